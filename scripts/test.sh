@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything with address and undefined-behaviour sanitizers and runs the whole test suite.
+# Tests that need a display run under Xvfb with software GL.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+jobs=$(nproc)
+echo "==> configuring build/test (sanitizers on, $jobs jobs)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSTRIK_SANITIZE=ON -DVOSTRIK_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+echo "==> building"
+cmake --build build/test -j "$jobs"
+echo "==> testing"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build/test --output-on-failure -j "$jobs"
