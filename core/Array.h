@@ -1,0 +1,40 @@
+#pragma once
+#include <initializer_list>
+#include <vector>
+
+#include "core/Value.h"
+
+namespace core {
+
+/// A growable array of dynamic values, shared by reference.
+class Array final : public Object {
+public:
+    Array() : Object(ObjectKind::Array) {}
+    Array(std::initializer_list<Value> init) : Object(ObjectKind::Array), items(init) {}
+    explicit Array(std::vector<Value> v) : Object(ObjectKind::Array), items(std::move(v)) {}
+
+    static Ref<Array> make() { return std::make_shared<Array>(); }
+    static Ref<Array> make(std::initializer_list<Value> init) { return std::make_shared<Array>(init); }
+
+    int length() const { return static_cast<int>(items.size()); }
+    bool empty() const { return items.empty(); }
+    /// The element at i, null when i is out of range.
+    Value get(int i) const { return i >= 0 && i < length() ? items[size_t(i)] : Value(); }
+    /// Stores at i, growing the array with nulls when i is past the end; ignored for i < 0.
+    void set(int i, Value v);
+    void push(Value v) { items.push_back(std::move(v)); }
+    /// Removes and returns the last element (null when empty).
+    Value pop();
+    /// The index of the first element equal to v (dynamic equality), -1 when none.
+    int indexOf(const Value& v) const;
+    bool contains(const Value& v) const { return indexOf(v) >= 0; }
+    /// Removes the first element equal to v; true when one was removed.
+    bool remove(const Value& v);
+    void insert(int pos, Value v);
+    void clear() { items.clear(); }
+    std::string toString() const override;
+
+    std::vector<Value> items;
+};
+
+}  // namespace core

@@ -1,0 +1,142 @@
+#pragma once
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "core/ScriptError.h"
+#include "core/Value.h"
+
+namespace core {
+
+/// Conversions between dynamic values and typed C++ values, as members reached by name use them:
+/// a null number reads 0, a null boolean false, a text receives the value's text form (null gives
+/// the empty text), an object of the wrong class reads null.
+template <class T, class = void>
+struct Conv;
+
+template <>
+struct Conv<Value> {
+    static Value from(const Value& v) { return v; }
+    static Value fromParam(const Value& v) { return v; }
+    static Value to(const Value& v) { return v; }
+};
+template <>
+struct Conv<int> {
+    static int from(const Value& v) { return v.toInt(); }
+    static int fromParam(const Value& v) { return v.toInt(); }
+    static Value to(int i) { return Value(i); }
+};
+template <>
+struct Conv<double> {
+    static double from(const Value& v) { return v.toFloat(); }
+    static double fromParam(const Value& v) { return v.toFloat(); }
+    static Value to(double f) { return Value(f); }
+};
+template <>
+struct Conv<float> {
+    static float from(const Value& v) { return float(v.toFloat()); }
+    static float fromParam(const Value& v) { return float(v.toFloat()); }
+    static Value to(float f) { return Value(double(f)); }
+};
+template <>
+struct Conv<bool> {
+    static bool from(const Value& v) { return v.toBool(); }
+    static bool fromParam(const Value& v) { return v.toBool(); }
+    static Value to(bool b) { return Value(b); }
+};
+template <>
+struct Conv<std::string> {
+    static std::string from(const Value& v) { return v.isNull() ? std::string() : v.toText(); }
+    static std::string fromParam(const Value& v) { return from(v); }
+    static Value to(const std::string& s) { return Value(s); }
+};
+template <class T>
+struct Conv<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    /// Field writes: an object of another class becomes null.
+    static Ref<T> from(const Value& v) {
+        if constexpr (std::is_same_v<T, Object>) return v.object();
+        else return std::dynamic_pointer_cast<T>(v.object());
+    }
+    /// Typed parameters: an object of another class is a cast error for the caller.
+    static Ref<T> fromParam(const Value& v) {
+        if (v.isNull()) return nullptr;
+        Ref<T> r = from(v);
+        if (!r) throw CastError("Cannot cast " + v.toText());
+        return r;
+    }
+    static Value to(const Ref<T>& r) { return r ? Value(r) : Value(); }
+};
+
+template <class T>
+using ConvOf = Conv<std::remove_cvref_t<T>>;
+
+namespace detail {
+template <class... A, size_t... I, class F>
+decltype(auto) applyArgs(std::span<const Value> args, F&& f, std::index_sequence<I...>) {
+    static const Value none;
+    return f(ConvOf<A>::fromParam(I < args.size() ? args[I] : none)...);
+}
+
+template <class F>
+struct FnTraits;
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> {
+    using Ret = R;
+    using Class = void;
+    static constexpr size_t arity = sizeof...(A);
+    template <auto Fn>
+    static Value call(void*, std::span<const Value> args) {
+        auto f = [](auto&&... a) -> decltype(auto) { return Fn(std::forward<decltype(a)>(a)...); };
+        if constexpr (std::is_void_v<R>) {
+            applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
+            return Value();
+        } else {
+            return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
+        }
+    }
+};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...)> {
+    using Ret = R;
+    using Class = C;
+    static constexpr size_t arity = sizeof...(A);
+    template <auto Fn>
+    static Value call(void* self, std::span<const Value> args) {
+        C* obj = static_cast<C*>(self);
+        auto f = [obj](auto&&... a) -> decltype(auto) { return (obj->*Fn)(std::forward<decltype(a)>(a)...); };
+        if constexpr (std::is_void_v<R>) {
+            applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
+            return Value();
+        } else {
+            return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
+        }
+    }
+};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {
+    template <auto Fn>
+    static Value call(void* self, std::span<const Value> args) {
+        const C* obj = static_cast<const C*>(self);
+        auto f = [obj](auto&&... a) -> decltype(auto) { return (obj->*Fn)(std::forward<decltype(a)>(a)...); };
+        if constexpr (std::is_void_v<R>) {
+            applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
+            return Value();
+        } else {
+            return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
+        }
+    }
+};
+
+/// One distinct address per function: the identity of a bound function.
+template <auto Fn>
+struct FnTag {
+    static inline const char id = 0;
+};
+}  // namespace detail
+
+/// Calls a raw entry point with dynamic arguments.
+using Invoker = Value (*)(void* self, std::span<const Value> args);
+
+}  // namespace core

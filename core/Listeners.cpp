@@ -1,0 +1,41 @@
+#include "core/Listeners.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/Log.h"
+
+namespace core {
+
+void invokeListenerList(const Value& listeners, std::span<const Value> args, const char* source, int line) {
+    Array* list = listeners.array();
+    if (!list) return;
+    // Event arguments plus the list itself; at most five event arguments in any engine list.
+    std::array<Value, 8> callArgs;
+    size_t n = std::min(args.size(), callArgs.size() - 1);
+    for (size_t k = 0; k < n; ++k) callArgs[k] = args[k];
+    callArgs[n] = listeners;
+    std::span<const Value> passed(callArgs.data(), n + 1);
+
+    int i = 0;
+    while (i < list->length()) {
+        const int at = i;
+        try {
+            Value f = list->items[size_t(i)];
+            Closure* c = f.closure();
+            if (!c) {
+                if (f.isNull()) throw ScriptError("Null Function Pointer");
+                throw ScriptError("Not a function: " + f.toText());
+            }
+            c->call(passed);
+            if (list->indexOf(f) >= 0) ++i;
+        } catch (const ScriptError& e) {
+            log(source, line, e.text());
+            i = at + 1;
+        }
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,191 @@
+#include "core/Registry.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace core {
+
+namespace {
+struct Pending {
+    std::string name;
+    std::string base;
+    ClassInfo* info;
+    void (*describe)(ClassInfo&);
+};
+
+struct State {
+    std::vector<Pending> pending;
+    std::unordered_map<std::string, ClassInfo*> byName;
+    bool booted = false;
+    bool booting = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+const Member* ClassInfo::findMember(std::string_view n, Access a) const {
+    std::string key(n);
+    for (const ClassInfo* c = this; c; c = c->base) {
+        auto it = c->memberIndex.find(key);
+        if (it == c->memberIndex.end()) continue;
+        const Member& m = c->members[it->second];
+        if (m.type == Member::Type::Property && a != Access::Property) continue;
+        return &m;
+    }
+    return nullptr;
+}
+
+const Member* ClassInfo::findStatic(std::string_view n) const {
+    auto it = staticIndex.find(std::string(n));
+    return it == staticIndex.end() ? nullptr : &statics[it->second];
+}
+
+bool ClassInfo::isA(const ClassInfo* other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+        if (c == other) return true;
+    return false;
+}
+
+void Registry::enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&)) {
+    State& s = state();
+    s.pending.push_back(Pending{std::move(name), std::move(base), info, describe});
+    if (s.booted) {
+        // A class registered after boot (a test's own class): describe it at once.
+        s.booted = false;
+        boot();
+    }
+}
+
+void Registry::boot() {
+    State& s = state();
+    if (s.booted || s.booting) return;
+    s.booting = true;
+    std::vector<Pending> todo = std::move(s.pending);
+    s.pending.clear();
+    std::sort(todo.begin(), todo.end(), [](const Pending& a, const Pending& b) { return a.name < b.name; });
+    // Phase 1: every class registers its name and members.
+    for (auto& p : todo) {
+        if (s.byName.count(p.name))
+            throw std::logic_error("Class registered twice: " + p.name);
+        p.info->name = p.name;
+        p.info->baseName = p.base;
+        p.describe(*p.info);
+        s.byName[p.name] = p.info;
+    }
+    for (auto& p : todo) {
+        if (p.base.empty()) continue;
+        auto it = s.byName.find(p.base);
+        if (it == s.byName.end())
+            throw std::logic_error("Class " + p.name + " names an unregistered base " + p.base);
+        p.info->base = it->second;
+    }
+    // Phase 2: every class runs its static initialisation.
+    for (auto& p : todo)
+        if (p.info->staticInit) p.info->staticInit();
+    s.booting = false;
+    s.booted = true;
+}
+
+const ClassInfo* Registry::find(std::string_view name) {
+    boot();
+    auto& m = state().byName;
+    auto it = m.find(std::string(name));
+    return it == m.end() ? nullptr : it->second;
+}
+
+Ref<Object> Registry::create(std::string_view name, std::span<const Value> args) {
+    const ClassInfo* c = find(name);
+    if (!c || !c->factory) return nullptr;
+    return c->factory(args);
+}
+
+namespace {
+Value readMember(Object& obj, const Member& m) {
+    if (m.type == Member::Type::Method) {
+        void* target = m.adjust ? m.adjust(&obj) : nullptr;
+        return Value(Closure::fromInvoker(obj.shared_from_this(), target, m.fnKey, m.invoker));
+    }
+    return m.get(&obj);
+}
+}  // namespace
+
+Value Registry::get(Object& obj, std::string_view name, Access a) {
+    const ClassInfo* c = obj.classInfo();
+    const Member* m = c ? c->findMember(name, a) : nullptr;
+    return m ? readMember(obj, *m) : Value();
+}
+
+Value Registry::set(Object& obj, std::string_view name, const Value& v, Access a) {
+    const ClassInfo* c = obj.classInfo();
+    const Member* m = c ? c->findMember(name, a) : nullptr;
+    if (!m || !m->set) throw ScriptError("Cannot write member " + std::string(name));
+    m->set(&obj, v);
+    return v;
+}
+
+bool Registry::has(const Object& obj, std::string_view name, Access a) {
+    const ClassInfo* c = obj.classInfo();
+    return c && c->findMember(name, a);
+}
+
+Value Registry::call(Object& obj, std::string_view name, std::span<const Value> args) {
+    const ClassInfo* c = obj.classInfo();
+    const Member* m = c ? c->findMember(name, Access::Plain) : nullptr;
+    if (m && m->type == Member::Type::Method) return m->invoke(&obj, args);
+    if (m) {
+        Value f = m->get(&obj);
+        if (Closure* cl = f.closure()) return cl->call(args);
+    }
+    throw ScriptError("No method " + std::string(name));
+}
+
+Value Registry::getStatic(std::string_view cls, std::string_view name, bool* found) {
+    const ClassInfo* c = find(cls);
+    const Member* m = c ? c->findStatic(name) : nullptr;
+    if (found) *found = m != nullptr;
+    if (!m) return Value();
+    if (m->type == Member::Type::Method)
+        return Value(Closure::fromInvoker(nullptr, nullptr, m->fnKey, m->invoker));
+    return m->get ? m->get(nullptr) : Value();
+}
+
+Value Registry::setStatic(std::string_view cls, std::string_view name, const Value& v) {
+    const ClassInfo* c = find(cls);
+    const Member* m = c ? c->findStatic(name) : nullptr;
+    if (!m || !m->set) throw ScriptError("Cannot write static " + std::string(name));
+    m->set(nullptr, v);
+    return v;
+}
+
+Value Registry::callStatic(std::string_view cls, std::string_view name, std::span<const Value> args) {
+    const ClassInfo* c = find(cls);
+    const Member* m = c ? c->findStatic(name) : nullptr;
+    if (!m || m->type != Member::Type::Method) throw ScriptError("No static function " + std::string(name));
+    return m->invoke(nullptr, args);
+}
+
+const Member* MemberRef::resolve(const Object& obj) {
+    const ClassInfo* c = obj.classInfo();
+    if (c != cls_) {
+        cls_ = c;
+        member_ = c ? c->findMember(name_, access_) : nullptr;
+    }
+    return member_;
+}
+
+Value MemberRef::get(Object& obj) {
+    const Member* m = resolve(obj);
+    return m ? readMember(obj, *m) : Value();
+}
+
+void MemberRef::set(Object& obj, const Value& v) {
+    const Member* m = resolve(obj);
+    if (!m || !m->set) throw ScriptError("Cannot write member " + name_);
+    m->set(&obj, v);
+}
+
+}  // namespace core

@@ -1,0 +1,236 @@
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Closure.h"
+
+namespace core {
+
+/// How a member is reached: plainly, or as a property (running its accessor functions).
+enum class Access : unsigned char { Plain, Property };
+
+/// One member of a registered class: a field (read and write with conversion), a method
+/// (called by name; read as a bound closure) or a property (answered only in property access).
+struct Member {
+    enum class Type : unsigned char { Field, Method, Property };
+    Type type = Type::Field;
+    bool isStatic = false;
+    std::string name;
+    std::function<Value(Object*)> get;                 ///< fields and properties (nullptr object for statics)
+    std::function<void(Object*, const Value&)> set;    ///< empty when not writable by name
+    Invoker invoker = nullptr;                         ///< methods
+    void* (*adjust)(Object*) = nullptr;                ///< Object* to the declaring class's pointer
+    const void* fnKey = nullptr;                       ///< identity of the method
+    int arity = 0;
+
+    Value invoke(Object* self, std::span<const Value> args) const {
+        return invoker(self && adjust ? adjust(self) : nullptr, args);
+    }
+};
+
+/// The registry entry of one class.
+struct ClassInfo {
+    std::string name;      ///< dotted name, e.g. "com.plindex.models.actor.Actor"
+    std::string baseName;  ///< dotted name of the base class, empty for a root class
+    const ClassInfo* base = nullptr;
+    std::function<Ref<Object>(std::span<const Value>)> factory;
+    std::function<void()> staticInit;
+    std::vector<Member> members;  ///< instance members in declaration order
+    std::vector<Member> statics;  ///< static fields and functions in declaration order
+    std::unordered_map<std::string, size_t> memberIndex;
+    std::unordered_map<std::string, size_t> staticIndex;
+
+    /// An instance member of this class or, failing that, of its bases; properties only when
+    /// the access is a property access.
+    const Member* findMember(std::string_view n, Access a = Access::Plain) const;
+    /// A static of this class only (statics are not inherited by name).
+    const Member* findStatic(std::string_view n) const;
+    /// True when this class is `other` or derives from it.
+    bool isA(const ClassInfo* other) const;
+};
+
+/// Fills a `ClassInfo` beside its class (see `VOSTRIK_REGISTER`).
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+    /// A data member read and written by name with conversion to its type.
+    template <class F, class C>
+    ClassBuilder& field(const char* name, F C::*ptr) {
+        Member m;
+        m.name = name;
+        m.get = [ptr](Object* o) { return ConvOf<F>::to(static_cast<T*>(o)->*ptr); };
+        m.set = [ptr](Object* o, const Value& v) { static_cast<T*>(o)->*ptr = ConvOf<F>::from(v); };
+        return add(std::move(m));
+    }
+    /// A data member that can be read but not written by name.
+    template <class F, class C>
+    ClassBuilder& readOnly(const char* name, F C::*ptr) {
+        Member m;
+        m.name = name;
+        m.get = [ptr](Object* o) { return ConvOf<F>::to(static_cast<T*>(o)->*ptr); };
+        return add(std::move(m));
+    }
+    /// A method called by name; reading it gives a closure bound to the object.
+    template <auto Method>
+    ClassBuilder& method(const char* name) {
+        using Traits = detail::FnTraits<decltype(Method)>;
+        using C = typename Traits::Class;
+        Member m;
+        m.type = Member::Type::Method;
+        m.name = name;
+        m.invoker = &Traits::template call<Method>;
+        m.adjust = [](Object* o) -> void* { return static_cast<C*>(static_cast<T*>(o)); };
+        m.fnKey = &detail::FnTag<Method>::id;
+        m.arity = int(Traits::arity);
+        return add(std::move(m));
+    }
+    /// A property answered only in property access, through accessor functions.
+    ClassBuilder& property(const char* name, std::function<Value(T&)> getter,
+                           std::function<void(T&, const Value&)> setter) {
+        Member m;
+        m.type = Member::Type::Property;
+        m.name = name;
+        m.get = [getter](Object* o) { return getter(*static_cast<T*>(o)); };
+        if (setter) m.set = [setter](Object* o, const Value& v) { setter(*static_cast<T*>(o), v); };
+        return add(std::move(m));
+    }
+    /// A member answered by custom functions (plain access).
+    ClassBuilder& custom(const char* name, std::function<Value(T&)> getter,
+                         std::function<void(T&, const Value&)> setter) {
+        property(name, std::move(getter), std::move(setter));
+        info_.members.back().type = Member::Type::Field;
+        return *this;
+    }
+    /// A static variable read and written by name.
+    template <class F>
+    ClassBuilder& staticField(const char* name, F* ptr, bool writable = true) {
+        Member m;
+        m.isStatic = true;
+        m.name = name;
+        m.get = [ptr](Object*) { return ConvOf<F>::to(*ptr); };
+        if (writable) m.set = [ptr](Object*, const Value& v) { *ptr = ConvOf<F>::from(v); };
+        return addStatic(std::move(m));
+    }
+    /// A static function called by name; reading it gives a closure bound to it.
+    template <auto Function>
+    ClassBuilder& staticMethod(const char* name) {
+        using Traits = detail::FnTraits<decltype(Function)>;
+        Member m;
+        m.type = Member::Type::Method;
+        m.isStatic = true;
+        m.name = name;
+        m.invoker = &Traits::template call<Function>;
+        m.fnKey = &detail::FnTag<Function>::id;
+        m.arity = int(Traits::arity);
+        return addStatic(std::move(m));
+    }
+    /// Creation by name from an argument array.
+    ClassBuilder& factory(std::function<Ref<Object>(std::span<const Value>)> f) {
+        info_.factory = std::move(f);
+        return *this;
+    }
+    /// Creation by name through a constructor taking these parameter types.
+    template <class... A>
+    ClassBuilder& constructor() {
+        info_.factory = [](std::span<const Value> args) -> Ref<Object> {
+            return detail::applyArgs<A...>(
+                args, [](auto&&... a) { return std::make_shared<T>(std::forward<decltype(a)>(a)...); },
+                std::index_sequence_for<A...>{});
+        };
+        return *this;
+    }
+    /// Run once at boot, after every class has registered.
+    ClassBuilder& staticInit(std::function<void()> f) {
+        info_.staticInit = std::move(f);
+        return *this;
+    }
+
+private:
+    ClassBuilder& add(Member m) {
+        info_.memberIndex[m.name] = info_.members.size();
+        info_.members.push_back(std::move(m));
+        return *this;
+    }
+    ClassBuilder& addStatic(Member m) {
+        info_.staticIndex[m.name] = info_.statics.size();
+        info_.statics.push_back(std::move(m));
+        return *this;
+    }
+    ClassInfo& info_;
+};
+
+/// The class registry: creation by dotted name and member access by name.
+class Registry {
+public:
+    /// Registers every class, then runs every class's static initialisation. Idempotent.
+    static void boot();
+    /// The class of that dotted name (booting first when needed), nullptr when unknown.
+    static const ClassInfo* find(std::string_view name);
+    /// Creates an object by dotted name; nullptr when the class is unknown or has no factory.
+    static Ref<Object> create(std::string_view name, std::span<const Value> args = {});
+
+    /// Reads a member: a field's value, a method as a bound closure; null for an unknown name.
+    static Value get(Object& obj, std::string_view name, Access a = Access::Plain);
+    /// Writes a field with conversion and returns the value passed; throws a text when the
+    /// object has no writable member of that name.
+    static Value set(Object& obj, std::string_view name, const Value& v, Access a = Access::Plain);
+    /// True when the object answers the name.
+    static bool has(const Object& obj, std::string_view name, Access a = Access::Plain);
+    /// Calls a method (or a closure held in a field) by name; throws a text when there is none.
+    static Value call(Object& obj, std::string_view name, std::span<const Value> args);
+
+    /// Statics of a class by dotted name: read (a function as a closure), write, call.
+    static Value getStatic(std::string_view cls, std::string_view name, bool* found = nullptr);
+    static Value setStatic(std::string_view cls, std::string_view name, const Value& v);
+    static Value callStatic(std::string_view cls, std::string_view name, std::span<const Value> args);
+
+    /// Adds a class description to run at boot (used by `VOSTRIK_REGISTER`).
+    static void enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&));
+};
+
+/// A by-name member lookup cached on the class of the last object it served.
+class MemberRef {
+public:
+    explicit MemberRef(std::string name, Access a = Access::Plain) : name_(std::move(name)), access_(a) {}
+    Value get(Object& obj);
+    void set(Object& obj, const Value& v);
+    const std::string& name() const { return name_; }
+
+private:
+    const Member* resolve(const Object& obj);
+    std::string name_;
+    Access access_;
+    const ClassInfo* cls_ = nullptr;
+    const Member* member_ = nullptr;
+};
+
+}  // namespace core
+
+/// Declares the registry hooks inside a registered class's body; leaves the access public.
+#define VOSTRIK_CLASS(T)                                                 \
+public:                                                                  \
+    static ::core::ClassInfo& staticClass();                             \
+    const ::core::ClassInfo* classInfo() const override { return &staticClass(); }
+
+/// Registers class T under a dotted name with its base's dotted name ("" for none), followed by
+/// the body that describes it through `c` (a `core::ClassBuilder<T>&`). Use in T's namespace.
+#define VOSTRIK_REGISTER(T, NAME, BASE)                                                       \
+    ::core::ClassInfo& T::staticClass() {                                                     \
+        static ::core::ClassInfo info;                                                        \
+        return info;                                                                          \
+    }                                                                                         \
+    static void vostrik_describe_##T(::core::ClassBuilder<T>& c);                             \
+    static const bool vostrik_registered_##T = (::core::Registry::enqueue(                    \
+                                                    NAME, BASE, &T::staticClass(),            \
+                                                    [](::core::ClassInfo& i) {                \
+                                                        ::core::ClassBuilder<T> b(i);         \
+                                                        vostrik_describe_##T(b);              \
+                                                    }),                                       \
+                                                true);                                        \
+    static void vostrik_describe_##T(::core::ClassBuilder<T>& c)

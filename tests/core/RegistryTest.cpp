@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "core/Array.h"
+#include "core/Registry.h"
+
+using core::Access;
+using core::Registry;
+using core::Value;
+
+namespace regtest {
+
+/// A small class hierarchy registered the way engine classes are.
+class Animal : public core::Object {
+    VOSTRIK_CLASS(Animal)
+    Animal() = default;
+    Animal(int legs, std::string name) : legs(legs), name(std::move(name)) {}
+    virtual std::string speak() const { return "..."; }
+    double add(double a, int b) { return a + b + legs; }
+    int legs = 4;
+    double weight = 1.5;
+    bool tame = false;
+    std::string name;
+    core::Ref<Animal> friend_;
+    Value anything;
+    static inline int COUNT = 0;
+    static int twice(int x) { return 2 * x; }
+};
+
+class Dog : public Animal {
+    VOSTRIK_CLASS(Dog)
+    using Animal::Animal;
+    std::string speak() const override { return "woof"; }
+    int tricks = 0;
+};
+
+class Stone : public core::Object {
+    VOSTRIK_CLASS(Stone)
+};
+
+VOSTRIK_REGISTER(Animal, "test.zoo.Animal", "") {
+    c.constructor<int, std::string>()
+        .field("legs", &Animal::legs)
+        .field("weight", &Animal::weight)
+        .field("tame", &Animal::tame)
+        .field("name", &Animal::name)
+        .field("friend", &Animal::friend_)
+        .field("anything", &Animal::anything)
+        .method<&Animal::speak>("speak")
+        .method<&Animal::add>("add")
+        .property("heavy", [](Animal& a) { return Value(a.weight > 10); },
+                  [](Animal& a, const Value& v) { a.weight = v.toBool() ? 20 : 1; })
+        .staticField("COUNT", &Animal::COUNT)
+        .staticMethod<&Animal::twice>("twice")
+        .staticInit([] { Animal::COUNT = 42; });
+}
+VOSTRIK_REGISTER(Dog, "test.zoo.Dog", "test.zoo.Animal") {
+    c.constructor<int, std::string>().field("tricks", &Dog::tricks);
+}
+VOSTRIK_REGISTER(Stone, "test.zoo.Stone", "") { c.constructor<>(); }
+
+int legsOf(core::Ref<Animal> a) { return a ? a->legs : -1; }
+
+}  // namespace regtest
+
+using regtest::Animal;
+using regtest::Dog;
+
+TEST(Registry, CreatesByDottedNameWithConvertedArguments) {
+    Value args[] = {Value(3.9), Value(true)};
+    auto obj = Registry::create("test.zoo.Dog", args);
+    auto dog = std::dynamic_pointer_cast<Dog>(obj);
+    ASSERT_TRUE(dog);
+    EXPECT_EQ(dog->legs, 3);       // truncated toward zero
+    EXPECT_EQ(dog->name, "true");  // text parameter gets the text form
+    EXPECT_EQ(Registry::create("test.zoo.Nothing"), nullptr);
+    EXPECT_EQ(Registry::find("test.zoo.Dog")->base, Registry::find("test.zoo.Animal"));
+    EXPECT_TRUE(Registry::find("test.zoo.Dog")->isA(Registry::find("test.zoo.Animal")));
+}
+
+TEST(Registry, FieldWritesConvertToTheFieldType) {
+    auto dog = std::make_shared<Dog>(4, "rex");
+    struct Case {
+        const char* field;
+        Value in;
+        Value stored;
+    } cases[] = {
+        {"legs", Value(2.7), Value(2)},          {"legs", Value(), Value(0)},
+        {"weight", Value(5), Value(5.0)},        {"weight", Value(), Value(0.0)},
+        {"tame", Value(2), Value(true)},         {"tame", Value(0), Value(false)},
+        {"tame", Value(), Value(false)},         {"name", Value(12), Value("12")},
+        {"tricks", Value("7"), Value(7)},        {"anything", Value("free"), Value("free")},
+    };
+    for (auto& c : cases) {
+        Value back = Registry::set(*dog, c.field, c.in);
+        EXPECT_EQ(back, c.in) << c.field;  // the write returns the value it was passed
+        Value got = Registry::get(*dog, c.field);
+        EXPECT_EQ(got, c.stored) << c.field << " <- " << c.in.toText();
+        EXPECT_EQ(got.kind(), c.stored.kind()) << c.field;
+    }
+    // Objects of the wrong class store null; of a derived class they are kept.
+    Registry::set(*dog, "friend", Value(std::make_shared<regtest::Stone>()));
+    EXPECT_EQ(dog->friend_, nullptr);
+    auto pal = std::make_shared<Dog>(4, "pal");
+    Registry::set(*dog, "friend", Value(pal));
+    EXPECT_EQ(dog->friend_, pal);
+}
+
+TEST(Registry, UnknownMembersReadEmptyAndThrowOnWrite) {
+    auto dog = std::make_shared<Dog>(4, "rex");
+    EXPECT_TRUE(Registry::get(*dog, "wings").isNull());
+    EXPECT_FALSE(Registry::has(*dog, "wings"));
+    EXPECT_THROW(Registry::set(*dog, "wings", Value(2)), core::ScriptError);
+    EXPECT_THROW(Registry::call(*dog, "fly", {}), core::ScriptError);
+    // Methods cannot be replaced by a write.
+    EXPECT_THROW(Registry::set(*dog, "speak", Value(1)), core::ScriptError);
+    // Statics are not instance members.
+    EXPECT_TRUE(Registry::get(*dog, "COUNT").isNull());
+}
+
+TEST(Registry, MethodsByNameAndAsBoundClosures) {
+    auto dog = std::make_shared<Dog>(4, "rex");
+    EXPECT_EQ(Registry::call(*dog, "speak", {}), Value("woof"));  // virtual dispatch
+    Value args[] = {Value(1.5), Value(2.9)};
+    EXPECT_EQ(Registry::call(*dog, "add", args), Value(7.5));
+    EXPECT_EQ(Registry::call(*dog, "add", {}), Value(4.0));  // missing arguments read as null
+    Value f1 = Registry::get(*dog, "speak");
+    Value f2 = Registry::get(*dog, "speak");
+    ASSERT_TRUE(f1.isClosure());
+    EXPECT_NE(f1.object(), f2.object());
+    EXPECT_EQ(f1, f2);  // same function bound to the same object
+    EXPECT_EQ(f1.closure()->call({}), Value("woof"));
+    auto other = std::make_shared<Dog>(4, "fido");
+    EXPECT_NE(f1, Registry::get(*other, "speak"));
+    EXPECT_EQ(f1, Value(core::Closure::bind<&Animal::speak>(dog)));
+}
+
+TEST(Registry, PropertiesAnswerOnlyPropertyAccess) {
+    auto a = std::make_shared<Animal>(4, "cat");
+    EXPECT_TRUE(Registry::get(*a, "heavy").isNull());
+    EXPECT_EQ(Registry::get(*a, "heavy", Access::Property), Value(false));
+    Registry::set(*a, "heavy", Value(true), Access::Property);
+    EXPECT_EQ(a->weight, 20.0);
+    EXPECT_THROW(Registry::set(*a, "heavy", Value(true)), core::ScriptError);
+}
+
+TEST(Registry, StaticsAfterBoot) {
+    EXPECT_EQ(Registry::getStatic("test.zoo.Animal", "COUNT"), Value(42));  // static init ran
+    Registry::setStatic("test.zoo.Animal", "COUNT", Value(7.9));
+    EXPECT_EQ(Animal::COUNT, 7);
+    Value args[] = {Value(21)};
+    EXPECT_EQ(Registry::callStatic("test.zoo.Animal", "twice", args), Value(42));
+    Value f = Registry::getStatic("test.zoo.Animal", "twice");
+    EXPECT_EQ(f.closure()->call({Value(5)}), Value(10));
+    bool found = true;
+    EXPECT_TRUE(Registry::getStatic("test.zoo.Animal", "nothing", &found).isNull());
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(Registry::getStatic("test.zoo.Dog", "COUNT").isNull());
+}
+
+TEST(Registry, CachedMemberRefFollowsTheObjectsClass) {
+    core::MemberRef legs("legs");
+    auto a = std::make_shared<Animal>(3, "a");
+    auto d = std::make_shared<Dog>(5, "d");
+    EXPECT_EQ(legs.get(*a), Value(3));
+    EXPECT_EQ(legs.get(*d), Value(5));
+    legs.set(*d, Value(6));
+    EXPECT_EQ(d->legs, 6);
+    auto s = std::make_shared<regtest::Stone>();
+    EXPECT_TRUE(legs.get(*s).isNull());
+}
+
+TEST(Registry, ObjectParameterOfTheWrongClassIsACastError) {
+    auto f = core::Closure::bindStatic<&regtest::legsOf>();
+    EXPECT_EQ(f->call({Value()}), Value(-1));
+    EXPECT_EQ(f->call({Value(std::make_shared<Dog>(3, "x"))}), Value(3));
+    EXPECT_THROW(f->call({Value(std::make_shared<regtest::Stone>())}), core::CastError);
+}
