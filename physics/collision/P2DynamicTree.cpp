@@ -1,0 +1,249 @@
+#include "physics/collision/P2DynamicTree.h"
+
+#include <vector>
+
+#include "physics/collision/P2DynamicTreeNode.h"
+#include "physics/collision/P2RayCastInput.h"
+#include "physics/common/P2Settings.h"
+#include "physics/common/math/P2Math.h"
+
+namespace physics {
+
+int P2DynamicTreeNode::currentID = 0;
+
+namespace {
+// Walk stack: a fixed buffer for ordinary trees, spilling to the heap only for very deep ones.
+class NodeStack {
+public:
+    void push(P2DynamicTreeNode* n) {
+        if (m_size < kInline) {
+            m_inline[m_size++] = n;
+        } else {
+            m_heap.push_back(n);
+            ++m_size;
+        }
+    }
+    P2DynamicTreeNode* pop() {
+        --m_size;
+        if (m_size < kInline) return m_inline[m_size];
+        P2DynamicTreeNode* n = m_heap.back();
+        m_heap.pop_back();
+        return n;
+    }
+    bool empty() const { return m_size == 0; }
+
+private:
+    static constexpr int kInline = 256;
+    P2DynamicTreeNode* m_inline[kInline];
+    int m_size = 0;
+    std::vector<P2DynamicTreeNode*> m_heap;
+};
+
+void segmentBox(P2AABB& box, const P2Vec2& p1, const P2Vec2& p2, double fraction) {
+    const double tX = p1.x + fraction * (p2.x - p1.x);
+    const double tY = p1.y + fraction * (p2.y - p1.y);
+    box.lowerBound.set(P2Math::min(p1.x, tX), P2Math::min(p1.y, tY));
+    box.upperBound.set(P2Math::max(p1.x, tX), P2Math::max(p1.y, tY));
+}
+}  // namespace
+
+P2DynamicTree::P2DynamicTree() = default;
+P2DynamicTree::~P2DynamicTree() = default;
+
+P2DynamicTreeNode* P2DynamicTree::createProxy(const P2AABB& aabb, void* userData) {
+    P2DynamicTreeNode* node = allocateNode();
+    const double e = P2Settings::p2_aabbExtension;
+    node->aabb.lowerBound.set(aabb.lowerBound.x - e, aabb.lowerBound.y - e);
+    node->aabb.upperBound.set(aabb.upperBound.x + e, aabb.upperBound.y + e);
+    node->userData = userData;
+    insertLeaf(node);
+    return node;
+}
+
+void P2DynamicTree::destroyProxy(P2DynamicTreeNode* proxy) {
+    removeLeaf(proxy);
+    freeNode(proxy);
+}
+
+bool P2DynamicTree::moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
+    P2Settings::p2Assert(proxy->isLeaf());
+    if (proxy->aabb.contains(aabb)) return false;
+    removeLeaf(proxy);
+    const double extX = P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier *
+                                                           (displacement.x > 0.0 ? displacement.x : -displacement.x);
+    const double extY = P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier *
+                                                           (displacement.y > 0.0 ? displacement.y : -displacement.y);
+    proxy->aabb.lowerBound.set(aabb.lowerBound.x - extX, aabb.lowerBound.y - extY);
+    proxy->aabb.upperBound.set(aabb.upperBound.x + extX, aabb.upperBound.y + extY);
+    insertLeaf(proxy);
+    return true;
+}
+
+void P2DynamicTree::rebalance(int iterations) {
+    if (m_root == nullptr) return;
+    for (int i = 0; i < iterations; ++i) {
+        P2DynamicTreeNode* node = m_root;
+        unsigned bit = 0;
+        while (!node->isLeaf()) {
+            node = ((static_cast<unsigned>(m_path) >> bit) & 1u) ? node->child2 : node->child1;
+            bit = (bit + 1) & 31u;
+        }
+        ++m_path;
+        removeLeaf(node);
+        insertLeaf(node);
+    }
+}
+
+const P2AABB& P2DynamicTree::getFatAABB(const P2DynamicTreeNode* proxy) const { return proxy->aabb; }
+
+void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const { return proxy->userData; }
+
+void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
+    if (m_root == nullptr) return;
+    NodeStack stack;
+    stack.push(m_root);
+    while (!stack.empty()) {
+        P2DynamicTreeNode* node = stack.pop();
+        if (node->aabb.testOverlap(aabb)) {
+            if (node->isLeaf()) {
+                if (!callback(node)) return;
+            } else {
+                stack.push(node->child1);
+                stack.push(node->child2);
+            }
+        }
+    }
+}
+
+void P2DynamicTree::rayCast(RayCastCallback callback, const P2RayCastInput& input) const {
+    if (m_root == nullptr) return;
+    const P2Vec2& p1 = input.p1;
+    const P2Vec2& p2 = input.p2;
+    P2Vec2 r = p1 - p2;
+    r.normalize();
+    const P2Vec2 v = P2Math::crossFV(1.0, r);
+    const P2Vec2 absV = P2Math::absV(v);
+    double maxFraction = input.maxFraction;
+    P2AABB box;
+    segmentBox(box, p1, p2, maxFraction);
+    NodeStack stack;
+    stack.push(m_root);
+    P2RayCastInput subInput;
+    while (!stack.empty()) {
+        P2DynamicTreeNode* node = stack.pop();
+        if (!node->aabb.testOverlap(box)) continue;
+        const P2Vec2 c = node->aabb.getCenter();
+        const P2Vec2 h = node->aabb.getExtents();
+        const double separation =
+            P2Math::abs(v.x * (p1.x - c.x) + v.y * (p1.y - c.y)) - absV.x * h.x - absV.y * h.y;
+        if (separation > 0.0) continue;
+        if (node->isLeaf()) {
+            subInput.p1 = input.p1;
+            subInput.p2 = input.p2;
+            subInput.maxFraction = input.maxFraction;
+            maxFraction = callback(subInput, node);
+            if (maxFraction == 0.0) return;
+            segmentBox(box, p1, p2, maxFraction);
+        } else {
+            stack.push(node->child1);
+            stack.push(node->child2);
+        }
+    }
+}
+
+P2DynamicTreeNode* P2DynamicTree::allocateNode() {
+    if (m_freeList != nullptr) {
+        P2DynamicTreeNode* node = m_freeList;
+        m_freeList = node->parent;
+        node->parent = nullptr;
+        node->child1 = nullptr;
+        node->child2 = nullptr;
+        return node;
+    }
+    m_nodes.push_back(std::make_unique<P2DynamicTreeNode>());
+    return m_nodes.back().get();
+}
+
+void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {
+    node->parent = m_freeList;
+    m_freeList = node;
+}
+
+void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
+    ++m_insertionCount;
+    if (m_root == nullptr) {
+        m_root = leaf;
+        m_root->parent = nullptr;
+        return;
+    }
+    const P2Vec2 center = leaf->aabb.getCenter();
+    P2DynamicTreeNode* sibling = m_root;
+    while (!sibling->isLeaf()) {
+        const P2AABB& a1 = sibling->child1->aabb;
+        const P2AABB& a2 = sibling->child2->aabb;
+        const double norm1 = P2Math::abs((a1.lowerBound.x + a1.upperBound.x) / 2.0 - center.x) +
+                             P2Math::abs((a1.lowerBound.y + a1.upperBound.y) / 2.0 - center.y);
+        const double norm2 = P2Math::abs((a2.lowerBound.x + a2.upperBound.x) / 2.0 - center.x) +
+                             P2Math::abs((a2.lowerBound.y + a2.upperBound.y) / 2.0 - center.y);
+        sibling = norm1 < norm2 ? sibling->child1 : sibling->child2;
+    }
+    P2DynamicTreeNode* node1 = sibling->parent;
+    P2DynamicTreeNode* node2 = allocateNode();
+    node2->parent = node1;
+    node2->userData = nullptr;
+    node2->aabb.combine(leaf->aabb, sibling->aabb);
+    if (node1 == nullptr) {
+        node2->child1 = sibling;
+        node2->child2 = leaf;
+        sibling->parent = node2;
+        leaf->parent = node2;
+        m_root = node2;
+        return;
+    }
+    if (node1->child1 == sibling) {
+        node1->child1 = node2;
+    } else {
+        node1->child2 = node2;
+    }
+    node2->child1 = sibling;
+    node2->child2 = leaf;
+    sibling->parent = node2;
+    leaf->parent = node2;
+    do {
+        if (node1->aabb.contains(node2->aabb)) break;
+        node1->aabb.combine(node1->child1->aabb, node1->child2->aabb);
+        node2 = node1;
+        node1 = node1->parent;
+    } while (node1 != nullptr);
+}
+
+void P2DynamicTree::removeLeaf(P2DynamicTreeNode* leaf) {
+    if (leaf == m_root) {
+        m_root = nullptr;
+        return;
+    }
+    P2DynamicTreeNode* node2 = leaf->parent;
+    P2DynamicTreeNode* node1 = node2->parent;
+    P2DynamicTreeNode* sibling = node2->child1 == leaf ? node2->child2 : node2->child1;
+    if (node1 == nullptr) {
+        m_root = sibling;
+        sibling->parent = nullptr;
+        freeNode(node2);
+        return;
+    }
+    if (node1->child1 == node2) {
+        node1->child1 = sibling;
+    } else {
+        node1->child2 = sibling;
+    }
+    sibling->parent = node1;
+    freeNode(node2);
+    while (node1 != nullptr) {
+        const P2AABB oldAABB = node1->aabb;
+        node1->aabb.combine(node1->child1->aabb, node1->child2->aabb);
+        if (oldAABB.contains(node1->aabb)) break;
+        node1 = node1->parent;
+    }
+}
+
+}  // namespace physics

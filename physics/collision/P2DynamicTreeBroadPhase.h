@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "physics/collision/IBroadPhase.h"
+#include "physics/collision/P2DynamicTree.h"
+#include "physics/collision/P2DynamicTreePair.h"
+
+namespace physics {
+
+/// Broad phase on the dynamic tree: a move buffer, one query per moved proxy, a pair buffer.
+class P2DynamicTreeBroadPhase : public IBroadPhase {
+public:
+    P2DynamicTree m_tree;
+    int m_proxyCount = 0;
+    /// Proxies created or moved since the last updatePairs (destroyed ones are cleared out).
+    std::vector<Proxy*> m_moveBuffer;
+    std::vector<P2DynamicTreePair> m_pairBuffer;
+    int m_pairCount = 0;
+
+    Proxy* createProxy(const P2AABB& aabb, void* userData) override;
+    void destroyProxy(Proxy* proxy) override;
+    void moveProxy(Proxy* proxy, const P2AABB& aabb, const P2Vec2& displacement) override;
+    bool testOverlap(Proxy* proxyA, Proxy* proxyB) const override;
+    void* getUserData(Proxy* proxy) const override;
+    const P2AABB& getFatAABB(Proxy* proxy) const override;
+    int getProxyCount() const override { return m_proxyCount; }
+    void updatePairs(PairCallback callback) override;
+    void query(QueryCallback callback, const P2AABB& aabb) const override;
+    void rayCast(RayCastCallback callback, const P2RayCastInput& input) const override;
+    void validate() const override {}
+    void rebalance(int iterations) override { m_tree.rebalance(iterations); }
+
+    void bufferMove(Proxy* proxy) { m_moveBuffer.push_back(proxy); }
+    /// Removes every listing of proxy from the move buffer.
+    void unBufferMove(Proxy* proxy);
+    int comparePairs(const P2DynamicTreePair&, const P2DynamicTreePair&) const { return 0; }
+};
+
+}  // namespace physics

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "physics/collision/P2AABB.h"
+#include "physics/collision/P2DynamicTree.h"
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
+#include "physics/collision/P2DynamicTreeNode.h"
+#include "physics/collision/P2RayCastInput.h"
+#include "physics/common/P2Settings.h"
+
+using namespace physics;
+
+namespace {
+P2AABB box(double x, double y, double w = 1.0, double h = 1.0) { return P2AABB(P2Vec2(x, y), P2Vec2(x + w, y + h)); }
+
+// Walks the tree and checks parent links and box containment; returns the number of leaves.
+int checkNode(const P2DynamicTreeNode* node, const P2DynamicTreeNode* parent) {
+    EXPECT_EQ(node->parent, parent);
+    if (node->isLeaf()) {
+        EXPECT_EQ(node->child2, nullptr);
+        return 1;
+    }
+    EXPECT_NE(node->child2, nullptr);
+    EXPECT_TRUE(node->aabb.contains(node->child1->aabb));
+    EXPECT_TRUE(node->aabb.contains(node->child2->aabb));
+    return checkNode(node->child1, node) + checkNode(node->child2, node);
+}
+}  // namespace
+
+TEST(P2DynamicTree, FirstProxiesAndNodeReuse) {
+    P2DynamicTree tree;
+    const int base = P2DynamicTreeNode::currentID;
+    P2DynamicTreeNode* a = tree.createProxy(box(0, 0), nullptr);
+    EXPECT_EQ(tree.m_root, a);
+    EXPECT_EQ(a->id, base);
+    EXPECT_NEAR(a->aabb.lowerBound.x, -0.1, 1e-15);
+    P2DynamicTreeNode* b = tree.createProxy(box(5, 0), nullptr);
+    ASSERT_FALSE(tree.m_root->isLeaf());
+    EXPECT_EQ(tree.m_root->child1, a);
+    EXPECT_EQ(tree.m_root->child2, b);
+    EXPECT_EQ(b->id, base + 1);
+    EXPECT_EQ(tree.m_root->id, base + 2);
+
+    P2DynamicTree single;
+    P2DynamicTreeNode* only = single.createProxy(box(0, 0), nullptr);
+    const int oldId = only->id;
+    single.destroyProxy(only);
+    EXPECT_EQ(single.m_root, nullptr);
+    EXPECT_EQ(single.m_freeList, only);
+    EXPECT_EQ(single.createProxy(box(3, 3), nullptr)->id, oldId);
+}
+
+TEST(P2DynamicTree, MoveEnlargesSymmetricallyByDisplacement) {
+    P2DynamicTree tree;
+    P2DynamicTreeNode* a = tree.createProxy(box(0, 0), nullptr);
+    EXPECT_FALSE(tree.moveProxy(a, box(0.1, 0.1, 0.9, 0.9), P2Vec2(0.1, 0)));
+    EXPECT_FALSE(tree.moveProxy(a, P2AABB(P2Vec2(-0.1, -0.1), P2Vec2(1.1, 1.1)), P2Vec2()));  // touching
+    EXPECT_TRUE(tree.moveProxy(a, box(2, 0), P2Vec2(0.5, 0)));
+    EXPECT_NEAR(a->aabb.lowerBound.x, 2 - 1.1, 1e-12);
+    EXPECT_NEAR(a->aabb.upperBound.x, 3 + 1.1, 1e-12);
+    EXPECT_NEAR(a->aabb.lowerBound.y, -0.1, 1e-12);
+    EXPECT_NEAR(a->aabb.upperBound.y, 1.1, 1e-12);
+    P2DynamicTreeNode* b = tree.createProxy(box(9, 9), nullptr);
+    (void)b;
+    EXPECT_THROW(tree.moveProxy(tree.m_root, box(0, 0), P2Vec2()), P2AssertionError);
+}
+
+TEST(P2DynamicTree, RandomCreateMoveDestroyKeepsInvariants) {
+    P2DynamicTree tree;
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> pos(-50.0, 50.0);
+    std::uniform_real_distribution<double> step(-2.0, 2.0);
+    std::uniform_int_distribution<int> op(0, 9);
+    std::vector<std::pair<P2DynamicTreeNode*, P2AABB>> live;
+    for (int i = 0; i < 4000; ++i) {
+        const int o = op(rng);
+        if (o < 4 || live.empty()) {
+            const P2AABB b = box(pos(rng), pos(rng), 0.5, 0.5);
+            live.emplace_back(tree.createProxy(b, nullptr), b);
+        } else if (o < 8) {
+            auto& [proxy, b] = live[rng() % live.size()];
+            const P2Vec2 d(step(rng), step(rng));
+            b = box(b.lowerBound.x + d.x, b.lowerBound.y + d.y, 0.5, 0.5);
+            tree.moveProxy(proxy, b, d);
+        } else if (o == 8) {
+            tree.rebalance(3);
+        } else {
+            const std::size_t k = rng() % live.size();
+            tree.destroyProxy(live[k].first);
+            live.erase(live.begin() + static_cast<long>(k));
+        }
+        if (i % 97 == 0 || i == 3999) {
+            if (live.empty()) {
+                EXPECT_EQ(tree.m_root, nullptr);
+                continue;
+            }
+            ASSERT_NE(tree.m_root, nullptr);
+            EXPECT_EQ(checkNode(tree.m_root, nullptr), static_cast<int>(live.size()));
+            for (const auto& [proxy, b] : live) EXPECT_TRUE(proxy->aabb.contains(b));
+        }
+    }
+    // A query finds exactly the leaves whose fat boxes overlap the query box.
+    const P2AABB q = box(-10, -10, 20, 20);
+    std::set<P2DynamicTreeNode*> found;
+    tree.query([&](P2DynamicTreeNode* n) {
+        found.insert(n);
+        return true;
+    }, q);
+    std::set<P2DynamicTreeNode*> expected;
+    for (const auto& [proxy, b] : live)
+        if (proxy->aabb.testOverlap(q)) expected.insert(proxy);
+    EXPECT_EQ(found, expected);
+}
+
+TEST(P2DynamicTree, QueryAndRayCastStopEarly) {
+    P2DynamicTree tree;
+    for (int i = 0; i < 10; ++i) tree.createProxy(box(i * 2.0, 0), nullptr);
+    int visits = 0;
+    tree.query([&](P2DynamicTreeNode*) {
+        ++visits;
+        return false;
+    }, box(-100, -100, 200, 200));
+    EXPECT_EQ(visits, 1);
+    visits = 0;
+    tree.rayCast([&](const P2RayCastInput& in, P2DynamicTreeNode*) {
+        ++visits;
+        return in.maxFraction;
+    }, P2RayCastInput(P2Vec2(-5, 0.5), P2Vec2(30, 0.5)));
+    EXPECT_EQ(visits, 10);
+    visits = 0;
+    tree.rayCast([&](const P2RayCastInput&, P2DynamicTreeNode*) {
+        ++visits;
+        return 0.0;
+    }, P2RayCastInput(P2Vec2(-5, 0.5), P2Vec2(30, 0.5)));
+    EXPECT_EQ(visits, 1);
+    visits = 0;
+    tree.rayCast([&](const P2RayCastInput&, P2DynamicTreeNode*) {
+        ++visits;
+        return 1.0;
+    }, P2RayCastInput(P2Vec2(4.5, 0.5), P2Vec2(4.5, 0.5)));
+    EXPECT_EQ(visits, 1);
+}
+
+TEST(P2DynamicTreeBroadPhase, PairsAndMoveBuffer) {
+    P2DynamicTreeBroadPhase bp;
+    int a = 1, b = 2, c = 3;
+    auto* pa = bp.createProxy(box(0, 0), &a);
+    std::vector<std::pair<void*, void*>> pairs;
+    auto collect = [&](void* x, void* y) { pairs.emplace_back(x, y); };
+    bp.updatePairs(collect);
+    EXPECT_TRUE(pairs.empty());
+    auto* pb = bp.createProxy(box(0.5, 0.5), &b);
+    bp.updatePairs(collect);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].first, pa->id < pb->id ? &a : &b);
+    pairs.clear();
+    bp.moveProxy(pa, box(0.01, 0), P2Vec2(0.01, 0));  // inside the fat box
+    EXPECT_TRUE(bp.m_moveBuffer.empty());
+    bp.updatePairs(collect);
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_EQ(bp.getProxyCount(), 2);
+
+    // A proxy listed twice and then destroyed is unlisted completely.
+    auto* pc = bp.createProxy(box(0.2, 0.2), &c);
+    bp.moveProxy(pc, box(5, 5), P2Vec2(5, 5));
+    EXPECT_EQ(bp.m_moveBuffer.size(), 2u);
+    bp.destroyProxy(pc);
+    EXPECT_TRUE(bp.m_moveBuffer.empty());
+    bp.updatePairs(collect);
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_EQ(bp.getProxyCount(), 2);
+    EXPECT_TRUE(bp.testOverlap(pa, pb));
+}
