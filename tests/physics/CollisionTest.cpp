@@ -131,8 +131,8 @@ TEST(P2Collision, CirclesAndPolygonCircle) {
     P2CircleShape small(0.1);
     P2Collision::collidePolygonAndCircle(m, box, at(0, 0), small, at(0.1, 0.5));  // centre inside
     ASSERT_EQ(m.m_pointCount, 1);
-    EXPECT_EQ(m.m_localPlaneNormal, P2Vec2(1, 0));
-    EXPECT_EQ(m.m_localPoint, P2Vec2(1, 0));
+    EXPECT_EQ(m.m_localPlaneNormal, P2Vec2(0, 1));  // the top face is the least deep
+    EXPECT_EQ(m.m_localPoint, P2Vec2(0, 1));
     P2Collision::collidePolygonAndCircle(m, box, at(0, 0), small, at(1.05, 1.05));  // corner region
     ASSERT_EQ(m.m_pointCount, 1);
     EXPECT_NEAR(m.m_localPlaneNormal.x, std::sqrt(0.5), 1e-12);
@@ -166,7 +166,7 @@ TEST(P2TimeOfImpact, KnownSweeps) {
     const double t = P2TimeOfImpact::timeOfImpact(in);
     EXPECT_NEAR(10.0 * (1.0 - t), 0.995, 0.025 * 0.005 + 1e-9);
 
-    in.sweepB.c0.set(0.5, 0);  // already overlapping
+    in.sweepB.c0.set(0, 0);  // cores already touching: distance 0
     EXPECT_EQ(P2TimeOfImpact::timeOfImpact(in), 1.0);
     in.sweepB.c0.set(10, 0);
     in.sweepB.c.set(5, 0);  // never reaches the target
