@@ -117,6 +117,17 @@ public:
         if (writable) m.set = [ptr](Object*, const Value& v) { *ptr = ConvOf<F>::from(v); };
         return addStatic(std::move(m));
     }
+    /// A static answered by custom functions; an empty getter reads null, an empty setter makes
+    /// the static read-only.
+    ClassBuilder& staticCustom(const char* name, std::function<Value()> getter,
+                               std::function<void(const Value&)> setter) {
+        Member m;
+        m.isStatic = true;
+        m.name = name;
+        if (getter) m.get = [getter](Object*) { return getter(); };
+        if (setter) m.set = [setter](Object*, const Value& v) { setter(v); };
+        return addStatic(std::move(m));
+    }
     /// A static function called by name; reading it gives a closure bound to it.
     template <auto Function>
     ClassBuilder& staticMethod(const char* name) {
