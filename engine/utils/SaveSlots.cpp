@@ -1,0 +1,54 @@
+#include "engine/utils/SaveSlots.h"
+
+#include "core/Closure.h"
+#include "core/StrMap.h"
+#include "engine/utils/SavedMaps.h"
+#include "platform/store/SharedObject.h"
+
+namespace plindex {
+
+namespace {
+
+using platform::SharedObject;
+
+void report(const core::Value& onComplete, bool ok) {
+    if (core::Closure* c = onComplete.closure()) c->call({ok});
+}
+
+}  // namespace
+
+void SaveSlots::saveGame(const std::string& slot, const core::Ref<core::StrMap>& attributes,
+                         const core::Value& onComplete) {
+    auto so = SharedObject::getLocal(slot);
+    attributes->map.forEach([&](const std::string& k, const core::Value& v) { so->data()->set(k, v); });
+    SavedMaps::flushSharedObject(so, onComplete);
+}
+
+void SaveSlots::loadGame(const std::string& slot, const core::Ref<core::StrMap>& attributes,
+                         const core::Value& onComplete) {
+    auto so = SharedObject::getLocal(slot);
+    bool readable = so->state() != SharedObject::State::Unreadable;
+    so->data()->map.forEach([&](const std::string& k, const core::Value& v) { attributes->set(k, v); });
+    report(onComplete, readable);
+}
+
+void SaveSlots::saveData(const std::string& slot, const std::string& tag, const core::Value& value,
+                         const core::Value& onComplete) {
+    auto so = SharedObject::getLocal(slot);
+    so->data()->set(tag, value);
+    SavedMaps::flushSharedObject(so, onComplete);
+}
+
+core::Value SaveSlots::loadData(const std::string& slot, const std::string& tag,
+                                const core::Value& onComplete) {
+    auto so = SharedObject::getLocal(slot);
+    core::Value v = so->data()->get(tag);
+    report(onComplete, so->state() != SharedObject::State::Unreadable);
+    return v;
+}
+
+bool SaveSlots::checkData(const std::string& slot, const std::string& tag) {
+    return !SharedObject::getLocal(slot)->data()->get(tag).isNull();
+}
+
+}  // namespace plindex

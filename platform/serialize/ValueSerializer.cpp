@@ -1,0 +1,177 @@
+#include "platform/serialize/ValueSerializer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/Array.h"
+#include "core/IntMap.h"
+#include "core/ScriptError.h"
+#include "core/StrMap.h"
+
+namespace platform {
+
+namespace {
+
+// Nesting deeper than this can only come from a cycle (an array holding itself).
+constexpr int kMaxDepth = 256;
+
+bool keepsAsIs(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
+}
+
+std::string encode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (keepsAsIs(c)) {
+            out += char(c);
+        } else if (c == ' ') {
+            out += "%20";
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void ValueSerializer::writeText(const std::string& s) {
+    auto& index = cache_;
+    auto it = index.find(s);
+    if (it != index.end()) {
+        out_ += 'R';
+        out_ += std::to_string(it->second);
+        return;
+    }
+    index.emplace(s, index.size());
+    std::string enc = encode(s);
+    out_ += 'y';
+    out_ += std::to_string(enc.size());
+    out_ += ':';
+    out_ += enc;
+}
+
+void ValueSerializer::writeNumber(double d) {
+    if (std::isnan(d)) {
+        out_ += 'k';
+    } else if (std::isinf(d)) {
+        out_ += d < 0 ? 'm' : 'p';
+    } else if (d == std::floor(d) && d >= -1 && d <= 255) {
+        // Small whole numbers are held as integers and written that way.
+        int i = static_cast<int>(d);
+        if (i == 0) {
+            out_ += 'z';
+        } else {
+            out_ += 'i';
+            out_ += std::to_string(i);
+        }
+    } else {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
+        out_ += 'd';
+        out_.append(buf, r.ptr);
+    }
+}
+
+void ValueSerializer::write(const core::Value& v) {
+    if (depth_ > kMaxDepth) throw core::ScriptError("Cannot serialize: values nested too deeply (a cycle?)");
+    struct Depth {
+        int& d;
+        Depth(int& d) : d(d) { ++d; }
+        ~Depth() { --d; }
+    } depth(depth_);
+    switch (v.kind()) {
+        case core::Kind::Null:
+            out_ += 'n';
+            return;
+        case core::Kind::Bool:
+            out_ += v.rawBool() ? 't' : 'f';
+            return;
+        case core::Kind::Int:
+            if (v.rawInt() == 0) {
+                out_ += 'z';
+            } else {
+                out_ += 'i';
+                out_ += std::to_string(v.rawInt());
+            }
+            return;
+        case core::Kind::Float:
+            writeNumber(v.rawFloat());
+            return;
+        case core::Kind::String:
+            writeText(v.str());
+            return;
+        case core::Kind::Array: {
+            const auto& items = v.array()->items;
+            out_ += 'a';
+            for (size_t i = 0; i < items.size();) {
+                if (!items[i].isNull()) {
+                    write(items[i++]);
+                    continue;
+                }
+                size_t run = 0;
+                while (i < items.size() && items[i].isNull()) ++run, ++i;
+                if (run == 1) {
+                    out_ += 'n';
+                } else {
+                    out_ += 'u';
+                    out_ += std::to_string(run);
+                }
+            }
+            out_ += 'h';
+            return;
+        }
+        case core::Kind::Map:
+            out_ += 'b';
+            v.map()->map.forEach([&](const std::string& k, const core::Value& e) {
+                writeText(k);
+                write(e);
+            });
+            out_ += 'h';
+            return;
+        case core::Kind::IntMap: {
+            auto m = v.as<core::IntMap>();
+            out_ += 'q';
+            m->table.forEach([&](int32_t k, const core::Value& e) {
+                out_ += ':';
+                out_ += std::to_string(k);
+                write(e);
+            });
+            out_ += 'h';
+            return;
+        }
+        case core::Kind::Closure:
+            throw core::ScriptError("Cannot serialize a function");
+        case core::Kind::Object:
+            break;
+    }
+    throw core::ScriptError("Cannot serialize " + v.toText());
+}
+
+void ValueSerializer::writeObject(const core::StrMap& fields) {
+    out_ += 'o';
+    fields.map.forEach([&](const std::string& k, const core::Value& e) {
+        writeText(k);
+        write(e);
+    });
+    out_ += 'g';
+}
+
+std::string ValueSerializer::serialize(const core::Value& v) {
+    ValueSerializer s;
+    s.write(v);
+    return s.out_;
+}
+
+std::string ValueSerializer::serializeObject(const core::StrMap& fields) {
+    ValueSerializer s;
+    s.writeObject(fields);
+    return s.out_;
+}
+
+}  // namespace platform

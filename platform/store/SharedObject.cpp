@@ -1,0 +1,129 @@
+#include "platform/store/SharedObject.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Log.h"
+#include "core/ScriptError.h"
+#include "core/StrMap.h"
+#include "platform/serialize/ValueParser.h"
+#include "platform/serialize/ValueSerializer.h"
+#include "platform/store/AtomicFile.h"
+
+namespace platform {
+
+namespace {
+
+// Save files beyond this size are not ours: refuse rather than read them into memory.
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+std::string& folderOverride() {
+    static std::string f;
+    return f;
+}
+
+std::string defaultFolder() {
+    static std::string f = [] {
+        std::string path;
+        if (char* p = SDL_GetPrefPath("Vostrik", "Vostrik")) {
+            path = p;
+            SDL_free(p);
+        }
+        if (path.empty()) path = "save";
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    }();
+    return f;
+}
+
+}  // namespace
+
+bool SharedObject::isValidName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
+    for (unsigned char c : name) {
+        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+std::string SharedObject::folder() {
+    return folderOverride().empty() ? defaultFolder() : folderOverride();
+}
+
+void SharedObject::setFolder(const std::string& path) {
+    folderOverride() = path;
+}
+
+SharedObject::SharedObject(std::string name, std::string path)
+    : name_(std::move(name)), path_(std::move(path)), data_(core::StrMap::make()) {}
+
+core::Ref<SharedObject> SharedObject::getLocal(const std::string& name) {
+    if (!isValidName(name)) throw core::ScriptError("Invalid shared object name: \"" + name + "\"");
+    auto so = std::make_shared<SharedObject>(name, folder() + "/" + name + ".sol");
+
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status st = fs::status(so->path_, ec);
+    if (!fs::exists(st)) {
+        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+            so->state_ = State::Unreadable;
+            so->error_ = ec.message();
+        }
+    } else {
+        std::string text;
+        std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(so->path_, ec) : 0;
+        if (!fs::is_regular_file(st)) {
+            so->error_ = "not a regular file";
+        } else if (ec || size > kMaxFileSize) {
+            so->error_ = ec ? ec.message() : "file too large";
+        } else {
+            std::ifstream in(so->path_, std::ios::binary);
+            std::ostringstream buf;
+            buf << in.rdbuf();
+            if (!in || in.bad()) so->error_ = "cannot read the file";
+            text = buf.str();
+        }
+        if (so->error_.empty() && !text.empty()) {
+            try {
+                core::Value v = ValueParser::parse(text);
+                if (!v.isMap()) throw core::ScriptError("not a record of named fields");
+                so->data_ = v.as<core::StrMap>();
+            } catch (const core::ScriptError& e) {
+                so->error_ = e.what();
+            }
+        }
+        so->state_ = so->error_.empty() ? State::Loaded : State::Unreadable;
+    }
+    if (so->state_ == State::Unreadable) {
+        core::log("SharedObject", 71, "Could not unserialize SharedObject: " + name);
+        core::log("SharedObject", 72, so->path_ + ": " + so->error_);
+    }
+    return so;
+}
+
+int SharedObject::flush() {
+    std::string text = ValueSerializer::serializeObject(*data_);
+    if (state_ == State::Unreadable) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(path_, ec))) {
+            std::string aside = path_ + ".unreadable";
+            for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+                aside = path_ + ".unreadable-" + std::to_string(n);
+            }
+            fs::rename(path_, aside, ec);
+            if (ec)
+                throw core::ScriptError("Cannot move unreadable save " + path_ + " aside: " + ec.message());
+            core::log("SharedObject", 96, "Kept unreadable save as " + aside);
+        }
+    }
+    AtomicFile::write(path_, text);
+    state_ = State::Loaded;
+    error_.clear();
+    return 0;
+}
+
+}  // namespace platform

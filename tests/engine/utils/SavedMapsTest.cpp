@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/Closure.h"
+#include "core/Log.h"
+#include "core/ScriptError.h"
+#include "core/StrMap.h"
+#include "engine/utils/SaveSlots.h"
+#include "engine/utils/SavedMaps.h"
+#include "platform/TempFolder.h"
+#include "platform/store/SharedObject.h"
+
+using core::Value;
+using platform::SharedObject;
+using plindex::SavedMaps;
+using plindex::SaveSlots;
+
+namespace {
+
+/// Records every completion report.
+struct Reports {
+    std::vector<bool> got;
+    Value fn() {
+        return core::Closure::make([this](std::span<const Value> a) {
+            got.push_back(a[0].toBool());
+            return Value();
+        });
+    }
+};
+
+core::Ref<core::StrMap> mapOf(std::initializer_list<std::pair<const char*, Value>> entries) {
+    auto m = core::StrMap::make();
+    for (auto& [k, v] : entries) m->set(k, v);
+    return m;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SavedMapsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SharedObject::setFolder(dir.path); }
+    void TearDown() override { SharedObject::setFolder(""); }
+    TempFolder dir;
+    Reports reports;
+};
+
+}  // namespace
+
+TEST_F(SavedMapsTest, SaveMapMergesIntoTheStoreAndLoadMapMergesBack) {
+    SavedMaps::saveMap(mapOf({{"a", 0}, {"b", 2}}), "_jc-pad", reports.fn());
+    SavedMaps::saveMap(mapOf({{"a", 1}}), "_jc-pad", reports.fn());
+    SavedMaps::saveMap(core::StrMap::make(), "_jc-pad", reports.fn());  // still flushes, keeps fields
+    EXPECT_EQ(reports.got, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(readFile(dir / "_jc-pad.sol"), "oy1:ai1y1:bi2g");
+
+    auto into = mapOf({{"c", 3}, {"a", 9}});
+    SavedMaps::loadMap(into, "_jc-pad", reports.fn());
+    EXPECT_EQ(into->get("a"), Value(1));
+    EXPECT_EQ(into->get("b"), Value(2));
+    EXPECT_EQ(into->get("c"), Value(3));
+
+    auto untouched = mapOf({{"c", 3}});
+    SavedMaps::loadMap(untouched, "never-saved", reports.fn());
+    EXPECT_EQ(untouched->size(), 1u);
+    EXPECT_EQ(reports.got.back(), true);
+    SavedMaps::loadMap(untouched, "never-saved");  // no callback: same effect, nothing called
+}
+
+TEST_F(SavedMapsTest, FailedFlushIsLoggedAndReportedFalseButNeverRaised) {
+    std::ofstream(dir / "afile") << "x";
+    SharedObject::setFolder(dir / "afile" + "/saves");  // cannot be created
+    core::LogCapture log;
+    EXPECT_NO_THROW(SavedMaps::saveMap(mapOf({{"a", 1}}), "pad", reports.fn()));
+    EXPECT_EQ(reports.got, std::vector<bool>{false});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].message.rfind("Error: Failed to flush save file: ", 0), 0u) << log.texts()[0];
+
+    auto so = SharedObject::getLocal("pad");
+    SavedMaps::saveToSharedObject(so, "k", "v");
+    EXPECT_FALSE(SavedMaps::flushSharedObject(so));
+    EXPECT_EQ(SavedMaps::loadFromSharedObject(so, "k"), Value("v"));  // kept for a later flush
+    EXPECT_TRUE(SavedMaps::loadFromSharedObject(so, "never").isNull());
+}
+
+TEST_F(SavedMapsTest, UnreadableStoreIsReportedNotTreatedAsEmpty) {
+    std::ofstream(dir / "pad.sol") << "oy1:a";
+    auto map = mapOf({{"a", 5}});
+    core::LogCapture log;
+    SavedMaps::loadMap(map, "pad", reports.fn());
+    EXPECT_EQ(reports.got, std::vector<bool>{false});
+    EXPECT_EQ(map->get("a"), Value(5));
+    Value got = SaveSlots::loadData("pad", "a", reports.fn());
+    EXPECT_TRUE(got.isNull());
+    EXPECT_EQ(reports.got.back(), false);
+    SaveSlots::loadGame("pad", map, reports.fn());
+    EXPECT_EQ(reports.got.back(), false);
+    SaveSlots::saveData("pad", "a", 1, reports.fn());  // the bad file is kept aside, not replaced
+    EXPECT_EQ(readFile(dir / "pad.sol.unreadable"), "oy1:a");
+}
+
+TEST_F(SavedMapsTest, SaveSlotsMergeGameAttributesAndTaggedValues) {
+    auto attrs = mapOf({{"X", 1}, {"Text", "a b%"}});
+    SaveSlots::saveData("mySave", "extra", 2.5, reports.fn());
+    SaveSlots::saveGame("mySave", attrs, reports.fn());
+    EXPECT_EQ(readFile(dir / "mySave.sol"), "oy5:extrad2.5y1:Xi1y4:Texty8:a%20b%25g");
+    attrs->set("X", 2);
+    attrs->set("Y", 5);
+    SaveSlots::loadGame("mySave", attrs, reports.fn());
+    EXPECT_EQ(attrs->get("X"), Value(1));
+    EXPECT_EQ(attrs->get("Y"), Value(5));
+    EXPECT_EQ(attrs->get("extra"), Value(2.5));  // fields of the file become attributes
+    EXPECT_EQ(reports.got, (std::vector<bool>{true, true, true}));
+
+    SaveSlots::saveData("s", "k", Value(), Value());
+    EXPECT_FALSE(SaveSlots::checkData("s", "k"));
+    EXPECT_TRUE(SaveSlots::checkData("mySave", "X"));
+    EXPECT_EQ(SaveSlots::loadData("mySave", "Text", Value()), Value("a b%"));
+    EXPECT_THROW(SaveSlots::saveGame("../escape", attrs, Value()), core::ScriptError);
+}
