@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Array.h"
+#include "core/Closure.h"
 #include "core/IntMap.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
@@ -83,6 +84,9 @@ TEST(Serialize, RejectsWhatItCannotCarry) {
     auto arr = core::Array::make();
     arr->push(arr);  // a cycle
     EXPECT_THROW(ValueSerializer::serialize(arr), core::ScriptError);
+    arr->clear();  // break the cycle
+    EXPECT_THROW(ValueSerializer::serialize(core::Closure::make([](std::span<const Value>) { return Value(); })),
+                 core::ScriptError);
 }
 
 TEST(Serialize, ParserRejectsMalformedTruncatedAndOversizedInput) {
