@@ -1,0 +1,35 @@
+#include "physics/dynamics/P2ContactFilter.h"
+
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
+
+namespace physics {
+
+const std::vector<std::vector<bool>>* P2ContactFilter::collisionMap = nullptr;
+P2ContactFilter P2ContactFilter::p2_defaultFilter;
+
+int P2ContactFilter::groupOf(const P2Fixture* fixture) {
+    if (fixture->groupID == INHERIT_ID && fixture->m_body != nullptr) return fixture->m_body->groupID;
+    return fixture->groupID;
+}
+
+bool P2ContactFilter::shouldCollide(const P2Fixture* fixtureA, const P2Fixture* fixtureB) const {
+    const int gA = groupOf(fixtureA);
+    const int gB = groupOf(fixtureB);
+    if (gA == NONE_ID || gB == NONE_ID) return false;
+    if (gA == REGION_ID) return gB != TERRAIN_ID;
+    if (gB == REGION_ID) return gA != TERRAIN_ID;
+    // Without a table (the physics used on its own) ordinary groups collide; with one, a group
+    // outside it collides with nothing.
+    if (collisionMap == nullptr) return true;
+    if (gA < 0 || gA >= static_cast<int>(collisionMap->size())) return false;
+    const std::vector<bool>& row = (*collisionMap)[static_cast<std::size_t>(gA)];
+    return gB >= 0 && gB < static_cast<int>(row.size()) && row[static_cast<std::size_t>(gB)];
+}
+
+bool P2ContactFilter::rayCollide(const P2Fixture* userDataFixture, const P2Fixture* fixture) const {
+    if (userDataFixture == nullptr) return true;
+    return shouldCollide(userDataFixture, fixture);
+}
+
+}  // namespace physics

@@ -1,0 +1,120 @@
+#include "physics/dynamics/P2ContactManager.h"
+
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2ContactFilter.h"
+#include "physics/dynamics/P2ContactListener.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+
+namespace physics {
+
+P2ContactManager::P2ContactManager()
+    : m_contactFilter(&P2ContactFilter::p2_defaultFilter), m_contactListener(&P2ContactListener::p2_defaultListener) {
+    m_broadPhases.push_back(std::make_unique<P2DynamicTreeBroadPhase>());
+    m_broadPhase = m_broadPhases.back().get();
+}
+
+P2ContactManager::~P2ContactManager() = default;
+
+void P2ContactManager::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {
+    m_broadPhases.push_back(std::move(broadPhase));
+    m_broadPhase = m_broadPhases.back().get();
+}
+
+void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
+    auto* fixtureA = static_cast<P2Fixture*>(proxyUserDataA);
+    auto* fixtureB = static_cast<P2Fixture*>(proxyUserDataB);
+    P2Body* bodyA = fixtureA->getBody();
+    P2Body* bodyB = fixtureB->getBody();
+    if (bodyA == bodyB) return;
+    for (P2ContactEdge* edge = bodyB->getContactList(); edge; edge = edge->next) {
+        if (edge->other == bodyA) {
+            P2Fixture* fA = edge->contact->getFixtureA();
+            P2Fixture* fB = edge->contact->getFixtureB();
+            if (fA == fixtureA && fB == fixtureB) return;
+            if (fA == fixtureB && fB == fixtureA) return;
+        }
+    }
+    if (!bodyB->shouldCollide(bodyA)) return;
+    if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
+    // Pairs of shape types without a contact class (edge against edge) get no contact.
+    P2Contact* c = m_contactFactory.create(fixtureA, fixtureB);
+    if (c == nullptr) return;
+    fixtureA = c->getFixtureA();
+    fixtureB = c->getFixtureB();
+    bodyA = fixtureA->m_body;
+    bodyB = fixtureB->m_body;
+    c->m_prev = nullptr;
+    c->m_next = m_world->m_contactList;
+    if (m_world->m_contactList != nullptr) m_world->m_contactList->m_prev = c;
+    m_world->m_contactList = c;
+    c->m_nodeA.contact = c;
+    c->m_nodeA.other = bodyB;
+    c->m_nodeA.prev = nullptr;
+    c->m_nodeA.next = bodyA->m_contactList;
+    if (bodyA->m_contactList != nullptr) bodyA->m_contactList->prev = &c->m_nodeA;
+    bodyA->m_contactList = &c->m_nodeA;
+    c->m_nodeB.contact = c;
+    c->m_nodeB.other = bodyA;
+    c->m_nodeB.prev = nullptr;
+    c->m_nodeB.next = bodyB->m_contactList;
+    if (bodyB->m_contactList != nullptr) bodyB->m_contactList->prev = &c->m_nodeB;
+    bodyB->m_contactList = &c->m_nodeB;
+    ++m_world->m_contactCount;
+}
+
+void P2ContactManager::findNewContacts() {
+    m_broadPhase->updatePairs([this](void* a, void* b) { addPair(a, b); });
+}
+
+void P2ContactManager::destroy(P2Contact* c) {
+    P2Body* bodyA = c->getFixtureA()->getBody();
+    P2Body* bodyB = c->getFixtureB()->getBody();
+    if (c->isTouching()) m_contactListener->endContact(c);
+    if (c->m_prev) c->m_prev->m_next = c->m_next;
+    if (c->m_next) c->m_next->m_prev = c->m_prev;
+    if (c == m_world->m_contactList) m_world->m_contactList = c->m_next;
+    if (c->m_nodeA.prev) c->m_nodeA.prev->next = c->m_nodeA.next;
+    if (c->m_nodeA.next) c->m_nodeA.next->prev = c->m_nodeA.prev;
+    if (&c->m_nodeA == bodyA->m_contactList) bodyA->m_contactList = c->m_nodeA.next;
+    if (c->m_nodeB.prev) c->m_nodeB.prev->next = c->m_nodeB.next;
+    if (c->m_nodeB.next) c->m_nodeB.next->prev = c->m_nodeB.prev;
+    if (&c->m_nodeB == bodyB->m_contactList) bodyB->m_contactList = c->m_nodeB.next;
+    m_contactFactory.destroy(c);
+    --m_world->m_contactCount;
+}
+
+void P2ContactManager::collide() {
+    P2Contact* c = m_world->m_contactList;
+    while (c) {
+        P2Fixture* fixtureA = c->getFixtureA();
+        P2Fixture* fixtureB = c->getFixtureB();
+        P2Body* bodyA = fixtureA->getBody();
+        P2Body* bodyB = fixtureB->getBody();
+        if (!bodyA->isAwake() && !bodyB->isAwake()) {
+            c = c->getNext();
+            continue;
+        }
+        if (c->m_flags & P2Contact::e_filterFlag) {
+            if (!bodyB->shouldCollide(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
+                P2Contact* cNuke = c;
+                c = cNuke->getNext();
+                destroy(cNuke);
+                continue;
+            }
+            c->m_flags &= ~P2Contact::e_filterFlag;
+        }
+        if (!m_broadPhase->testOverlap(fixtureA->m_proxy, fixtureB->m_proxy)) {
+            P2Contact* cNuke = c;
+            c = cNuke->getNext();
+            destroy(cNuke);
+            continue;
+        }
+        c->update(*m_contactListener);
+        c = c->getNext();
+    }
+}
+
+}  // namespace physics

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "physics/dynamics/contacts/P2ContactFactory.h"
+
+namespace physics {
+
+class IBroadPhase;
+class P2Contact;
+class P2ContactFilter;
+class P2ContactListener;
+class P2World;
+
+/// Turns broad-phase pairs into contacts, updates them every step and destroys them.
+class P2ContactManager {
+public:
+    P2World* m_world = nullptr;
+    IBroadPhase* m_broadPhase = nullptr;
+    P2ContactFilter* m_contactFilter;
+    P2ContactListener* m_contactListener;
+    P2ContactFactory m_contactFactory;
+
+    P2ContactManager();
+    ~P2ContactManager();
+    P2ContactManager(const P2ContactManager&) = delete;
+    P2ContactManager& operator=(const P2ContactManager&) = delete;
+
+    /// The broad phase's pair callback: both values are fixtures.
+    void addPair(void* proxyUserDataA, void* proxyUserDataB);
+    void findNewContacts();
+    void destroy(P2Contact* c);
+    /// Updates every contact with an awake body once.
+    void collide();
+    /// Installs another broad phase (kept alive with the old ones until the world goes).
+    void setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase);
+
+private:
+    std::vector<std::unique_ptr<IBroadPhase>> m_broadPhases;
+};
+
+}  // namespace physics

@@ -1,0 +1,87 @@
+#include "physics/dynamics/P2Fixture.h"
+
+#include "physics/collision/IBroadPhase.h"
+#include "physics/collision/shapes/P2MassData.h"
+#include "physics/collision/shapes/P2Shape.h"
+#include "physics/common/math/P2Transform.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2FixtureDef.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+
+namespace physics {
+
+P2Fixture::P2Fixture() = default;
+P2Fixture::~P2Fixture() = default;
+
+int P2Fixture::getType() const { return m_shape->getType(); }
+
+void P2Fixture::setSensor(bool sensor) {
+    if (m_isSensor == sensor) return;
+    m_isSensor = sensor;
+    if (m_body == nullptr) return;
+    for (P2ContactEdge* edge = m_body->getContactList(); edge; edge = edge->next) {
+        P2Contact* c = edge->contact;
+        P2Fixture* a = c->getFixtureA();
+        P2Fixture* b = c->getFixtureB();
+        if (a == this || b == this) c->setSensor(a->isSensor() || b->isSensor());
+    }
+}
+
+void P2Fixture::setFilterData(const P2FilterData& filter) {
+    m_filter = filter;
+    if (m_body == nullptr) return;
+    for (P2ContactEdge* edge = m_body->getContactList(); edge; edge = edge->next) {
+        P2Contact* c = edge->contact;
+        if (c->getFixtureA() == this || c->getFixtureB() == this) c->flagForFiltering();
+    }
+}
+
+bool P2Fixture::testPoint(const P2Vec2& p) const { return m_shape->testPoint(m_body->getTransform(), p); }
+
+bool P2Fixture::rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const {
+    return m_shape->rayCast(output, input, m_body->getTransform());
+}
+
+P2MassData& P2Fixture::getMassData(P2MassData& massData) const {
+    m_shape->computeMass(massData, m_density);
+    return massData;
+}
+
+void P2Fixture::create(P2Body* body, const P2Transform&, const P2FixtureDef& def) {
+    m_userData = def.userData;
+    m_friction = def.friction;
+    m_restitution = def.restitution;
+    m_body = body;
+    m_next = nullptr;
+    m_filter = def.filter;
+    m_isSensor = def.isSensor;
+    m_shape = def.shape ? def.shape->copy() : nullptr;
+    m_density = def.density;
+    groupID = def.groupID;
+}
+
+void P2Fixture::destroy() { m_shape.reset(); }
+
+void P2Fixture::createProxy(IBroadPhase& broadPhase, const P2Transform& xf) {
+    m_shape->computeAABB(m_aabb, xf);
+    m_proxy = broadPhase.createProxy(m_aabb, this);
+}
+
+void P2Fixture::destroyProxy(IBroadPhase& broadPhase) {
+    if (m_proxy == nullptr) return;
+    broadPhase.destroyProxy(m_proxy);
+    m_proxy = nullptr;
+}
+
+void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2) {
+    if (m_proxy == nullptr) return;
+    P2AABB aabb1;
+    P2AABB aabb2;
+    m_shape->computeAABB(aabb1, transform1);
+    m_shape->computeAABB(aabb2, transform2);
+    m_aabb.combine(aabb1, aabb2);
+    const P2Vec2 displacement = transform2.position - transform1.position;
+    broadPhase.moveProxy(m_proxy, m_aabb, displacement);
+}
+
+}  // namespace physics

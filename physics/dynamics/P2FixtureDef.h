@@ -1,0 +1,25 @@
+#pragma once
+
+#include "physics/dynamics/P2FilterData.h"
+
+namespace physics {
+
+class P2Shape;
+class P2UserData;
+
+/// Description a fixture is made from; the fixture keeps copies of the shape and filter.
+class P2FixtureDef {
+public:
+    const P2Shape* shape = nullptr;
+    P2UserData* userData = nullptr;
+    double friction = 0.2;
+    double restitution = 0.0;
+    /// Mass per square physics unit.
+    double density = 0.0;
+    bool isSensor = false;
+    P2FilterData filter;
+    /// Collision group; -1000 stands for the body's group.
+    int groupID = 3;
+};
+
+}  // namespace physics

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "physics/collision/P2AABB.h"
+#include "physics/common/P2FunctionRef.h"
+#include "physics/common/math/P2Vec2.h"
+#include "physics/dynamics/P2ContactManager.h"
+#include "physics/dynamics/P2Island.h"
+#include "physics/dynamics/P2TimeStep.h"
+#include "physics/dynamics/contacts/P2ContactSolver.h"
+
+namespace physics {
+
+class IBroadPhase;
+class P2Body;
+class P2BodyDef;
+class P2Color;
+class P2Contact;
+class P2ContactFilter;
+class P2ContactListener;
+class P2Controller;
+class P2DebugDraw;
+class P2DestructionListener;
+class P2Fixture;
+class P2Joint;
+class P2JointDef;
+class P2Shape;
+class P2Transform;
+
+/// The physics world: owns bodies, fixtures, joints, contacts and controllers and steps them.
+/// Lengths in physics units, angles in radians, time in seconds. Locked while it steps.
+class P2World {
+public:
+    static constexpr int e_newFixture = 1;
+    static constexpr int e_locked = 2;
+
+    /// Class-wide switches (all worlds): warm starting on, continuous collision off at start.
+    static bool m_warmStarting;
+    static bool m_continuousPhysics;
+    /// Called with the operation's name when a change is asked for while the world is locked;
+    /// the change is refused either way. The default prints a line to stderr.
+    static void (*s_lockedChangeHook)(const char* operation);
+
+    using QueryCallback = P2FunctionRef<bool(P2Fixture*)>;
+    using RayCastCallback = P2FunctionRef<double(P2Fixture*, const P2Vec2& point, const P2Vec2& normal, double fraction)>;
+
+    /// Screen bounds (physics units) against which bodies are (de)activated; null until set.
+    P2AABB* m_aabb = nullptr;
+    int m_flags = 0;
+    P2ContactManager m_contactManager;
+    P2ContactSolver m_contactSolver;
+    P2Island m_island;
+    P2Body* m_bodyList = nullptr;
+    P2Joint* m_jointList = nullptr;
+    P2Contact* m_contactList = nullptr;
+    int m_bodyCount = 0;
+    int m_contactCount = 0;
+    int m_jointCount = 0;
+    P2Controller* m_controllerList = nullptr;
+    int m_controllerCount = 0;
+    /// Gravity, held by reference when given by pointer (setGravity); physics units / s^2.
+    P2Vec2* m_gravity;
+    bool m_allowSleep;
+    P2Body* m_groundBody = nullptr;
+    P2DestructionListener* m_destructionListener = nullptr;
+    P2DebugDraw* m_debugDraw = nullptr;
+    double m_inv_dt0 = 0.0;
+
+    P2World(const P2Vec2& gravity, bool doSleep);
+    ~P2World();
+    P2World(const P2World&) = delete;
+    P2World& operator=(const P2World&) = delete;
+
+    void setDestructionListener(P2DestructionListener* listener) { m_destructionListener = listener; }
+    void setContactFilter(P2ContactFilter* filter) { m_contactManager.m_contactFilter = filter; }
+    void setContactListener(P2ContactListener* listener) { m_contactManager.m_contactListener = listener; }
+    void setDebugDraw(P2DebugDraw* debugDraw) { m_debugDraw = debugDraw; }
+    /// Installs another broad phase and moves every fixture's proxy into it.
+    void setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase);
+    void validate() const;
+    int getProxyCount() const;
+    /// Null while the world is locked.
+    P2Body* createBody(const P2BodyDef& def);
+    /// Removes the body with its joints, contacts and fixtures; refused while locked. The body
+    /// object stays valid (inert) until the world is destroyed.
+    void destroyBody(P2Body* body);
+    /// Null for a joint type no factory is registered for.
+    P2Joint* createJoint(const P2JointDef& def);
+    void destroyJoint(P2Joint* joint);
+    P2Controller* addController(P2Controller* c);
+    void removeController(P2Controller* c);
+    /// Throws std::logic_error "Controller can only be a member of one world" for another
+    /// world's controller.
+    P2Controller* createController(P2Controller* controller);
+    void destroyController(P2Controller* controller);
+    void setWarmStarting(bool flag) { m_warmStarting = flag; }
+    void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
+    int getBodyCount() const { return m_bodyCount; }
+    int getJointCount() const { return m_jointCount; }
+    int getContactCount() const { return m_contactCount; }
+    /// Keeps a reference to gravity: later changes of the vector are followed.
+    void setGravity(P2Vec2* gravity) { m_gravity = gravity; }
+    void setGravity(const P2Vec2& gravity);
+    P2Vec2& getGravity() { return *m_gravity; }
+    P2Body* getGroundBody() const { return m_groundBody; }
+    /// Advances the world by dt seconds.
+    void step(double dt, int velocityIterations, int positionIterations);
+    void clearForces();
+    void drawDebugData();
+    void queryAABB(QueryCallback callback, const P2AABB& aabb) const;
+    /// A null transform places the shape at the origin without rotation.
+    void queryShape(QueryCallback callback, const P2Shape& shape, const P2Transform* transform = nullptr) const;
+    void queryPoint(QueryCallback callback, const P2Vec2& p) const;
+    void rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Vec2& point2) const;
+    P2Fixture* rayCastOne(const P2Vec2& point1, const P2Vec2& point2) const;
+    std::vector<P2Fixture*> rayCastAll(const P2Vec2& point1, const P2Vec2& point2) const;
+    P2Body* getBodyList() const { return m_bodyList; }
+    P2Joint* getJointList() const { return m_jointList; }
+    P2Contact* getContactList() const { return m_contactList; }
+    bool isLocked() const { return (m_flags & e_locked) != 0; }
+    void solve(const P2TimeStep& step);
+    void solveTOI(const P2TimeStep& step);
+    void drawJoint(P2Joint* joint);
+    void drawShape(const P2Shape& shape, const P2Transform& xf, const P2Color& color);
+    /// Keeps a reference: later changes of the box's corners are seen by the world.
+    void setScreenBounds(P2AABB* aabb) { m_aabb = aabb; }
+    P2AABB* getScreenBounds() const { return m_aabb; }
+
+    /// Reports a refused change made while locked (see s_lockedChangeHook).
+    void refuseLocked(const char* operation) const;
+
+private:
+    P2Vec2 m_gravityStore;
+    std::vector<P2Body*> s_stack;
+    std::vector<P2Body*> s_queue;
+    P2TimeStep s_timestep2;
+    P2TimeStep s_timestep;
+    std::vector<std::unique_ptr<P2Body>> m_bodies;
+    std::vector<std::unique_ptr<P2Joint>> m_joints;
+};
+
+}  // namespace physics

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "physics/collision/shapes/P2Shape.h"
+#include "physics/dynamics/contacts/P2ContactRegister.h"
+
+namespace physics {
+
+class P2Contact;
+class P2Fixture;
+
+/// Makes the right contact class for a pair of fixtures and pools retired contacts per pair.
+/// Owns every contact it has made.
+class P2ContactFactory {
+public:
+    P2ContactFactory();
+    ~P2ContactFactory();
+    P2ContactFactory(const P2ContactFactory&) = delete;
+    P2ContactFactory& operator=(const P2ContactFactory&) = delete;
+
+    void addType(P2ContactRegister::CreateFcn createFcn, int type1, int type2);
+    void initializeRegisters();
+    /// A reset contact for the pair, or null when no class handles the two shape types.
+    P2Contact* create(P2Fixture* fixtureA, P2Fixture* fixtureB);
+    /// Retires a contact into its pool (waking both bodies when it had points).
+    void destroy(P2Contact* contact);
+    P2ContactRegister& registerFor(int type1, int type2) { return *m_registers[type1][type2]; }
+    /// Number of contact objects made so far.
+    int getCreatedCount() const { return static_cast<int>(m_contacts.size()); }
+
+private:
+    P2ContactRegister m_storage[6];
+    P2ContactRegister* m_registers[P2Shape::e_shapeTypeCount][P2Shape::e_shapeTypeCount] = {};
+    std::vector<std::unique_ptr<P2Contact>> m_contacts;
+};
+
+}  // namespace physics

@@ -1,0 +1,358 @@
+#include "physics/dynamics/contacts/P2ContactSolver.h"
+
+#include <cmath>
+
+#include "physics/collision/P2Manifold.h"
+#include "physics/collision/shapes/P2Shape.h"
+#include "physics/common/math/P2Math.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+
+namespace physics {
+
+namespace {
+P2WorldManifold s_worldManifold;
+P2PositionSolverManifold s_psm;
+
+inline double cross(const P2Vec2& a, const P2Vec2& b) { return a.x * b.y - a.y * b.x; }
+}  // namespace
+
+void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
+    m_step.set(step);
+    m_step.dtRatio = step.dtRatio;
+    m_constraintCount = contactCount;
+    if (static_cast<int>(m_constraints.size()) < m_constraintCount) {
+        m_constraints.resize(static_cast<std::size_t>(m_constraintCount));
+    }
+    for (int i = 0; i < contactCount; ++i) {
+        P2Contact* contact = contacts[i];
+        P2Fixture* fixtureA = contact->m_fixtureA;
+        P2Fixture* fixtureB = contact->m_fixtureB;
+        const double radiusA = fixtureA->m_shape->m_radius;
+        const double radiusB = fixtureB->m_shape->m_radius;
+        P2Body* bodyA = fixtureA->m_body;
+        P2Body* bodyB = fixtureB->m_body;
+        P2Manifold* manifold = contact->getManifold();
+        const double friction = P2Settings::p2MixFriction(fixtureA->getFriction(), fixtureB->getFriction());
+        const double restitution = P2Settings::p2MixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
+        const P2Vec2 vA = bodyA->m_linearVelocity;
+        const P2Vec2 vB = bodyB->m_linearVelocity;
+        const double wA = bodyA->m_angularVelocity;
+        const double wB = bodyB->m_angularVelocity;
+        P2Settings::p2Assert(manifold->m_pointCount > 0);
+        s_worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+        const P2Vec2 n = s_worldManifold.m_normal;
+
+        P2ContactConstraint& cc = m_constraints[static_cast<std::size_t>(i)];
+        cc.bodyA = bodyA;
+        cc.bodyB = bodyB;
+        cc.manifold = manifold;
+        cc.normal = n;
+        cc.pointCount = manifold->m_pointCount;
+        cc.friction = friction;
+        cc.restitution = restitution;
+        cc.localPlaneNormal = manifold->m_localPlaneNormal;
+        cc.localPoint = manifold->m_localPoint;
+        cc.radius = radiusA + radiusB;
+        cc.type = manifold->m_type;
+
+        const double invMassA = bodyA->m_invMass, invMassB = bodyB->m_invMass;
+        const double invIA = bodyA->m_invI, invIB = bodyB->m_invI;
+        const double massA = bodyA->m_mass, massB = bodyB->m_mass;
+        for (int k = 0; k < cc.pointCount; ++k) {
+            const P2ManifoldPoint& cp = manifold->m_points[k];
+            P2ContactConstraintPoint& ccp = cc.points[k];
+            ccp.normalImpulse = cp.m_normalImpulse;
+            ccp.tangentImpulse = cp.m_tangentImpulse;
+            ccp.localPoint = cp.m_localPoint;
+            const P2Vec2& wp = s_worldManifold.m_points[k];
+            ccp.rA = wp - bodyA->m_sweep.c;
+            ccp.rB = wp - bodyB->m_sweep.c;
+            double rnA = cross(ccp.rA, n);
+            double rnB = cross(ccp.rB, n);
+            rnA *= rnA;
+            rnB *= rnB;
+            const double kNormal = invMassA + invMassB + invIA * rnA + invIB * rnB;
+            ccp.normalMass = 1.0 / kNormal;
+            const double kEqualized =
+                massA * invMassA + massB * invMassB + massA * invIA * rnA + massB * invIB * rnB;
+            ccp.equalizedMass = 1.0 / kEqualized;
+            const P2Vec2 tangent(n.y, -n.x);
+            double rtA = cross(ccp.rA, tangent);
+            double rtB = cross(ccp.rB, tangent);
+            rtA *= rtA;
+            rtB *= rtB;
+            const double kTangent = invMassA + invMassB + invIA * rtA + invIB * rtB;
+            ccp.tangentMass = 1.0 / kTangent;
+            ccp.velocityBias = 0.0;
+            const double tX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
+            const double tY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
+            const double vRel = n.x * tX + n.y * tY;
+            if (vRel < -P2Settings::p2_velocityThreshold) ccp.velocityBias += -cc.restitution * vRel;
+        }
+        if (cc.pointCount == 2) {
+            const P2ContactConstraintPoint& ccp1 = cc.points[0];
+            const P2ContactConstraintPoint& ccp2 = cc.points[1];
+            const double rn1A = cross(ccp1.rA, n);
+            const double rn1B = cross(ccp1.rB, n);
+            const double rn2A = cross(ccp2.rA, n);
+            const double rn2B = cross(ccp2.rB, n);
+            const double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
+            const double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
+            const double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;
+            const double k_maxConditionNumber = 100.0;
+            if (k11 * k11 < k_maxConditionNumber * (k11 * k22 - k12 * k12)) {
+                cc.K.col1.set(k11, k12);
+                cc.K.col2.set(k12, k22);
+                cc.K.getInverse(cc.normalMass);
+            } else {
+                cc.pointCount = 1;
+            }
+        }
+    }
+}
+
+void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[static_cast<std::size_t>(i)];
+        P2Body* bodyA = c.bodyA;
+        P2Body* bodyB = c.bodyB;
+        const double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
+        const double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        const double normalX = c.normal.x, normalY = c.normal.y;
+        const double tangentX = normalY, tangentY = -normalX;
+        if (step.warmStarting) {
+            for (int j = 0; j < c.pointCount; ++j) {
+                P2ContactConstraintPoint& ccp = c.points[j];
+                ccp.normalImpulse *= step.dtRatio;
+                ccp.tangentImpulse *= step.dtRatio;
+                const double PX = ccp.normalImpulse * normalX + ccp.tangentImpulse * tangentX;
+                const double PY = ccp.normalImpulse * normalY + ccp.tangentImpulse * tangentY;
+                bodyA->m_angularVelocity -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+                bodyA->m_linearVelocity.x -= invMassA * PX;
+                bodyA->m_linearVelocity.y -= invMassA * PY;
+                bodyB->m_angularVelocity += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+                bodyB->m_linearVelocity.x += invMassB * PX;
+                bodyB->m_linearVelocity.y += invMassB * PY;
+            }
+        } else {
+            for (int j = 0; j < c.pointCount; ++j) {
+                c.points[j].normalImpulse = 0.0;
+                c.points[j].tangentImpulse = 0.0;
+            }
+        }
+    }
+}
+
+void P2ContactSolver::solveVelocityConstraints() {
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[static_cast<std::size_t>(i)];
+        P2Body* bodyA = c.bodyA;
+        P2Body* bodyB = c.bodyB;
+        double wA = bodyA->m_angularVelocity;
+        double wB = bodyB->m_angularVelocity;
+        P2Vec2& vA = bodyA->m_linearVelocity;
+        P2Vec2& vB = bodyB->m_linearVelocity;
+        const double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
+        const double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        const double normalX = c.normal.x, normalY = c.normal.y;
+        const double tangentX = normalY, tangentY = -normalX;
+        const double friction = c.friction;
+
+        for (int j = 0; j < c.pointCount; ++j) {
+            P2ContactConstraintPoint& ccp = c.points[j];
+            const double dvX = vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y;
+            const double dvY = vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x;
+            const double vt = dvX * tangentX + dvY * tangentY;
+            double lambda = ccp.tangentMass * -vt;
+            const double maxFriction = friction * ccp.normalImpulse;
+            const double newImpulse = P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
+            lambda = newImpulse - ccp.tangentImpulse;
+            const double PX = lambda * tangentX;
+            const double PY = lambda * tangentY;
+            vA.x -= invMassA * PX;
+            vA.y -= invMassA * PY;
+            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+            vB.x += invMassB * PX;
+            vB.y += invMassB * PY;
+            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            ccp.tangentImpulse = newImpulse;
+        }
+
+        if (c.pointCount == 1) {
+            P2ContactConstraintPoint& ccp = c.points[0];
+            const double dvX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
+            const double dvY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
+            const double vn = dvX * normalX + dvY * normalY;
+            double lambda = -ccp.normalMass * (vn - ccp.velocityBias);
+            double newImpulse = ccp.normalImpulse + lambda;
+            newImpulse = newImpulse > 0.0 ? newImpulse : 0.0;
+            lambda = newImpulse - ccp.normalImpulse;
+            const double PX = lambda * normalX;
+            const double PY = lambda * normalY;
+            vA.x -= invMassA * PX;
+            vA.y -= invMassA * PY;
+            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+            vB.x += invMassB * PX;
+            vB.y += invMassB * PY;
+            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            ccp.normalImpulse = newImpulse;
+        } else {
+            P2ContactConstraintPoint& cp1 = c.points[0];
+            P2ContactConstraintPoint& cp2 = c.points[1];
+            const double aX = cp1.normalImpulse;
+            const double aY = cp2.normalImpulse;
+            const double dv1X = vB.x - wB * cp1.rB.y - vA.x + wA * cp1.rA.y;
+            const double dv1Y = vB.y + wB * cp1.rB.x - vA.y - wA * cp1.rA.x;
+            const double dv2X = vB.x - wB * cp2.rB.y - vA.x + wA * cp2.rA.y;
+            const double dv2Y = vB.y + wB * cp2.rB.x - vA.y - wA * cp2.rA.x;
+            const double vn1 = dv1X * normalX + dv1Y * normalY;
+            const double vn2 = dv2X * normalX + dv2Y * normalY;
+            double bX = vn1 - cp1.velocityBias;
+            double bY = vn2 - cp2.velocityBias;
+            const P2Mat22& tMat = c.K;
+            bX -= tMat.col1.x * aX + tMat.col2.x * aY;
+            bY -= tMat.col1.y * aX + tMat.col2.y * aY;
+            const P2Mat22& M = c.normalMass;
+            double xX = 0.0, xY = 0.0;
+            bool solved = false;
+            // Case 1: both points active.
+            xX = -(M.col1.x * bX + M.col2.x * bY);
+            xY = -(M.col1.y * bX + M.col2.y * bY);
+            if (xX >= 0.0 && xY >= 0.0) solved = true;
+            if (!solved) {
+                // Case 2: only the first point.
+                xX = -cp1.normalMass * bX;
+                xY = 0.0;
+                const double vn2b = tMat.col1.y * xX + bY;
+                if (xX >= 0.0 && vn2b >= 0.0) solved = true;
+            }
+            if (!solved) {
+                // Case 3: only the second point.
+                xX = 0.0;
+                xY = -cp2.normalMass * bY;
+                const double vn1b = tMat.col2.x * xY + bX;
+                if (xY >= 0.0 && vn1b >= 0.0) solved = true;
+            }
+            if (!solved) {
+                // Case 4: neither point.
+                xX = 0.0;
+                xY = 0.0;
+                if (bX >= 0.0 && bY >= 0.0) solved = true;
+            }
+            if (solved) {
+                const double dX = xX - aX;
+                const double dY = xY - aY;
+                const double P1X = dX * normalX, P1Y = dX * normalY;
+                const double P2X = dY * normalX, P2Y = dY * normalY;
+                vA.x -= invMassA * (P1X + P2X);
+                vA.y -= invMassA * (P1Y + P2Y);
+                wA -= invIA * (cp1.rA.x * P1Y - cp1.rA.y * P1X + cp2.rA.x * P2Y - cp2.rA.y * P2X);
+                vB.x += invMassB * (P1X + P2X);
+                vB.y += invMassB * (P1Y + P2Y);
+                wB += invIB * (cp1.rB.x * P1Y - cp1.rB.y * P1X + cp2.rB.x * P2Y - cp2.rB.y * P2X);
+                cp1.normalImpulse = xX;
+                cp2.normalImpulse = xY;
+            }
+        }
+        bodyA->m_angularVelocity = wA;
+        bodyB->m_angularVelocity = wB;
+    }
+}
+
+void P2ContactSolver::finalizeVelocityConstraints() {
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[static_cast<std::size_t>(i)];
+        P2Manifold* m = c.manifold;
+        for (int j = 0; j < c.pointCount; ++j) {
+            m->m_points[j].m_normalImpulse = c.points[j].normalImpulse;
+            m->m_points[j].m_tangentImpulse = c.points[j].tangentImpulse;
+        }
+    }
+}
+
+bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
+    double minSeparation = 0.0;
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[static_cast<std::size_t>(i)];
+        P2Body* bodyA = c.bodyA;
+        P2Body* bodyB = c.bodyB;
+        const double invMassA = bodyA->m_mass * bodyA->m_invMass;
+        const double invIA = bodyA->m_mass * bodyA->m_invI;
+        const double invMassB = bodyB->m_mass * bodyB->m_invMass;
+        const double invIB = bodyB->m_mass * bodyB->m_invI;
+        s_psm.initialize(c);
+        const P2Vec2 normal = s_psm.m_normal;
+        for (int j = 0; j < c.pointCount; ++j) {
+            const P2ContactConstraintPoint& ccp = c.points[j];
+            const P2Vec2& point = s_psm.m_points[j];
+            const double separation = s_psm.m_separations[j];
+            const double rAX = point.x - bodyA->m_sweep.c.x;
+            const double rAY = point.y - bodyA->m_sweep.c.y;
+            const double rBX = point.x - bodyB->m_sweep.c.x;
+            const double rBY = point.y - bodyB->m_sweep.c.y;
+            minSeparation = minSeparation < separation ? minSeparation : separation;
+            const double C = P2Math::clamp(baumgarte * (separation + P2Settings::p2_linearSlop),
+                                           -P2Settings::p2_maxLinearCorrection, 0.0);
+            const double impulse = -ccp.equalizedMass * C;
+            const double PX = impulse * normal.x;
+            const double PY = impulse * normal.y;
+            bodyA->m_sweep.c.x -= invMassA * PX;
+            bodyA->m_sweep.c.y -= invMassA * PY;
+            bodyA->m_sweep.a -= invIA * (rAX * PY - rAY * PX);
+            bodyA->synchronizeTransform();
+            bodyB->m_sweep.c.x += invMassB * PX;
+            bodyB->m_sweep.c.y += invMassB * PY;
+            bodyB->m_sweep.a += invIB * (rBX * PY - rBY * PX);
+            bodyB->synchronizeTransform();
+        }
+    }
+    return minSeparation > -1.5 * P2Settings::p2_linearSlop;
+}
+
+void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc) {
+    P2Settings::p2Assert(cc.pointCount > 0);
+    switch (cc.type) {
+        case P2Manifold::e_circles: {
+            const P2Vec2 pointA = P2Math::mulX(cc.bodyA->m_xf, cc.localPoint);
+            const P2Vec2 pointB = P2Math::mulX(cc.bodyB->m_xf, cc.points[0].localPoint);
+            const double dX = pointB.x - pointA.x, dY = pointB.y - pointA.y;
+            const double d2 = dX * dX + dY * dY;
+            if (d2 > 0.0) {
+                const double d = std::sqrt(d2);
+                m_normal.set(dX / d, dY / d);
+            } else {
+                m_normal.set(1.0, 0.0);
+            }
+            m_points[0].set(0.5 * (pointA.x + pointB.x), 0.5 * (pointA.y + pointB.y));
+            m_separations[0] = dX * m_normal.x + dY * m_normal.y - cc.radius;
+            break;
+        }
+        case P2Manifold::e_faceA: {
+            m_normal = P2Math::mulMV(cc.bodyA->m_xf.R, cc.localPlaneNormal);
+            const P2Vec2 planePoint = P2Math::mulX(cc.bodyA->m_xf, cc.localPoint);
+            for (int i = 0; i < cc.pointCount; ++i) {
+                const P2Vec2 clipPoint = P2Math::mulX(cc.bodyB->m_xf, cc.points[i].localPoint);
+                m_separations[i] = P2Math::dot(clipPoint - planePoint, m_normal) - cc.radius;
+                m_points[i] = clipPoint;
+            }
+            break;
+        }
+        case P2Manifold::e_faceB: {
+            m_normal = P2Math::mulMV(cc.bodyB->m_xf.R, cc.localPlaneNormal);
+            const P2Vec2 planePoint = P2Math::mulX(cc.bodyB->m_xf, cc.localPoint);
+            for (int i = 0; i < cc.pointCount; ++i) {
+                const P2Vec2 clipPoint = P2Math::mulX(cc.bodyA->m_xf, cc.points[i].localPoint);
+                m_separations[i] = P2Math::dot(clipPoint - planePoint, m_normal) - cc.radius;
+                m_points[i] = clipPoint;
+            }
+            m_normal.negativeSelf();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace physics

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "physics/common/math/P2Transform.h"
+#include "physics/common/math/P2Vec2.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+
+namespace physics {
+
+class P2EdgeShape;
+class P2PolygonShape;
+
+/// Edge (fixture A) against polygon (fixture B), using the edge's ghost vertices so that a
+/// polygon sliding along a chain does not catch on the seams.
+class P2PolyAndEdgeContact : public P2Contact {
+public:
+    /// Kind of a separating axis.
+    enum class Type { UNKNOWN = 0, EDGE_A = 1, EDGE_B = 2 };
+
+    /// A separating axis: for EDGE_A index 0 in front of the edge, 1 behind; for EDGE_B the face.
+    struct EPAxis {
+        Type type = Type::UNKNOWN;
+        int index = 0;
+        double separation = 0.0;
+    };
+
+    /// Working polygon capacity (vertices of the polygon carried into the edge's frame).
+    static constexpr int kMaxPolygonVertices = 32;
+
+    // Geometry of the current collision, in the edge's frame.
+    P2Transform m_xf;
+    P2Vec2 m_centroidB;
+    P2Vec2 m_v0, m_v1, m_v2, m_v3;
+    P2Vec2 m_normal0, m_normal1, m_normal2;
+    P2Vec2 m_normal;
+    P2Vec2 m_lowerLimit, m_upperLimit;
+    double m_radius = 0.0;
+    bool m_front = false;
+
+    /// Puts the edge's fixture in place A and the polygon's in place B, whatever the order.
+    void reset(P2Fixture* fixtureA, P2Fixture* fixtureB) override;
+    void evaluate() override;
+    void p2CollidePolyAndEdge(P2Manifold& manifold, const P2EdgeShape& edgeA, const P2Transform& xfA,
+                              const P2PolygonShape& polygonB, const P2Transform& xfB);
+    void computeEdgeSeparation(EPAxis& axis) const;
+    void computePolygonSeparation(EPAxis& axis) const;
+    /// Writes at most two clip points into vOut; returns how many.
+    static int clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal, double offset,
+                                 int vertexIndexA);
+
+private:
+    int m_polygonCount = 0;
+};
+
+}  // namespace physics

@@ -1,0 +1,52 @@
+#include "physics/dynamics/controllers/P2Controller.h"
+
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/controllers/P2ControllerEdge.h"
+
+namespace physics {
+
+P2Controller::P2Controller() = default;
+P2Controller::~P2Controller() = default;
+
+void P2Controller::addBody(P2Body* body) {
+    m_edges.push_back(std::make_unique<P2ControllerEdge>());
+    P2ControllerEdge* edge = m_edges.back().get();
+    edge->controller = this;
+    edge->body = body;
+    edge->nextBody = m_bodyList;
+    edge->prevBody = nullptr;
+    m_bodyList = edge;
+    if (edge->nextBody) edge->nextBody->prevBody = edge;
+    ++m_bodyCount;
+    edge->nextController = body->m_controllerList;
+    edge->prevController = nullptr;
+    body->m_controllerList = edge;
+    if (edge->nextController) edge->nextController->prevController = edge;
+    ++body->m_controllerCount;
+}
+
+void P2Controller::removeBody(P2Body* body) {
+    P2ControllerEdge* edge = body->m_controllerList;
+    while (edge && edge->controller != this) edge = edge->nextController;
+    if (edge == nullptr) return;
+    if (edge->prevBody) edge->prevBody->nextBody = edge->nextBody;
+    if (edge->nextBody) edge->nextBody->prevBody = edge->prevBody;
+    if (edge->nextController) edge->nextController->prevController = edge->prevController;
+    if (edge->prevController) edge->prevController->nextController = edge->nextController;
+    if (m_bodyList == edge) m_bodyList = edge->nextBody;
+    if (body->m_controllerList == edge) body->m_controllerList = edge->nextController;
+    --body->m_controllerCount;
+    --m_bodyCount;
+    for (auto it = m_edges.begin(); it != m_edges.end(); ++it) {
+        if (it->get() == edge) {
+            m_edges.erase(it);
+            break;
+        }
+    }
+}
+
+void P2Controller::clear() {
+    while (m_bodyList) removeBody(m_bodyList->body);
+}
+
+}  // namespace physics

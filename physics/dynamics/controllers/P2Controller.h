@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace physics {
+
+class P2Body;
+class P2ControllerEdge;
+class P2DebugDraw;
+class P2TimeStep;
+class P2World;
+
+/// Object the world steps once per step, holding a list of bodies. The base does nothing.
+class P2Controller {
+public:
+    P2Controller* m_next = nullptr;
+    P2Controller* m_prev = nullptr;
+    P2ControllerEdge* m_bodyList = nullptr;
+    int m_bodyCount = 0;
+    P2World* m_world = nullptr;
+
+    P2Controller();
+    virtual ~P2Controller();
+    P2Controller(const P2Controller&) = delete;
+    P2Controller& operator=(const P2Controller&) = delete;
+
+    virtual void step(const P2TimeStep& step) {}
+    virtual void draw(P2DebugDraw& debugDraw) {}
+    void addBody(P2Body* body);
+    /// Takes body from this controller; nothing when it is not under it.
+    void removeBody(P2Body* body);
+    void clear();
+    P2Controller* getNext() const { return m_next; }
+    P2World* getWorld() const { return m_world; }
+    P2ControllerEdge* getBodyList() const { return m_bodyList; }
+
+private:
+    std::vector<std::unique_ptr<P2ControllerEdge>> m_edges;
+};
+
+}  // namespace physics
