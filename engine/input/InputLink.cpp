@@ -1,0 +1,76 @@
+#include "engine/input/InputLink.h"
+
+#include "core/Array.h"
+#include "core/Registry.h"
+#include "core/StrMap.h"
+
+namespace plindex::link {
+
+using core::Value;
+
+namespace {
+Value field(const Value& event, const char* name) {
+    if (event.isNull() || !event.object() || !event.object()->classInfo()) return Value();
+    return core::Registry::get(*event.object(), name);
+}
+}  // namespace
+
+Value engineList(List) {
+    return Value();
+}
+bool keyPollOccurred() {
+    return false;
+}
+Value keyStateListeners(const std::string&) {
+    return Value();
+}
+ScreenFit screenFit() {
+    return {};
+}
+bool stageKnown() {
+    return false;
+}
+void hookStage() {}
+bool touchSupported() {
+    return false;
+}
+void hookTouch() {}
+void hookSwipes() {}
+void hookGamepads() {}
+void unhookAll() {}
+bool stageMouse(double&, double&) {
+    return false;
+}
+void readAccelerometer(double&, double&, double&) {}
+
+int eventKeyCode(const Value& event) {
+    return event.isNumber() ? event.toInt() : field(event, "keyCode").toInt();
+}
+int eventWheelDelta(const Value& event) {
+    return field(event, "delta").toInt();
+}
+int eventTouchID(const Value& event) {
+    return field(event, "touchPointID").toInt();
+}
+void eventSwipeVelocity(const Value& event, double& vx, double& vy) {
+    vx = field(event, "x").toFloat();
+    vy = field(event, "y").toFloat();
+}
+GamepadEvent gamepadEvent(const Value& event) {
+    GamepadEvent e;
+    e.device = field(event, "device").toInt();
+    e.button = field(event, "id").toInt();
+    e.x = field(event, "x").toFloat();
+    e.y = field(event, "y").toFloat();
+    if (core::Array* axes = field(event, "axis").array())
+        for (auto& v : axes->items) e.axes.push_back(v.toFloat());
+    return e;
+}
+Value makeKeyEvent(int code, bool) {
+    return Value(code);
+}
+
+void saveMap(const core::Ref<core::StrMap>&, const std::string&) {}
+void loadMap(const core::Ref<core::StrMap>&, const std::string&) {}
+
+}  // namespace plindex::link
