@@ -8,6 +8,7 @@
 #include "core/IntMap.h"
 #include "core/Listeners.h"
 #include "core/Log.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/input/InputLink.h"
 #include "engine/input/JoystickButton.h"
@@ -604,29 +605,41 @@ void Input::saveJoystickConfig(const std::string& name) {
     joyData = StrMap::make();
     joyData->set("_joyControlMap", _joyControlMap);
     joyData->set("joySensitivity", joySensitivity);
-    link::saveMap(joyData, "_jc-" + name);
+    try {
+        link::saveMap(joyData, "_jc-" + name);
+    } catch (const core::ScriptError& e) {
+        // The store refuses names that could address anything but its own file.
+        core::log("Input", 590, "Could not save gamepad mapping: " + std::string(e.text()));
+    }
     joyData = nullptr;
 }
 
 void Input::loadJoystickConfig(const std::string& name) {
     joyData = StrMap::make();
-    link::loadMap(joyData, "_jc-" + name);
+    try {
+        link::loadMap(joyData, "_jc-" + name);
+    } catch (const core::ScriptError& e) {
+        core::log("Input", 605, "Could not load gamepad mapping: " + std::string(e.text()));
+        joyData = nullptr;
+        return;
+    }
     if (joyData && joyData->size() > 0) {
         Value saved = joyData->get("_joyControlMap");
         if (StrMap* ids = saved.map()) {
             _joyControlMap = std::static_pointer_cast<StrMap>(saved.object());
             _controlButtonMap = StrMap::make();
             ids->map.forEach([](const std::string& id, const Value& control) {
-                const std::string name = control.toText();
-                Value list = _controlButtonMap->get(name);
+                const std::string controlName = control.toText();
+                Value list = _controlButtonMap->get(controlName);
                 if (!list.array()) {
                     list = Array::make();
-                    _controlButtonMap->set(name, list);
+                    _controlButtonMap->set(controlName, list);
                 }
                 list.array()->push(JoystickButton::fromID(id));
             });
         } else {
-            core::log("Input", 610, "Saved gamepad mapping _jc-" + name + " holds no mapping; ignored.");
+            core::log("Input", 624,
+                      "Saved gamepad mapping _jc-" + name + " holds no mapping; kept the current one.");
         }
         joySensitivity = joyData->get("joySensitivity").toFloat();
         if (std::isnan(joySensitivity)) joySensitivity = 0;

@@ -3,6 +3,7 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/utils/SavedMaps.h"
 
 namespace plindex::link {
 
@@ -70,7 +71,11 @@ Value makeKeyEvent(int code, bool) {
     return Value(code);
 }
 
-void saveMap(const core::Ref<core::StrMap>&, const std::string&) {}
-void loadMap(const core::Ref<core::StrMap>&, const std::string&) {}
+void saveMap(const core::Ref<core::StrMap>& map, const std::string& name) {
+    SavedMaps::saveMap(map, name);
+}
+void loadMap(const core::Ref<core::StrMap>& map, const std::string& name) {
+    SavedMaps::loadMap(map, name);
+}
 
 }  // namespace plindex::link
