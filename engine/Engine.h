@@ -1,0 +1,274 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/IntMap.h"
+#include "core/Registry.h"
+
+namespace core {
+class Array;
+class StrMap;
+class ValueMap;
+}  // namespace core
+
+namespace physics {
+class P2World;
+class P2DebugDraw;
+class P2Vec2;
+}  // namespace physics
+
+namespace platform {
+class DisplayObject;
+class DisplayObjectContainer;
+class Sprite;
+class Shape;
+class Stage;
+}  // namespace platform
+
+namespace plindex {
+
+class Actor;
+class Region;
+class Scene;
+class Transition;
+class G;
+class BehaviorManager;
+class TimedTask;
+class EventMaster;
+class RegularLayer;
+class Layer;
+class BackgroundLayer;
+class PostProcess;
+
+/// A shared integer-keyed hash table of engine objects (several entries per key allowed); null
+/// while no scene is loaded.
+template <class T>
+using IntTableRef = std::shared_ptr<core::IntTable<core::Ref<T>>>;
+
+/// The running game: the loaded scene with its layers, actors, regions and joints, the physics
+/// world, the camera, timed tasks, sound channels, game attributes and every listener list
+/// through which scripts hear about events. Exactly one exists; it is `Engine::engine`.
+class Engine : public core::Object {
+    VOSTRIK_CLASS(Engine)
+
+    /// An engine for the root display object, with the settings' flags; not yet bound to the
+    /// stage and not begun (`create` does both).
+    explicit Engine(core::Ref<platform::Sprite> root);
+    Engine();
+    /// Makes the running engine: stores it in `engine`, takes the root's scale and position,
+    /// subscribes the stage's enter-frame, deactivate and activate events, begins the game at
+    /// the settings' first scene and adds the shader layer on top.
+    static core::Ref<Engine> create(core::Ref<platform::Sprite> root);
+    ~Engine() override;
+
+    // ---- fields (declaration order of the registry) ----
+    core::Ref<physics::P2World> world;
+    double gravityX = 0, gravityY = 0;  ///< the scene's gravity, physics units / s^2
+    double physicalWidth = 0, physicalHeight = 0;
+    core::Ref<Transition> leave;
+    core::Ref<Transition> enter;
+    int sceneToEnter = 0;
+    int shakeTimer = 0;         ///< remaining screen-shake time, ms
+    double shakeIntensity = 0;  ///< shake amplitude as a fraction of the screen size
+    bool isShaking = false;
+    core::Ref<Scene> scene;
+    core::Ref<Actor> camera;
+    core::Ref<core::Array> channels;  ///< SoundChannel per channel number
+    core::Ref<core::Array> tasks;     ///< running TimedTasks
+    IntTableRef<Region> regions;
+    core::Ref<core::IntMap> terrainRegions;
+    core::Ref<core::IntMap> joints;
+    core::Ref<platform::DisplayObjectContainer> defaultGroup;
+    core::Ref<platform::Sprite> root;
+    core::Ref<platform::Shape> colorLayer;
+    core::Ref<platform::Sprite> master;
+    core::Ref<platform::Sprite> hudLayer;
+    core::Ref<platform::Sprite> transitionBitmapLayer;
+    core::Ref<platform::Sprite> transitionLayer;
+    core::Ref<platform::Sprite> debugLayer;
+    core::Ref<G> g;
+    core::Ref<core::IntMap> groups;
+    core::Ref<core::StrMap> reverseGroups;
+    IntTableRef<Actor> allActors;
+    int nextID = 0;
+    core::Ref<core::IntMap> actorsPerLayer;
+    IntTableRef<Actor> hudActors;
+    core::Ref<core::IntMap> actorsOfType;
+    core::Ref<core::IntMap> recycledActorsOfType;
+    core::Ref<core::Array> actorsToCreateInNextScene;
+    IntTableRef<RegularLayer> layers;
+    core::Ref<core::StrMap> layersByName;
+    core::Ref<core::Array> interactiveLayers;
+    core::Ref<core::Array> backgroundLayers;
+    core::Ref<core::StrMap> dynamicTiles;
+    core::Ref<core::Array> animatedTiles;
+    int topLayer = 0, bottomLayer = 0, middleLayer = 0;
+    core::Ref<core::IntMap> layersToDraw;
+    bool tileUpdated = false;
+    core::Ref<core::IntMap> loadedAtlases, atlasesToLoad, atlasesToUnload;
+    core::Ref<core::Array> actorsToCreate;
+    core::Ref<core::StrMap> gameAttributes;
+    core::Ref<BehaviorManager> behaviors;
+    double lastTime = 0;    ///< timer at the previous frame, ms
+    double acc = 0;         ///< accumulated unstepped time, ms
+    double mx = 0, my = 0;  ///< last mouse position seen by a step, game pixels
+    core::Ref<core::IntMap> collisionPairs;
+    core::Ref<core::Array> disableCollisionList;
+    bool keyPollOccurred = false;
+
+    // Listener lists (null while no scene is loaded).
+    core::Ref<core::StrMap> whenKeyPressedListeners;  ///< control name -> list of (pressed, released)
+    bool hasKeyPressedListeners = false;
+    core::Ref<core::Array> whenAnyKeyPressedListeners, whenAnyKeyReleasedListeners;
+    core::Ref<core::Array> whenAnyGamepadPressedListeners, whenAnyGamepadReleasedListeners;
+    core::Ref<core::ValueMap> whenTypeGroupCreatedListeners, whenTypeGroupDiesListeners;
+    core::Ref<core::IntMap> typeGroupPositionListeners;
+    core::Ref<core::IntMap> collisionListeners;
+    core::Ref<core::ValueMap> soundListeners;
+    core::Ref<core::Array> whenUpdatedListeners, whenDrawingListeners;
+    core::Ref<core::Array> whenMousePressedListeners, whenMouseReleasedListeners;
+    core::Ref<core::Array> whenMouseMovedListeners, whenMouseDraggedListeners;
+    core::Ref<core::Array> whenPausedListeners, whenSwipedListeners;
+    core::Ref<core::Array> whenMTStartListeners, whenMTDragListeners, whenMTEndListeners;
+    core::Ref<core::Array> whenFocusChangedListeners;
+    core::Ref<core::Array> nativeListeners;
+
+    core::Ref<platform::Sprite> shaderLayer;
+    core::Ref<core::Array> shaders;  ///< installed PostProcess passes, null before the first
+    bool isFullScreen = false;
+    core::Ref<platform::DisplayObject> stats;
+
+    // ---- statics ----
+    static inline std::string INTERNAL_SHIFT = "iSHIFT";
+    static inline std::string INTERNAL_CTRL = "iCTRL";
+    static inline bool NO_PHYSICS = false;
+    static inline bool DEBUG_DRAW = false;
+    static inline std::string IMG_BASE;  ///< image-set folder: "1x", "1.5x", "2x", "3x" or "4x"
+    static inline double SCALE = 1.0;    ///< image-set factor (game pixels to drawn pixels)
+    static inline bool isStandardIOS = false, isExtendedIOS = false, isIPhone6 = false, isIPhone6Plus = false,
+                       isTabletIOS = false;
+    static inline core::Ref<Engine> engine;
+    static inline bool landscape = false;
+    static inline double cameraX = 0, cameraY = 0;  ///< negated view corner times SCALE, never > 0
+    static inline double screenScaleX = 1, screenScaleY = 1;
+    static inline int screenOffsetX = 0, screenOffsetY = 0;  ///< window pixels
+    static inline int screenWidth = 0, screenHeight = 0;     ///< logical stage, game pixels
+    static inline int sceneWidth = 0, sceneHeight = 0;       ///< current scene, pixels
+    static inline int screenWidthHalf = 0, screenHeightHalf = 0;
+    static inline bool paused = false;
+    static inline bool started = false;
+    static inline core::Ref<EventMaster> events;
+    static inline int ITERATIONS = 3;
+    static inline double physicsScale = 10.0;  ///< pixels per physics unit
+    static inline int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    static inline core::Ref<platform::Stage> stage;
+    static inline int STEP_SIZE = 10;  ///< one game step, ms
+    static inline int MS_PER_SEC = 1000;
+    static inline double elapsedTime = 0.0;  ///< last frame's length after clamping, ms
+    static inline double timeScale = 1.0;
+    static inline core::Ref<physics::P2DebugDraw> debugDrawer;
+
+    /// The millisecond timer the loop reads (whole ms since program start). The display layer's
+    /// clock by default; tests replace it with a manual clock.
+    static inline std::function<int()> timer;
+    /// Uniform random numbers in [0, 1) for the screen shake; replaceable for determinism.
+    static inline std::function<double()> random;
+
+    // ---- static functions ----
+    static double toPhysicalUnits(double value) { return value / physicsScale; }
+    static double toPixelUnits(double value) { return physicsScale * value; }
+    /// Divides v by `physicsScale` in place and returns it.
+    static physics::P2Vec2& vToPhysicalUnits(physics::P2Vec2& v);
+    /// Multiplies v by `physicsScale` in place and returns it.
+    static physics::P2Vec2& vToPixelUnits(physics::P2Vec2& v);
+    static void invokeListeners(const core::Value& listeners);
+    static void invokeListeners2(const core::Value& listeners, const core::Value& a);
+    static void invokeListeners3(const core::Value& listeners, const core::Value& a, const core::Value& b);
+    static void invokeListeners4(const core::Value& listeners, const core::Value& a, const core::Value& b,
+                                 const core::Value& c);
+    static void invokeListeners5(const core::Value& listeners, const core::Value& a, const core::Value& b,
+                                 const core::Value& c, const core::Value& d);
+    static void invokeListeners6(const core::Value& listeners, const core::Value& a, const core::Value& b,
+                                 const core::Value& c, const core::Value& d, const core::Value& e);
+
+    // ---- start-up ----
+    /// Prepares everything that lives for the whole run and loads the first scene.
+    virtual void begin(int initSceneID);
+    virtual void loadScene(int sceneID);
+    virtual void initPhysics();
+    virtual void loadCamera();
+    virtual void initLayers();
+    virtual void cleanup();
+
+    // ---- scene switching ----
+    virtual void switchScene(int sceneID, core::Ref<Transition> leave, core::Ref<Transition> enter);
+    virtual void enterScene();
+    virtual bool isTransitioning();
+    virtual bool isTransitioningOut();
+
+    // ---- actors ----
+    /// Ends a live actor: it leaves the scene's tables and is destroyed.
+    virtual void removeActor(core::Ref<Actor> a);
+    /// Parks an actor for reuse: it leaves the scene's table of live actors.
+    virtual void recycleActor(core::Ref<Actor> a);
+
+    // ---- the loop ----
+    /// The enter-frame handler: measures the frame, finishes transitions and runs `postUpdate`.
+    virtual void onUpdate(const core::Value& event);
+    /// Runs the due game steps for the frame timer value `currTime` (ms), then draws.
+    virtual void postUpdate(double currTime);
+    /// One game step of `elapsedTime` ms (always `STEP_SIZE`).
+    virtual void update(double elapsedTime);
+    virtual void draw();
+
+    // ---- focus, pause, sounds, tasks, values and game attributes ----
+    virtual void onFocus(const core::Value& event);
+    virtual void onFocusLost(const core::Value& event);
+    virtual void focusChanged(bool lost);
+    virtual void pause();
+    virtual void unpause();
+    virtual bool isPaused();
+    virtual void soundFinished(int channelNum);
+    virtual void addTask(core::Ref<TimedTask> task);
+    virtual void removeTask(core::Ref<TimedTask> task);
+    virtual core::Value getValue(const std::string& behaviorName, const std::string& attributeName);
+    virtual void setValue(const std::string& behaviorName, const std::string& attributeName,
+                          const core::Value& value);
+    virtual core::Value say(const std::string& behaviorName, const std::string& msg,
+                            core::Ref<core::Array> args);
+    virtual core::Value shout(const std::string& msg, core::Ref<core::Array> args);
+    virtual void setGameAttribute(const std::string& name, const core::Value& value);
+    virtual core::Value getGameAttribute(const std::string& name);
+
+    // ---- camera and screen shake ----
+    virtual void shakeScreen(double intensity, double duration);
+    virtual void stopShakingScreen();
+    virtual void cameraFollow(core::Ref<Actor> actor, bool lockX, bool lockY);
+    /// Places the camera at (x, y) scene pixels and derives the clamped scroll offset.
+    virtual void moveCamera(double x, double y);
+
+    // ---- small members ----
+    virtual double getPhysicalWidth() { return physicalWidth; }
+    virtual double getPhysicalHeight() { return physicalHeight; }
+    virtual void setOffscreenTolerance(int top, int left, int bottom, int right);
+    virtual void setScrollFactor(int layerID, double amountX, const core::Value& amountY);
+    virtual int getTopLayer() { return topLayer; }
+    virtual int getBottomLayer() { return bottomLayer; }
+    virtual int getMiddleLayer() { return middleLayer; }
+
+    /// Resets every static to its start value (tests; the program starts with them set).
+    static void resetStatics();
+
+    /// True once a scene load found no scene: the enter-frame handler is gone for good.
+    bool loopStopped() const { return loopStopped_; }
+
+private:
+    void actorPass(double dt);
+    void advanceTweens();
+    void stopLoop();
+    bool loopStopped_ = false;
+};
+
+}  // namespace plindex

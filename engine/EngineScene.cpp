@@ -1,0 +1,277 @@
+// Start-up, scene switching, scene loading and scene clean-up.
+#include <stdexcept>
+
+#include "core/Array.h"
+#include "core/Log.h"
+#include "core/StrMap.h"
+#include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/ProjectSettings.h"
+#include "engine/SceneSource.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/graphics/G.h"
+#include "engine/graphics/transitions/FadeInTransition.h"
+#include "engine/graphics/transitions/Transition.h"
+#include "engine/models/actor/Actor.h"
+
+namespace plindex {
+
+// ---- start-up ----
+
+void Engine::begin(int initSceneID) {
+    loadedAtlases = core::IntMap::make();
+    atlasesToLoad = core::IntMap::make();
+    atlasesToUnload = core::IntMap::make();
+    services::inputEnable();
+    services::inputDefine(INTERNAL_SHIFT, {16});
+    services::inputDefine(INTERNAL_CTRL, {17});
+    landscape = ProjectSettings::getBool("landscape");
+    screenWidth = ProjectSettings::getInt("stageWidth");
+    screenHeight = ProjectSettings::getInt("stageHeight");
+    screenWidthHalf = core::truncToInt(screenWidth * 0.5);
+    screenHeightHalf = core::truncToInt(screenHeight * 0.5);
+    sceneSource().beginGame(*this);  // game data, scene list, start-up atlases
+    g = std::make_shared<G>();
+    started = true;
+    shakeIntensity = 0.01;
+    tileUpdated = false;
+    shakeTimer = 0;
+    isShaking = false;
+    leave = nullptr;
+    enter = nullptr;
+    cameraX = 0;
+    cameraY = 0;
+    acc = 0;
+    lastTime = double(timer());
+    sceneWidth = screenWidth;
+    sceneHeight = screenHeight;
+    services::createDisplayLayers(*this);
+    actorsToCreateInNextScene = core::Array::make();
+    gameAttributes = core::StrMap::make();
+    sceneSource().copyGameAttributes(*gameAttributes);
+    channels = core::Array::make();
+    sceneSource().createChannels(*this, *channels);
+    enter = std::make_shared<FadeInTransition>(0.5);
+    enter->start();
+    sceneToEnter = initSceneID;
+    loadScene(initSceneID);
+}
+
+// ---- scene switching ----
+
+void Engine::switchScene(int sceneID, core::Ref<Transition> leaveT, core::Ref<Transition> enterT) {
+    if (isTransitioning()) return;
+    core::log("Engine", 1714, "Switching to scene " + std::to_string(sceneID));
+    if (leaveT && leaveT->isComplete()) leaveT->reset();
+    if (!leaveT || leaveT->duration == 0) leaveT = std::make_shared<Transition>(0);
+    if (!enterT || enterT->duration == 0) enterT = std::make_shared<Transition>(1.0);
+    leave = leaveT;
+    enter = enterT;
+    if (!leave->isComplete()) leave->start();
+    sceneToEnter = sceneID;
+}
+
+void Engine::enterScene() {
+    if (!enter->isComplete()) {
+        enter->start();
+        if (leave) leave->cleanup();
+    }
+    leave = nullptr;
+    cleanup();
+    loadScene(sceneToEnter);
+}
+
+bool Engine::isTransitioning() {
+    return (enter && enter->isActive()) || (leave && leave->isActive());
+}
+
+bool Engine::isTransitioningOut() {
+    return leave && leave->isActive();
+}
+
+// ---- scene loading ----
+
+void Engine::stopLoop() {
+    loopStopped_ = true;
+    services::unbindEnterFrame(*this);
+}
+
+void Engine::loadScene(int sceneID) {
+    collisionPairs = core::IntMap::make();
+    paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
+    tasks = core::Array::make();
+
+    scene = sceneSource().find(sceneID);
+    if (!scene) {
+        const std::string message = "Could not load scene: " + std::to_string(sceneID);
+        core::log("Engine", 810, message);
+        stopLoop();
+        // The loop is over for good; the top level tells the player why instead of leaving a
+        // black window that no longer responds.
+        throw std::runtime_error(message);
+    }
+    sceneSource().load(*this, *scene);  // the scene's files, its size and atlases
+    behaviors = std::make_shared<BehaviorManager>();
+    sceneSource().buildGroups(*this);
+
+    disableCollisionList = core::Array::make();
+    actorsOfType = core::IntMap::make();
+    recycledActorsOfType = core::IntMap::make();
+    regions = std::make_shared<core::IntTable<core::Ref<Region>>>();
+    terrainRegions = core::IntMap::make();
+    joints = core::IntMap::make();
+    dynamicTiles = core::StrMap::make();
+    animatedTiles = core::Array::make();
+    hudActors = std::make_shared<core::IntTable<core::Ref<Actor>>>();
+    allActors = std::make_shared<core::IntTable<core::Ref<Actor>>>();
+    actorsPerLayer = core::IntMap::make();
+    nextID = 0;
+
+    whenKeyPressedListeners = core::StrMap::make();
+    hasKeyPressedListeners = false;
+    whenAnyKeyPressedListeners = core::Array::make();
+    whenAnyKeyReleasedListeners = core::Array::make();
+    whenAnyGamepadPressedListeners = core::Array::make();
+    whenAnyGamepadReleasedListeners = core::Array::make();
+    whenTypeGroupCreatedListeners = core::ValueMap::make();
+    whenTypeGroupDiesListeners = core::ValueMap::make();
+    typeGroupPositionListeners = core::IntMap::make();
+    collisionListeners = core::IntMap::make();
+    soundListeners = core::ValueMap::make();
+    nativeListeners = core::Array::make();
+    whenUpdatedListeners = core::Array::make();
+    whenDrawingListeners = core::Array::make();
+    whenMousePressedListeners = core::Array::make();
+    whenMouseReleasedListeners = core::Array::make();
+    whenMouseMovedListeners = core::Array::make();
+    whenMouseDraggedListeners = core::Array::make();
+    whenPausedListeners = core::Array::make();
+    whenSwipedListeners = core::Array::make();
+    whenMTStartListeners = core::Array::make();
+    whenMTDragListeners = core::Array::make();
+    whenMTEndListeners = core::Array::make();
+    whenFocusChangedListeners = core::Array::make();
+
+    if (!NO_PHYSICS) initPhysics();
+    sceneSource().copyGravity(*this, *scene);
+
+    // Content: terrain (which first rebuilds the layers), regions, terrain regions, actors,
+    // camera, joints, deferred actors; then the scene's and the actors' behaviours.
+    initLayers();
+    loadCamera();
+}
+
+void Engine::initPhysics() {
+    services::createWorld(*this);
+}
+
+void Engine::loadCamera() {
+    camera = std::make_shared<Actor>();
+    camera->ID = -1;
+    camera->groupID = 2;
+    camera->layerID = topLayer;
+    camera->cacheWidth = 2;
+    camera->cacheHeight = 2;
+    camera->name = "Camera";
+    camera->isCamera = true;
+    cameraX = 0;
+    cameraY = 0;
+}
+
+void Engine::initLayers() {
+    services::initLayers(*this);
+}
+
+// ---- actors ----
+
+void Engine::removeActor(core::Ref<Actor> a) {
+    if (!a) return;
+    if (allActors) allActors->remove(a->ID);
+    if (hudActors) hudActors->remove(a->ID);
+    a->destroy();
+}
+
+void Engine::recycleActor(core::Ref<Actor> a) {
+    if (!a || a->recycled) return;
+    a->recycled = true;
+    if (allActors) allActors->remove(a->ID);
+}
+
+// ---- scene clean-up ----
+
+void Engine::cleanup() {
+    services::clearDebugDrawing();
+    services::emptySceneDisplay(*this);
+    if (behaviors) behaviors->destroy();
+    if (camera) camera->destroy();
+    camera = nullptr;
+    if (world) services::destroyWorldContents(*this);
+
+    auto emptyLists = [](const core::Ref<core::IntMap>& m) {
+        if (m)
+            m->table.forEach([](int32_t, const core::Value& v) {
+                if (core::Array* list = v.array()) list->clear();
+            });
+    };
+    emptyLists(actorsOfType);
+    // Parked actors first (each at most once), then the live ones; a list is never walked while
+    // it is being emptied.
+    if (recycledActorsOfType)
+        recycledActorsOfType->table.forEach([](int32_t, const core::Value& v) {
+            core::Array* list = v.array();
+            if (!list) return;
+            std::vector<core::Value> parked = list->items;
+            for (const core::Value& item : parked)
+                if (auto a = item.as<Actor>(); a && !a->destroyed) a->destroy();
+        });
+    emptyLists(recycledActorsOfType);
+    services::clearTileBitmaps(*this);
+    if (allActors) {
+        for (const core::Ref<Actor>& a : allActors->values())
+            if (a) a->destroy();
+        allActors->clear();
+    }
+    if (scene) sceneSource().unload(*scene);
+
+    actorsOfType = nullptr;
+    recycledActorsOfType = nullptr;
+    hudActors = nullptr;
+    layers = nullptr;
+    layersByName = nullptr;
+    interactiveLayers = nullptr;
+    backgroundLayers = nullptr;
+    actorsPerLayer = nullptr;
+    layersToDraw = nullptr;
+    dynamicTiles = nullptr;
+    animatedTiles = nullptr;
+    regions = nullptr;
+    terrainRegions = nullptr;
+    joints = nullptr;
+    groups = nullptr;
+    reverseGroups = nullptr;
+    allActors = nullptr;
+    scene = nullptr;
+    tasks = nullptr;
+    collisionPairs = nullptr;
+    disableCollisionList = nullptr;
+    whenKeyPressedListeners = nullptr;
+    hasKeyPressedListeners = false;
+    whenAnyKeyPressedListeners = whenAnyKeyReleasedListeners = nullptr;
+    whenAnyGamepadPressedListeners = whenAnyGamepadReleasedListeners = nullptr;
+    whenTypeGroupCreatedListeners = whenTypeGroupDiesListeners = nullptr;
+    typeGroupPositionListeners = nullptr;
+    collisionListeners = nullptr;
+    soundListeners = nullptr;
+    whenUpdatedListeners = whenDrawingListeners = nullptr;
+    whenMousePressedListeners = whenMouseReleasedListeners = nullptr;
+    whenMouseMovedListeners = whenMouseDraggedListeners = nullptr;
+    whenPausedListeners = whenSwipedListeners = nullptr;
+    whenMTStartListeners = whenMTDragListeners = whenMTEndListeners = nullptr;
+    whenFocusChangedListeners = nullptr;
+    nativeListeners = nullptr;
+    services::clearLastCreated();
+    services::inputUpdate();
+    world = nullptr;
+}
+
+}  // namespace plindex

@@ -1,0 +1,43 @@
+#include "engine/NativeListener.h"
+
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "engine/EventMaster.h"
+#include "engine/PlindexEvent.h"
+
+namespace plindex {
+
+NativeListener::NativeListener(int metaType, int type, core::Value fn)
+    : metaType(metaType), type(type), fn(std::move(fn)) {}
+
+void NativeListener::checkEvents(core::Ref<EventMaster> events) {
+    if (!events || !events->eventTable) return;
+    const core::Value* listValue = events->eventTable->table.find(metaType);
+    if (!listValue) return;
+    core::Value keep = *listValue;
+    core::Array* list = keep.array();
+    if (!list) return;
+    for (int i = 0; i < list->length(); ++i) {
+        auto e = list->get(i).as<PlindexEvent>();
+        if (!e || e->type != type) continue;
+        if (metaType != EventMaster::TYPE_ADS && metaType != EventMaster::TYPE_GAMECENTER &&
+            metaType != EventMaster::TYPE_KEYBOARD)
+            continue;
+        core::Closure* c = fn.closure();
+        if (!c) throw core::ScriptError("Null Function Pointer");
+        if (metaType == EventMaster::TYPE_ADS)
+            c->call({});
+        else
+            c->call({core::Value(e->data1)});
+    }
+}
+
+VOSTRIK_REGISTER(NativeListener, "com.plindex.event.NativeListener", "") {
+    c.constructor<int, int, core::Value>()
+        .field("metaType", &NativeListener::metaType)
+        .field("type", &NativeListener::type)
+        .field("fn", &NativeListener::fn)
+        .method<&NativeListener::checkEvents>("checkEvents");
+}
+
+}  // namespace plindex

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace plindex {
+
+/// The project settings as the engine reads them: the statics of the game's settings class,
+/// reached by its registered name so that the engine does not depend on the game. A setting the
+/// class does not have reads as 0, false or the empty text.
+class ProjectSettings {
+public:
+    static inline const char* CLASS_NAME = "scripts.MyAssets";
+    static int getInt(const char* name);
+    static double getFloat(const char* name);
+    static bool getBool(const char* name);
+    static std::string getText(const char* name);
+};
+
+}  // namespace plindex

@@ -1,0 +1,45 @@
+#include "engine/behavior/TimedTask.h"
+
+#include "core/Closure.h"
+#include "engine/Engine.h"
+#include "engine/models/actor/Actor.h"
+
+namespace plindex {
+
+TimedTask::TimedTask(core::Value toExecute, int interval, bool repeats, core::Ref<Actor> actor)
+    : toExecute(std::move(toExecute)),
+      interval(interval),
+      repeats(repeats),
+      actor(std::move(actor)),
+      timer(interval) {}
+
+void TimedTask::update(int elapsed) {
+    if (actor && !actor->isAlive()) {
+        done = true;
+        return;
+    }
+    if (!actor && Engine::paused) return;
+    if (actor && actor->isPaused()) return;
+    timer -= elapsed;
+    if (timer > 0) return;
+    core::Closure* fn = toExecute.closure();
+    if (!fn) throw core::ScriptError("Null Function Pointer");
+    core::Ref<TimedTask> self = std::static_pointer_cast<TimedTask>(shared_from_this());
+    fn->call({core::Value(self)});
+    done = !repeats;
+    if (repeats) timer += interval;
+}
+
+VOSTRIK_REGISTER(TimedTask, "com.plindex.behavior.TimedTask", "") {
+    c.constructor<core::Value, int, bool, core::Ref<Actor>>()
+        .field("toExecute", &TimedTask::toExecute)
+        .field("interval", &TimedTask::interval)
+        .field("repeats", &TimedTask::repeats)
+        .field("actor", &TimedTask::actor)
+        .field("timer", &TimedTask::timer)
+        .field("done", &TimedTask::done)
+        .field("actorCreateTime", &TimedTask::actorCreateTime)
+        .method<&TimedTask::update>("update");
+}
+
+}  // namespace plindex
