@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "core/Array.h"
+
 #include "engine/Engine.h"
 #include "engine/graphics/G.h"
+#include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
 
 namespace plindex::services {
@@ -11,16 +14,24 @@ namespace plindex::services {
 // ---- input ----
 
 Mouse mouse() {
-    return Mouse{};
+    return Mouse{Input::mouseX, Input::mouseY, Input::mouseDown, Input::mousePressed, Input::mouseReleased};
 }
-void inputUpdate() {}
-void inputEnable() {}
-void inputDefine(const std::string&, std::vector<int>) {}
-bool inputPressed(const std::string&) {
-    return false;
+void inputUpdate() {
+    Input::update();
 }
-bool inputReleased(const std::string&) {
-    return false;
+void inputEnable() {
+    Input::enable();
+}
+void inputDefine(const std::string& control, std::vector<int> keys) {
+    auto list = core::Array::make();
+    for (int k : keys) list->push(k);
+    Input::define(control, core::Value(list));
+}
+bool inputPressed(const std::string& control) {
+    return Input::pressed(core::Value(control));
+}
+bool inputReleased(const std::string& control) {
+    return Input::released(core::Value(control));
 }
 void setMousePress(int, int) {}
 void setMouseRelease(int, int) {}

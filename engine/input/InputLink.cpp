@@ -3,6 +3,7 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/Engine.h"
 #include "engine/utils/SavedMaps.h"
 
 namespace plindex::link {
