@@ -1,5 +1,6 @@
 #include "physics/collision/P2DynamicTree.h"
 
+#include <new>
 #include <vector>
 
 #include "physics/collision/P2DynamicTreeNode.h"
@@ -47,8 +48,18 @@ void segmentBox(P2AABB& box, const P2Vec2& p1, const P2Vec2& p2, double fraction
 }
 }  // namespace
 
+namespace {
+constexpr int kNodesPerBlock = 256;
+}  // namespace
+
 P2DynamicTree::P2DynamicTree() = default;
-P2DynamicTree::~P2DynamicTree() = default;
+
+P2DynamicTree::~P2DynamicTree() {
+    for (int i = 0; i < m_nodeCount; ++i) {
+        auto* block = reinterpret_cast<P2DynamicTreeNode*>(m_blocks[static_cast<std::size_t>(i / kNodesPerBlock)].get());
+        block[i % kNodesPerBlock].~P2DynamicTreeNode();
+    }
+}
 
 P2DynamicTreeNode* P2DynamicTree::createProxy(const P2AABB& aabb, void* userData) {
     P2DynamicTreeNode* node = allocateNode();
@@ -160,8 +171,14 @@ P2DynamicTreeNode* P2DynamicTree::allocateNode() {
         node->child2 = nullptr;
         return node;
     }
-    m_nodes.push_back(std::make_unique<P2DynamicTreeNode>());
-    return m_nodes.back().get();
+    if (m_nodeCount % kNodesPerBlock == 0) {
+        m_blocks.push_back(std::make_unique<unsigned char[]>(sizeof(P2DynamicTreeNode) * kNodesPerBlock));
+    }
+    auto* block = reinterpret_cast<P2DynamicTreeNode*>(m_blocks.back().get());
+    // Constructed only now, so that identifiers are drawn one per node actually made.
+    P2DynamicTreeNode* node = new (block + m_nodeCount % kNodesPerBlock) P2DynamicTreeNode();
+    ++m_nodeCount;
+    return node;
 }
 
 void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {

@@ -50,10 +50,12 @@ public:
     void removeLeaf(P2DynamicTreeNode* leaf);
 
     /// Number of nodes created by this tree (live and free).
-    int getNodeCount() const { return static_cast<int>(m_nodes.size()); }
+    int getNodeCount() const { return m_nodeCount; }
 
 private:
-    std::vector<std::unique_ptr<P2DynamicTreeNode>> m_nodes;
+    // Nodes live in blocks so that nodes made one after another lie side by side in memory.
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    int m_nodeCount = 0;
 };
 
 }  // namespace physics

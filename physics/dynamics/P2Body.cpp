@@ -29,6 +29,7 @@ P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
     m_world = world;
     m_xf.position = bd.position;
     m_xf.R.set(bd.angle);
+    m_xfAngle = bd.angle;
     m_sweep.localCenter.setZero();
     m_sweep.t0 = 1.0;
     m_sweep.a0 = m_sweep.a = bd.angle;
@@ -120,6 +121,7 @@ void P2Body::setPositionAndAngle(const P2Vec2& position, double angle) {
         return;
     }
     m_xf.R.set(angle);
+    m_xfAngle = angle;
     m_xf.position = position;
     m_sweep.c = P2Math::mulX(m_xf, m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
@@ -407,7 +409,11 @@ void P2Body::setBounciness(double bounciness) {
 
 void P2Body::synchronizeFixtures() {
     P2Transform xf1;
-    xf1.R.set(m_sweep.a0);
+    if (m_hasR0 && m_R0Angle == m_sweep.a0) {
+        xf1.R = m_R0;
+    } else {
+        xf1.R.set(m_sweep.a0);
+    }
     const P2Vec2& lc = m_sweep.localCenter;
     xf1.position.x = m_sweep.c0.x - (xf1.R.col1.x * lc.x + xf1.R.col2.x * lc.y);
     xf1.position.y = m_sweep.c0.y - (xf1.R.col1.y * lc.x + xf1.R.col2.y * lc.y);
@@ -416,7 +422,12 @@ void P2Body::synchronizeFixtures() {
 }
 
 void P2Body::synchronizeTransform() {
-    m_xf.R.set(m_sweep.a);
+    // The rotation only depends on the angle: recomputing it for an unchanged angle would
+    // give the same matrix, so the sine and cosine are skipped then.
+    if (m_sweep.a != m_xfAngle) {
+        m_xf.R.set(m_sweep.a);
+        m_xfAngle = m_sweep.a;
+    }
     const P2Mat22& tMat = m_xf.R;
     const P2Vec2& lc = m_sweep.localCenter;
     m_xf.position.x = m_sweep.c.x - (tMat.col1.x * lc.x + tMat.col2.x * lc.y);

@@ -156,6 +156,14 @@ public:
     void setAlwaysActive(bool flag) { setFlag(e_alwaysActiveFlag, flag); }
     bool isAlwaysActive() const { return has(e_alwaysActiveFlag); }
     void synchronizeFixtures();
+    /// Keeps the current rotation as that of the sweep's start angle (saves recomputing it).
+    void rememberStartRotation() {
+        if (m_xfAngle == m_sweep.a0) {
+            m_R0 = m_xf.R;
+            m_R0Angle = m_sweep.a0;
+            m_hasR0 = true;
+        }
+    }
     void synchronizeTransform();
     bool shouldCollide(const P2Body* other) const;
     void advance(double t);
@@ -172,6 +180,12 @@ private:
         }
     }
     void moveCenterTo(const P2Vec2& center);
+    // Angle m_xf.R was last computed from (see synchronizeTransform).
+    double m_xfAngle = 0.0;
+    // Rotation of the angle m_R0Angle, kept for synchronizeFixtures.
+    P2Mat22 m_R0;
+    double m_R0Angle = 0.0;
+    bool m_hasR0 = false;
 };
 
 }  // namespace physics

@@ -89,6 +89,9 @@ void P2ContactManager::destroy(P2Contact* c) {
 void P2ContactManager::collide() {
     P2Contact* c = m_world->m_contactList;
     while (c) {
+        // The island search of the coming solve starts from clear island flags; clearing them
+        // here saves the solve a second walk over every contact.
+        c->m_flags &= ~P2Contact::e_islandFlag;
         P2Fixture* fixtureA = c->getFixtureA();
         P2Fixture* fixtureB = c->getFixtureB();
         P2Body* bodyA = fixtureA->getBody();

@@ -46,6 +46,7 @@ void P2Island::integratePositions(const P2TimeStep& step) {
         }
         b->m_sweep.c0 = b->m_sweep.c;
         b->m_sweep.a0 = b->m_sweep.a;
+        b->rememberStartRotation();
         b->m_sweep.c.x += step.dt * b->m_linearVelocity.x;
         b->m_sweep.c.y += step.dt * b->m_linearVelocity.y;
         b->m_sweep.a += step.dt * b->m_angularVelocity;

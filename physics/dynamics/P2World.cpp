@@ -269,7 +269,8 @@ void P2World::solve(const P2TimeStep& step) {
     island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener,
                       &m_contactSolver);
     for (P2Body* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~P2Body::e_islandFlag;
-    for (P2Contact* c = m_contactList; c; c = c->m_next) c->m_flags &= ~P2Contact::e_islandFlag;
+    // Contact island flags were cleared by the contact manager's collide earlier in this step;
+    // contacts made since then start without one.
     for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
 
     const P2AABB* bounds = m_aabb;

@@ -1,5 +1,8 @@
 #include "physics/dynamics/contacts/P2ContactFactory.h"
 
+#include <cstddef>
+#include <new>
+
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/contacts/P2CircleContact.h"
@@ -11,14 +14,36 @@
 namespace physics {
 
 namespace {
+constexpr std::size_t kBlockSize = 64 * 1024;
+
 template <typename T>
-std::unique_ptr<P2Contact> make() {
-    return std::make_unique<T>();
+P2Contact* make(P2ContactFactory& factory) {
+    return factory.adopt(new (factory.allocate(sizeof(T))) T());
 }
 }  // namespace
 
 P2ContactFactory::P2ContactFactory() { initializeRegisters(); }
-P2ContactFactory::~P2ContactFactory() = default;
+
+P2ContactFactory::~P2ContactFactory() {
+    for (P2Contact* c : m_contacts) c->~P2Contact();
+}
+
+void* P2ContactFactory::allocate(std::size_t size) {
+    constexpr std::size_t align = alignof(std::max_align_t);
+    size = (size + align - 1) / align * align;
+    if (m_blocks.empty() || m_blockUsed + size > kBlockSize) {
+        m_blocks.push_back(std::make_unique<unsigned char[]>(kBlockSize));
+        m_blockUsed = 0;
+    }
+    void* p = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += size;
+    return p;
+}
+
+P2Contact* P2ContactFactory::adopt(P2Contact* contact) {
+    m_contacts.push_back(contact);
+    return contact;
+}
 
 void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, int type1, int type2) {
     P2ContactRegister& reg = *m_registers[type1][type2];
@@ -57,8 +82,7 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         --reg.poolCount;
     } else {
         if (reg.createFcn == nullptr) return nullptr;
-        m_contacts.push_back(reg.createFcn());
-        c = m_contacts.back().get();
+        c = reg.createFcn(*this);
     }
     if (type1 == reg.primary) {
         c->reset(fixtureA, fixtureB);

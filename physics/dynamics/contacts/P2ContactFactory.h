@@ -29,11 +29,17 @@ public:
     P2ContactRegister& registerFor(int type1, int type2) { return *m_registers[type1][type2]; }
     /// Number of contact objects made so far.
     int getCreatedCount() const { return static_cast<int>(m_contacts.size()); }
+    /// Raw storage for a new contact, carved from blocks so that contacts lie close together.
+    void* allocate(std::size_t size);
+    /// Records a contact made in allocate's storage so that the factory destroys it.
+    P2Contact* adopt(P2Contact* contact);
 
 private:
     P2ContactRegister m_storage[6];
     P2ContactRegister* m_registers[P2Shape::e_shapeTypeCount][P2Shape::e_shapeTypeCount] = {};
-    std::vector<std::unique_ptr<P2Contact>> m_contacts;
+    std::vector<P2Contact*> m_contacts;
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::size_t m_blockUsed = 0;
 };
 
 }  // namespace physics

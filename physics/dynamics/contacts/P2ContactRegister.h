@@ -1,15 +1,15 @@
 #pragma once
 
-#include <memory>
-
 namespace physics {
 
 class P2Contact;
+class P2ContactFactory;
 
 /// Per pair of shape types: how to make its contact class, which type goes first, and the pool.
 class P2ContactRegister {
 public:
-    using CreateFcn = std::unique_ptr<P2Contact> (*)();
+    /// Makes a new contact in the factory's storage.
+    using CreateFcn = P2Contact* (*)(P2ContactFactory& factory);
 
     CreateFcn createFcn = nullptr;
     /// Shape type whose fixture the class expects as fixture A.

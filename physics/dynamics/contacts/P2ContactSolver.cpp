@@ -296,6 +296,8 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
             const double C = P2Math::clamp(baumgarte * (separation + P2Settings::p2_linearSlop),
                                            -P2Settings::p2_maxLinearCorrection, 0.0);
             const double impulse = -ccp.equalizedMass * C;
+            // No correction leaves both sweeps, and so both transforms, exactly as they are.
+            if (impulse == 0.0) continue;
             const double PX = impulse * normal.x;
             const double PY = impulse * normal.y;
             bodyA->m_sweep.c.x -= invMassA * PX;
