@@ -17,20 +17,47 @@ Value field(const Value& event, const char* name) {
 }
 }  // namespace
 
-Value engineList(List) {
+Value engineList(List which) {
+    Engine* e = Engine::engine.get();
+    if (!e) return Value();
+    switch (which) {
+        case List::AnyKeyPressed:
+            return Value(e->whenAnyKeyPressedListeners);
+        case List::AnyKeyReleased:
+            return Value(e->whenAnyKeyReleasedListeners);
+        case List::AnyGamepadPressed:
+            return Value(e->whenAnyGamepadPressedListeners);
+        case List::AnyGamepadReleased:
+            return Value(e->whenAnyGamepadReleasedListeners);
+        case List::TouchStart:
+            return Value(e->whenMTStartListeners);
+        case List::TouchDrag:
+            return Value(e->whenMTDragListeners);
+        case List::TouchEnd:
+            return Value(e->whenMTEndListeners);
+        case List::Swiped:
+            return Value(e->whenSwipedListeners);
+    }
     return Value();
 }
+
 bool keyPollOccurred() {
-    return false;
+    return Engine::engine && Engine::engine->keyPollOccurred;
 }
-Value keyStateListeners(const std::string&) {
-    return Value();
+
+Value keyStateListeners(const std::string& control) {
+    Engine* e = Engine::engine.get();
+    if (!e || !e->whenKeyPressedListeners) return Value();
+    return e->whenKeyPressedListeners->get(control);
 }
+
 ScreenFit screenFit() {
-    return {};
+    return {Engine::screenScaleX, Engine::screenScaleY, double(Engine::screenOffsetX),
+            double(Engine::screenOffsetY)};
 }
+
 bool stageKnown() {
-    return false;
+    return Engine::stage != nullptr;
 }
 void hookStage() {}
 bool touchSupported() {
