@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "physics/WorldFixture.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2MassData.h"
+#include "physics/common/P2Color.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2DestructionListener.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/joints/P2Joint.h"
+#include "physics/dynamics/joints/P2JointDef.h"
+
+using namespace physics;
+using physics_test::WorldFixture;
+
+TEST(P2Body, MassData) {
+    WorldFixture f;
+    P2BodyDef bd;
+    bd.type = P2Body::p2_dynamicBody;
+    P2Body* b = f.world->createBody(bd);
+    EXPECT_EQ(b->getMass(), 1.0);
+    EXPECT_EQ(b->m_invMass, 1.0);
+    EXPECT_EQ(b->getInertia(), 0.0);
+    P2PolygonShape box;
+    box.setAsBox(1, 2);
+    b->createFixture2(box, 0.0);  // density 0: unchanged
+    EXPECT_EQ(b->getMass(), 1.0);
+    b->createFixture2(box, 1.0);
+    EXPECT_EQ(b->getMass(), 8.0);
+    EXPECT_EQ(b->getInertia(), 13.333333333333332);
+    b->setFixedRotation(true);
+    EXPECT_EQ(b->getInertia(), 0.0);
+    EXPECT_EQ(b->m_invI, 0.0);
+    b->setFixedRotation(false);
+    EXPECT_EQ(b->getInertia(), 13.333333333333332);
+    b->m_inertiaScale = 0.0;
+    EXPECT_THROW(b->resetMassData(), P2AssertionError);
+
+    P2Body* s = f.world->createBody(P2BodyDef());
+    s->createFixture2(box, 1.0);
+    EXPECT_EQ(s->getMass(), 0.0);
+    s->setLinearVelocity(P2Vec2(1, 1));
+    EXPECT_EQ(s->getLinearVelocity(), P2Vec2(0, 0));
+    s->applyForce(P2Vec2(5, 0), P2Vec2(0, 0));
+    EXPECT_EQ(s->m_force, P2Vec2(0, 0));
+
+    P2MassData md;
+    md.mass = 2.0;
+    md.I = 3.0;
+    P2Body* d = f.createBox(0, 0);
+    d->setMassData(md);
+    EXPECT_EQ(d->getMass(), 2.0);
+    EXPECT_EQ(d->getInertia(), 3.0);
+    d->setAwake(false);
+    d->applyImpulse(P2Vec2(2, 0), d->getWorldCenter());
+    EXPECT_TRUE(d->isAwake());
+    EXPECT_EQ(d->getLinearVelocity().x, 1.0);
+    d->setAwake(false);
+    EXPECT_EQ(d->getLinearVelocity(), P2Vec2(0, 0));
+    d->setType(P2Body::p2_staticBody);
+    EXPECT_EQ(d->getMass(), 0.0);
+}
+
+TEST(P2Body, ActivationAndPlacement) {
+    WorldFixture f(0.0);
+    P2Body* floor = f.createFloor(0.0);
+    P2Body* b = f.createBox(0.0, -0.5);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_GT(f.world->getContactCount(), 0);
+    b->setActive(false);
+    EXPECT_EQ(b->getContactList(), nullptr);
+    EXPECT_EQ(b->getFixtureList()->m_proxy, nullptr);
+    const int proxies = f.world->getProxyCount();
+    b->setActive(true);
+    EXPECT_EQ(f.world->getProxyCount(), proxies + 1);
+    EXPECT_EQ(b->getContactList(), nullptr);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_NE(b->getContactList(), nullptr);
+
+    const P2AABB before = b->getFixtureList()->getAABB();
+    b->setPositionFast(P2Vec2(20.0, -5.0));
+    EXPECT_EQ(b->getPosition(), P2Vec2(20.0, -5.0));
+    EXPECT_EQ(b->getFixtureList()->getAABB().lowerBound, before.lowerBound);
+    b->setPosition(P2Vec2(0.0, -0.5));
+    EXPECT_NEAR(b->getFixtureList()->getAABB().lowerBound.x, -0.505, 1e-12);
+    (void)floor;
+}
+
+TEST(P2Body, SplitAndConnectEdges) {
+    WorldFixture f(0.0);
+    P2Body* b = f.createBox(0, 0);
+    P2Body* none = b->split([](P2Fixture*) { return false; });
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->getFixtureList(), nullptr);
+    EXPECT_EQ(none->getMass(), 1.0);
+    EXPECT_NE(b->getFixtureList(), nullptr);
+
+    P2EdgeShape e1(P2Vec2(0, 0), P2Vec2(1, 0));
+    P2EdgeShape e2(P2Vec2(1, 0), P2Vec2(2, 0));
+    const double angle = P2Body::connectEdges(e1, e2, 0.0);
+    EXPECT_EQ(angle, 0.0);
+    EXPECT_FALSE(e1.m_cornerConvex2);
+    EXPECT_EQ(e1.getNextEdge(), &e2);
+    EXPECT_EQ(e2.getPrevEdge(), &e1);
+    EXPECT_NEAR(e2.m_coreV1.x, 1.0, 1e-15);
+    EXPECT_NEAR(e2.m_coreV1.y, 0.04, 1e-15);
+}
+
+TEST(P2World, QueriesAndRayCasts) {
+    WorldFixture f(0.0);
+    P2Body* ground = f.world->createBody(P2BodyDef());
+    std::vector<P2Fixture*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        P2PolygonShape box;
+        box.setAsOrientedBox(0.5, 0.5, P2Vec2(i * 3.0, 0.0));
+        boxes.push_back(ground->createFixture2(box));
+    }
+    f.world->step(0.0, 3, 3);
+    int visits = 0;
+    f.world->queryAABB([&](P2Fixture*) {
+        ++visits;
+        return false;
+    }, P2AABB(P2Vec2(-10, -10), P2Vec2(10, 10)));
+    EXPECT_EQ(visits, 1);
+    std::vector<P2Fixture*> found;
+    f.world->queryPoint([&](P2Fixture* fx) {
+        found.push_back(fx);
+        return true;
+    }, P2Vec2(3.2, 0.1));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], boxes[1]);
+    found.clear();
+    f.world->queryPoint([&](P2Fixture* fx) {
+        found.push_back(fx);
+        return true;
+    }, P2Vec2(3.503, 0.0));  // within the fat box, outside the shape
+    EXPECT_TRUE(found.empty());
+    P2CircleShape probe(0.2);
+    found.clear();
+    f.world->queryShape([&](P2Fixture* fx) {
+        found.push_back(fx);
+        return true;
+    }, probe);  // null transform: at the origin
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], boxes[0]);
+
+    EXPECT_EQ(f.world->rayCastAll(P2Vec2(-5, 0), P2Vec2(10, 0)).size(), 3u);
+    EXPECT_NE(f.world->rayCastOne(P2Vec2(-5, 0), P2Vec2(10, 0)), nullptr);
+    int hits = 0;
+    f.world->rayCast([&](P2Fixture*, const P2Vec2& p, const P2Vec2& n, double fr) {
+        ++hits;
+        EXPECT_NEAR(p.x, -5.0 + fr * 15.0, 1e-12);
+        EXPECT_EQ(std::abs(n.x), 1.0);
+        return 0.0;
+    }, P2Vec2(-5, 0), P2Vec2(10, 0));
+    EXPECT_EQ(hits, 1);
+}
+
+namespace {
+class RecordingGraphics : public P2DebugGraphics {
+public:
+    void clear() override { log.clear(); }
+    void lineStyle(double t, int c, double a) override { log.push_back("style " + fmt(t) + " " + std::to_string(c) + " " + fmt(a)); }
+    void moveTo(double x, double y) override { log.push_back("move " + fmt(x) + " " + fmt(y)); }
+    void lineTo(double x, double y) override { log.push_back("line " + fmt(x) + " " + fmt(y)); }
+    void drawCircle(double x, double y, double r) override { log.push_back("circle " + fmt(x) + " " + fmt(y) + " " + fmt(r)); }
+    void beginFill(int c, double a) override { log.push_back("fill " + std::to_string(c) + " " + fmt(a)); }
+    void endFill() override { log.push_back("endfill"); }
+    static std::string fmt(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+    std::vector<std::string> log;
+};
+}  // namespace
+
+TEST(P2DebugDraw, DrawsScaledThroughTheGraphics) {
+    RecordingGraphics g;
+    P2DebugDraw dd;
+    dd.setSprite(&g);
+    dd.setDrawScale(10.0);
+    dd.setFlags(3);
+    dd.appendFlags(P2DebugDraw::e_aabbBit);
+    EXPECT_EQ(dd.getFlags(), 7);
+    dd.clearFlags(P2DebugDraw::e_jointBit);
+    EXPECT_EQ(dd.getFlags(), 5);
+    P2Transform xf;
+    xf.setIdentity();
+    xf.position.set(1, 2);
+    dd.drawTransform(xf);
+    const std::vector<std::string> expected = {"style 1 16711680 1", "move 10 20", "line 20 20",
+                                               "style 1 65280 1", "move 10 20", "line 10 30"};
+    EXPECT_EQ(g.log, expected);
+    g.log.clear();
+    dd.drawSolidCircle(P2Vec2(1, 1), 0.5, P2Vec2(1, 0), P2Color(1, 0, 0));
+    ASSERT_GE(g.log.size(), 3u);
+    EXPECT_EQ(g.log[1], "move 0 0");
+
+    // With only the box flag the world draws the fat boxes in black.
+    WorldFixture f(0.0);
+    f.createBox(0, 0);
+    f.world->step(0.0, 3, 3);
+    dd.setFlags(P2DebugDraw::e_aabbBit);
+    f.world->setDebugDraw(&dd);
+    g.log = {"old"};
+    f.world->drawDebugData();
+    ASSERT_FALSE(g.log.empty());
+    EXPECT_EQ(g.log[0], "style 1 0 1");
+}
+
+namespace {
+/// A minimal joint type to exercise the world's joint bookkeeping.
+class TestJoint : public P2Joint {
+public:
+    explicit TestJoint(const P2JointDef& def) : P2Joint(def) {}
+    static constexpr int kType = 31;
+    static std::unique_ptr<P2Joint> make(const P2JointDef& def) { return std::make_unique<TestJoint>(def); }
+};
+
+class GoodbyeCounter : public P2DestructionListener {
+public:
+    void sayGoodbyeJoint(P2Joint*) override { ++joints; }
+    void sayGoodbyeFixture(P2Fixture*) override { ++fixtures; }
+    int joints = 0, fixtures = 0;
+};
+}  // namespace
+
+TEST(P2World, JointsFilterContactsAndGoWithTheirBodies) {
+    P2Joint::registerType(TestJoint::kType, &TestJoint::make);
+    WorldFixture f(0.0);
+    P2Body* a = f.createBall(0, 0, 1);
+    P2Body* b = f.createBall(1, 0, 1);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_EQ(f.world->getContactCount(), 1);
+    P2JointDef jd;
+    jd.type = TestJoint::kType;
+    jd.bodyA = a;
+    jd.bodyB = b;
+    P2Joint* j = f.world->createJoint(jd);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(a->getJointList()->other, b);
+    EXPECT_FALSE(b->shouldCollide(a));
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_EQ(f.world->getContactCount(), 0);  // flagged and filtered out
+    jd.type = 0;
+    EXPECT_EQ(f.world->createJoint(jd), nullptr);
+    jd.bodyB = a;
+    EXPECT_THROW(f.world->createJoint(jd), P2AssertionError);
+
+    GoodbyeCounter goodbye;
+    f.world->setDestructionListener(&goodbye);
+    f.world->destroyBody(a);
+    EXPECT_EQ(goodbye.joints, 1);
+    EXPECT_EQ(goodbye.fixtures, 1);
+    EXPECT_EQ(f.world->getJointCount(), 0);
+    EXPECT_EQ(b->getJointList(), nullptr);
+}
