@@ -1,0 +1,94 @@
+#include "platform/audio/AudioClip.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Log.h"
+#include "core/ScriptError.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundTransform.h"
+#include "platform/audio/VorbisDecoder.h"
+
+namespace platform {
+
+namespace {
+
+// Longer decoded sounds belong in a stream: refuse rather than fill memory (20 min of stereo).
+constexpr int64_t kMaxDecodedFrames = int64_t(20) * 60 * 48000;
+
+}  // namespace
+
+core::Ref<AudioClip> AudioClip::fromBytes(std::string bytes, const std::string& name) {
+    try {
+        auto shared = std::make_shared<const std::string>(std::move(bytes));
+        VorbisDecoder dec(shared, name);
+        if (dec.frames() > kMaxDecodedFrames)
+            throw core::ScriptError(name + ": too long to decode into memory");
+        auto pcm = std::make_shared<std::vector<float>>();
+        pcm->resize(size_t(2 * std::max<int64_t>(dec.frames(), 0)));
+        int64_t got = 0;
+        while (got < dec.frames()) {
+            int n = dec.read(pcm->data() + 2 * got, int(std::min<int64_t>(dec.frames() - got, 1 << 16)));
+            if (n == 0) break;
+            got += n;
+        }
+        if (got == 0) throw core::ScriptError(name + ": no audio in the file");
+        pcm->resize(size_t(2 * got));
+        auto clip = std::make_shared<AudioClip>();
+        clip->name_ = name;
+        clip->rate_ = dec.rate();
+        clip->frames_ = got;
+        clip->pcm_ = std::move(pcm);
+        return clip;
+    } catch (const core::ScriptError& e) {
+        core::log("Sound", 1, std::string("Could not load sound ") + e.what());
+        return nullptr;
+    }
+}
+
+core::Ref<AudioClip> AudioClip::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        core::log("Sound", 2, "Could not load sound " + path + ": cannot open the file");
+        return nullptr;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return fromBytes(buf.str(), path);
+}
+
+core::Ref<AudioClip> AudioClip::openStream(const std::string& path) {
+    try {
+        VorbisDecoder dec(path);
+        if (dec.frames() <= 0) throw core::ScriptError(path + ": no audio in the file");
+        auto clip = std::make_shared<AudioClip>();
+        clip->name_ = path;
+        clip->path_ = path;
+        clip->rate_ = dec.rate();
+        clip->frames_ = dec.frames();
+        return clip;
+    } catch (const core::ScriptError& e) {
+        core::log("Sound", 3, std::string("Could not load sound ") + e.what());
+        return nullptr;
+    }
+}
+
+core::Ref<AudioChannel> AudioClip::play(double startMs, int loops, core::Ref<SoundTransform> transform) {
+    if (closed_) return nullptr;
+    return AudioDevice::current().start(std::static_pointer_cast<AudioClip>(shared_from_this()), startMs,
+                                        loops, transform);
+}
+
+double AudioClip::length() const {
+    return double(frames_) * 1000.0 / double(rate_);
+}
+
+void AudioClip::close() {
+    if (closed_) return;
+    closed_ = true;
+    AudioDevice::current().stopClip(this);
+    pcm_.reset();
+}
+
+}  // namespace platform

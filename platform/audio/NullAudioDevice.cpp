@@ -1,0 +1,35 @@
+#include "platform/audio/NullAudioDevice.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundTransform.h"
+
+namespace platform {
+
+void NullAudioDevice::advance(double ms) {
+    double exact = ms * rate() / 1000.0 + carry_;
+    int frames = int(std::floor(exact));
+    carry_ = exact - frames;
+    std::vector<float> buf(4096);
+    while (frames > 0) {
+        int n = std::min(frames, 2048);
+        render(buf.data(), n);
+        for (int i = 0; i < 2 * n; ++i) peak_[i & 1] = std::max(peak_[i & 1], std::abs(buf[size_t(i)]));
+        frames -= n;
+    }
+    dispatchEvents();
+}
+
+void NullAudioDevice::recordPlay(const AudioChannel& ch, double startMs, int loops) {
+    add("play", ch, startMs, loops);
+}
+
+void NullAudioDevice::add(const char* event, const AudioChannel& ch, double pos, int loops) {
+    auto t = ch.soundTransform();
+    record_.push_back({event, ch.clip() ? ch.clip()->name() : std::string(), pos >= 0 ? pos : ch.position(),
+                       loops, t->volume, t->pan});
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/audio/SoundTransform.h"
+
+namespace platform {
+
+std::string SoundTransform::toString() const {
+    return "[SoundTransform volume=" + core::numberToText(volume) + " pan=" + core::numberToText(pan) + "]";
+}
+
+VOSTRIK_REGISTER(SoundTransform, "platform.audio.SoundTransform", "") {
+    c.constructor<double, double>()
+        .field("volume", &SoundTransform::volume)
+        .field("pan", &SoundTransform::pan);
+}
+
+}  // namespace platform

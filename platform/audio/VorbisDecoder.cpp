@@ -1,0 +1,142 @@
+#include "platform/audio/VorbisDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/ScriptError.h"
+
+namespace platform {
+
+struct VorbisDecoder::State {
+    OggVorbis_File vf{};
+    bool open = false;
+    std::shared_ptr<const std::string> bytes;
+    size_t offset = 0;
+    FILE* file = nullptr;
+};
+
+namespace {
+
+size_t memRead(void* ptr, size_t size, size_t n, void* src) {
+    auto* s = static_cast<VorbisDecoder::State*>(src);
+    size_t want = size * n;
+    size_t left = s->bytes->size() - s->offset;
+    size_t got = std::min(want, left);
+    std::memcpy(ptr, s->bytes->data() + s->offset, got);
+    s->offset += got;
+    return size ? got / size : 0;
+}
+
+int memSeek(void* src, ogg_int64_t off, int whence) {
+    auto* s = static_cast<VorbisDecoder::State*>(src);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? ogg_int64_t(s->offset)
+                                            : ogg_int64_t(s->bytes->size());
+    ogg_int64_t pos = base + off;
+    if (pos < 0 || pos > ogg_int64_t(s->bytes->size())) return -1;
+    s->offset = size_t(pos);
+    return 0;
+}
+
+long memTell(void* src) {
+    return long(static_cast<VorbisDecoder::State*>(src)->offset);
+}
+
+size_t fileRead(void* ptr, size_t size, size_t n, void* src) {
+    return std::fread(ptr, size, n, static_cast<VorbisDecoder::State*>(src)->file);
+}
+int fileSeek(void* src, ogg_int64_t off, int whence) {
+    return fseeko(static_cast<VorbisDecoder::State*>(src)->file, off_t(off), whence);
+}
+long fileTell(void* src) {
+    return long(ftello(static_cast<VorbisDecoder::State*>(src)->file));
+}
+
+const char* why(int err) {
+    switch (err) {
+        case OV_ENOTVORBIS:
+            return "not Vorbis data";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EREAD:
+            return "read error";
+        case OV_EFAULT:
+            return "decoder fault";
+        default:
+            return "unreadable OGG data";
+    }
+}
+
+}  // namespace
+
+VorbisDecoder::VorbisDecoder(std::shared_ptr<const std::string> bytes, const std::string& name)
+    : s_(std::make_unique<State>()) {
+    s_->bytes = std::move(bytes);
+    ov_callbacks cb{memRead, memSeek, nullptr, memTell};
+    int err = ov_open_callbacks(s_.get(), &s_->vf, nullptr, 0, cb);
+    if (err != 0) throw core::ScriptError(name + ": " + why(err));
+    s_->open = true;
+    init(name);
+}
+
+VorbisDecoder::VorbisDecoder(const std::string& path) : s_(std::make_unique<State>()) {
+    s_->file = std::fopen(path.c_str(), "rb");
+    if (!s_->file) throw core::ScriptError(path + ": cannot open the file");
+    ov_callbacks cb{fileRead, fileSeek, nullptr, fileTell};
+    int err = ov_open_callbacks(s_.get(), &s_->vf, nullptr, 0, cb);
+    if (err != 0) {
+        std::fclose(s_->file);
+        s_->file = nullptr;
+        throw core::ScriptError(path + ": " + why(err));
+    }
+    s_->open = true;
+    init(path);
+}
+
+void VorbisDecoder::init(const std::string& name) {
+    vorbis_info* vi = ov_info(&s_->vf, -1);
+    if (!vi || vi->channels < 1 || vi->rate < 1000 || vi->rate > 384000) {
+        throw core::ScriptError(name + ": unsupported Vorbis stream");
+    }
+    rate_ = int(vi->rate);
+    channels_ = vi->channels;
+    ogg_int64_t total = ov_pcm_total(&s_->vf, -1);
+    frames_ = total > 0 ? int64_t(total) : 0;
+}
+
+VorbisDecoder::~VorbisDecoder() {
+    if (s_->open) ov_clear(&s_->vf);
+    if (s_->file) std::fclose(s_->file);
+}
+
+int VorbisDecoder::read(float* out, int maxFrames) {
+    int done = 0;
+    int badPackets = 0;
+    while (done < maxFrames) {
+        float** pcm = nullptr;
+        int section = 0;
+        long n = ov_read_float(&s_->vf, &pcm, maxFrames - done, &section);
+        if (n == OV_HOLE && ++badPackets < 16) continue;  // a damaged page: skip it
+        if (n <= 0) break;
+        vorbis_info* vi = ov_info(&s_->vf, section);
+        int ch = vi ? vi->channels : channels_;
+        for (long i = 0; i < n; ++i) {
+            float l = pcm[0][i];
+            float r = ch > 1 ? pcm[1][i] : l;
+            out[2 * (done + i)] = l;
+            out[2 * (done + i) + 1] = r;
+        }
+        done += int(n);
+    }
+    return done;
+}
+
+bool VorbisDecoder::seek(int64_t frame) {
+    return ov_pcm_seek(&s_->vf, ogg_int64_t(frame)) == 0;
+}
+
+}  // namespace platform
