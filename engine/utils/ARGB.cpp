@@ -32,12 +32,22 @@ void ARGB::lerp(const core::Ref<ARGB>& target, double t, const core::Ref<ARGB>& 
     out->b = sb + (tb - sb) * t;
 }
 
-int32_t ARGB::getA8() const { return to8(a); }
-int32_t ARGB::getR8() const { return to8(r); }
-int32_t ARGB::getG8() const { return to8(g); }
-int32_t ARGB::getB8() const { return to8(b); }
+int32_t ARGB::getA8() const {
+    return to8(a);
+}
+int32_t ARGB::getR8() const {
+    return to8(r);
+}
+int32_t ARGB::getG8() const {
+    return to8(g);
+}
+int32_t ARGB::getB8() const {
+    return to8(b);
+}
 
-int32_t ARGB::get24() const { return bits((u(to8(r)) << 16) | (u(to8(g)) << 8) | u(to8(b))); }
+int32_t ARGB::get24() const {
+    return bits((u(to8(r)) << 16) | (u(to8(g)) << 8) | u(to8(b)));
+}
 
 void ARGB::set24(int32_t r8, int32_t g8, int32_t b8) {
     r = from8(r8);
@@ -59,23 +69,55 @@ core::Ref<ARGB> ARGB::copy(const core::Ref<ARGB>& out) const {
     return out;
 }
 
-int32_t ARGB::getR(int32_t c) { return (c >> 16) & 0xFF; }
-int32_t ARGB::getG(int32_t c) { return (c >> 8) & 0xFF; }
-int32_t ARGB::getB(int32_t c) { return c & 0xFF; }
-int32_t ARGB::getA(int32_t c) { return int32_t(u(c) >> 24); }
-double ARGB::getRf(int32_t c) { return getR(c) * K; }
-double ARGB::getGf(int32_t c) { return getG(c) * K; }
-double ARGB::getBf(int32_t c) { return getB(c) * K; }
-double ARGB::getAf(int32_t c) { return getA(c) * K; }
+int32_t ARGB::getR(int32_t c) {
+    return (c >> 16) & 0xFF;
+}
+int32_t ARGB::getG(int32_t c) {
+    return (c >> 8) & 0xFF;
+}
+int32_t ARGB::getB(int32_t c) {
+    return c & 0xFF;
+}
+int32_t ARGB::getA(int32_t c) {
+    return int32_t(u(c) >> 24);
+}
+double ARGB::getRf(int32_t c) {
+    return getR(c) * K;
+}
+double ARGB::getGf(int32_t c) {
+    return getG(c) * K;
+}
+double ARGB::getBf(int32_t c) {
+    return getB(c) * K;
+}
+double ARGB::getAf(int32_t c) {
+    return getA(c) * K;
+}
 
-int32_t ARGB::setR(int32_t c, int32_t v) { return bits((u(c) & 0xFF00FFFFu) | ((u(v) << 16) & 0x00FF0000u)); }
-int32_t ARGB::setG(int32_t c, int32_t v) { return bits((u(c) & 0xFFFF00FFu) | (u(v) << 8)); }
-int32_t ARGB::setB(int32_t c, int32_t v) { return bits((u(c) & 0xFFFFFF00u) | u(v)); }
-int32_t ARGB::setA(int32_t c, int32_t v) { return bits((u(c) & 0x00FFFFFFu) | (u(v) << 24)); }
-int32_t ARGB::setRf(int32_t c, double f) { return bits((u(c) & 0xFF00FFFFu) | (u(clamp8(f)) << 16)); }
-int32_t ARGB::setGf(int32_t c, double f) { return bits((u(c) & 0xFFFF00FFu) | (u(clamp8(f)) << 8)); }
-int32_t ARGB::setBf(int32_t c, double f) { return bits((u(c) & 0xFFFFFF00u) | u(clamp8(f))); }
-int32_t ARGB::setAf(int32_t c, double f) { return bits((u(c) & 0x00FFFFFFu) | (u(clamp8(f)) << 24)); }
+int32_t ARGB::setR(int32_t c, int32_t v) {
+    return bits((u(c) & 0xFF00FFFFu) | ((u(v) << 16) & 0x00FF0000u));
+}
+int32_t ARGB::setG(int32_t c, int32_t v) {
+    return bits((u(c) & 0xFFFF00FFu) | (u(v) << 8));
+}
+int32_t ARGB::setB(int32_t c, int32_t v) {
+    return bits((u(c) & 0xFFFFFF00u) | u(v));
+}
+int32_t ARGB::setA(int32_t c, int32_t v) {
+    return bits((u(c) & 0x00FFFFFFu) | (u(v) << 24));
+}
+int32_t ARGB::setRf(int32_t c, double f) {
+    return bits((u(c) & 0xFF00FFFFu) | (u(clamp8(f)) << 16));
+}
+int32_t ARGB::setGf(int32_t c, double f) {
+    return bits((u(c) & 0xFFFF00FFu) | (u(clamp8(f)) << 8));
+}
+int32_t ARGB::setBf(int32_t c, double f) {
+    return bits((u(c) & 0xFFFFFF00u) | u(clamp8(f)));
+}
+int32_t ARGB::setAf(int32_t c, double f) {
+    return bits((u(c) & 0x00FFFFFFu) | (u(clamp8(f)) << 24));
+}
 
 int32_t ARGB::setARGBi(int32_t a, int32_t r, int32_t g, int32_t b) {
     return bits((u(a) << 24) | ((u(r) & 0xFFu) << 16) | ((u(g) & 0xFFu) << 8) | (u(b) & 0xFFu));
@@ -85,7 +127,9 @@ int32_t ARGB::setARGBf(double a, double r, double g, double b) {
     return bits((u(clamp8(a)) << 24) | (u(clamp8(r)) << 16) | (u(clamp8(g)) << 8) | u(clamp8(b)));
 }
 
-int32_t ARGB::getRGB(int32_t c) { return c & 0x00FFFFFF; }
+int32_t ARGB::getRGB(int32_t c) {
+    return c & 0x00FFFFFF;
+}
 
 int32_t ARGB::setRGB(int32_t c, int32_t r, int32_t g, int32_t b) {
     return bits((u(c) & 0xFF000000u) | (((u(r) << 8) | u(g)) << 8) | u(b));

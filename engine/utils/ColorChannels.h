@@ -20,16 +20,24 @@ inline int32_t to8(double x) {
 
 /// x limited to [0, 1] (NaN passes and gives 0), then `to8`.
 inline int32_t clamp8(double x) {
-    if (x < 0) x = 0;
-    else if (x > 1) x = 1;
+    if (x < 0)
+        x = 0;
+    else if (x > 1)
+        x = 1;
     return to8(x);
 }
 
 /// The low byte of v as a fraction.
-inline double from8(int32_t v) { return double(v & 0xFF) * K; }
+inline double from8(int32_t v) {
+    return double(v & 0xFF) * K;
+}
 
 /// Bit operations on packed colours, done on unsigned words so that no shift overflows.
-inline int32_t bits(uint32_t u) { return static_cast<int32_t>(u); }
-inline uint32_t u(int32_t v) { return static_cast<uint32_t>(v); }
+inline int32_t bits(uint32_t u) {
+    return static_cast<int32_t>(u);
+}
+inline uint32_t u(int32_t v) {
+    return static_cast<uint32_t>(v);
+}
 
 }  // namespace plindex::channels

@@ -21,15 +21,24 @@ const core::Ref<ColorDeficiencyTypes> ColorDeficiencyTypes::Achromatomaly = make
 
 core::Ref<ColorDeficiencyTypes> ColorDeficiencyTypes::byIndex(int index) {
     switch (index) {
-        case 0: return Protanopia;
-        case 1: return Protanomaly;
-        case 2: return Deuteranopia;
-        case 3: return Deuteranomaly;
-        case 4: return Tritanopia;
-        case 5: return Tritanomaly;
-        case 6: return Achromatopsia;
-        case 7: return Achromatomaly;
-        default: return nullptr;
+        case 0:
+            return Protanopia;
+        case 1:
+            return Protanomaly;
+        case 2:
+            return Deuteranopia;
+        case 3:
+            return Deuteranomaly;
+        case 4:
+            return Tritanopia;
+        case 5:
+            return Tritanomaly;
+        case 6:
+            return Achromatopsia;
+        case 7:
+            return Achromatomaly;
+        default:
+            return nullptr;
     }
 }
 
@@ -55,14 +64,18 @@ core::Ref<ColorDeficiencyTypes> ColorDeficiencyTypes::create(const std::string& 
     return v;
 }
 
-std::string ColorDeficiencyTypes::toString() const { return "ColorDeficiencyTypes." + name; }
+std::string ColorDeficiencyTypes::toString() const {
+    return "ColorDeficiencyTypes." + name;
+}
 
 namespace {
 core::Ref<ColorDeficiencyTypes> createByName(const std::string& name, const core::Ref<core::Array>& args) {
     if (!args) return ColorDeficiencyTypes::create(name);
     return ColorDeficiencyTypes::create(name, args->items);
 }
-int getIndex(const std::string& name) { return ColorDeficiencyTypes::indexOfName(name); }
+int getIndex(const std::string& name) {
+    return ColorDeficiencyTypes::indexOfName(name);
+}
 }  // namespace
 
 VOSTRIK_REGISTER(ColorDeficiencyTypes, "com.plindex.utils.ColorDeficiencyTypes", "") {
@@ -72,7 +85,8 @@ VOSTRIK_REGISTER(ColorDeficiencyTypes, "com.plindex.utils.ColorDeficiencyTypes",
         .staticMethod<&getIndex>("getIndex");
     for (int i = 0; i < ColorDeficiencyTypes::COUNT; ++i) {
         core::Ref<ColorDeficiencyTypes> v = ColorDeficiencyTypes::byIndex(i);
-        c.staticCustom(v->name.c_str(), [v] { return core::Value(v); }, nullptr);
+        c.staticCustom(
+            v->name.c_str(), [v] { return core::Value(v); }, nullptr);
     }
 }
 

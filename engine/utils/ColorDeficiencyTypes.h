@@ -30,7 +30,8 @@ class ColorDeficiencyTypes : public core::Object {
     static int indexOfName(std::string_view name);
     /// The shared value of that name; throws a script error for an unknown name or when any
     /// argument is given (no member takes arguments).
-    static core::Ref<ColorDeficiencyTypes> create(const std::string& name, std::span<const core::Value> args = {});
+    static core::Ref<ColorDeficiencyTypes> create(const std::string& name,
+                                                  std::span<const core::Value> args = {});
 
     /// "ColorDeficiencyTypes." followed by the member name.
     std::string toString() const override;

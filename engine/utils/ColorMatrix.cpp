@@ -27,12 +27,15 @@ void setRow(Coefficients& n, int row, double w1, double w2, double w3, double w4
 void product(const Coefficients& a, const Coefficients& b, Coefficients& out) {
     for (size_t i = 0; i < 4; ++i) {
         const double* r = &a[i * 5];
-        for (size_t j = 0; j < 5; ++j) out[i * 5 + j] = r[0] * b[j] + r[1] * b[5 + j] + r[2] * b[10 + j] + r[3] * b[15 + j];
+        for (size_t j = 0; j < 5; ++j)
+            out[i * 5 + j] = r[0] * b[j] + r[1] * b[5 + j] + r[2] * b[10 + j] + r[3] * b[15 + j];
     }
 }
 
 /// Reads a number from a list entry; past the end reads 0.
-double entry(const core::Array& v, int i) { return i < v.length() ? v.items[size_t(i)].toFloat() : 0.0; }
+double entry(const core::Array& v, int i) {
+    return i < v.length() ? v.items[size_t(i)].toFloat() : 0.0;
+}
 }  // namespace
 
 double ColorMatrix::LUMA_R = 0.212671;
@@ -43,7 +46,9 @@ double ColorMatrix::LUMA_G2 = 0.6094;
 double ColorMatrix::LUMA_B2 = 0.082;
 double ColorMatrix::INV3 = 1.0 / 3.0;
 
-ColorMatrix::ColorMatrix() : matrix(core::Array::make()) { identity(); }
+ColorMatrix::ColorMatrix() : matrix(core::Array::make()) {
+    identity();
+}
 
 void ColorMatrix::compose(const Coefficients& n) {
     Coefficients out;
@@ -75,7 +80,9 @@ ColorMatrix& ColorMatrix::adjustSaturation(double x) {
     return *this;
 }
 
-ColorMatrix& ColorMatrix::adjustBrightness(double x) { return adjustBrightnessRGB(x, x, x); }
+ColorMatrix& ColorMatrix::adjustBrightness(double x) {
+    return adjustBrightnessRGB(x, x, x);
+}
 
 ColorMatrix& ColorMatrix::adjustBrightnessRGB(double r, double g, double b) {
     Coefficients n = kIdentity;
@@ -86,7 +93,9 @@ ColorMatrix& ColorMatrix::adjustBrightnessRGB(double r, double g, double b) {
     return *this;
 }
 
-ColorMatrix& ColorMatrix::adjustContrast(double x) { return adjustContrastRGB(x, x, x); }
+ColorMatrix& ColorMatrix::adjustContrast(double x) {
+    return adjustContrastRGB(x, x, x);
+}
 
 ColorMatrix& ColorMatrix::adjustContrastRGB(double r, double g, double b) {
     double sr = r + 1, sg = g + 1, sb = b + 1;
@@ -324,7 +333,8 @@ ColorMatrix& ColorMatrix::applyColorDeficiency(const core::Ref<ColorDeficiencyTy
             setRow(n, 1, 0.163, 0.775, 0.062, 0, 0);
             setRow(n, 2, 0.163, 0.32, 0.516, 0, 0);
             break;
-        default: break;
+        default:
+            break;
     }
     compose(n);
     return *this;
@@ -361,7 +371,8 @@ void ColorMatrix::initHue() {
     hueInitialized = true;
     preHue = std::make_shared<ColorMatrix>();
     preHue->rotateRed(45).rotateGreen(-39.182655);
-    auto v = core::Array::make({core::Value(LUMA_R2), core::Value(LUMA_G2), core::Value(LUMA_B2), core::Value(1.0)});
+    auto v = core::Array::make(
+        {core::Value(LUMA_R2), core::Value(LUMA_G2), core::Value(LUMA_B2), core::Value(1.0)});
     preHue->transformVector(v);
     double red = v->items[0].toFloat() / v->items[2].toFloat();
     double green = v->items[1].toFloat() / v->items[2].toFloat();
@@ -376,11 +387,16 @@ core::Ref<core::Array> ColorMatrix::toArray(const core::Ref<core::Array>& list) 
     return list;
 }
 
-void ColorMatrix::set(const Coefficients& values) { m = values; }
+void ColorMatrix::set(const Coefficients& values) {
+    m = values;
+}
 
-void ColorMatrix::mul(const Coefficients& values) { compose(values); }
+void ColorMatrix::mul(const Coefficients& values) {
+    compose(values);
+}
 
-core::Ref<ColorMatrix> ColorMatrix::mulMatrixMatrix(const core::Ref<ColorMatrix>& a, const core::Ref<ColorMatrix>& b,
+core::Ref<ColorMatrix> ColorMatrix::mulMatrixMatrix(const core::Ref<ColorMatrix>& a,
+                                                    const core::Ref<ColorMatrix>& b,
                                                     const core::Ref<ColorMatrix>& result) {
     if (!a || !b || !result) return result;
     Coefficients out;
@@ -400,8 +416,12 @@ core::Ref<ColorMatrix> ColorMatrix::blendMatrixMatrix(const core::Ref<ColorMatri
 // ---- by name ----
 
 namespace {
-double orDefault(const core::Value& v, double d) { return v.isNull() ? d : v.toFloat(); }
-int32_t orDefault(const core::Value& v, int32_t d) { return v.isNull() ? d : v.toInt(); }
+double orDefault(const core::Value& v, double d) {
+    return v.isNull() ? d : v.toFloat();
+}
+int32_t orDefault(const core::Value& v, int32_t d) {
+    return v.isNull() ? d : v.toInt();
+}
 }  // namespace
 
 ColorMatrix& ColorMatrix::colorizeByName(int32_t rgb, const core::Value& amount) {
@@ -421,8 +441,8 @@ ColorMatrix& ColorMatrix::thresholdByName(double t, const core::Value& factor) {
     return threshold(t, orDefault(factor, 256.0));
 }
 
-ColorMatrix& ColorMatrix::setMultiplicatorsByName(const core::Value& r, const core::Value& g, const core::Value& b,
-                                                  const core::Value& a) {
+ColorMatrix& ColorMatrix::setMultiplicatorsByName(const core::Value& r, const core::Value& g,
+                                                  const core::Value& b, const core::Value& a) {
     return setMultiplicators(orDefault(r, 1.0), orDefault(g, 1.0), orDefault(b, 1.0), orDefault(a, 1.0));
 }
 
@@ -430,22 +450,23 @@ ColorMatrix& ColorMatrix::thresholdAlphaByName(double t, const core::Value& fact
     return thresholdAlpha(t, orDefault(factor, 256.0));
 }
 
-void ColorMatrix::setByName(double a0, double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                            double a8, double a9, double a10, double a11, double a12, double a13, double a14,
-                            double a15, double a16, double a17, double a18, double a19) {
+void ColorMatrix::setByName(double a0, double a1, double a2, double a3, double a4, double a5, double a6,
+                            double a7, double a8, double a9, double a10, double a11, double a12, double a13,
+                            double a14, double a15, double a16, double a17, double a18, double a19) {
     set({a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19});
 }
 
-void ColorMatrix::mulByName(double a0, double a1, double a2, double a3, double a4, double a5, double a6, double a7,
-                            double a8, double a9, double a10, double a11, double a12, double a13, double a14,
-                            double a15, double a16, double a17, double a18, double a19) {
+void ColorMatrix::mulByName(double a0, double a1, double a2, double a3, double a4, double a5, double a6,
+                            double a7, double a8, double a9, double a10, double a11, double a12, double a13,
+                            double a14, double a15, double a16, double a17, double a18, double a19) {
     mul({a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19});
 }
 
 VOSTRIK_REGISTER(ColorMatrix, "com.plindex.utils.ColorMatrix", "") {
     c.constructor<>();
-    static const char* const names[20] = {"m11", "m12", "m13", "m14", "m15", "m21", "m22", "m23", "m24", "m25",
-                                          "m31", "m32", "m33", "m34", "m35", "m41", "m42", "m43", "m44", "m45"};
+    static const char* const names[20] = {"m11", "m12", "m13", "m14", "m15", "m21", "m22",
+                                          "m23", "m24", "m25", "m31", "m32", "m33", "m34",
+                                          "m35", "m41", "m42", "m43", "m44", "m45"};
     for (size_t i = 0; i < 20; ++i)
         c.custom(
             names[i], [i](ColorMatrix& cm) { return core::Value(cm.m[i]); },

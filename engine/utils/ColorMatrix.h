@@ -72,7 +72,8 @@ class ColorMatrix : public core::Object {
     void mul(const Coefficients& values);
 
     /// result = a.b (a's offsets dropped); any of the three may be the same matrix. Returns result.
-    static core::Ref<ColorMatrix> mulMatrixMatrix(const core::Ref<ColorMatrix>& a, const core::Ref<ColorMatrix>& b,
+    static core::Ref<ColorMatrix> mulMatrixMatrix(const core::Ref<ColorMatrix>& a,
+                                                  const core::Ref<ColorMatrix>& b,
                                                   const core::Ref<ColorMatrix>& result);
     /// result = (1 - t) a + t b per coefficient; t is not limited. Returns result.
     static core::Ref<ColorMatrix> blendMatrixMatrix(const core::Ref<ColorMatrix>& a,
@@ -106,10 +107,10 @@ class ColorMatrix : public core::Object {
     ColorMatrix& setMultiplicatorsByName(const core::Value& r, const core::Value& g, const core::Value& b,
                                          const core::Value& a);
     ColorMatrix& thresholdAlphaByName(double threshold, const core::Value& factor);
-    void setByName(double, double, double, double, double, double, double, double, double, double, double, double,
-                   double, double, double, double, double, double, double, double);
-    void mulByName(double, double, double, double, double, double, double, double, double, double, double, double,
-                   double, double, double, double, double, double, double, double);
+    void setByName(double, double, double, double, double, double, double, double, double, double, double,
+                   double, double, double, double, double, double, double, double, double);
+    void mulByName(double, double, double, double, double, double, double, double, double, double, double,
+                   double, double, double, double, double, double, double, double, double);
 
 private:
     /// M <- M.N for a transform N given in flat order.

@@ -57,7 +57,9 @@ void PolyDecompBayazit::combineColinearPoints() {
     points = std::move(kept);
 }
 
-bool PolyDecompBayazit::isReflex(int i) const { return right(at(i - 1), at(i), at(i + 1)); }
+bool PolyDecompBayazit::isReflex(int i) const {
+    return right(at(i - 1), at(i), at(i + 1));
+}
 
 core::Ref<PolyDecompBayazit> PolyDecompBayazit::polyFromRange(int lower, int upper) const {
     int n = int(points.size());
@@ -87,8 +89,9 @@ void PolyDecompBayazit::makeCCW() {
 
 void PolyDecompBayazit::decompose(const Callback& callback) {
     if (points.size() < 3) {
-        core::log(kLogSource, kLineTooFewPoints,
-                  "Polygon has fewer than 3 corners once repeated and collinear points are removed; no pieces");
+        core::log(
+            kLogSource, kLineTooFewPoints,
+            "Polygon has fewer than 3 corners once repeated and collinear points are removed; no pieces");
         return;
     }
     int budget = 16 * int(points.size()) + 64;
@@ -173,10 +176,18 @@ double PolyDecompBayazit::area(const PointRef& a, const PointRef& b, const Point
     return (b->x - a->x) * (c->y - a->y) - (c->x - a->x) * (b->y - a->y);
 }
 
-bool PolyDecompBayazit::left(const PointRef& a, const PointRef& b, const PointRef& c) { return area(a, b, c) > 0; }
-bool PolyDecompBayazit::leftOn(const PointRef& a, const PointRef& b, const PointRef& c) { return area(a, b, c) >= 0; }
-bool PolyDecompBayazit::right(const PointRef& a, const PointRef& b, const PointRef& c) { return area(a, b, c) < 0; }
-bool PolyDecompBayazit::rightOn(const PointRef& a, const PointRef& b, const PointRef& c) { return area(a, b, c) <= 0; }
+bool PolyDecompBayazit::left(const PointRef& a, const PointRef& b, const PointRef& c) {
+    return area(a, b, c) > 0;
+}
+bool PolyDecompBayazit::leftOn(const PointRef& a, const PointRef& b, const PointRef& c) {
+    return area(a, b, c) >= 0;
+}
+bool PolyDecompBayazit::right(const PointRef& a, const PointRef& b, const PointRef& c) {
+    return area(a, b, c) < 0;
+}
+bool PolyDecompBayazit::rightOn(const PointRef& a, const PointRef& b, const PointRef& c) {
+    return area(a, b, c) <= 0;
+}
 
 double PolyDecompBayazit::sqdist(const PointRef& a, const PointRef& b) {
     if (!a || !b) return std::numeric_limits<double>::quiet_NaN();
@@ -199,7 +210,8 @@ void PolyDecompBayazit::decomposeByName(const core::Ref<core::Closure>& callback
         decompose(nullptr);
         return;
     }
-    decompose([&callback](const core::Ref<PolyDecompBayazit>& piece) { callback->call({core::Value(piece)}); });
+    decompose(
+        [&callback](const core::Ref<PolyDecompBayazit>& piece) { callback->call({core::Value(piece)}); });
 }
 
 namespace {

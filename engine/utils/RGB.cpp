@@ -30,11 +30,19 @@ void RGB::lerp(const core::Ref<RGB>& target, const core::Ref<RGB>& out, double t
     out->b = sb + (tb - sb) * t;
 }
 
-int32_t RGB::getR8() const { return to8(r); }
-int32_t RGB::getG8() const { return to8(g); }
-int32_t RGB::getB8() const { return to8(b); }
+int32_t RGB::getR8() const {
+    return to8(r);
+}
+int32_t RGB::getG8() const {
+    return to8(g);
+}
+int32_t RGB::getB8() const {
+    return to8(b);
+}
 
-int32_t RGB::get24() const { return bits((u(to8(r)) << 16) | (u(to8(g)) << 8) | u(to8(b))); }
+int32_t RGB::get24() const {
+    return bits((u(to8(r)) << 16) | (u(to8(g)) << 8) | u(to8(b)));
+}
 
 void RGB::set24(int32_t r8, int32_t g8, int32_t b8) {
     r = from8(r8);
@@ -47,19 +55,43 @@ core::Ref<RGB> RGB::copy(const core::Ref<RGB>& out) const {
     return out;
 }
 
-int32_t RGB::getR(int32_t c) { return (c >> 16) & 0xFF; }
-int32_t RGB::getG(int32_t c) { return (c >> 8) & 0xFF; }
-int32_t RGB::getB(int32_t c) { return c & 0xFF; }
-double RGB::getRf(int32_t c) { return getR(c) * K; }
-double RGB::getGf(int32_t c) { return getG(c) * K; }
-double RGB::getBf(int32_t c) { return getB(c) * K; }
+int32_t RGB::getR(int32_t c) {
+    return (c >> 16) & 0xFF;
+}
+int32_t RGB::getG(int32_t c) {
+    return (c >> 8) & 0xFF;
+}
+int32_t RGB::getB(int32_t c) {
+    return c & 0xFF;
+}
+double RGB::getRf(int32_t c) {
+    return getR(c) * K;
+}
+double RGB::getGf(int32_t c) {
+    return getG(c) * K;
+}
+double RGB::getBf(int32_t c) {
+    return getB(c) * K;
+}
 
-int32_t RGB::setR(int32_t c, int32_t v) { return bits((u(c) & 0xFF00FFFFu) | ((u(v) << 16) & 0x00FF0000u)); }
-int32_t RGB::setG(int32_t c, int32_t v) { return bits((u(c) & 0xFFFF00FFu) | ((u(v) << 8) & 0x0000FF00u)); }
-int32_t RGB::setB(int32_t c, int32_t v) { return bits((u(c) & 0xFFFFFF00u) | (u(v) & 0xFFu)); }
-int32_t RGB::setRf(int32_t c, double f) { return bits((u(c) & 0xFF00FFFFu) | (u(clamp8(f)) << 16)); }
-int32_t RGB::setGf(int32_t c, double f) { return bits((u(c) & 0xFFFF00FFu) | (u(clamp8(f)) << 8)); }
-int32_t RGB::setBf(int32_t c, double f) { return bits((u(c) & 0xFFFFFF00u) | u(clamp8(f))); }
+int32_t RGB::setR(int32_t c, int32_t v) {
+    return bits((u(c) & 0xFF00FFFFu) | ((u(v) << 16) & 0x00FF0000u));
+}
+int32_t RGB::setG(int32_t c, int32_t v) {
+    return bits((u(c) & 0xFFFF00FFu) | ((u(v) << 8) & 0x0000FF00u));
+}
+int32_t RGB::setB(int32_t c, int32_t v) {
+    return bits((u(c) & 0xFFFFFF00u) | (u(v) & 0xFFu));
+}
+int32_t RGB::setRf(int32_t c, double f) {
+    return bits((u(c) & 0xFF00FFFFu) | (u(clamp8(f)) << 16));
+}
+int32_t RGB::setGf(int32_t c, double f) {
+    return bits((u(c) & 0xFFFF00FFu) | (u(clamp8(f)) << 8));
+}
+int32_t RGB::setBf(int32_t c, double f) {
+    return bits((u(c) & 0xFFFFFF00u) | u(clamp8(f)));
+}
 
 int32_t RGB::setRGBi(int32_t r, int32_t g, int32_t b) {
     return bits(((u(r) & 0xFFu) << 16) | ((u(g) & 0xFFu) << 8) | (u(b) & 0xFFu));

@@ -35,7 +35,9 @@ double (*Utils::clock)() = &secondsSinceStart;
 
 // ---- numbers, angles and distances ----
 
-bool Utils::toBoolean(const std::string& s) { return s == "true"; }
+bool Utils::toBoolean(const std::string& s) {
+    return s == "true";
+}
 
 int Utils::sign(double value) {
     if (value < 0) return -1;
@@ -61,7 +63,9 @@ double Utils::approach(double value, double target, double amount) {
     return target > v ? target : v;
 }
 
-double Utils::lerp(double a, double b, double t) { return a + (b - a) * t; }
+double Utils::lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 double Utils::scale(double value, double min, double max, double min2, double max2) {
     // A collapsed source range has no position inside it: answer the start of the target range
@@ -136,9 +140,15 @@ int32_t Utils::getColorRGB(int32_t r, int32_t g, int32_t b) {
     return static_cast<int32_t>((uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b));
 }
 
-int32_t Utils::getRed(int32_t color) { return (color >> 16) & 0xFF; }
-int32_t Utils::getGreen(int32_t color) { return (color >> 8) & 0xFF; }
-int32_t Utils::getBlue(int32_t color) { return color & 0xFF; }
+int32_t Utils::getRed(int32_t color) {
+    return (color >> 16) & 0xFF;
+}
+int32_t Utils::getGreen(int32_t color) {
+    return (color >> 8) & 0xFF;
+}
+int32_t Utils::getBlue(int32_t color) {
+    return color & 0xFF;
+}
 
 int32_t Utils::colorLerp(int32_t fromColor, int32_t toColor, double t) {
     if (t <= 0) return fromColor;
@@ -219,14 +229,17 @@ bool Utils::mapContainsValue(const core::Ref<core::StrMap>& map, const core::Val
     return found;
 }
 
-int Utils::mapCount(const core::Ref<core::StrMap>& map) { return map ? int(map->size()) : 0; }
+int Utils::mapCount(const core::Ref<core::StrMap>& map) {
+    return map ? int(map->size()) : 0;
+}
 
 core::Ref<core::Array> Utils::mapToList(const core::Ref<core::StrMap>& map, const std::string& type) {
     auto out = core::Array::make();
     if (!map) return out;
     bool keys = type == "keys";
     out->items.reserve(map->size());
-    map->map.forEach([&](const std::string& k, const core::Value& v) { out->push(keys ? core::Value(k) : v); });
+    map->map.forEach(
+        [&](const std::string& k, const core::Value& v) { out->push(keys ? core::Value(k) : v); });
     return out;
 }
 
@@ -240,14 +253,18 @@ core::Ref<core::StrMap> Utils::copyMap(const core::Ref<core::StrMap>& map) {
 
 namespace {
 // Members reached by name whose optional arguments default to something other than 0.
-double lerpByName(double a, double b, const core::Value& t) { return Utils::lerp(a, b, t.isNull() ? 1 : t.toFloat()); }
+double lerpByName(double a, double b, const core::Value& t) {
+    return Utils::lerp(a, b, t.isNull() ? 1 : t.toFloat());
+}
 int32_t colorLerpByName(int32_t from, int32_t to, const core::Value& t) {
     return t.isNull() ? to : Utils::colorLerp(from, to, t.toFloat());
 }
-core::Value nextByName(const core::Value& current, const core::Ref<core::Array>& options, const core::Value& loop) {
+core::Value nextByName(const core::Value& current, const core::Ref<core::Array>& options,
+                       const core::Value& loop) {
     return Utils::next(current, options, loop.isNull() || loop.toBool());
 }
-core::Value prevByName(const core::Value& current, const core::Ref<core::Array>& options, const core::Value& loop) {
+core::Value prevByName(const core::Value& current, const core::Ref<core::Array>& options,
+                       const core::Value& loop) {
     return Utils::prev(current, options, loop.isNull() || loop.toBool());
 }
 }  // namespace

@@ -79,9 +79,11 @@ class Utils : public core::Object {
     /// Index of the first equal element, -1 when none. Never allocates.
     static int indexOf(const core::Ref<core::Array>& array, const core::Value& value);
     /// The element after current (wrapping when loop); null for an empty list.
-    static core::Value next(const core::Value& current, const core::Ref<core::Array>& options, bool loop = true);
+    static core::Value next(const core::Value& current, const core::Ref<core::Array>& options,
+                            bool loop = true);
     /// The element before current (wrapping when loop); null for an empty list.
-    static core::Value prev(const core::Value& current, const core::Ref<core::Array>& options, bool loop = true);
+    static core::Value prev(const core::Value& current, const core::Ref<core::Array>& options,
+                            bool loop = true);
     static core::Value swap(const core::Value& current, const core::Value& a, const core::Value& b);
     static bool mapContainsValue(const core::Ref<core::StrMap>& map, const core::Value& value);
     static int mapCount(const core::Ref<core::StrMap>& map);
