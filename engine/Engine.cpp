@@ -13,6 +13,7 @@
 #include "engine/EventMaster.h"
 #include "engine/ProjectSettings.h"
 #include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/Transition.h"
@@ -225,6 +226,7 @@ Engine::Engine(core::Ref<platform::Sprite> rootObject) : Engine() {
 core::Ref<Engine> Engine::create(core::Ref<platform::Sprite> rootObject) {
     auto e = std::make_shared<Engine>(std::move(rootObject));
     engine = e;
+    Script::engine = e;
     services::bindRoot(*e);        // root scale and position, shader layer, mouse switches
     services::bindEnterFrame(*e);  // enter-frame, deactivate, activate
     e->begin(ProjectSettings::getInt("initSceneID"));

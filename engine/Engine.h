@@ -14,6 +14,7 @@ class ValueMap;
 }  // namespace core
 
 namespace physics {
+class P2AABB;
 class P2World;
 class P2DebugDraw;
 class P2Vec2;
@@ -28,6 +29,12 @@ class Stage;
 }  // namespace platform
 
 namespace plindex {
+
+class Engine;
+namespace services {
+void createWorld(Engine& e);
+void setPhysicsScreenBounds(Engine& e);
+}  // namespace services
 
 class Actor;
 class Region;
@@ -269,6 +276,11 @@ private:
     void advanceTweens();
     void stopLoop();
     bool loopStopped_ = false;
+    /// The world's screen-bounds box (the world holds it by pointer) and the debug drawing target.
+    std::shared_ptr<physics::P2AABB> screenBounds_;
+    std::shared_ptr<void> debugGraphics_;
+    friend void services::createWorld(Engine& e);
+    friend void services::setPhysicsScreenBounds(Engine& e);
 };
 
 }  // namespace plindex

@@ -1,15 +1,31 @@
 #include "engine/EngineServices.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/Array.h"
-
+#include "core/Closure.h"
 #include "engine/Engine.h"
+#include "engine/behavior/Script.h"
 #include "engine/graphics/G.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "physics/collision/P2AABB.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2Joint.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
 
 namespace plindex::services {
+
+namespace {
+/// The debug layer's vector graphics as the physics' debug drawer sees them.
+physics::P2DebugGraphics* debugGraphicsOf(Engine&) {
+    return nullptr;
+}
+}  // namespace
 
 // ---- input ----
 
@@ -24,7 +40,7 @@ void inputEnable() {
 }
 void inputDefine(const std::string& control, std::vector<int> keys) {
     auto list = core::Array::make();
-    for (int k : keys) list->push(k);
+    for (int k : keys) list->push(core::Value(k));
     Input::define(control, core::Value(list));
 }
 bool inputPressed(const std::string& control) {
@@ -33,66 +49,128 @@ bool inputPressed(const std::string& control) {
 bool inputReleased(const std::string& control) {
     return Input::released(core::Value(control));
 }
-void setMousePress(int, int) {}
-void setMouseRelease(int, int) {}
+void setMousePress(int x, int y) {
+    Script::mpx = x;
+    Script::mpy = y;
+}
+void setMouseRelease(int x, int y) {
+    Script::mrx = x;
+    Script::mry = y;
+}
 
 // ---- tweens ----
 
 namespace {
-struct Running {
-    int startMs;
-    double seconds;
-    std::function<void(double)> onUpdate;
-    std::function<void()> onComplete;
+/// A fraction that the tweening facility drives from 0 to 1; reports each write.
+class TweenProgress : public core::Object {
+    VOSTRIK_CLASS(TweenProgress)
+    double progress = 0;
 };
-std::vector<Running>& running() {
-    static std::vector<Running> r;
-    return r;
+VOSTRIK_REGISTER(TweenProgress, "com.plindex.TweenProgress", "") {
+    c.field("progress", &TweenProgress::progress);
 }
 }  // namespace
 
 void tween(double seconds, std::function<void(double)> onUpdate, std::function<void()> onComplete) {
-    running().push_back(Running{Engine::timer(), seconds, std::move(onUpdate), std::move(onComplete)});
-    if (running().back().onUpdate) running().back().onUpdate(0.0);
+    auto p = std::make_shared<TweenProgress>();
+    if (onUpdate) onUpdate(0.0);
+    core::Ref<platform::Tween> t = platform::Tweener::shared().to(p, seconds, {{"progress", 1.0}});
+    if (onUpdate)
+        t->onUpdate(core::Value(core::Closure::make([p, onUpdate](std::span<const core::Value>) {
+            onUpdate(p->progress);
+            return core::Value();
+        })));
+    if (onComplete)
+        t->onComplete(core::Value(core::Closure::make([onComplete](std::span<const core::Value>) {
+            onComplete();
+            return core::Value();
+        })));
 }
 
 void advanceTweens() {
-    const int now = Engine::timer();
-    std::vector<Running> due;
-    auto& r = running();
-    for (size_t i = 0; i < r.size();) {
-        const double t = r[i].seconds <= 0 ? 1.0 : (now - r[i].startMs) / (1000.0 * r[i].seconds);
-        const double p = t < 0 ? 0 : t > 1 ? 1 : t;
-        if (r[i].onUpdate) r[i].onUpdate(p);
-        if (p >= 1) {
-            due.push_back(std::move(r[i]));
-            r.erase(r.begin() + long(i));
-        } else {
-            ++i;
-        }
-    }
-    for (auto& d : due)
-        if (d.onComplete) d.onComplete();
+    platform::Tweener::shared().update();
 }
 
 void clearTweens() {
-    running().clear();
+    platform::Tweener::shared().clear();
+}
+
+void setTweenClock(std::function<double()> clock) {
+    platform::Tweener::shared().setClock(std::move(clock));
 }
 
 // ---- physics ----
 
-void setPhysicsScreenBounds(Engine&) {}
-void stepPhysics(Engine&) {}
-bool bodyActive(const Actor& a) {
-    return a.body != nullptr;
+void setPhysicsScreenBounds(Engine& e) {
+    physics::P2AABB* box = e.world ? e.world->getScreenBounds() : nullptr;
+    if (!box) return;
+    const double ps = Engine::physicsScale;
+    box->lowerBound.x = (std::fabs(Engine::cameraX / Engine::SCALE) - Engine::paddingLeft) / ps;
+    box->lowerBound.y = (std::fabs(Engine::cameraY / Engine::SCALE) - Engine::paddingTop) / ps;
+    box->upperBound.x =
+        box->lowerBound.x + (Engine::paddingRight + Engine::screenWidth + Engine::paddingLeft) / ps;
+    box->upperBound.y =
+        box->lowerBound.y + (Engine::screenHeight + Engine::paddingBottom + Engine::paddingTop) / ps;
 }
-void createWorld(Engine&) {}
-void destroyWorldContents(Engine&) {}
-void clearDebugDrawing() {}
+
+void stepPhysics(Engine& e) {
+    if (!e.world) return;
+    e.world->step(0.01, 3, 3);
+    e.world->clearForces();
+    if (Engine::DEBUG_DRAW) e.world->drawDebugData();
+}
+
+bool bodyActive(const Actor& a) {
+    return a.body && a.body->isActive();
+}
+
+void createWorld(Engine& e) {
+    e.screenBounds_ = std::make_shared<physics::P2AABB>();
+    e.screenBounds_->upperBound.x = Engine::screenWidth / Engine::physicsScale;
+    e.screenBounds_->upperBound.y = Engine::screenHeight / Engine::physicsScale;
+    e.world = std::make_shared<physics::P2World>(physics::P2Vec2(e.gravityX, e.gravityY), false);
+    physics::P2World::m_continuousPhysics = false;
+    physics::P2World::m_warmStarting = true;
+    e.world->setScreenBounds(e.screenBounds_.get());
+    Engine::debugDrawer = std::make_shared<physics::P2DebugDraw>();
+    Engine::debugDrawer->setSprite(debugGraphicsOf(e));
+    Engine::debugDrawer->setLineThickness(3.0);
+    Engine::debugDrawer->setDrawScale(Engine::SCALE * 10.0);
+    Engine::debugDrawer->setFillAlpha(0);
+    Engine::debugDrawer->setFlags(physics::P2DebugDraw::e_shapeBit | physics::P2DebugDraw::e_jointBit);
+    e.world->setDebugDraw(Engine::debugDrawer.get());
+}
+
+void destroyWorldContents(Engine& e) {
+    physics::P2World& w = *e.world;
+    physics::P2Body* body = w.getBodyList();
+    // Each successor is read before its predecessor is destroyed, and an actor whose body is
+    // destroyed here forgets it, so that destroying the actor later cannot destroy it again.
+    for (physics::P2Joint* j = w.getJointList(); j;) {
+        physics::P2Joint* next = j->getNext();
+        w.destroyJoint(j);
+        j = next;
+    }
+    while (body) {
+        physics::P2Body* next = body->getNext();
+        if (auto* owner = dynamic_cast<Actor*>(body->getUserData())) owner->body = nullptr;
+        w.destroyBody(body);
+        body = next;
+    }
+}
+
+void clearDebugDrawing() {
+    if (Engine::debugDrawer && Engine::debugDrawer->getSprite()) Engine::debugDrawer->getSprite()->clear();
+}
 
 // ---- scene content ----
 
-void clearLastCreated() {}
+void clearLastCreated() {
+    Script::lastCreatedActor = nullptr;
+    Script::lastCreatedJoint = core::Value();
+    Script::lastCreatedRegion = core::Value();
+    Script::lastCreatedTerrainRegion = core::Value();
+}
 void updateRegion(Region&, double) {}
 void updateAnimations(double) {}
 void updateAnimatedTiles(Engine&, double) {}

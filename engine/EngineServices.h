@@ -44,6 +44,8 @@ void advanceTweens();
 void tween(double seconds, std::function<void(double)> onUpdate, std::function<void()> onComplete);
 /// Drops every running tween (tests).
 void clearTweens();
+/// The tweens' clock in seconds (tests; empty restores the default).
+void setTweenClock(std::function<double()> clock);
 
 // Physics.
 void setPhysicsScreenBounds(Engine& e);

@@ -3,17 +3,18 @@
 
 #include "core/Array.h"
 #include "core/Registry.h"
+#include "physics/common/P2UserData.h"
 #include "platform/geom/Point.h"
 
 namespace physics {
 class P2Body;
-}
+}  // namespace physics
 
 namespace plindex {
 
 /// A game object of the scene: position, motion, animation, physics body or simple collision,
 /// behaviours and its own listener lists.
-class Actor : public core::Object {
+class Actor : public core::Object, public physics::P2UserData {
     VOSTRIK_CLASS(Actor)
     Actor();
 

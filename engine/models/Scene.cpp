@@ -1,0 +1,12 @@
+#include "engine/models/Scene.h"
+
+namespace plindex {
+
+VOSTRIK_REGISTER(Scene, "com.plindex.models.Scene", "") {
+    c.constructor<int, std::string>()
+        .field("ID", &Scene::ID)
+        .field("name", &Scene::name)
+        .method<&Scene::getID>("getID");
+}
+
+}  // namespace plindex

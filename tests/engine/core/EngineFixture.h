@@ -1,0 +1,103 @@
+#pragma once
+// Drives the engine frame by frame on a manual clock, with scenes that hold no content.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/Log.h"
+#include "core/StrMap.h"
+#include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/SceneSource.h"
+#include "engine/models/Scene.h"
+#include "engine/models/actor/Actor.h"
+
+namespace enginetest {
+
+/// Scenes by ID with a default; records every load and unload.
+class TestScenes : public plindex::SceneSource {
+public:
+    std::map<int, core::Ref<plindex::Scene>> scenes;
+    int defaultSceneID = 0;
+    std::vector<std::string> calls;
+
+    void add(int id) { scenes[id] = std::make_shared<plindex::Scene>(id, "Scene " + std::to_string(id)); }
+    void beginGame(plindex::Engine&) override { calls.push_back("beginGame"); }
+    core::Ref<plindex::Scene> find(int id) override {
+        auto it = scenes.find(id);
+        if (id == -1 || it == scenes.end()) it = scenes.find(defaultSceneID);
+        return it == scenes.end() ? nullptr : it->second;
+    }
+    void load(plindex::Engine&, plindex::Scene& s) override {
+        calls.push_back("load " + std::to_string(s.ID));
+    }
+    void unload(plindex::Scene& s) override { calls.push_back("unload " + std::to_string(s.ID)); }
+    void buildGroups(plindex::Engine& e) override {
+        e.groups = core::IntMap::make();
+        e.reverseGroups = core::StrMap::make();
+    }
+    void copyGravity(plindex::Engine&, plindex::Scene&) override {}
+    void copyGameAttributes(core::StrMap&) override {}
+    void createChannels(plindex::Engine&, core::Array&) override {}
+};
+
+/// An engine on a manual millisecond clock, begun at scene 1 of scenes 1 and 2 (stage 480 x 320).
+class EngineTest : public ::testing::Test {
+protected:
+    int now = 1000;
+    std::shared_ptr<TestScenes> scenes = std::make_shared<TestScenes>();
+    core::Ref<plindex::Engine> engine;
+    std::vector<std::string> events;  // what the listeners saw, in order
+
+    void SetUp() override {
+        plindex::Engine::resetStatics();
+        plindex::services::clearTweens();
+        plindex::Engine::timer = [this] { return now; };
+        plindex::services::setTweenClock([this] { return now / 1000.0; });
+        scenes->add(1);
+        scenes->add(2);
+        scenes->defaultSceneID = 1;
+        previous_ = plindex::setSceneSource(scenes);
+    }
+    void TearDown() override {
+        plindex::setSceneSource(previous_);
+        plindex::services::clearTweens();
+        plindex::services::setTweenClock({});
+        plindex::Engine::resetStatics();
+    }
+    /// Creates and begins the engine; `finishFadeIn` lets the opening fade-in end first.
+    void start(bool finishFadeIn = true) {
+        engine = plindex::Engine::create(nullptr);
+        if (finishFadeIn) {
+            frame(600);  // the fade-in's tween ends in this frame's steps
+            frame(10);   // and the transition is dropped at the start of the next
+            ASSERT_FALSE(engine->enter) << "the start-up fade-in is over";
+        }
+        events.clear();
+        scenes->calls.clear();
+    }
+    /// One frame `ms` after the previous one.
+    void frame(int ms) {
+        now += ms;
+        engine->onUpdate(core::Value());
+    }
+    /// A closure that records `name` (and runs `extra` with its arguments).
+    core::Value recorder(const std::string& name,
+                         std::function<void(std::span<const core::Value>)> extra = {}) {
+        return core::Value(core::Closure::make([this, name, extra](std::span<const core::Value> a) {
+            events.push_back(name);
+            if (extra) extra(a);
+            return core::Value();
+        }));
+    }
+    int count(const std::string& name) const { return int(std::count(events.begin(), events.end(), name)); }
+
+private:
+    std::shared_ptr<plindex::SceneSource> previous_;
+};
+
+}  // namespace enginetest

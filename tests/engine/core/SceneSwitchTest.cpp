@@ -1,0 +1,216 @@
+// Scene switching through transitions, scene loading and clean-up of scenes with no content.
+#include <stdexcept>
+
+#include "engine/graphics/transitions/FadeInTransition.h"
+#include "engine/graphics/transitions/Transition.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2World.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace plindex;
+using core::Value;
+using enginetest::EngineTest;
+
+namespace {
+/// A transition that ends when told to, and records what the engine asks of it.
+class ScriptedTransition : public Transition {
+public:
+    explicit ScriptedTransition(std::vector<std::string>& log, std::string name, double duration = 1.0)
+        : Transition(duration), log_(log), name_(std::move(name)) {}
+    void start() override {
+        active = true;
+        log_.push_back(name_ + " start");
+    }
+    void cleanup() override { log_.push_back(name_ + " cleanup"); }
+    void update(double) override { ++updates; }
+    void draw(const Value&) override { ++draws; }
+    int updates = 0, draws = 0;
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+}  // namespace
+
+using SceneSwitchTest = EngineTest;
+
+TEST_F(SceneSwitchTest, BeginOpensTheFirstSceneUnderAHalfSecondFadeIn) {
+    start(false);
+    EXPECT_TRUE(Engine::started);
+    EXPECT_EQ(Engine::engine, engine);
+    EXPECT_EQ(Engine::screenWidth, 480);
+    EXPECT_EQ(Engine::screenHeightHalf, 160);
+    ASSERT_TRUE(engine->scene);
+    EXPECT_EQ(engine->scene->ID, 1);
+    auto fade = std::dynamic_pointer_cast<FadeInTransition>(engine->enter);
+    ASSERT_TRUE(fade);
+    EXPECT_DOUBLE_EQ(fade->duration, 0.5);
+    EXPECT_TRUE(engine->isTransitioning());
+    EXPECT_TRUE(engine->world) << "physics mode 0 makes a world per scene";
+    frame(499);
+    EXPECT_TRUE(engine->enter);
+    frame(10);  // the tween ends within this frame's steps
+    frame(10);
+    EXPECT_FALSE(engine->enter);
+}
+
+TEST_F(SceneSwitchTest, SwitchWithoutTransitionsChangesSceneAtTheNextFrame) {
+    start();
+    core::LogCapture log;
+    engine->whenUpdatedListeners->push(recorder("old scene listener"));
+    engine->switchScene(2, nullptr, nullptr);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Engine:1714: Switching to scene 2"});
+    EXPECT_EQ(engine->scene->ID, 1);
+    frame(11);
+    EXPECT_EQ(engine->scene->ID, 2);
+    EXPECT_EQ(scenes->calls, (std::vector<std::string>{"unload 1", "load 2"}));
+    EXPECT_EQ(count("old scene listener"), 0) << "listener lists are rebuilt empty for the new scene";
+    ASSERT_TRUE(engine->enter);
+    EXPECT_DOUBLE_EQ(engine->enter->duration, 1.0) << "a plain enter transition of one second";
+    EXPECT_FALSE(engine->enter->isComplete());
+    EXPECT_FALSE(engine->isTransitioning());
+    frame(5000);
+    EXPECT_TRUE(engine->enter) << "the plain enter transition never completes";
+
+    engine->switchScene(1, nullptr, nullptr);  // accepted at once
+    frame(10);
+    EXPECT_EQ(engine->scene->ID, 1);
+}
+
+TEST_F(SceneSwitchTest, TheLaterOfTwoSwitchesInOneFrameWins) {
+    start();
+    core::LogCapture log;
+    engine->switchScene(2, nullptr, nullptr);
+    engine->switchScene(1, std::make_shared<Transition>(0), nullptr);
+    EXPECT_EQ(log.texts().size(), 2u);
+    frame(10);
+    EXPECT_EQ(scenes->calls, (std::vector<std::string>{"unload 1", "load 1"}));
+}
+
+TEST_F(SceneSwitchTest, RunningTransitionsFrameTheChangeAndDropLateRequests) {
+    start();
+    std::vector<std::string> calls;
+    auto leave = std::make_shared<ScriptedTransition>(calls, "leave");
+    auto enter = std::make_shared<ScriptedTransition>(calls, "enter");
+    engine->switchScene(2, leave, enter);
+    EXPECT_EQ(calls, std::vector<std::string>{"leave start"});
+    EXPECT_TRUE(engine->isTransitioningOut());
+
+    core::LogCapture log;
+    engine->switchScene(1, nullptr, nullptr);
+    EXPECT_TRUE(log.lines().empty()) << "a request during a transition is dropped without a log line";
+
+    engine->acc = 0;
+    frame(21);
+    EXPECT_EQ(leave->updates, 2);
+    EXPECT_EQ(leave->draws, 1);
+    EXPECT_EQ(enter->updates, 0);
+    leave->stop();
+    frame(11);
+    EXPECT_EQ(calls, (std::vector<std::string>{"leave start", "enter start", "leave cleanup"}));
+    EXPECT_FALSE(leave->active) << "deactivated before the new scene is entered";
+    EXPECT_EQ(engine->scene->ID, 2);
+    EXPECT_FALSE(engine->leave);
+    EXPECT_EQ(enter->updates, 1) << "this frame's step already runs on the new scene";
+    enter->stop();
+    frame(10);
+    EXPECT_EQ(calls.back(), "enter cleanup");
+    EXPECT_FALSE(engine->enter);
+}
+
+TEST_F(SceneSwitchTest, ACompletedLeaveTransitionIsResetAndAZeroLengthOneReplaced) {
+    start();
+    std::vector<std::string> calls;
+    auto used = std::make_shared<ScriptedTransition>(calls, "used");
+    used->complete = true;
+    engine->switchScene(2, used, nullptr);
+    EXPECT_FALSE(used->isComplete());
+    EXPECT_EQ(calls, std::vector<std::string>{"used start"});
+    used->stop();
+    frame(10);
+
+    calls.clear();
+    auto instant = std::make_shared<ScriptedTransition>(calls, "instant", 0);
+    engine->switchScene(1, instant, nullptr);
+    EXPECT_NE(engine->leave, instant);
+    EXPECT_TRUE(calls.empty()) << "a zero-length leave transition is never started";
+}
+
+TEST_F(SceneSwitchTest, UnknownSceneFallsBackToTheDefault) {
+    start();
+    engine->switchScene(99, nullptr, nullptr);
+    frame(10);
+    EXPECT_EQ(engine->scene->ID, 1);
+    engine->loadScene(-1);
+    EXPECT_EQ(engine->scene->ID, 1);
+}
+
+TEST_F(SceneSwitchTest, MissingDefaultSceneStopsTheLoopAndTellsThePlayer) {
+    start();
+    scenes->scenes.clear();
+    core::LogCapture log;
+    engine->switchScene(4, nullptr, nullptr);
+    try {
+        frame(10);
+        FAIL() << "the load should report the missing scene to the top level";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Could not load scene: 4");
+    }
+    EXPECT_EQ(log.texts().back(), "Engine:810: Could not load scene: 4");
+    EXPECT_TRUE(engine->loopStopped());
+    EXPECT_FALSE(engine->scene);
+    engine->whenDrawingListeners = core::Array::make({recorder("draw")});
+    frame(10);
+    EXPECT_EQ(count("draw"), 0) << "no frame is processed after the loop stopped";
+}
+
+TEST_F(SceneSwitchTest, CleanupDropsPerSceneStateAndKeepsWhatLivesAcrossScenes) {
+    start();
+    engine->setGameAttribute("Deaths", Value(3));
+    engine->atlasesToLoad->table.set(5, Value(5));
+    auto parked = std::make_shared<Actor>();
+    parked->destroyed = true;
+    engine->recycledActorsOfType->table.set(0, Value(core::Array::make({Value(parked)})));
+    auto live = std::make_shared<Actor>();
+    live->ID = 1;
+    engine->allActors->set(1, live);
+    engine->cleanup();
+    EXPECT_FALSE(engine->scene);
+    EXPECT_FALSE(engine->world);
+    EXPECT_FALSE(engine->camera);
+    EXPECT_FALSE(engine->allActors);
+    EXPECT_FALSE(engine->whenUpdatedListeners);
+    EXPECT_FALSE(engine->whenKeyPressedListeners);
+    EXPECT_FALSE(engine->hasKeyPressedListeners);
+    EXPECT_FALSE(engine->nativeListeners);
+    EXPECT_TRUE(live->destroyed);
+    EXPECT_EQ(engine->getGameAttribute("Deaths").toInt(), 3);
+    EXPECT_TRUE(engine->getGameAttribute("Never").isNull());
+    EXPECT_TRUE(engine->atlasesToLoad->table.exists(5));
+    engine->loadScene(2);
+    EXPECT_EQ(engine->getGameAttribute("Deaths").toInt(), 3);
+    EXPECT_TRUE(engine->whenUpdatedListeners && engine->whenUpdatedListeners->empty());
+    EXPECT_EQ(Engine::paddingLeft, 0);
+}
+
+TEST_F(SceneSwitchTest, CleanupDestroysEveryBodyOnceAndActorsForgetTheirs) {
+    start();
+    ASSERT_TRUE(engine->world);
+    auto a = std::make_shared<Actor>();
+    auto b = std::make_shared<Actor>();
+    physics::P2BodyDef def;
+    def.type = physics::P2Body::p2_dynamicBody;
+    a->body = engine->world->createBody(def);
+    a->body->setUserData(a.get());
+    b->body = engine->world->createBody(def);
+    b->body->setUserData(b.get());
+    a->ID = 1;
+    b->ID = 2;
+    engine->allActors->set(1, a);
+    engine->allActors->set(2, b);
+    engine->cleanup();
+    EXPECT_EQ(a->body, nullptr);
+    EXPECT_EQ(b->body, nullptr);
+    EXPECT_TRUE(a->destroyed && b->destroyed);
+}
