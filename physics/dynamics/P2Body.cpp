@@ -63,7 +63,7 @@ P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
         m_world->refuseLocked("createFixture");
         return nullptr;
     }
-    if (def.shape == nullptr) return nullptr;
+    if (def.shape == nullptr || m_destroyed) return nullptr;
     auto* fixture = new P2Fixture();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);

@@ -167,6 +167,8 @@ public:
     void synchronizeTransform();
     bool shouldCollide(const P2Body* other) const;
     void advance(double t);
+    /// True once the world has destroyed the body (the object stays valid but inert).
+    bool isDestroyed() const { return m_destroyed; }
     /// Links two consecutive chain edges; returns the direction angle of s2 (radians).
     static double connectEdges(P2EdgeShape& s1, P2EdgeShape& s2, double angle1);
 
@@ -186,6 +188,8 @@ private:
     P2Mat22 m_R0;
     double m_R0Angle = 0.0;
     bool m_hasR0 = false;
+    bool m_destroyed = false;
+    friend class P2World;
 };
 
 }  // namespace physics

@@ -47,6 +47,12 @@ P2MassData& P2Fixture::getMassData(P2MassData& massData) const {
     return massData;
 }
 
+P2MassData P2Fixture::getMassData() const {
+    P2MassData massData;
+    getMassData(massData);
+    return massData;
+}
+
 void P2Fixture::create(P2Body* body, const P2Transform&, const P2FixtureDef& def) {
     m_userData = def.userData;
     m_friction = def.friction;

@@ -58,6 +58,8 @@ public:
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const;
     /// Fills massData from the shape and density and returns it.
     P2MassData& getMassData(P2MassData& massData) const;
+    /// A new mass record from the shape and density.
+    P2MassData getMassData() const;
     void setDensity(double density) { m_density = density; }
     double getDensity() const { return m_density; }
     double getFriction() const { return m_friction; }

@@ -104,7 +104,7 @@ void P2World::destroyBody(P2Body* b) {
         refuseLocked("destroyBody");
         return;
     }
-    if (b == nullptr || b->m_world != this) return;
+    if (b == nullptr || b->m_world != this || b->m_destroyed) return;
     P2JointEdge* jn = b->m_jointList;
     while (jn) {
         P2JointEdge* jn0 = jn;
@@ -144,7 +144,7 @@ void P2World::destroyBody(P2Body* b) {
     // The object itself stays owned by the world so that holders never see a dangling body;
     // it leaves the world's lists and answers as inactive from here on.
     b->m_flags &= ~(P2Body::e_activeFlag | P2Body::e_awakeFlag);
-    b->m_world = this;
+    b->m_destroyed = true;
     --m_bodyCount;
 }
 
@@ -646,10 +646,16 @@ void P2World::drawJoint(P2Joint* joint) {
     switch (joint->m_type) {
         case P2Joint::e_distanceJoint:
         case P2Joint::e_mouseJoint:
-        case P2Joint::e_pulleyJoint:
-            // Pulley ground anchors are drawn by the pulley joint class itself once it exists.
             m_debugDraw->drawSegment(p1, p2, s_jointColor);
             break;
+        case P2Joint::e_pulleyJoint: {
+            const P2Vec2 s1 = joint->getGroundAnchorA();
+            const P2Vec2 s2 = joint->getGroundAnchorB();
+            m_debugDraw->drawSegment(s1, p1, s_jointColor);
+            m_debugDraw->drawSegment(s2, p2, s_jointColor);
+            m_debugDraw->drawSegment(s1, s2, s_jointColor);
+            break;
+        }
         default:
             if (b1 != m_groundBody) m_debugDraw->drawSegment(x1, p1, s_jointColor);
             m_debugDraw->drawSegment(p1, p2, s_jointColor);

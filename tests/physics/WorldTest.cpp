@@ -322,6 +322,10 @@ TEST(P2World, ChangesWhileLockedAreRefusedLoudly) {
     EXPECT_EQ(f.world->getBodyCount(), bodies - 1);
     EXPECT_EQ(box->getFixtureList(), nullptr);
     EXPECT_FALSE(box->isActive());
+    EXPECT_TRUE(box->isDestroyed());
+    f.world->destroyBody(box);  // a second destroy changes nothing
+    EXPECT_EQ(f.world->getBodyCount(), bodies - 1);
+    EXPECT_EQ(box->createFixture2(P2CircleShape(1.0)), nullptr);
     f.stepFor(50);
     P2World::s_lockedChangeHook = savedHook;
 }

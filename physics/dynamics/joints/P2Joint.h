@@ -59,6 +59,9 @@ public:
     /// Anchors in world coordinates (physics units).
     virtual P2Vec2 getAnchorA() const;
     virtual P2Vec2 getAnchorB() const;
+    /// Fixed ground anchors (world coordinates) of a pulley; other joints answer their anchors.
+    virtual P2Vec2 getGroundAnchorA() const { return getAnchorA(); }
+    virtual P2Vec2 getGroundAnchorB() const { return getAnchorB(); }
     int getType() const { return m_type; }
     P2Joint* getNext() const { return m_next; }
 };
