@@ -7,7 +7,8 @@ namespace platform {
 class Matrix : public core::Object {
     VOSTRIK_CLASS(Matrix)
     Matrix() = default;
-    Matrix(double a, double b, double c, double d, double tx, double ty) : a(a), b(b), c(c), d(d), tx(tx), ty(ty) {}
+    Matrix(double a, double b, double c, double d, double tx, double ty)
+        : a(a), b(b), c(c), d(d), tx(tx), ty(ty) {}
     void identity() { *this = Matrix(); }
     /// Appends a translation (applied after the current transform).
     void translate(double dx, double dy) {

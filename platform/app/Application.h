@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Object.h"
+#include "platform/app/WindowSettings.h"
+
+namespace platform {
+
+class Backend;
+class Stage;
+class RenderList;
+
+/// The running program's window, stage and frame loop. Each frame: input becomes stage events,
+/// every enter-frame listener runs, the display list is drawn and shown; `run` paces frames at
+/// the stage's frame rate.
+class Application {
+public:
+    explicit Application(std::unique_ptr<Backend> backend);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// The application whose clock `getTimer` reads (the most recently created one).
+    static Application* current();
+
+    /// Opens the window and creates the stage, then calls `onReady`. Throws a
+    /// `core::ScriptError` naming the back end's error when the window cannot be opened.
+    void create(const WindowSettings& settings, const std::function<void()>& onReady = nullptr);
+    Stage& stage() const { return *stage_; }
+    const core::Ref<Stage>& stageRef() const { return stage_; }
+    Backend& backend() const { return *backend_; }
+    const WindowSettings& settings() const { return settings_; }
+
+    /// Runs one frame: input, enter-frame, draw, present.
+    void frame();
+    /// Runs frames until `quit` (or the window closes), one every 1000 / frame rate ms.
+    void run();
+    void quit() { running_ = false; }
+    bool running() const { return running_; }
+    /// Whole milliseconds since `create`.
+    int getTimer() const;
+    /// Milliseconds since `create`, with a fraction.
+    double elapsedMs() const;
+    bool opened() const { return stage_ != nullptr; }
+    /// The draw list of the last frame.
+    const RenderList& lastFrame() const { return *frameList_; }
+    /// Frames run since `create`.
+    long frameCount() const { return frames_; }
+
+private:
+    std::unique_ptr<Backend> backend_;
+    core::Ref<Stage> stage_;
+    WindowSettings settings_;
+    std::unique_ptr<RenderList> frameList_;
+    double startMs_ = 0;
+    bool running_ = false;
+    long frames_ = 0;
+};
+
+/// Whole milliseconds since the program (the current application) started.
+int getTimer();
+/// Seconds since the program started, with a fraction, from the same clock.
+double timeStamp();
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "platform/display/GLView.h"
+
+#include "platform/display/RenderList.h"
+
+namespace platform {
+
+namespace {
+bool glSupported = false;
+}
+
+GLView::~GLView() = default;
+
+bool GLView::isSupported() {
+    return glSupported;
+}
+
+void GLView::setSupported(bool on) {
+    glSupported = on;
+}
+
+void GLView::render(RenderBuilder& out, const Matrix&, double) {
+    out.view(std::static_pointer_cast<GLView>(shared_from_this()));
+}
+
+VOSTRIK_REGISTER(GLView, "platform.display.OpenGLView", "platform.display.DisplayObject") {
+    c.factory([](std::span<const core::Value>) { return std::make_shared<GLView>(); }).staticInit([] {});
+}
+
+}  // namespace platform

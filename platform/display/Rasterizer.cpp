@@ -1,0 +1,206 @@
+#include "platform/display/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/RenderList.h"
+
+namespace platform {
+
+namespace {
+
+struct Rgba {
+    float r, g, b, a;
+};
+
+Rgba unpack(uint32_t argb) {
+    return {((argb >> 16) & 0xFF) / 255.f, ((argb >> 8) & 0xFF) / 255.f, (argb & 0xFF) / 255.f,
+            (argb >> 24) / 255.f};
+}
+
+uint32_t pack(const Rgba& c) {
+    auto q = [](float f) { return uint32_t(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+    return (q(c.a) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
+}
+
+struct Sampler {
+    const BitmapData* tex = nullptr;
+    bool smooth = false, repeat = false;
+
+    uint32_t texel(int x, int y) const {
+        int w = tex->width(), h = tex->height();
+        if (repeat) {
+            x %= w, y %= h;
+            if (x < 0) x += w;
+            if (y < 0) y += h;
+        } else {
+            x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
+        }
+        return tex->pixels()[size_t(y) * size_t(w) + size_t(x)];
+    }
+    Rgba sample(float u, float v) const {
+        float fx = u * tex->width(), fy = v * tex->height();
+        if (!smooth) return unpack(texel(int(std::floor(fx)), int(std::floor(fy))));
+        fx -= 0.5f, fy -= 0.5f;
+        int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+        float tx = fx - x0, ty = fy - y0;
+        Rgba c[4] = {unpack(texel(x0, y0)), unpack(texel(x0 + 1, y0)), unpack(texel(x0, y0 + 1)),
+                     unpack(texel(x0 + 1, y0 + 1))};
+        // Interpolate premultiplied so transparent neighbours do not darken the edge.
+        float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+        Rgba o{0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            o.r += c[i].r * c[i].a * w[i], o.g += c[i].g * c[i].a * w[i], o.b += c[i].b * c[i].a * w[i];
+            o.a += c[i].a * w[i];
+        }
+        if (o.a > 0) o.r /= o.a, o.g /= o.a, o.b /= o.a;
+        return o;
+    }
+};
+
+float mixChannel(BlendMode m, float s, float d) {
+    switch (m) {
+        case BlendMode::Multiply:
+            return s * d;
+        case BlendMode::Screen:
+            return s + d - s * d;
+        case BlendMode::Lighten:
+            return std::max(s, d);
+        case BlendMode::Darken:
+            return std::min(s, d);
+        case BlendMode::Difference:
+            return std::abs(s - d);
+        case BlendMode::Overlay:
+            return d < 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+        case BlendMode::HardLight:
+            return s < 0.5f ? 2 * s * d : 1 - 2 * (1 - s) * (1 - d);
+        case BlendMode::Invert:
+            return 1 - d;
+        default:
+            return s;
+    }
+}
+
+// Blends a non-premultiplied source colour over a destination pixel.
+uint32_t blend(BlendMode m, const Rgba& s, uint32_t dst, bool opaqueTarget) {
+    Rgba d = unpack(dst);
+    if (opaqueTarget) d.a = 1;
+    Rgba o;
+    switch (m) {
+        case BlendMode::Add:
+            o.a = std::min(1.f, s.a + d.a);
+            o.r = std::min(1.f, s.r * s.a + d.r * d.a), o.g = std::min(1.f, s.g * s.a + d.g * d.a);
+            o.b = std::min(1.f, s.b * s.a + d.b * d.a);
+            break;
+        case BlendMode::Subtract:
+            o.a = d.a;
+            o.r = std::max(0.f, d.r * d.a - s.r * s.a), o.g = std::max(0.f, d.g * d.a - s.g * s.a);
+            o.b = std::max(0.f, d.b * d.a - s.b * s.a);
+            break;
+        case BlendMode::Erase:
+            o.a = d.a * (1 - s.a);
+            o.r = d.r * o.a, o.g = d.g * o.a, o.b = d.b * o.a;
+            break;
+        case BlendMode::Alpha:
+            o.a = d.a * s.a;
+            o.r = d.r * o.a, o.g = d.g * o.a, o.b = d.b * o.a;
+            break;
+        default: {
+            o.a = s.a + d.a * (1 - s.a);
+            float both = s.a * d.a, onlyS = s.a * (1 - d.a), onlyD = d.a * (1 - s.a);
+            o.r = onlyS * s.r + both * mixChannel(m, s.r, d.r) + onlyD * d.r;
+            o.g = onlyS * s.g + both * mixChannel(m, s.g, d.g) + onlyD * d.g;
+            o.b = onlyS * s.b + both * mixChannel(m, s.b, d.b) + onlyD * d.b;
+            break;
+        }
+    }
+    // o holds premultiplied colour; back to straight colour.
+    if (o.a > 0) o.r /= o.a, o.g /= o.a, o.b /= o.a;
+    if (opaqueTarget) o.a = 1;
+    return pack(o);
+}
+
+bool includeZero(float dx, float dy) {
+    return dy > 0 || (dy == 0 && dx > 0);
+}
+
+void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, BitmapData& target, int cx0,
+                  int cy0, int cx1, int cy1) {
+    const Vertex *p0 = &v[0], *p1 = &v[1], *p2 = &v[2];
+    float area = (p1->x - p0->x) * (p2->y - p0->y) - (p1->y - p0->y) * (p2->x - p0->x);
+    if (area == 0 || !std::isfinite(area)) return;
+    if (area < 0) {
+        std::swap(p1, p2);
+        area = -area;
+    }
+    int x0 = std::max(cx0, int(std::floor(std::min({p0->x, p1->x, p2->x}))));
+    int x1 = std::min(cx1, int(std::ceil(std::max({p0->x, p1->x, p2->x}))));
+    int y0 = std::max(cy0, int(std::floor(std::min({p0->y, p1->y, p2->y}))));
+    int y1 = std::min(cy1, int(std::ceil(std::max({p0->y, p1->y, p2->y}))));
+    if (x0 >= x1 || y0 >= y1) return;
+    auto edge = [](const Vertex* a, const Vertex* c, float px, float py) {
+        return (c->x - a->x) * (py - a->y) - (c->y - a->y) * (px - a->x);
+    };
+    // Edges opposite each vertex: w0 for p1->p2, w1 for p2->p0, w2 for p0->p1.
+    bool z0 = includeZero(p2->x - p1->x, p2->y - p1->y), z1 = includeZero(p0->x - p2->x, p0->y - p2->y),
+         z2 = includeZero(p1->x - p0->x, p1->y - p0->y);
+    Rgba c0 = unpack(((p0->rgba & 0xFF) << 16) | (p0->rgba & 0xFF00) | ((p0->rgba >> 16) & 0xFF) |
+                     (p0->rgba & 0xFF000000));
+    Rgba c1 = unpack(((p1->rgba & 0xFF) << 16) | (p1->rgba & 0xFF00) | ((p1->rgba >> 16) & 0xFF) |
+                     (p1->rgba & 0xFF000000));
+    Rgba c2 = unpack(((p2->rgba & 0xFF) << 16) | (p2->rgba & 0xFF00) | ((p2->rgba >> 16) & 0xFF) |
+                     (p2->rgba & 0xFF000000));
+    bool opaque = !target.transparent();
+    uint32_t* px = target.mutablePixels();
+    int tw = target.width();
+    for (int y = y0; y < y1; ++y) {
+        float py = y + 0.5f;
+        for (int x = x0; x < x1; ++x) {
+            float pxf = x + 0.5f;
+            float w0 = edge(p1, p2, pxf, py), w1 = edge(p2, p0, pxf, py), w2 = edge(p0, p1, pxf, py);
+            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+            if ((w0 == 0 && !z0) || (w1 == 0 && !z1) || (w2 == 0 && !z2)) continue;
+            float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+            Rgba col{c0.r * l0 + c1.r * l1 + c2.r * l2, c0.g * l0 + c1.g * l1 + c2.g * l2,
+                     c0.b * l0 + c1.b * l1 + c2.b * l2, c0.a * l0 + c1.a * l1 + c2.a * l2};
+            if (smp.tex) {
+                float u = p0->u * l0 + p1->u * l1 + p2->u * l2, vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
+                Rgba t = smp.sample(u, vv);
+                col.r *= t.r, col.g *= t.g, col.b *= t.b, col.a *= t.a;
+            }
+            if (col.a <= 0 && b.blend != BlendMode::Invert) continue;
+            uint32_t& d = px[size_t(y) * size_t(tw) + size_t(x)];
+            d = blend(b.blend, col, d, opaque);
+        }
+    }
+}
+
+}  // namespace
+
+void Rasterizer::draw(const RenderList& list, BitmapData& target) {
+    if (target.width() == 0 || target.height() == 0) return;
+    if (list.clearBackground) {
+        uint32_t* p = target.mutablePixels();
+        std::fill(p, p + size_t(target.width()) * size_t(target.height()), 0xFF000000u | list.background);
+    }
+    for (const DrawBatch& b : list.batches) {
+        if (b.kind != DrawBatch::Kind::Triangles || b.count == 0) continue;
+        int cx0 = 0, cy0 = 0, cx1 = target.width(), cy1 = target.height();
+        if (b.clipped) {
+            cx0 = std::max(cx0, b.clip.x0), cy0 = std::max(cy0, b.clip.y0);
+            cx1 = std::min(cx1, b.clip.x1), cy1 = std::min(cy1, b.clip.y1);
+        }
+        if (cx0 >= cx1 || cy0 >= cy1) continue;
+        Sampler s;
+        if (b.texture && b.texture->width() > 0 && b.texture->height() > 0) s.tex = b.texture.get();
+        s.smooth = b.smooth;
+        s.repeat = b.repeat;
+        if (b.texture && !s.tex) continue;
+        for (uint32_t i = 0; i + 2 < b.count; i += 3)
+            drawTriangle(&list.vertices[b.first + i], b, s, target, cx0, cy0, cx1, cy1);
+    }
+    target.changed();
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace platform {
+
+class BitmapData;
+class RenderList;
+
+/// Draws a render list into an image on the CPU: the headless back end's frame and every
+/// draw into bitmap data go through it, so their pixels agree on every machine.
+class Rasterizer {
+public:
+    /// Draws every triangle batch of the list over the target (clearing it to the list's
+    /// background first when the list asks for it). GL views are skipped.
+    static void draw(const RenderList& list, BitmapData& target);
+};
+
+}  // namespace platform

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Rasterizer.h"
+#include "platform/display/RenderList.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Tilesheet.h"
+
+using namespace platform;
+
+namespace {
+
+// Draws a sprite into a fresh opaque black image.
+std::shared_ptr<BitmapData> renderOf(Sprite& s, int w = 32, int h = 32, uint32_t bg = 0xFF000000u) {
+    auto img = std::make_shared<BitmapData>(w, h, false, bg);
+    img->draw(s);
+    return img;
+}
+
+// A 2 x 1 sheet image: red on the left, blue on the right.
+std::shared_ptr<BitmapData> twoTone() {
+    auto img = std::make_shared<BitmapData>(4, 2, true, 0xFFFF0000u);
+    img->fillRect(Rectangle(2, 0, 2, 2), 0xFF0000FFu);
+    return img;
+}
+
+}  // namespace
+
+TEST(BitmapData, PixelOperations) {
+    BitmapData b(4, 4);
+    EXPECT_EQ(b.getPixel32(0, 0), 0xFFFFFFFFu);  // opaque white by default
+    EXPECT_EQ(b.getPixel32(-1, 0), 0u);
+    EXPECT_EQ(b.getPixel32(4, 0), 0u);
+    b.setPixel32(1, 1, 0x80123456u);
+    EXPECT_EQ(b.getPixel(1, 1), 0x123456u);
+    b.setPixel(1, 1, 0xFF00FF);  // keeps alpha
+    EXPECT_EQ(b.getPixel32(1, 1), 0x80FF00FFu);
+    b.setPixel32(9, 9, 0);  // ignored
+    uint64_t v = b.version();
+    b.fillRect(Rectangle(2, 2, 10, 10), 0xFF00FF00u);
+    EXPECT_GT(b.version(), v);
+    EXPECT_EQ(b.getPixel32(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(b.getPixel32(1, 3), 0xFFFFFFFFu);
+
+    BitmapData opaque(2, 2, false, 0x00336699u);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF336699u);
+    opaque.setPixel32(0, 0, 0x00000000u);
+    EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF000000u);
+}
+
+TEST(BitmapData, CopyPixelsWithAndWithoutAlphaMerge) {
+    BitmapData src(2, 2, true, 0x800000FFu);  // half-transparent blue
+    BitmapData a(4, 4, true, 0xFFFF0000u), b(4, 4, true, 0xFFFF0000u);
+    a.copyPixels(src, Rectangle(0, 0, 2, 2), Point(1, 1));
+    EXPECT_EQ(a.getPixel32(1, 1), 0x800000FFu);
+    EXPECT_EQ(a.getPixel32(0, 0), 0xFFFF0000u);
+    b.copyPixels(src, Rectangle(0, 0, 2, 2), Point(1, 1), true);
+    uint32_t m = b.getPixel32(2, 2);
+    EXPECT_EQ(m >> 24, 0xFFu);
+    EXPECT_NEAR(int((m >> 16) & 0xFF), 127, 1);
+    EXPECT_NEAR(int(m & 0xFF), 128, 1);
+    // Partly outside: clipped, no write past the edge.
+    BitmapData c(3, 3, true, 0);
+    c.copyPixels(src, Rectangle(-1, -1, 4, 4), Point(1, 1));  // source (0, 0) lands on (2, 2)
+    EXPECT_EQ(c.getPixel32(2, 2), 0x800000FFu);
+    EXPECT_EQ(c.getPixel32(1, 1), 0u);
+    // Overlapping copy within one image.
+    BitmapData row(4, 1, true, 0);
+    for (int i = 0; i < 4; ++i) row.setPixel32(i, 0, 0xFF000000u | uint32_t(i));
+    row.copyPixels(row, Rectangle(0, 0, 3, 1), Point(1, 0));
+    EXPECT_EQ(row.getPixel32(3, 0), 0xFF000002u);
+}
+
+TEST(BitmapData, ChannelAndThreshold) {
+    BitmapData mask(2, 1, true, 0x00000000u);
+    mask.setPixel32(1, 0, 0xFF000000u);
+    BitmapData img(2, 1, true, 0xFF112233u);
+    img.copyChannel(mask, Rectangle(0, 0, 2, 1), Point(0, 0), BitmapData::ALPHA, BitmapData::ALPHA);
+    EXPECT_EQ(img.getPixel32(0, 0), 0x00112233u);
+    EXPECT_EQ(img.getPixel32(1, 0), 0xFF112233u);
+
+    BitmapData pic(3, 1, true, 0xFFFF0000u);
+    pic.setPixel32(1, 0, 0x80FF0000u);
+    int n = pic.threshold(pic, Rectangle(0, 0, 3, 1), Point(0, 0), "==", 0xFFFF0000u, 0xFF00FF00u,
+                          0xFFFFFFFFu, true);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(pic.getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(pic.getPixel32(1, 0), 0x80FF0000u);
+    EXPECT_EQ(pic.threshold(pic, Rectangle(0, 0, 3, 1), Point(0, 0), "~", 0, 0), 0);
+}
+
+TEST(BitmapData, DrawIgnoresTheObjectsOwnTransformAndAppliesTheMatrix) {
+    Sprite s;
+    s.x = 100;
+    s.alpha = 0.1;
+    s.graphics().beginFill(0x00FF00);
+    s.graphics().drawRect(0, 0, 4, 4);
+    BitmapData img(8, 8, false, 0xFF000000u);
+    Matrix m(1, 0, 0, 1, 2, 2);
+    img.draw(s, &m);
+    EXPECT_EQ(img.getPixel32(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(img.getPixel32(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(img.getPixel32(6, 6), 0xFF000000u);
+    EXPECT_EQ(img.getPixel32(1, 1), 0xFF000000u);
+}
+
+TEST(BitmapData, FlippingTwiceRestoresThePixels) {
+    auto img = std::make_shared<BitmapData>(3, 2, true, 0);
+    for (int i = 0; i < 6; ++i) img->setPixel32(i % 3, i / 3, 0xFF000000u | uint32_t(i * 40));
+    auto flip = [&] {
+        Matrix m(-1, 0, 0, 1, 3, 0);
+        BitmapData out(3, 2, true, 0);
+        out.draw(img, &m);
+        img->copyPixels(out, Rectangle(0, 0, 3, 2), Point(0, 0));
+    };
+    flip();
+    EXPECT_EQ(img->getPixel32(0, 0), 0xFF000000u | 80u);
+    flip();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(img->getPixel32(i % 3, i / 3), 0xFF000000u | uint32_t(i * 40));
+}
+
+TEST(BitmapData, EraseBlendClearsUnderTheMask) {
+    auto image = std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000u);
+    auto maskImg = std::make_shared<BitmapData>(2, 2, true, 0xFF000000u);
+    Sprite holder;
+    auto a = std::make_shared<Bitmap>(image);
+    a->blendMode = BlendMode::Layer;
+    auto b = std::make_shared<Bitmap>(maskImg);
+    b->blendMode = BlendMode::Erase;
+    b->x = 1, b->y = 1;
+    holder.addChild(a);
+    holder.addChild(b);
+    BitmapData out(4, 4, true, 0);
+    out.draw(holder);
+    EXPECT_EQ(out.getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(out.getPixel32(1, 1) >> 24, 0u);
+    EXPECT_EQ(out.getPixel32(2, 2) >> 24, 0u);
+    EXPECT_EQ(out.getPixel32(3, 3), 0xFFFF0000u);
+}
+
+TEST(Graphics, FillsAlphaGradientAndStrokes) {
+    Sprite s;
+    auto& g = s.graphics();
+    g.beginFill(0xFF0000, 0.5);
+    g.drawRect(0, 0, 8, 8);
+    g.endFill();
+    g.beginGradientFill(GradientType::Linear, {0x000000, 0xFFFFFF}, {1, 1}, {0, 255},
+                        Matrix(16.0 / 1638.4, 0, 0, 1, 16 + 8, 0));
+    g.drawRect(16, 0, 16, 8);
+    g.endFill();
+    g.lineStyle(2, 0x0000FF);
+    g.moveTo(0, 20);
+    g.lineTo(31, 20);
+    g.lineStyle();
+    g.beginFill(0x00FF00);
+    g.drawCircle(8, 28, 3);
+    auto img = renderOf(s);
+    uint32_t half = img->getPixel32(2, 2);
+    EXPECT_NEAR(int((half >> 16) & 0xFF), 128, 1);  // half red over black
+    uint32_t left = img->getPixel(16, 4), right = img->getPixel(31, 4);
+    EXPECT_LT(left & 0xFF, 40u);
+    EXPECT_GT(right & 0xFF, 215u);
+    EXPECT_EQ(img->getPixel(10, 20), 0x0000FFu);
+    EXPECT_EQ(img->getPixel(10, 22), 0x000000u);
+    EXPECT_EQ(img->getPixel(8, 28), 0x00FF00u);
+    EXPECT_EQ(img->getPixel(8, 24), 0x000000u);
+}
+
+TEST(Graphics, PathFillAndRoundRect) {
+    Sprite s;
+    auto& g = s.graphics();
+    g.beginFill(0xFFFFFF);
+    // An L-shaped (concave) path.
+    g.moveTo(0, 0);
+    g.lineTo(10, 0);
+    g.lineTo(10, 4);
+    g.lineTo(4, 4);
+    g.lineTo(4, 10);
+    g.lineTo(0, 10);
+    g.endFill();
+    g.beginFill(0xFF0000);
+    g.drawRoundRect(12, 0, 16, 16, 8, 8);
+    auto img = renderOf(s);
+    EXPECT_EQ(img->getPixel(2, 8), 0xFFFFFFu);
+    EXPECT_EQ(img->getPixel(8, 8), 0u);  // the notch stays empty
+    EXPECT_EQ(img->getPixel(20, 8), 0xFF0000u);
+    EXPECT_EQ(img->getPixel(12, 0), 0u);  // rounded corner
+}
+
+TEST(Tilesheet, BatchPlacesScalesTurnsTintsAndBlends) {
+    auto sheet = std::make_shared<Tilesheet>(twoTone());
+    Point centre(1, 1);
+    EXPECT_EQ(sheet->addTileRect(Rectangle(0, 0, 2, 2)), 0);
+    EXPECT_EQ(sheet->addTileRect(Rectangle(2, 0, 2, 2), &centre), 1);
+
+    Sprite s;
+    int flags =
+        Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA;
+    ASSERT_EQ(Tilesheet::recordSize(flags), 9);
+    std::vector<double> data = {
+        4,  4,  0, 2,   0,
+        1,  1,  1, 1,  // red, scaled x2 from its corner: 4..8
+        20, 20, 1, 1,   1.5707963267948966,
+        1,  1,  1, 1,  // blue turned about its centre
+        12, 4,  0, 1,   0,
+        0,  1,  1, 1,  // red tinted to nothing -> black (r factor 0)
+        4,  20, 0, 1,   0,
+        1,  1,  1, 0.5,  // half-transparent red
+        0,  0,  7, 1,   0,
+        1,  1,  1, 1,  // no such tile: skipped
+        1,  2,         // partial record: not drawn
+    };
+    sheet->drawTiles(s.graphics(), data, false, flags);
+    auto img = renderOf(s);
+    EXPECT_EQ(img->getPixel(4, 4), 0xFF0000u);
+    EXPECT_EQ(img->getPixel(7, 7), 0xFF0000u);
+    EXPECT_EQ(img->getPixel(8, 8), 0u);
+    EXPECT_EQ(img->getPixel(19, 19), 0x0000FFu);
+    EXPECT_EQ(img->getPixel(20, 20), 0x0000FFu);
+    EXPECT_EQ(img->getPixel(21, 21), 0u);
+    EXPECT_EQ(img->getPixel(12, 4), 0u);
+    EXPECT_NEAR(int(img->getPixel(4, 20) >> 16), 128, 1);
+
+    // Blend flags: additive adds, multiply darkens, screen lightens.
+    struct Case {
+        int flag;
+        uint32_t bg, expect;
+    } cases[] = {
+        {Tilesheet::TILE_BLEND_ADD, 0xFF00FF00u, 0xFFFF00u},
+        {Tilesheet::TILE_BLEND_MULTIPLY, 0xFF808080u, 0x800000u},
+        {Tilesheet::TILE_BLEND_SCREEN, 0xFF008000u, 0xFF8000u},
+    };
+    for (const Case& c : cases) {
+        Sprite t;
+        sheet->drawTiles(t.graphics(), {0, 0, 0}, false, c.flag);
+        auto out = renderOf(t, 4, 4, c.bg);
+        EXPECT_EQ(out->getPixel(1, 1), c.expect) << c.flag;
+        RenderList list;
+        RenderBuilder rb(list);
+        rb.drawObject(t, Matrix(), 1.0);
+        ASSERT_EQ(list.batches.size(), 1u);
+        EXPECT_NE(list.batches[0].blend, BlendMode::Normal);
+    }
+}
+
+TEST(Tilesheet, OneBatchForManyTilesOfOneSheet) {
+    auto sheet = std::make_shared<Tilesheet>(twoTone());
+    sheet->addTile(0, 0, 2, 2);
+    Sprite s;
+    std::vector<double> data;
+    for (int i = 0; i < 1000; ++i) data.insert(data.end(), {double(i % 30), double(i / 30), 0});
+    sheet->drawTiles(s.graphics(), data, true, 0);
+    RenderList list;
+    RenderBuilder rb(list);
+    rb.drawObject(s, Matrix(), 1.0);
+    ASSERT_EQ(list.batches.size(), 1u);
+    EXPECT_EQ(list.triangleCount(), 2000u);
+    EXPECT_TRUE(list.batches[0].smooth);
+}
+
+TEST(Display, ScrollRectClipsAndShiftsContent) {
+    Sprite root;
+    auto inner = std::make_shared<Sprite>();
+    inner->graphics().beginFill(0xFFFFFF);
+    inner->graphics().drawRect(0, 0, 20, 20);
+    inner->x = 4;
+    inner->scrollRect = std::make_shared<Rectangle>(5, 0, 6, 6);
+    root.addChild(inner);
+    auto img = renderOf(root);
+    EXPECT_EQ(img->getPixel(4, 0), 0xFFFFFFu);
+    EXPECT_EQ(img->getPixel(9, 5), 0xFFFFFFu);
+    EXPECT_EQ(img->getPixel(10, 0), 0u);
+    EXPECT_EQ(img->getPixel(4, 6), 0u);
+    EXPECT_EQ(img->getPixel(3, 0), 0u);
+}
+
+TEST(Display, AlphaMultipliesDownTheTree) {
+    Sprite root;
+    auto mid = std::make_shared<Sprite>();
+    mid->alpha = 0.5;
+    auto leaf = std::make_shared<Bitmap>(std::make_shared<BitmapData>(2, 2, false, 0xFFFFFFFFu));
+    leaf->alpha = 0.5;
+    mid->addChild(leaf);
+    root.addChild(mid);
+    auto img = renderOf(root, 4, 4);
+    EXPECT_NEAR(int(img->getPixel(0, 0) & 0xFF), 64, 1);
+}
