@@ -1,0 +1,68 @@
+#include "platform/achievements/Achievements.h"
+
+#include <fstream>
+
+#include "core/Closure.h"
+#include "core/Log.h"
+#include "core/ScriptError.h"
+#include "platform/achievements/LocalAchievements.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/SharedObject.h"
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<Achievements>& installed() {
+    static std::shared_ptr<Achievements> service;
+    return service;
+}
+
+}  // namespace
+
+Achievements& Achievements::current() {
+    if (!installed()) installed() = std::make_shared<LocalAchievements>();
+    return *installed();
+}
+
+std::shared_ptr<Achievements> Achievements::install(std::shared_ptr<Achievements> service) {
+    auto previous = std::move(installed());
+    installed() = service ? std::move(service) : std::make_shared<LocalAchievements>();
+    return previous;
+}
+
+bool LocalAchievements::init(const std::string& appId, const core::Value& onEvent) {
+    appId_ = appId;
+    onEvent_ = onEvent;
+    if (path_.empty()) path_ = SharedObject::folder() + "/achievements.txt";
+    std::ifstream in(path_);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) earned_.insert(line);
+    }
+    active_ = true;
+    core::log("Achievements", 1, "Achievements ready for app " + appId + " (" + path_ + ")");
+    notify("init", appId);
+    return true;
+}
+
+bool LocalAchievements::setAchievement(const std::string& id) {
+    if (!active_ || id.empty()) return false;
+    core::log("Achievements", 2, "Achievement set: " + id);
+    if (earned_.insert(id).second) {
+        std::string text;
+        for (const std::string& e : earned_) text += e + "\n";
+        try {
+            AtomicFile::write(path_, text);
+        } catch (const core::ScriptError& e) {
+            core::log("Achievements", 3, std::string("Could not record achievements: ") + e.what());
+        }
+    }
+    notify("achievement", id);
+    return true;
+}
+
+void LocalAchievements::notify(const char* event, const std::string& text) {
+    if (core::Closure* c = onEvent_.closure()) c->call({core::Value(event), core::Value(text)});
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Closure.h"
+#include "core/Log.h"
+#include "platform/TempFolder.h"
+#include "platform/achievements/LocalAchievements.h"
+#include "platform/achievements/RecordingAchievements.h"
+#include "platform/gesture/SwipeRecognizer.h"
+#include "platform/memory/Collector.h"
+
+using namespace platform;
+
+TEST(Achievements, LocalStandInLogsAndRecordsEachIdOnce) {
+    TempFolder dir;
+    LocalAchievements a(dir / "ach.txt");
+    core::LogCapture log;
+    EXPECT_FALSE(a.setAchievement("Dash")) << "inactive before init";
+    std::vector<std::string> events;
+    auto onEvent = core::Closure::make([&](std::span<const core::Value> v) {
+        events.push_back(v[0].str() + ":" + v[1].str());
+        return core::Value();
+    });
+    EXPECT_TRUE(a.init("480", onEvent));
+    EXPECT_TRUE(a.setAchievement("Dash"));
+    EXPECT_TRUE(a.setAchievement("Dash"));
+    EXPECT_TRUE(a.setAchievement("Perfect_Morvane"));
+    EXPECT_FALSE(a.setAchievement(""));
+    EXPECT_EQ(events, (std::vector<std::string>{"init:480", "achievement:Dash", "achievement:Dash",
+                                                "achievement:Perfect_Morvane"}));
+    std::ifstream in(dir / "ach.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "Dash\nPerfect_Morvane\n");
+    EXPECT_EQ(log.lines()[1].message, "Achievement set: Dash");
+
+    LocalAchievements again(dir / "ach.txt");  // a later run sees what was earned
+    again.init("480", core::Value());
+    EXPECT_EQ(again.earned().size(), 2u);
+
+    auto dbl = std::make_shared<RecordingAchievements>();
+    auto previous = Achievements::install(dbl);
+    Achievements::current().setAchievement("Early");
+    Achievements::current().init("480", core::Value());
+    Achievements::current().setAchievement("Dash");
+    EXPECT_EQ(dbl->calls, (std::vector<std::string>{"set:Early", "init:480", "set:Dash"}));
+    Achievements::install(previous);
+}
+
+TEST(Swipe, ReportsQualifyingDragsWithTheirVelocity) {
+    SwipeRecognizer r;
+    std::vector<std::pair<double, double>> got;
+    r.setHandler([&](double vx, double vy) { got.emplace_back(vx, vy); });
+
+    r.down(1, 100, 100, 1000);
+    r.move(1, 150, 100, 1100);
+    EXPECT_TRUE(r.up(1, 200, 80, 1200));  // 100 px right, 20 up in 0.2 s
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_DOUBLE_EQ(got[0].first, 500);
+    EXPECT_DOUBLE_EQ(got[0].second, -100);
+
+    struct Case {
+        const char* why;
+        double dx, dy, ms;
+    };
+    for (Case c :
+         {Case{"too short", 10, 0, 50}, Case{"too slow", 100, 0, 700}, Case{"too long ago", 1000, 0, 900}}) {
+        r.down(1, 0, 0, 0);
+        EXPECT_FALSE(r.up(1, c.dx, c.dy, c.ms)) << c.why;
+    }
+    r.down(1, 0, 0, 0);
+    r.down(2, 50, 50, 10);  // a second finger
+    EXPECT_FALSE(r.up(1, 0, 200, 100));
+    EXPECT_FALSE(r.up(2, 50, 250, 100));
+    r.down(-1, 0, 0, 0);  // the mouse
+    EXPECT_TRUE(r.up(-1, 0, 60, 0)) << "a same-millisecond release counts as 1 ms";
+    EXPECT_EQ(got.size(), 2u);
+}
+
+TEST(Collector, DeferredReleasesHappenAtTheCollection) {
+    struct Thing : core::Object {};
+    core::Ref<core::Object> obj = std::make_shared<Thing>();
+    std::weak_ptr<core::Object> watch = obj;
+    Collector::deferRelease(std::move(obj));
+    EXPECT_FALSE(watch.expired());
+    int hookRuns = 0;
+    int id = Collector::addHook([&] { ++hookRuns; });
+    int before = Collector::count();
+    EXPECT_EQ(Collector::collect(), 1u);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(hookRuns, 1);
+    Collector::removeHook(id);
+    Collector::collect();
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_EQ(Collector::count(), before + 2);
+}
