@@ -422,6 +422,7 @@ void P2Body::synchronizeFixtures() {
 }
 
 void P2Body::synchronizeTransform() {
+    m_transformStale = false;
     // The rotation only depends on the angle: recomputing it for an unchanged angle would
     // give the same matrix, so the sine and cosine are skipped then.
     if (m_sweep.a != m_xfAngle) {

@@ -165,6 +165,11 @@ public:
         }
     }
     void synchronizeTransform();
+    /// The sweep changed and m_xf is to follow before it is next read (see the contact solver).
+    void markTransformStale() { m_transformStale = true; }
+    void synchronizeTransformIfStale() {
+        if (m_transformStale) synchronizeTransform();
+    }
     bool shouldCollide(const P2Body* other) const;
     void advance(double t);
     /// True once the world has destroyed the body (the object stays valid but inert).
@@ -189,6 +194,7 @@ private:
     double m_R0Angle = 0.0;
     bool m_hasR0 = false;
     bool m_destroyed = false;
+    bool m_transformStale = false;
     friend class P2World;
 };
 

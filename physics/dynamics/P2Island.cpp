@@ -50,8 +50,14 @@ void P2Island::integratePositions(const P2TimeStep& step) {
         b->m_sweep.c.x += step.dt * b->m_linearVelocity.x;
         b->m_sweep.c.y += step.dt * b->m_linearVelocity.y;
         b->m_sweep.a += step.dt * b->m_angularVelocity;
-        b->synchronizeTransform();
+        // Brought up to date when first read (see synchronizeStale): the position passes
+        // usually move the body again before anything looks at its transform.
+        b->markTransformStale();
     }
+}
+
+void P2Island::synchronizeStale() {
+    for (int i = 0; i < m_bodyCount; ++i) m_bodies[static_cast<std::size_t>(i)]->synchronizeTransformIfStale();
 }
 
 void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
@@ -84,6 +90,7 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
 
     for (int i = 0; i < step.positionIterations; ++i) {
         const bool contactsOkay = contactSolver.solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+        if (m_jointCount > 0) synchronizeStale();
         bool jointsOkay = true;
         for (int j = 0; j < m_jointCount; ++j) {
             const bool jointOkay =
@@ -92,6 +99,7 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
         }
         if (contactsOkay && jointsOkay) break;
     }
+    synchronizeStale();
     report();
 
     if (allowSleep) {
@@ -131,6 +139,7 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
     const double k_toiBaumgarte = 0.75;
     for (int i = 0; i < subStep.positionIterations; ++i) {
         const bool contactsOkay = contactSolver.solvePositionConstraints(k_toiBaumgarte);
+        if (m_jointCount > 0) synchronizeStale();
         bool jointsOkay = true;
         for (int j = 0; j < m_jointCount; ++j) {
             const bool jointOkay =
@@ -139,6 +148,7 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
         }
         if (contactsOkay && jointsOkay) break;
     }
+    synchronizeStale();
     report();
 }
 

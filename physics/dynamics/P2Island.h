@@ -47,6 +47,7 @@ public:
 
 private:
     void integratePositions(const P2TimeStep& step);
+    void synchronizeStale();
     P2ContactImpulse m_impulse;
 };
 

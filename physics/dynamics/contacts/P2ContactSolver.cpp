@@ -282,6 +282,11 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
         const double invIA = bodyA->m_mass * bodyA->m_invI;
         const double invMassB = bodyB->m_mass * bodyB->m_invMass;
         const double invIB = bodyB->m_mass * bodyB->m_invI;
+        // Transforms follow their sweeps lazily: a transform is a function of the sweep alone,
+        // so bringing it up to date just before it is read gives the same values as updating
+        // it after every point, with fewer sines and cosines.
+        bodyA->synchronizeTransformIfStale();
+        bodyB->synchronizeTransformIfStale();
         s_psm.initialize(c);
         const P2Vec2 normal = s_psm.m_normal;
         for (int j = 0; j < c.pointCount; ++j) {
@@ -303,12 +308,17 @@ bool P2ContactSolver::solvePositionConstraints(double baumgarte) {
             bodyA->m_sweep.c.x -= invMassA * PX;
             bodyA->m_sweep.c.y -= invMassA * PY;
             bodyA->m_sweep.a -= invIA * (rAX * PY - rAY * PX);
-            bodyA->synchronizeTransform();
+            bodyA->markTransformStale();
             bodyB->m_sweep.c.x += invMassB * PX;
             bodyB->m_sweep.c.y += invMassB * PY;
             bodyB->m_sweep.a += invIB * (rBX * PY - rBY * PX);
-            bodyB->synchronizeTransform();
+            bodyB->markTransformStale();
         }
+    }
+    for (int i = 0; i < m_constraintCount; ++i) {
+        P2ContactConstraint& c = m_constraints[static_cast<std::size_t>(i)];
+        c.bodyA->synchronizeTransformIfStale();
+        c.bodyB->synchronizeTransformIfStale();
     }
     return minSeparation > -1.5 * P2Settings::p2_linearSlop;
 }
