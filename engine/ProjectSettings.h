@@ -8,6 +8,7 @@ namespace plindex {
 /// class does not have reads as 0, false or the empty text.
 class ProjectSettings {
 public:
+    /// The registered name of the settings class (tests point it at settings of their own).
     static inline const char* CLASS_NAME = "scripts.MyAssets";
     static int getInt(const char* name);
     static double getFloat(const char* name);

@@ -12,6 +12,7 @@
 #include "core/StrMap.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
+#include "engine/ProjectSettings.h"
 #include "engine/SceneSource.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
@@ -55,6 +56,7 @@ protected:
 
     void SetUp() override {
         plindex::Engine::resetStatics();
+        plindex::ProjectSettings::CLASS_NAME = "enginetest.Settings";
         plindex::services::clearTweens();
         plindex::Engine::timer = [this] { return now; };
         plindex::services::setTweenClock([this] { return now / 1000.0; });

@@ -11,7 +11,7 @@ class TestSettings : public core::Object {
     static inline bool landscape = true, startInFullScreen = false, debugDraw = false, showConsole = false;
 };
 
-VOSTRIK_REGISTER(TestSettings, "scripts.MyAssets", "") {
+VOSTRIK_REGISTER(TestSettings, "enginetest.Settings", "") {
     c.staticField("stageWidth", &TestSettings::stageWidth)
         .staticField("stageHeight", &TestSettings::stageHeight)
         .staticField("initSceneID", &TestSettings::initSceneID)

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "core/Registry.h"
+
+namespace scripts {
+
+/// The project settings (statics read by start-up and the engine) and the game's default
+/// controls, which its one instance defines when the game data is first loaded.
+class MyAssets : public core::Object {
+    VOSTRIK_CLASS(MyAssets)
+    /// Switches input on and defines the default controls.
+    MyAssets();
+
+    static inline bool landscape = true;
+    static inline bool autorotate = false;
+    static inline bool stretchToFit = false;
+    static inline bool scaleToFit1 = false;
+    static inline bool scaleToFit2 = false;
+    static inline bool scaleToFit3 = true;
+    static inline int stageWidth = 480;   ///< logical pixels; rewritten by the screen set-up
+    static inline int stageHeight = 320;  ///< logical pixels
+    static inline int initSceneID = 7;
+    static inline int physicsMode = 0;  ///< 0 physics world, 1 simple collision only
+    static inline double gameScale = 2.0;
+    static inline std::string gameImageBase = "2x";
+    static inline bool antialias = true;
+    static inline bool pixelsnap = false;
+    static inline bool startInFullScreen = true;
+    static inline int scaleMode = 5;
+    static inline bool adPositionBottom = true;
+    static inline bool testAds = false;
+    static inline bool releaseMode = true;
+    static inline bool showConsole = false;
+    static inline bool debugDraw = false;
+    static inline bool always1x = false;
+    static inline double maxScale = 4.0;
+    static inline bool disableBackButton = false;
+
+    /// The default controls in definition order: control name and its one key code.
+    static const std::pair<const char*, int> DEFAULT_CONTROLS[31];
+};
+
+}  // namespace scripts
