@@ -20,32 +20,11 @@ bool Sprite::hitContent(double lx, double ly) const {
     return graphics_->hit(lx, ly);
 }
 
-Shape::Shape() : graphics_(std::make_shared<Graphics>()) {}
-Shape::~Shape() = default;
-
-bool Shape::localBounds(Rectangle& out) const {
-    return graphics_->bounds(out);
-}
-
-void Shape::render(RenderBuilder& out, const Matrix& world, double alpha) {
-    graphics_->render(out, world, alpha, blendMode);
-}
-
-bool Shape::hitContent(double lx, double ly) const {
-    return graphics_->hit(lx, ly);
-}
-
 VOSTRIK_REGISTER(Sprite, "platform.display.Sprite", "platform.display.DisplayObjectContainer") {
     c.factory([](std::span<const core::Value>) { return std::make_shared<Sprite>(); })
         .custom(
             "graphics", [](Sprite& s) { return core::Value(s.graphicsRef()); }, nullptr)
         .field("buttonMode", &Sprite::buttonMode);
-}
-
-VOSTRIK_REGISTER(Shape, "platform.display.Shape", "platform.display.DisplayObject") {
-    c.factory([](std::span<const core::Value>) { return std::make_shared<Shape>(); })
-        .custom(
-            "graphics", [](Shape& s) { return core::Value(s.graphicsRef()); }, nullptr);
 }
 
 }  // namespace platform

@@ -5,7 +5,11 @@
 #include "platform/app/Backend.h"
 #include "platform/display/Event.h"
 #include "platform/display/InputEvent.h"
+#include "platform/display/JoystickEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/TouchEvent.h"
 
 namespace platform {
 

@@ -3,9 +3,16 @@
 #include "platform/app/Application.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/JoystickEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/SampleScene.h"
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -158,4 +165,23 @@ TEST(FrameLoop, HeadlessRecordsTheFrameDrawList) {
     EXPECT_EQ(f.triangleCount(), 2u);
     EXPECT_FLOAT_EQ(f.vertices[0].x, 3);
     EXPECT_EQ(f.vertices[0].rgba >> 24, 128u);
+}
+
+TEST(FrameLoop, HeadlessDrawsTheSampleFrame) {
+    HeadlessApp h(960, 640);
+    h.app.stage().addChild(sample::buildScene());
+    h.app.frame();
+    const RenderList& f = h.backend->lastFrame();
+    std::vector<BlendMode> blends;
+    for (const DrawBatch& b : f.batches) blends.push_back(b.blend);
+    // Background, the normal tiles, then one batch per tile blend mode, then shapes and bitmap.
+    EXPECT_EQ(std::count(blends.begin(), blends.end(), BlendMode::Add), 1);
+    EXPECT_EQ(std::count(blends.begin(), blends.end(), BlendMode::Multiply), 1);
+    EXPECT_EQ(std::count(blends.begin(), blends.end(), BlendMode::Screen), 1);
+    auto shot = h.backend->screenshot();
+    for (const sample::Probe& p : sample::kSampleProbes) {
+        uint32_t got = shot->getPixel(p.x, p.y);
+        for (int s = 0; s < 24; s += 8)
+            EXPECT_NEAR(int((got >> s) & 0xFF), int((p.rgb >> s) & 0xFF), 3) << p.what;
+    }
 }

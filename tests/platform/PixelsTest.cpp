@@ -7,6 +7,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Rasterizer.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilesheet.h"
 

@@ -1,0 +1,24 @@
+#include "platform/display/JoystickEvent.h"
+
+#include "core/Array.h"
+
+namespace platform {
+
+VOSTRIK_REGISTER(JoystickEvent, "platform.display.JoystickEvent", "platform.display.Event") {
+    c.constructor<std::string>()
+        .field("device", &JoystickEvent::device)
+        .field("id", &JoystickEvent::id)
+        .field("x", &JoystickEvent::x)
+        .field("y", &JoystickEvent::y)
+        .field("z", &JoystickEvent::z)
+        .custom(
+            "axis",
+            [](JoystickEvent& e) {
+                auto a = std::make_shared<core::Array>();
+                for (double v : e.axis) a->push(v);
+                return core::Value(a);
+            },
+            nullptr);
+}
+
+}  // namespace platform

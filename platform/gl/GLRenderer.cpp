@@ -1,0 +1,365 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "platform/gl/GLRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/ScriptError.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/GLView.h"
+#include "platform/display/RenderList.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos.x * 2.0 / uSize.x - 1.0, 1.0 - aPos.y * 2.0 / uSize.y, 0.0, 1.0);
+}
+)";
+
+// Textures hold straight (not premultiplied) colour; the output is premultiplied.
+const char* kFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTex, vUV) * vColor;
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+const char* glErrorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM:
+            return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE:
+            return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION:
+            return "GL_INVALID_OPERATION";
+        case GL_OUT_OF_MEMORY:
+            return "GL_OUT_OF_MEMORY";
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        default:
+            return "unknown GL error";
+    }
+}
+
+GLuint compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        glDeleteShader(s);
+        throw core::ScriptError(std::string("GL shader compile failed (") +
+                                (type == GL_VERTEX_SHADER ? "vertex" : "fragment") + "): " + log);
+    }
+    return s;
+}
+
+void applyBlend(BlendMode m) {
+    glEnable(GL_BLEND);
+    GLenum eq = GL_FUNC_ADD, src = GL_ONE, dst = GL_ONE_MINUS_SRC_ALPHA;
+    switch (m) {
+        case BlendMode::Add:
+            dst = GL_ONE;
+            break;
+        case BlendMode::Multiply:
+            src = GL_DST_COLOR;
+            break;
+        case BlendMode::Screen:
+            dst = GL_ONE_MINUS_SRC_COLOR;
+            break;
+        case BlendMode::Subtract:
+            eq = GL_FUNC_REVERSE_SUBTRACT;
+            dst = GL_ONE;
+            break;
+        case BlendMode::Lighten:
+            eq = GL_MAX;
+            break;
+        case BlendMode::Darken:
+            eq = GL_MIN;
+            break;
+        case BlendMode::Erase:
+            src = GL_ZERO;
+            break;
+        case BlendMode::Alpha:
+            src = GL_ZERO;
+            dst = GL_SRC_ALPHA;
+            break;
+        case BlendMode::Invert:
+            src = GL_ONE_MINUS_DST_COLOR;
+            break;
+        default:
+            break;  // normal; difference, overlay and hard light fall back to it
+    }
+    glBlendEquation(eq);
+    if (m == BlendMode::Erase || m == BlendMode::Alpha)
+        glBlendFunc(src, dst);
+    else
+        glBlendFuncSeparate(src, dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+void checkGL(const char* what) {
+    GLenum e = glGetError();
+    if (e == GL_NO_ERROR) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    throw core::ScriptError(std::string("GL error in ") + what + ": " + glErrorName(e));
+}
+
+unsigned compileGLProgram(const std::string& vertex, const std::string& fragment) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str());
+    GLuint fs = 0;
+    try {
+        fs = compile(GL_FRAGMENT_SHADER, fragment.c_str());
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+        glDeleteProgram(p);
+        throw core::ScriptError(std::string("GL program link failed: ") + log);
+    }
+    return p;
+}
+
+GLRenderer::GLRenderer() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    program_ = compileGLProgram(kVertex, kFragment);
+    sizeLoc_ = glGetUniformLocation(program_, "uSize");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    bindState();
+
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+
+    glGenSamplers(4, samplers_);
+    for (int i = 0; i < 4; ++i) {
+        GLint filter = (i & 1) ? GL_LINEAR : GL_NEAREST, wrap = (i & 2) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+    }
+    checkGL("renderer set-up");
+}
+
+GLRenderer::~GLRenderer() {
+    for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &white_);
+    glDeleteSamplers(4, samplers_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+}
+
+void GLRenderer::bindState() {
+    glUseProgram(program_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, rgba)));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+unsigned GLRenderer::textureFor(const std::shared_ptr<BitmapData>& b) {
+    Texture& t = textures_[b->id()];
+    if (t.id == 0) {
+        glGenTextures(1, &t.id);
+        t.owner = b;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (t.version != b->version()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        if (t.w != b->width() || t.h != b->height()) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b->width(), b->height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         b->pixels());
+            t.w = b->width(), t.h = b->height();
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b->width(), b->height(), GL_BGRA, GL_UNSIGNED_BYTE,
+                            b->pixels());
+        }
+        t.version = b->version();
+    }
+    return t.id;
+}
+
+void GLRenderer::purge() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GLRenderer::draw(const RenderList& list, int width, int height) {
+    bindState();
+    glViewport(0, 0, width, height);
+    glUniform2f(sizeLoc_, float(std::max(1, list.width)), float(std::max(1, list.height)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    if (list.clearBackground) {
+        uint32_t bg = list.background;
+        glClearColor(((bg >> 16) & 0xFF) / 255.f, ((bg >> 8) & 0xFF) / 255.f, (bg & 0xFF) / 255.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    size_t bytes = list.vertices.size() * sizeof(Vertex);
+    if (bytes > vboCapacity_) {
+        vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    } else if (bytes > 0) {
+        // Orphan the old store so the driver need not wait for the last frame.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.vertices.data());
+
+    for (const DrawBatch& b : list.batches) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.clip.x0, height - b.clip.y1, std::max(0, b.clip.x1 - b.clip.x0),
+                      std::max(0, b.clip.y1 - b.clip.y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (b.kind == DrawBatch::Kind::View) {
+            if (b.view && b.view->renderCallback) {
+                GLint fb = 0;
+                glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+                b.view->renderCallback(Rectangle(0, 0, list.width, list.height));
+                // The view may have changed any state; take ours back (its framebuffer choice stays).
+                bindState();
+                glUniform2f(sizeLoc_, float(std::max(1, list.width)), float(std::max(1, list.height)));
+                glViewport(0, 0, width, height);
+            }
+            continue;
+        }
+        if (b.count == 0) continue;
+        if (b.texture && (b.texture->width() == 0 || b.texture->height() == 0)) continue;
+        glBindTexture(GL_TEXTURE_2D, b.texture ? textureFor(b.texture) : white_);
+        glBindSampler(0, samplers_[(b.smooth ? 1 : 0) | (b.repeat ? 2 : 0)]);
+        applyBlend(b.blend);
+        glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindSampler(0, 0);
+    purge();
+    checkGL("frame drawing");
+}
+
+void GLRenderer::drawInto(const RenderList& list, BitmapData& target) {
+    int w = target.width(), h = target.height();
+    if (w == 0 || h == 0) return;
+    GLint oldFb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFb);
+    GLuint fb = 0, tex = 0;
+    glGenFramebuffers(1, &fb);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // Start from the image's own pixels, stored premultiplied and bottom row first like GL.
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = target.pixels()[size_t(y) * size_t(w) + size_t(x)];
+            uint32_t a = p >> 24;
+            auto ch = [&](int s) { return ((((p >> s) & 0xFF) * a + 127) / 255) << s; };
+            px[size_t(h - 1 - y) * size_t(w) + size_t(x)] = (a << 24) | ch(16) | ch(8) | ch(0);
+        }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
+        glDeleteFramebuffers(1, &fb);
+        glDeleteTextures(1, &tex);
+        throw core::ScriptError("GL framebuffer incomplete (status " + std::to_string(status) +
+                                ") drawing into an image");
+    }
+    RenderList l = list;
+    l.width = w, l.height = h;
+    draw(l, w, h);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+    uint32_t* out = target.mutablePixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = px[size_t(h - 1 - y) * size_t(w) + size_t(x)];
+            uint32_t a = p >> 24;
+            auto ch = [&](int s) {
+                return a ? std::min(255u, (((p >> s) & 0xFF) * 255 + a / 2) / a) << s : 0u;
+            };
+            uint32_t v = (a << 24) | ch(16) | ch(8) | ch(0);
+            out[size_t(y) * size_t(w) + size_t(x)] = target.transparent() ? v : (v | 0xFF000000u);
+        }
+    target.changed();
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
+    glDeleteFramebuffers(1, &fb);
+    glDeleteTextures(1, &tex);
+    checkGL("drawing into an image");
+}
+
+std::shared_ptr<BitmapData> GLRenderer::readPixels(int width, int height) {
+    auto img = std::make_shared<BitmapData>(width, height, false, 0xFF000000u);
+    std::vector<uint32_t> px(size_t(width) * size_t(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+    uint32_t* out = img->mutablePixels();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * size_t(width) + size_t(x)] =
+                px[size_t(height - 1 - y) * size_t(width) + size_t(x)] | 0xFF000000u;
+    img->changed();
+    checkGL("reading pixels");
+    return img;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace platform {
+
+class BitmapData;
+class RenderList;
+
+/// Draws render lists with OpenGL 3.3 core: one shader, one streamed vertex buffer, textures
+/// uploaded from bitmap data when first drawn and again after they change. Needs a current
+/// context; GL failures are thrown as `core::ScriptError` texts that carry GL's message.
+class GLRenderer {
+public:
+    GLRenderer();
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+
+    /// Draws a list into whatever framebuffer is bound, `width` x `height` pixels.
+    void draw(const RenderList& list, int width, int height);
+    /// Draws a list over an image (cleared first when the list asks for it) through a
+    /// framebuffer object and reads the pixels back.
+    void drawInto(const RenderList& list, BitmapData& target);
+    /// Reads `width` x `height` pixels of the bound framebuffer into an opaque image.
+    std::shared_ptr<BitmapData> readPixels(int width, int height);
+    /// Textures held for live bitmap data.
+    size_t textureCount() const { return textures_.size(); }
+
+private:
+    struct Texture {
+        unsigned id = 0;
+        uint64_t version = 0;
+        int w = 0, h = 0;
+        std::weak_ptr<BitmapData> owner;
+    };
+    unsigned textureFor(const std::shared_ptr<BitmapData>& b);
+    void bindState();
+    void purge();
+
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    unsigned samplers_[4] = {0, 0, 0, 0};
+    int sizeLoc_ = -1;
+    size_t vboCapacity_ = 0;
+    std::unordered_map<uint64_t, Texture> textures_;
+};
+
+/// Compiles and links a GLSL program from vertex and fragment text; throws a
+/// `core::ScriptError` carrying GL's info log on failure. Needs a current context.
+unsigned compileGLProgram(const std::string& vertex, const std::string& fragment);
+
+/// Throws a `core::ScriptError` "GL error in <what>: <GL's error name>" when GL has an error flagged.
+void checkGL(const char* what);
+
+}  // namespace platform

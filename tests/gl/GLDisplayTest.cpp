@@ -1,0 +1,157 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/ScriptError.h"
+#include "platform/app/Application.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Event.h"
+#include "platform/display/GLView.h"
+#include "platform/display/Rasterizer.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GLBackend.h"
+#include "platform/gl/GLRenderer.h"
+#include "support/SampleScene.h"
+
+using namespace platform;
+
+namespace {
+
+int channelDiff(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
+    return d;
+}
+
+// Opens the game's window; skips the test where no display can be had.
+class GLWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GLBackend::displayAvailable()) GTEST_SKIP() << "no display";
+        backend = new GLBackend();
+        app = std::make_unique<Application>(std::unique_ptr<Backend>(backend));
+        WindowSettings s;  // 960 x 640, 65 fps, "Vostrik", hardware, vsync, shaders
+        try {
+            app->create(s);
+        } catch (const core::ScriptError& e) {
+            app.reset();
+            GTEST_SKIP() << e.what();
+        }
+    }
+    void TearDown() override { app.reset(); }
+
+    GLBackend* backend = nullptr;
+    std::unique_ptr<Application> app;
+};
+
+}  // namespace
+
+TEST_F(GLWindow, DrawsTheSampleFrameLikeTheHeadlessBackEnd) {
+    ASSERT_EQ(app->stage().stageWidth(), 960);
+    ASSERT_EQ(app->stage().stageHeight(), 640);
+    app->stage().addChild(sample::buildScene());
+    app->frame();
+    auto shot = backend->screenshot();
+    ASSERT_EQ(shot->width(), 960);
+    ASSERT_EQ(shot->height(), 640);
+
+    BitmapData cpu(960, 640, false, 0xFF000000u);
+    Rasterizer::draw(app->lastFrame(), cpu);
+    for (const sample::Probe& p : sample::kSampleProbes) {
+        uint32_t gl = shot->getPixel(p.x, p.y), soft = cpu.getPixel(p.x, p.y);
+        EXPECT_LE(channelDiff(gl, p.rgb), 3)
+            << p.what << std::hex << ": GL 0x" << gl << " expected 0x" << p.rgb;
+        EXPECT_LE(channelDiff(soft, p.rgb), 3)
+            << p.what << std::hex << ": CPU 0x" << soft << " expected 0x" << p.rgb;
+    }
+}
+
+TEST_F(GLWindow, RenderToBitmapMatchesTheCpuDraw) {
+    auto scene = sample::buildScene();
+    BitmapData viaGl(400, 260, true, 0), viaCpu(400, 260, true, 0);
+    backend->renderToBitmap(*scene, viaGl, nullptr);
+    viaCpu.draw(*scene);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 400; ++x) {
+            uint32_t a = viaGl.getPixel32(x, y), b = viaCpu.getPixel32(x, y);
+            ++compared;
+            if (std::abs(int(a >> 24) - int(b >> 24)) > 3 || channelDiff(a, b) > 3) ++differing;
+        }
+    // Only edge pixels of turned shapes may fall differently.
+    EXPECT_LT(differing, compared / 200) << differing << " of " << compared;
+    EXPECT_EQ(viaGl.getPixel32(56, 56), 0xFF00FF00u);
+    EXPECT_EQ(viaGl.getPixel32(399, 259), 0u);
+}
+
+TEST_F(GLWindow, GLViewsDrawAtTheirPlaceInTheList) {
+    ASSERT_TRUE(GLView::isSupported());
+    auto under = std::make_shared<Sprite>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawRect(0, 0, 960, 640);
+    auto view = std::make_shared<GLView>();
+    int calls = 0;
+    view->renderCallback = [&](const Rectangle& r) {
+        ++calls;
+        EXPECT_EQ(r.width, 960);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 100, 100);  // bottom-left corner of the window
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    };
+    auto over = std::make_shared<Sprite>();
+    over->graphics().beginFill(0x00FF00);
+    over->graphics().drawRect(0, 600, 10, 10);
+    app->stage().addChild(under);
+    app->stage().addChild(view);
+    app->stage().addChild(over);
+    backend->setCaptureFrames(true);
+    app->frame();
+    EXPECT_EQ(calls, 1);
+    auto shot = backend->screenshot();
+    EXPECT_EQ(shot->getPixel(50, 590), 0x0000FFu);   // the view cleared over the red
+    EXPECT_EQ(shot->getPixel(5, 605), 0x00FF00u);    // drawn after the view, on top
+    EXPECT_EQ(shot->getPixel(500, 300), 0xFF0000u);  // outside the view's area
+}
+
+TEST_F(GLWindow, ShaderErrorsCarryTheGLMessage) {
+    try {
+        compileGLProgram("#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",
+                         "#version 330 core\nout vec4 c; void main() { c = undefinedThing; }\n");
+        FAIL() << "a broken shader compiled";
+    } catch (const core::ScriptError& e) {
+        std::string text = e.what();
+        EXPECT_NE(text.find("fragment"), std::string::npos) << text;
+        EXPECT_NE(text.find("undefinedThing"), std::string::npos) << text;
+    }
+}
+
+TEST_F(GLWindow, FullScreenAndBack) {
+    Stage& stage = app->stage();
+    stage.setDisplayState(Stage::STATE_FULL_SCREEN_INTERACTIVE);
+    app->frame();
+    int sw = 0, sh = 0;
+    backend->screenResolution(sw, sh);
+    EXPECT_EQ(stage.displayState(), Stage::STATE_FULL_SCREEN_INTERACTIVE);
+    EXPECT_EQ(stage.stageWidth(), sw);
+    EXPECT_EQ(stage.stageHeight(), sh);
+    stage.setDisplayState(Stage::STATE_NORMAL);
+    app->frame();
+    EXPECT_EQ(stage.stageWidth(), 960);
+    EXPECT_EQ(stage.stageHeight(), 640);
+}
+
+TEST_F(GLWindow, FramesArePacedAtTheStageRate) {
+    int frames = 0;
+    auto s = std::make_shared<Sprite>();
+    s->on(Event::ENTER_FRAME, [&](Event&) {
+        if (++frames == 14) app->quit();
+    });
+    int start = getTimer();
+    app->run();
+    // 13 frame periods at 65 fps lie between the first and the last frame: never faster.
+    EXPECT_GE(getTimer() - start, 13 * 1000 / 65 - 1);
+}
