@@ -148,7 +148,8 @@ void GLBackend::close() {
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     impl_->context = nullptr;
     impl_->window = nullptr;
-    if (impl_->sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    // SDL video stays up for the rest of the process: shutting it down unloads the GL driver,
+    // and a driver unloaded mid-run cannot be told apart from our own code by leak checkers.
     impl_->sdlStarted = false;
 }
 
