@@ -1,5 +1,8 @@
 #include "engine/utils/Utils.h"
 
+#include "engine/utils/SavedMaps.h"
+#include "platform/store/SharedObject.h"
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -309,7 +312,13 @@ VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
         .staticMethod<&Utils::mapContainsValue>("mapContainsValue")
         .staticMethod<&Utils::mapCount>("mapCount")
         .staticMethod<&Utils::mapToList>("mapToList")
-        .staticMethod<&Utils::copyMap>("copyMap");
+        .staticMethod<&Utils::copyMap>("copyMap")
+        // Keyed-map persistence lives in SavedMaps; scripts reach it here by name.
+        .staticMethod<&SavedMaps::saveToSharedObject>("saveToSharedObject")
+        .staticMethod<&SavedMaps::loadFromSharedObject>("loadFromSharedObject")
+        .staticMethod<&SavedMaps::flushSharedObject>("flushSharedObject")
+        .staticMethod<&SavedMaps::saveMap>("saveMap")
+        .staticMethod<&SavedMaps::loadMap>("loadMap");
 }
 
 }  // namespace plindex

@@ -6,6 +6,7 @@
 
 #include "core/Closure.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/utils/SaveSlots.h"
@@ -124,4 +125,14 @@ TEST_F(SavedMapsTest, SaveSlotsMergeGameAttributesAndTaggedValues) {
     EXPECT_TRUE(SaveSlots::checkData("mySave", "X"));
     EXPECT_EQ(SaveSlots::loadData("mySave", "Text", Value()), Value("a b%"));
     EXPECT_THROW(SaveSlots::saveGame("../escape", attrs, Value()), core::ScriptError);
+}
+
+TEST_F(SavedMapsTest, ReachableByNameAsUtilsStatics) {
+    auto map = mapOf({{"a", 1}});
+    std::vector<Value> args{Value(map), Value("byName"), reports.fn()};
+    core::Registry::callStatic("com.plindex.utils.Utils", "saveMap", args);
+    auto so = SharedObject::getLocal("byName");
+    std::vector<Value> get{Value(so), Value("a")};
+    EXPECT_EQ(core::Registry::callStatic("com.plindex.utils.Utils", "loadFromSharedObject", get), Value(1));
+    EXPECT_EQ(reports.got, std::vector<bool>{true});
 }
