@@ -8,6 +8,7 @@
 #include "core/ScriptError.h"
 #include "platform/assets/PngImage.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/display/BitmapData.h"
 
 namespace platform {
 
@@ -16,11 +17,6 @@ namespace {
 std::map<std::string, std::shared_ptr<AssetLibrary>>& libraries() {
     static std::map<std::string, std::shared_ptr<AssetLibrary>> libs;
     return libs;
-}
-
-AssetLibrary::ImageFactory& imageFactory() {
-    static AssetLibrary::ImageFactory f;
-    return f;
 }
 
 void missing(const std::string& id) {
@@ -51,10 +47,6 @@ AssetLibrary* AssetLibrary::get(const std::string& name) {
 
 void AssetLibrary::registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> lib) {
     libraries()[name] = std::move(lib);
-}
-
-void AssetLibrary::setImageFactory(ImageFactory f) {
-    imageFactory() = std::move(f);
 }
 
 AssetLibrary::AssetLibrary(std::string root, AssetManifest manifest)
@@ -102,7 +94,7 @@ std::shared_ptr<const std::string> AssetLibrary::getBytes(const std::string& id)
     return std::make_shared<const std::string>(std::move(s));
 }
 
-core::Ref<core::Object> AssetLibrary::getImage(const std::string& id, bool useCache) {
+core::Ref<BitmapData> AssetLibrary::getImage(const std::string& id, bool useCache) {
     const bool cache = useCache && cacheEnabled_;
     if (cache) {
         auto it = images_.find(id);
@@ -110,11 +102,12 @@ core::Ref<core::Object> AssetLibrary::getImage(const std::string& id, bool useCa
     }
     std::string bytes;
     if (!read(id, bytes)) return nullptr;
-    core::Ref<core::Object> img;
+    core::Ref<BitmapData> img;
     try {
         PngImage png = PngImage::decode(bytes, resolve(id));
-        img = imageFactory() ? imageFactory()(std::move(png))
-                             : std::make_shared<ImageAsset>(std::make_unique<PngImage>(std::move(png)));
+        img = std::make_shared<BitmapData>(png.width, png.height, true, 0);
+        std::copy(png.pixels.begin(), png.pixels.end(), img->mutablePixels());
+        img->changed();
     } catch (const core::ScriptError& e) {
         core::log("Assets", 3, e.what());
         return nullptr;
@@ -153,8 +146,5 @@ void AssetLibrary::clearCache() {
     images_.clear();
     sounds_.clear();
 }
-
-ImageAsset::ImageAsset(std::unique_ptr<PngImage> img) : img_(std::move(img)) {}
-ImageAsset::~ImageAsset() = default;
 
 }  // namespace platform

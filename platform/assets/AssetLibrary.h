@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,7 +9,7 @@
 namespace platform {
 
 class AudioClip;
-struct PngImage;
+class BitmapData;
 
 /// Text, binary, image and sound assets by ID or path. An ID listed in the manifest reads from
 /// the manifest's path; anything else is taken as a path. Images and sounds are kept in a cache
@@ -26,11 +25,6 @@ public:
     static AssetLibrary* get(const std::string& name = "default");
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> lib);
 
-    /// Turns a decoded image into the display layer's bitmap object. Until one is installed,
-    /// images come back as `ImageAsset` objects.
-    using ImageFactory = std::function<core::Ref<core::Object>(PngImage&&)>;
-    static void setImageFactory(ImageFactory f);
-
     /// `root` is prefixed to every path ("" for the working directory).
     explicit AssetLibrary(std::string root = "", AssetManifest manifest = {});
 
@@ -42,8 +36,8 @@ public:
     std::string getText(const std::string& id);
     /// The bytes of an asset; null when it is missing.
     std::shared_ptr<const std::string> getBytes(const std::string& id);
-    /// A PNG image; null when missing or not a PNG.
-    core::Ref<core::Object> getImage(const std::string& id, bool useCache = true);
+    /// A PNG image as bitmap data; null when missing or not a PNG.
+    core::Ref<BitmapData> getImage(const std::string& id, bool useCache = true);
     /// A sound decoded into memory; null when missing or bad.
     core::Ref<AudioClip> getSound(const std::string& id, bool useCache = true);
     /// A sound streamed from disk while it plays (never cached); null when missing or bad.
@@ -64,21 +58,8 @@ private:
     std::string root_;
     AssetManifest manifest_;
     bool cacheEnabled_ = true;
-    std::map<std::string, core::Ref<core::Object>> images_;
+    std::map<std::string, core::Ref<BitmapData>> images_;
     std::map<std::string, core::Ref<AudioClip>> sounds_;
-};
-
-/// A decoded image as the asset library hands it out when no display layer has installed its
-/// own image factory.
-class ImageAsset : public core::Object {
-public:
-    explicit ImageAsset(std::unique_ptr<PngImage> img);
-    ~ImageAsset() override;
-    const PngImage& image() const { return *img_; }
-    std::string toString() const override { return "[ImageAsset]"; }
-
-private:
-    std::unique_ptr<PngImage> img_;
 };
 
 }  // namespace platform

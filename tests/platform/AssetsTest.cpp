@@ -10,6 +10,7 @@
 #include "platform/assets/AssetManifest.h"
 #include "platform/assets/PngImage.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/display/BitmapData.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -43,15 +44,14 @@ TEST_F(AssetsTest, TextBytesImagesAndSoundsByPathOrManifestId) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, std::string("\0\1\2", 3));
 
-    auto img = std::dynamic_pointer_cast<ImageAsset>(lib->getImage("logo"));
+    auto img = lib->getImage("logo");
     ASSERT_TRUE(img);
-    const PngImage& p = img->image();
-    ASSERT_EQ(p.width, 3);
-    ASSERT_EQ(p.height, 2);
-    EXPECT_EQ(p.pixels[0], 0xFFFF0000u);
-    EXPECT_EQ(p.pixels[1], 0x8000FF00u);
-    EXPECT_EQ(p.pixels[3], 0xFF102030u);
-    EXPECT_EQ(p.pixels[5], 0x04010203u);
+    ASSERT_EQ(img->width(), 3);
+    ASSERT_EQ(img->height(), 2);
+    EXPECT_EQ(img->getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(img->getPixel32(1, 0), 0x8000FF00u);
+    EXPECT_EQ(img->getPixel32(0, 1), 0xFF102030u);
+    EXPECT_EQ(img->getPixel32(2, 1), 0x04010203u);
 
     auto a = lib->getSound("jump");
     ASSERT_TRUE(a);
