@@ -6,6 +6,7 @@
 
 #include "core/ScriptError.h"
 #include "platform/app/Backend.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/InputEvent.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Stage.h"
@@ -32,7 +33,10 @@ Application::~Application() {
         stage_->removeChildren();
         stage_->setBackend(nullptr);
     }
-    if (currentApp == this) currentApp = nullptr;
+    if (currentApp == this) {
+        currentApp = nullptr;
+        BitmapData::installImageFactory(false);
+    }
 }
 
 Application* Application::current() {
@@ -49,6 +53,7 @@ void Application::create(const WindowSettings& settings, const std::function<voi
     stage_->frameRate = settings.frameRate;
     stage_->setBackend(backend_.get());
     startMs_ = backend_->nowMs();
+    BitmapData::installImageFactory(true);
     running_ = true;
     if (onReady) onReady();
 }

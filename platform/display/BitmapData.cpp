@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "core/ScriptError.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/PngImage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Rasterizer.h"
@@ -74,6 +79,35 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 }
 
 BitmapData::~BitmapData() = default;
+
+namespace {
+std::shared_ptr<BitmapData> fromImage(PngImage&& img) {
+    auto b = std::make_shared<BitmapData>(img.width, img.height, true, 0);
+    if (img.pixels.size() == size_t(img.width) * size_t(img.height))
+        std::copy(img.pixels.begin(), img.pixels.end(), b->mutablePixels());
+    return b;
+}
+}  // namespace
+
+void BitmapData::installImageFactory(bool on) {
+    if (on)
+        AssetLibrary::setImageFactory(
+            [](PngImage&& img) -> core::Ref<core::Object> { return fromImage(std::move(img)); });
+    else
+        AssetLibrary::setImageFactory(nullptr);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromPngBytes(std::string_view bytes, const std::string& name) {
+    return fromImage(PngImage::decode(bytes, name));
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw core::ScriptError(path + ": image file not found or not readable");
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return fromPngBytes(buf.str(), path);
+}
 
 uint32_t BitmapData::getPixel(int x, int y) const {
     return getPixel32(x, y) & 0xFFFFFF;

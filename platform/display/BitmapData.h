@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Registry.h"
@@ -20,6 +21,15 @@ class BitmapData : public core::Object {
     /// A new image; with `transparent` false every pixel stays opaque. Opaque white by default.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
     ~BitmapData() override;
+
+    /// Reads a PNG file; throws a `core::ScriptError` naming the file when it is missing,
+    /// unreadable or not a valid PNG.
+    static std::shared_ptr<BitmapData> fromFile(const std::string& path);
+    /// Makes the asset library hand out images as bitmap data (on) or as its own image
+    /// objects (off). The application turns it on while it runs.
+    static void installImageFactory(bool on);
+    /// Decodes PNG bytes; errors name `name`.
+    static std::shared_ptr<BitmapData> fromPngBytes(std::string_view bytes, const std::string& name);
 
     /// Channel bits for `copyChannel`.
     static constexpr int RED = 1, GREEN = 2, BLUE = 4, ALPHA = 8;

@@ -6,10 +6,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <iostream>
 #include <map>
 
-#include "core/Fatal.h"
 #include "core/ScriptError.h"
 #include "platform/app/WindowSettings.h"
 #include "platform/display/BitmapData.h"
@@ -206,11 +204,6 @@ bool GLBackend::open(const WindowSettings& s, std::string& error) {
         return false;
     }
     GLView::setSupported((s.flags & WindowSettings::SHADERS) != 0);
-    SDL_Window* win = impl_->window;
-    core::setMessageBox([win](const std::string& title, const std::string& text) {
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), win) != 0)
-            std::cerr << title << ": " << text << std::endl;
-    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
+#include "platform/app/FrameStats.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/JoystickEvent.h"
@@ -184,4 +185,19 @@ TEST(FrameLoop, HeadlessDrawsTheSampleFrame) {
         for (int s = 0; s < 24; s += 8)
             EXPECT_NEAR(int((got >> s) & 0xFF), int((p.rgb >> s) & 0xFF), 3) << p.what;
     }
+}
+
+TEST(FrameLoop, FrameStatsCountsFramesPerSecond) {
+    HeadlessApp h;
+    auto stats = std::make_shared<FrameStats>();
+    h.app.stage().addChild(stats);
+    for (int i = 0; i < 70; ++i) {
+        h.app.frame();
+        h.backend->advance(1000.0 / 65);
+    }
+    EXPECT_EQ(stats->fps(), 65);
+    EXPECT_EQ(stats->text().rfind("FPS:65 MEM:", 0), 0u) << stats->text();
+    EXPECT_GT(stats->width(), 100);
+    h.app.stage().removeChild(stats);
+    EXPECT_FALSE(stats->hasEventListener(Event::ENTER_FRAME));
 }

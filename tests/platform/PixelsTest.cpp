@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ScriptError.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
@@ -289,4 +290,34 @@ TEST(Display, AlphaMultipliesDownTheTree) {
     root.addChild(mid);
     auto img = renderOf(root, 4, 4);
     EXPECT_NEAR(int(img->getPixel(0, 0) & 0xFF), 64, 1);
+}
+
+TEST(BitmapData, PngFilesAndTheirErrors) {
+    // A 1 x 1 opaque red PNG.
+    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                                 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+                                 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00,
+                                 0x00, 0x03, 0x01, 0x01, 0x00, 0x18, 0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00,
+                                 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    auto img =
+        BitmapData::fromPngBytes(std::string_view(reinterpret_cast<const char*>(png), sizeof png), "red.png");
+    ASSERT_EQ(img->width(), 1);
+    EXPECT_EQ(img->getPixel32(0, 0), 0xFFFF0000u);
+
+    auto messageOf = [](auto&& f) {
+        try {
+            f();
+        } catch (const core::ScriptError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    std::string missing = messageOf([] { BitmapData::fromFile("no/such/tileset-9.png"); });
+    EXPECT_NE(missing.find("no/such/tileset-9.png"), std::string::npos) << missing;
+    std::string corrupt = messageOf([&] {
+        BitmapData::fromPngBytes(std::string_view(reinterpret_cast<const char*>(png), 40),
+                                 "assets/graphics/2x/sprite-3-0.png");
+    });
+    EXPECT_NE(corrupt.find("assets/graphics/2x/sprite-3-0.png"), std::string::npos) << corrupt;
 }
