@@ -6,7 +6,6 @@
 
 #include "core/ScriptError.h"
 #include "platform/app/Backend.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/InputEvent.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Stage.h"
@@ -33,10 +32,7 @@ Application::~Application() {
         stage_->removeChildren();
         stage_->setBackend(nullptr);
     }
-    if (currentApp == this) {
-        currentApp = nullptr;
-        BitmapData::installImageFactory(false);
-    }
+    if (currentApp == this) currentApp = nullptr;
 }
 
 Application* Application::current() {
@@ -53,7 +49,6 @@ void Application::create(const WindowSettings& settings, const std::function<voi
     stage_->frameRate = settings.frameRate;
     stage_->setBackend(backend_.get());
     startMs_ = backend_->nowMs();
-    BitmapData::installImageFactory(true);
     running_ = true;
     if (onReady) onReady();
 }

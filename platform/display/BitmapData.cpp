@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "core/ScriptError.h"
-#include "platform/assets/AssetLibrary.h"
 #include "platform/assets/PngImage.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObject.h"
@@ -88,14 +87,6 @@ std::shared_ptr<BitmapData> fromImage(PngImage&& img) {
     return b;
 }
 }  // namespace
-
-void BitmapData::installImageFactory(bool on) {
-    if (on)
-        AssetLibrary::setImageFactory(
-            [](PngImage&& img) -> core::Ref<core::Object> { return fromImage(std::move(img)); });
-    else
-        AssetLibrary::setImageFactory(nullptr);
-}
 
 std::shared_ptr<BitmapData> BitmapData::fromPngBytes(std::string_view bytes, const std::string& name) {
     return fromImage(PngImage::decode(bytes, name));

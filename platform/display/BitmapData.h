@@ -25,9 +25,6 @@ class BitmapData : public core::Object {
     /// Reads a PNG file; throws a `core::ScriptError` naming the file when it is missing,
     /// unreadable or not a valid PNG.
     static std::shared_ptr<BitmapData> fromFile(const std::string& path);
-    /// Makes the asset library hand out images as bitmap data (on) or as its own image
-    /// objects (off). The application turns it on while it runs.
-    static void installImageFactory(bool on);
     /// Decodes PNG bytes; errors name `name`.
     static std::shared_ptr<BitmapData> fromPngBytes(std::string_view bytes, const std::string& name);
 
