@@ -72,7 +72,8 @@ SceneSpec pyramid(int rows) {
     s.floorHalfWidth = rows + 10.0;
     for (int row = 0; row < rows; ++row) {
         const int count = rows - row;
-        for (int i = 0; i < count; ++i) s.boxes.push_back({(i - (count - 1) * 0.5) * 1.05, -0.5 - row * 1.0, 0.5});
+        for (int i = 0; i < count; ++i)
+            s.boxes.push_back({(i - (count - 1) * 0.5) * 1.05, -0.5 - row * 1.0, 0.5});
     }
     return s;
 }
@@ -313,9 +314,10 @@ bool bestOf(const std::function<Result()>& fn, Result& best) {
 int main(int argc, char** argv) {
     // Optional argument: run only the scenes whose name contains it.
     const std::string only = argc > 1 ? argv[1] : "";
-    std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n", kSteps,
-                kDt, kVelocityIterations, kPositionIterations);
-    const std::vector<SceneSpec> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20), terrainScene()};
+    std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n",
+                kSteps, kDt, kVelocityIterations, kPositionIterations);
+    const std::vector<SceneSpec> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
+                                           terrainScene()};
     int failures = 0;
     for (const SceneSpec& s : scenes) {
         if (!only.empty() && s.name.find(only) == std::string::npos) continue;
@@ -330,8 +332,9 @@ int main(int argc, char** argv) {
 #ifdef VOSTRIK_BENCH_CHIPMUNK
         Result peer;
         if (bestOf([&] { return runPeer(s); }, peer)) {
-            std::printf("%-45s peer: median %.3f ms  p99 %.3f ms  peak %ld KiB  ratio %.2f\n", "", peer.medianMs,
-                        peer.p99Ms, peer.peakKb, peer.medianMs > 0.0 ? ours.medianMs / peer.medianMs : 0.0);
+            std::printf("%-45s peer: median %.3f ms  p99 %.3f ms  peak %ld KiB  ratio %.2f\n", "",
+                        peer.medianMs, peer.p99Ms, peer.peakKb,
+                        peer.medianMs > 0.0 ? ours.medianMs / peer.medianMs : 0.0);
         }
 #endif
     }

@@ -1,4 +1,5 @@
 #include "physics/collision/P2Collision.h"
+#include "physics/collision/ClipVertex.h"
 
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2Manifold.h"
@@ -15,11 +16,13 @@ ClipVertex s_clipPoints2[P2Collision::kClipCapacity];
 int s_edgeAO[1];
 int s_edgeBO[1];
 
-inline const P2Vec2& at(const std::vector<P2Vec2>& v, int i) { return v[static_cast<std::size_t>(i)]; }
+inline const P2Vec2& at(const std::vector<P2Vec2>& v, int i) {
+    return v[static_cast<std::size_t>(i)];
+}
 }  // namespace
 
-int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal, double offset,
-                                   int outCapacity) {
+int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal,
+                                   double offset, int outCapacity) {
     int numOut = 0;
     const double distance0 = P2Math::dot(normal, vIn[0].v) - offset;
     const double distance1 = P2Math::dot(normal, vIn[1].v) - offset;
@@ -106,8 +109,8 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
     return bestSeparation;
 }
 
-void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
-                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
+void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1, const P2Transform& xf1,
+                                   int edge1, const P2PolygonShape& poly2, const P2Transform& xf2) {
     const P2Vec2 normal1 = P2Math::mulMV(xf1.R, at(poly1.m_normals, edge1));
     const P2Vec2 normal2 = P2Math::mulTMV(xf2.R, normal1);
     int i1 = 0;
@@ -223,8 +226,9 @@ void P2Collision::collideCircles(P2Manifold& manifold, const P2CircleShape& circ
     manifold.m_points[0].m_id.set_key(0);
 }
 
-void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonShape& polygon, const P2Transform& xf1,
-                                          const P2CircleShape& circle, const P2Transform& xf2) {
+void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonShape& polygon,
+                                          const P2Transform& xf1, const P2CircleShape& circle,
+                                          const P2Transform& xf2) {
     manifold.m_pointCount = 0;
     const P2Vec2 c = P2Math::mulX(xf2, circle.m_p);
     const P2Vec2 cLocal = P2Math::mulXTValue(xf1, c);

@@ -40,8 +40,13 @@ public:
     int typeB = 0;
 
     P2ContactID() { features._m_id = this; }
-    P2ContactID(const P2ContactID& other) : features(other.features), _key(other._key), indexA(other.indexA),
-        indexB(other.indexB), typeA(other.typeA), typeB(other.typeB) {
+    P2ContactID(const P2ContactID& other)
+        : features(other.features),
+          _key(other._key),
+          indexA(other.indexA),
+          indexB(other.indexB),
+          typeA(other.typeA),
+          typeB(other.typeB) {
         features._m_id = this;
     }
     P2ContactID& operator=(const P2ContactID& other) {

@@ -56,7 +56,8 @@ P2DynamicTree::P2DynamicTree() = default;
 
 P2DynamicTree::~P2DynamicTree() {
     for (int i = 0; i < m_nodeCount; ++i) {
-        auto* block = reinterpret_cast<P2DynamicTreeNode*>(m_blocks[static_cast<std::size_t>(i / kNodesPerBlock)].get());
+        auto* block = reinterpret_cast<P2DynamicTreeNode*>(
+            m_blocks[static_cast<std::size_t>(i / kNodesPerBlock)].get());
         block[i % kNodesPerBlock].~P2DynamicTreeNode();
     }
 }
@@ -80,10 +81,12 @@ bool P2DynamicTree::moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, cons
     P2Settings::p2Assert(proxy->isLeaf());
     if (proxy->aabb.contains(aabb)) return false;
     removeLeaf(proxy);
-    const double extX = P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier *
-                                                           (displacement.x > 0.0 ? displacement.x : -displacement.x);
-    const double extY = P2Settings::p2_aabbExtension + P2Settings::p2_aabbMultiplier *
-                                                           (displacement.y > 0.0 ? displacement.y : -displacement.y);
+    const double extX =
+        P2Settings::p2_aabbExtension +
+        P2Settings::p2_aabbMultiplier * (displacement.x > 0.0 ? displacement.x : -displacement.x);
+    const double extY =
+        P2Settings::p2_aabbExtension +
+        P2Settings::p2_aabbMultiplier * (displacement.y > 0.0 ? displacement.y : -displacement.y);
     proxy->aabb.lowerBound.set(aabb.lowerBound.x - extX, aabb.lowerBound.y - extY);
     proxy->aabb.upperBound.set(aabb.upperBound.x + extX, aabb.upperBound.y + extY);
     insertLeaf(proxy);
@@ -105,9 +108,13 @@ void P2DynamicTree::rebalance(int iterations) {
     }
 }
 
-const P2AABB& P2DynamicTree::getFatAABB(const P2DynamicTreeNode* proxy) const { return proxy->aabb; }
+const P2AABB& P2DynamicTree::getFatAABB(const P2DynamicTreeNode* proxy) const {
+    return proxy->aabb;
+}
 
-void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const { return proxy->userData; }
+void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const {
+    return proxy->userData;
+}
 
 void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
     if (m_root == nullptr) return;

@@ -25,9 +25,13 @@ bool P2DynamicTreeBroadPhase::testOverlap(Proxy* proxyA, Proxy* proxyB) const {
     return m_tree.getFatAABB(proxyA).testOverlap(m_tree.getFatAABB(proxyB));
 }
 
-void* P2DynamicTreeBroadPhase::getUserData(Proxy* proxy) const { return m_tree.getUserData(proxy); }
+void* P2DynamicTreeBroadPhase::getUserData(Proxy* proxy) const {
+    return m_tree.getUserData(proxy);
+}
 
-const P2AABB& P2DynamicTreeBroadPhase::getFatAABB(Proxy* proxy) const { return m_tree.getFatAABB(proxy); }
+const P2AABB& P2DynamicTreeBroadPhase::getFatAABB(Proxy* proxy) const {
+    return m_tree.getFatAABB(proxy);
+}
 
 void P2DynamicTreeBroadPhase::unBufferMove(Proxy* proxy) {
     // A destroyed proxy must not be queried later, so every listing goes (order of the rest kept).

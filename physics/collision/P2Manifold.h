@@ -6,8 +6,6 @@
 
 namespace physics {
 
-class P2Transform;
-
 /// One contact point of a manifold with its accumulated impulses.
 class P2ManifoldPoint {
 public:
@@ -37,30 +35,11 @@ public:
     void reset();
     /// Copies every point (stale ones included) and the rest of m.
     void set(const P2Manifold& m);
-    P2Manifold copy() const { P2Manifold r; r.set(*this); return r; }
-};
-
-/// A manifold evaluated for two transforms: world normal (A to B) and world points.
-class P2WorldManifold {
-public:
-    P2Vec2 m_normal;
-    P2Vec2 m_points[P2Settings::p2_maxManifoldPoints];
-
-    void reset();
-    /// Evaluates manifold; a manifold without points leaves this record as it was.
-    void initialize(const P2Manifold& manifold, const P2Transform& xfA, double radiusA, const P2Transform& xfB,
-                    double radiusB);
-    /// Midpoint of the first two points.
-    P2Vec2 getPoint() const;
-};
-
-/// Clipping record of the polygon collider.
-class ClipVertex {
-public:
-    P2Vec2 v;
-    P2ContactID id;
-
-    void set(const ClipVertex& other) { v = other.v; id.set(other.id); }
+    P2Manifold copy() const {
+        P2Manifold r;
+        r.set(*this);
+        return r;
+    }
 };
 
 }  // namespace physics

@@ -5,7 +5,9 @@
 namespace physics {
 
 namespace {
-int channel(double v) { return static_cast<int>(P2Math::clamp(v, 0.0, 1.0) * 255.0); }
+int channel(double v) {
+    return static_cast<int>(P2Math::clamp(v, 0.0, 1.0) * 255.0);
+}
 }  // namespace
 
 void P2Color::set(double red, double green, double blue) {
@@ -14,8 +16,14 @@ void P2Color::set(double red, double green, double blue) {
     _b = channel(blue);
 }
 
-double P2Color::set_r(double value) { return _r = channel(value); }
-double P2Color::set_g(double value) { return _g = channel(value); }
-double P2Color::set_b(double value) { return _b = channel(value); }
+double P2Color::set_r(double value) {
+    return _r = channel(value);
+}
+double P2Color::set_g(double value) {
+    return _g = channel(value);
+}
+double P2Color::set_b(double value) {
+    return _b = channel(value);
+}
 
 }  // namespace physics

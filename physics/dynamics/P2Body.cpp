@@ -141,9 +141,13 @@ void P2Body::setPositionFast(const P2Vec2& position) {
     m_sweep.c0 = m_sweep.c;
 }
 
-void P2Body::setTransform(const P2Transform& xf) { setPositionAndAngle(xf.position, xf.getAngle()); }
+void P2Body::setTransform(const P2Transform& xf) {
+    setPositionAndAngle(xf.position, xf.getAngle());
+}
 
-void P2Body::setPosition(const P2Vec2& position) { setPositionAndAngle(position, getAngle()); }
+void P2Body::setPosition(const P2Vec2& position) {
+    setPositionAndAngle(position, getAngle());
+}
 
 void P2Body::setAngle(double angle) {
     const P2Vec2 p = m_xf.position;
@@ -278,7 +282,8 @@ void P2Body::setMassData(const P2MassData& massData) {
     if (m_mass <= 0.0) m_mass = 1.0;
     m_invMass = 1.0 / m_mass;
     if (massData.I > 0.0 && (m_flags & e_fixedRotationFlag) == 0) {
-        m_I = massData.I - m_mass * (massData.center.x * massData.center.x + massData.center.y * massData.center.y);
+        m_I = massData.I -
+              m_mass * (massData.center.x * massData.center.x + massData.center.y * massData.center.y);
         m_invI = 1.0 / m_I;
     }
     moveCenterTo(massData.center);
@@ -321,13 +326,21 @@ void P2Body::resetMassData() {
     moveCenterTo(center);
 }
 
-P2Vec2 P2Body::getWorldPoint(const P2Vec2& localPoint) const { return P2Math::mulX(m_xf, localPoint); }
+P2Vec2 P2Body::getWorldPoint(const P2Vec2& localPoint) const {
+    return P2Math::mulX(m_xf, localPoint);
+}
 
-P2Vec2 P2Body::getWorldVector(const P2Vec2& localVector) const { return P2Math::mulMV(m_xf.R, localVector); }
+P2Vec2 P2Body::getWorldVector(const P2Vec2& localVector) const {
+    return P2Math::mulMV(m_xf.R, localVector);
+}
 
-P2Vec2& P2Body::getLocalPoint(const P2Vec2& worldPoint) const { return P2Math::mulXT(m_xf, worldPoint); }
+P2Vec2& P2Body::getLocalPoint(const P2Vec2& worldPoint) const {
+    return P2Math::mulXT(m_xf, worldPoint);
+}
 
-P2Vec2 P2Body::getLocalVector(const P2Vec2& worldVector) const { return P2Math::mulTMV(m_xf.R, worldVector); }
+P2Vec2 P2Body::getLocalVector(const P2Vec2& worldVector) const {
+    return P2Math::mulTMV(m_xf.R, worldVector);
+}
 
 P2Vec2 P2Body::getLinearVelocityFromWorldPoint(const P2Vec2& p) const {
     return P2Vec2(m_linearVelocity.x - m_angularVelocity * (p.y - m_sweep.c.y),
@@ -456,7 +469,8 @@ double P2Body::connectEdges(P2EdgeShape& s1, P2EdgeShape& s2, double angle1) {
     const P2Vec2& u = s2.getNormalVector();
     const double angle2 = std::atan2(d2.y, d2.x);
     const double coreOffset = std::tan((angle2 - angle1) * 0.5);
-    P2Vec2 core(P2Settings::p2_toiSlop * (coreOffset * d2.x - u.x), P2Settings::p2_toiSlop * (coreOffset * d2.y - u.y));
+    P2Vec2 core(P2Settings::p2_toiSlop * (coreOffset * d2.x - u.x),
+                P2Settings::p2_toiSlop * (coreOffset * d2.y - u.y));
     core.add(s2.getVertex1());
     P2Vec2 cornerDir = d1 + d2;
     cornerDir.normalize();

@@ -18,8 +18,12 @@ P2ContactActor* actorOf(const P2Fixture* fixture) {
     return actor;
 }
 
-bool isRegion(const P2ContactActor* a) { return a && a->contactKind() == P2ContactActor::Kind::Region; }
-bool isPlain(const P2ContactActor* a) { return a && a->contactKind() == P2ContactActor::Kind::Actor; }
+bool isRegion(const P2ContactActor* a) {
+    return a && a->contactKind() == P2ContactActor::Kind::Region;
+}
+bool isPlain(const P2ContactActor* a) {
+    return a && a->contactKind() == P2ContactActor::Kind::Actor;
+}
 
 // Whether actor still touches region through one of its remaining region contacts.
 bool stillTouches(const P2ContactActor* actor, const P2ContactActor* region) {

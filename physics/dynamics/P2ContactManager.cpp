@@ -11,7 +11,8 @@
 namespace physics {
 
 P2ContactManager::P2ContactManager()
-    : m_contactFilter(&P2ContactFilter::p2_defaultFilter), m_contactListener(&P2ContactListener::p2_defaultListener) {
+    : m_contactFilter(&P2ContactFilter::p2_defaultFilter),
+      m_contactListener(&P2ContactListener::p2_defaultListener) {
     m_broadPhases.push_back(std::make_unique<P2DynamicTreeBroadPhase>());
     m_broadPhase = m_broadPhases.back().get();
 }

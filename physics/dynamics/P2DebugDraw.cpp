@@ -11,19 +11,22 @@ void P2DebugDraw::drawPolygon(const std::vector<P2Vec2>& vertices, int vertexCou
     m_sprite->lineStyle(m_lineThickness, color.get_color(), m_alpha);
     m_sprite->moveTo(vertices[0].x * s, vertices[0].y * s);
     for (int i = 1; i < vertexCount && i < static_cast<int>(vertices.size()); ++i) {
-        m_sprite->lineTo(vertices[static_cast<std::size_t>(i)].x * s, vertices[static_cast<std::size_t>(i)].y * s);
+        m_sprite->lineTo(vertices[static_cast<std::size_t>(i)].x * s,
+                         vertices[static_cast<std::size_t>(i)].y * s);
     }
     m_sprite->lineTo(vertices[0].x * s, vertices[0].y * s);
 }
 
-void P2DebugDraw::drawSolidPolygon(const std::vector<P2Vec2>& vertices, int vertexCount, const P2Color& color) {
+void P2DebugDraw::drawSolidPolygon(const std::vector<P2Vec2>& vertices, int vertexCount,
+                                   const P2Color& color) {
     if (m_sprite == nullptr || vertexCount < 1 || vertices.empty()) return;
     const double s = m_drawScale;
     m_sprite->lineStyle(m_lineThickness, color.get_color(), m_alpha);
     m_sprite->moveTo(vertices[0].x * s, vertices[0].y * s);
     m_sprite->beginFill(color.get_color(), m_fillAlpha);
     for (int i = 1; i < vertexCount && i < static_cast<int>(vertices.size()); ++i) {
-        m_sprite->lineTo(vertices[static_cast<std::size_t>(i)].x * s, vertices[static_cast<std::size_t>(i)].y * s);
+        m_sprite->lineTo(vertices[static_cast<std::size_t>(i)].x * s,
+                         vertices[static_cast<std::size_t>(i)].y * s);
     }
     m_sprite->lineTo(vertices[0].x * s, vertices[0].y * s);
     m_sprite->endFill();
@@ -35,7 +38,8 @@ void P2DebugDraw::drawCircle(const P2Vec2& center, double radius, const P2Color&
     m_sprite->drawCircle(center.x * m_drawScale, center.y * m_drawScale, radius * m_drawScale);
 }
 
-void P2DebugDraw::drawSolidCircle(const P2Vec2& center, double radius, const P2Vec2& axis, const P2Color& color) {
+void P2DebugDraw::drawSolidCircle(const P2Vec2& center, double radius, const P2Vec2& axis,
+                                  const P2Color& color) {
     if (m_sprite == nullptr) return;
     const double s = m_drawScale;
     m_sprite->lineStyle(m_lineThickness, color.get_color(), m_alpha);

@@ -65,7 +65,8 @@ public:
     virtual void drawPolygon(const std::vector<P2Vec2>& vertices, int vertexCount, const P2Color& color);
     virtual void drawSolidPolygon(const std::vector<P2Vec2>& vertices, int vertexCount, const P2Color& color);
     virtual void drawCircle(const P2Vec2& center, double radius, const P2Color& color);
-    virtual void drawSolidCircle(const P2Vec2& center, double radius, const P2Vec2& axis, const P2Color& color);
+    virtual void drawSolidCircle(const P2Vec2& center, double radius, const P2Vec2& axis,
+                                 const P2Color& color);
     virtual void drawSegment(const P2Vec2& p1, const P2Vec2& p2, const P2Color& color);
     virtual void drawTransform(const P2Transform& xf);
 };

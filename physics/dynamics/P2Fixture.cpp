@@ -13,7 +13,9 @@ namespace physics {
 P2Fixture::P2Fixture() = default;
 P2Fixture::~P2Fixture() = default;
 
-int P2Fixture::getType() const { return m_shape->getType(); }
+int P2Fixture::getType() const {
+    return m_shape->getType();
+}
 
 void P2Fixture::setSensor(bool sensor) {
     if (m_isSensor == sensor) return;
@@ -36,7 +38,9 @@ void P2Fixture::setFilterData(const P2FilterData& filter) {
     }
 }
 
-bool P2Fixture::testPoint(const P2Vec2& p) const { return m_shape->testPoint(m_body->getTransform(), p); }
+bool P2Fixture::testPoint(const P2Vec2& p) const {
+    return m_shape->testPoint(m_body->getTransform(), p);
+}
 
 bool P2Fixture::rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const {
     return m_shape->rayCast(output, input, m_body->getTransform());
@@ -66,7 +70,9 @@ void P2Fixture::create(P2Body* body, const P2Transform&, const P2FixtureDef& def
     groupID = def.groupID;
 }
 
-void P2Fixture::destroy() { m_shape.reset(); }
+void P2Fixture::destroy() {
+    m_shape.reset();
+}
 
 void P2Fixture::createProxy(IBroadPhase& broadPhase, const P2Transform& xf) {
     m_shape->computeAABB(m_aabb, xf);
@@ -79,7 +85,8 @@ void P2Fixture::destroyProxy(IBroadPhase& broadPhase) {
     m_proxy = nullptr;
 }
 
-void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2) {
+void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transform1,
+                            const P2Transform& transform2) {
     if (m_proxy == nullptr) return;
     P2AABB aabb1;
     P2AABB aabb2;

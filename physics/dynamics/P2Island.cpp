@@ -13,19 +13,21 @@
 
 namespace physics {
 
-void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity, P2ContactListener* listener,
-                          P2ContactSolver* contactSolver) {
+void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity,
+                          P2ContactListener* listener, P2ContactSolver* contactSolver) {
     m_bodyCapacity = bodyCapacity;
     m_contactCapacity = contactCapacity;
     m_jointCapacity = jointCapacity;
     clear();
     m_listener = listener;
     m_contactSolver = contactSolver;
-    if (static_cast<int>(m_bodies.size()) < bodyCapacity) m_bodies.resize(static_cast<std::size_t>(bodyCapacity));
+    if (static_cast<int>(m_bodies.size()) < bodyCapacity)
+        m_bodies.resize(static_cast<std::size_t>(bodyCapacity));
     if (static_cast<int>(m_contacts.size()) < contactCapacity) {
         m_contacts.resize(static_cast<std::size_t>(contactCapacity));
     }
-    if (static_cast<int>(m_joints.size()) < jointCapacity) m_joints.resize(static_cast<std::size_t>(jointCapacity));
+    if (static_cast<int>(m_joints.size()) < jointCapacity)
+        m_joints.resize(static_cast<std::size_t>(jointCapacity));
 }
 
 void P2Island::integratePositions(const P2TimeStep& step) {
@@ -34,7 +36,8 @@ void P2Island::integratePositions(const P2TimeStep& step) {
         if (b->getType() == P2Body::p2_staticBody) continue;
         const double translationX = step.dt * b->m_linearVelocity.x;
         const double translationY = step.dt * b->m_linearVelocity.y;
-        if (translationX * translationX + translationY * translationY > P2Settings::p2_maxTranslationSquared) {
+        if (translationX * translationX + translationY * translationY >
+            P2Settings::p2_maxTranslationSquared) {
             b->m_linearVelocity.normalize();
             b->m_linearVelocity.x *= P2Settings::p2_maxTranslation * step.inv_dt;
             b->m_linearVelocity.y *= P2Settings::p2_maxTranslation * step.inv_dt;
@@ -42,7 +45,7 @@ void P2Island::integratePositions(const P2TimeStep& step) {
         const double rotation = step.dt * b->m_angularVelocity;
         if (rotation * rotation > P2Settings::p2_maxRotationSquared) {
             b->m_angularVelocity = b->m_angularVelocity < 0.0 ? -P2Settings::p2_maxRotation * step.inv_dt
-                                                               : P2Settings::p2_maxRotation * step.inv_dt;
+                                                              : P2Settings::p2_maxRotation * step.inv_dt;
         }
         b->m_sweep.c0 = b->m_sweep.c;
         b->m_sweep.a0 = b->m_sweep.a;
@@ -57,7 +60,8 @@ void P2Island::integratePositions(const P2TimeStep& step) {
 }
 
 void P2Island::synchronizeStale() {
-    for (int i = 0; i < m_bodyCount; ++i) m_bodies[static_cast<std::size_t>(i)]->synchronizeTransformIfStale();
+    for (int i = 0; i < m_bodyCount; ++i)
+        m_bodies[static_cast<std::size_t>(i)]->synchronizeTransformIfStale();
 }
 
 void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
@@ -78,12 +82,15 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
     m_contactSolver->initialize(step, m_contacts.data(), m_contactCount);
     P2ContactSolver& contactSolver = *m_contactSolver;
     contactSolver.initVelocityConstraints(step);
-    for (int i = 0; i < m_jointCount; ++i) m_joints[static_cast<std::size_t>(i)]->initVelocityConstraints(step);
+    for (int i = 0; i < m_jointCount; ++i)
+        m_joints[static_cast<std::size_t>(i)]->initVelocityConstraints(step);
     for (int i = 0; i < step.velocityIterations; ++i) {
-        for (int j = 0; j < m_jointCount; ++j) m_joints[static_cast<std::size_t>(j)]->solveVelocityConstraints(step);
+        for (int j = 0; j < m_jointCount; ++j)
+            m_joints[static_cast<std::size_t>(j)]->solveVelocityConstraints(step);
         contactSolver.solveVelocityConstraints();
     }
-    for (int i = 0; i < m_jointCount; ++i) m_joints[static_cast<std::size_t>(i)]->finalizeVelocityConstraints();
+    for (int i = 0; i < m_jointCount; ++i)
+        m_joints[static_cast<std::size_t>(i)]->finalizeVelocityConstraints();
     contactSolver.finalizeVelocityConstraints();
 
     integratePositions(step);
@@ -93,8 +100,8 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
         if (m_jointCount > 0) synchronizeStale();
         bool jointsOkay = true;
         for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay =
-                m_joints[static_cast<std::size_t>(j)]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+            const bool jointOkay = m_joints[static_cast<std::size_t>(j)]->solvePositionConstraints(
+                P2Settings::p2_contactBaumgarte);
             jointsOkay = jointsOkay && jointOkay;
         }
         if (contactsOkay && jointsOkay) break;
@@ -128,7 +135,8 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
 void P2Island::solveTOI(const P2TimeStep& subStep) {
     m_contactSolver->initialize(subStep, m_contacts.data(), m_contactCount);
     P2ContactSolver& contactSolver = *m_contactSolver;
-    for (int i = 0; i < m_jointCount; ++i) m_joints[static_cast<std::size_t>(i)]->initVelocityConstraints(subStep);
+    for (int i = 0; i < m_jointCount; ++i)
+        m_joints[static_cast<std::size_t>(i)]->initVelocityConstraints(subStep);
     for (int i = 0; i < subStep.velocityIterations; ++i) {
         contactSolver.solveVelocityConstraints();
         for (int j = 0; j < m_jointCount; ++j) {
@@ -142,8 +150,8 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
         if (m_jointCount > 0) synchronizeStale();
         bool jointsOkay = true;
         for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay =
-                m_joints[static_cast<std::size_t>(j)]->solvePositionConstraints(P2Settings::p2_contactBaumgarte);
+            const bool jointOkay = m_joints[static_cast<std::size_t>(j)]->solvePositionConstraints(
+                P2Settings::p2_contactBaumgarte);
             jointsOkay = jointsOkay && jointOkay;
         }
         if (contactsOkay && jointsOkay) break;
@@ -167,7 +175,8 @@ void P2Island::report() {
 
 void P2Island::addBody(P2Body* body) {
     body->m_islandIndex = m_bodyCount;
-    if (m_bodyCount >= static_cast<int>(m_bodies.size())) m_bodies.resize(static_cast<std::size_t>(m_bodyCount) + 1);
+    if (m_bodyCount >= static_cast<int>(m_bodies.size()))
+        m_bodies.resize(static_cast<std::size_t>(m_bodyCount) + 1);
     m_bodies[static_cast<std::size_t>(m_bodyCount++)] = body;
 }
 
@@ -179,7 +188,8 @@ void P2Island::addContact(P2Contact* contact) {
 }
 
 void P2Island::addJoint(P2Joint* joint) {
-    if (m_jointCount >= static_cast<int>(m_joints.size())) m_joints.resize(static_cast<std::size_t>(m_jointCount) + 1);
+    if (m_jointCount >= static_cast<int>(m_joints.size()))
+        m_joints.resize(static_cast<std::size_t>(m_jointCount) + 1);
     m_joints[static_cast<std::size_t>(m_jointCount++)] = joint;
 }
 

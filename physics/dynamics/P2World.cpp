@@ -80,9 +80,13 @@ void P2World::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {
     }
 }
 
-void P2World::validate() const { m_contactManager.m_broadPhase->validate(); }
+void P2World::validate() const {
+    m_contactManager.m_broadPhase->validate();
+}
 
-int P2World::getProxyCount() const { return m_contactManager.m_broadPhase->getProxyCount(); }
+int P2World::getProxyCount() const {
+    return m_contactManager.m_broadPhase->getProxyCount();
+}
 
 P2Body* P2World::createBody(const P2BodyDef& def) {
     if (isLocked()) {
@@ -282,7 +286,8 @@ void P2World::solve(const P2TimeStep& step) {
             const double right = left + seed->size.x;
             const double bottom = top + seed->size.y;
             if (!seed->isActive() && !seed->isAlwaysActive() && right >= bounds->lowerBound.x &&
-                bottom >= bounds->lowerBound.y && bounds->upperBound.x >= left && bounds->upperBound.y >= top) {
+                bottom >= bounds->lowerBound.y && bounds->upperBound.x >= left &&
+                bounds->upperBound.y >= top) {
                 seed->setActive(true);
                 seed->setAwake(true);
             }
@@ -295,8 +300,8 @@ void P2World::solve(const P2TimeStep& step) {
             const double top = seed->m_xf.position.y + seed->origin.y;
             const double right = left + seed->size.x;
             const double bottom = top + seed->size.y;
-            if (bounds->lowerBound.x >= right || bounds->lowerBound.y >= bottom || left >= bounds->upperBound.x ||
-                top >= bounds->upperBound.y) {
+            if (bounds->lowerBound.x >= right || bounds->lowerBound.y >= bottom ||
+                left >= bounds->upperBound.x || top >= bounds->upperBound.y) {
                 seed->setAwake(false);
                 seed->setActive(false);
                 continue;
@@ -357,8 +362,9 @@ void P2World::solve(const P2TimeStep& step) {
 
 void P2World::solveTOI(const P2TimeStep& step) {
     P2Island& island = m_island;
-    island.initialize(m_bodyCount, P2Settings::p2_maxTOIContactsPerIsland, P2Settings::p2_maxTOIJointsPerIsland,
-                      m_contactManager.m_contactListener, &m_contactSolver);
+    island.initialize(m_bodyCount, P2Settings::p2_maxTOIContactsPerIsland,
+                      P2Settings::p2_maxTOIJointsPerIsland, m_contactManager.m_contactListener,
+                      &m_contactSolver);
     for (P2Body* b = m_bodyList; b; b = b->m_next) {
         b->m_flags &= ~P2Body::e_islandFlag;
         b->m_sweep.t0 = 0.0;
@@ -433,7 +439,8 @@ void P2World::solveTOI(const P2TimeStep& step) {
         int queueSize = 0;
         auto enqueue = [this, &queueStart, &queueSize](P2Body* b) {
             const int index = queueStart + queueSize;
-            if (index >= static_cast<int>(s_queue.size())) s_queue.resize(static_cast<std::size_t>(index) + 1);
+            if (index >= static_cast<int>(s_queue.size()))
+                s_queue.resize(static_cast<std::size_t>(index) + 1);
             s_queue[static_cast<std::size_t>(index)] = b;
             ++queueSize;
             b->m_flags |= P2Body::e_islandFlag;
@@ -497,7 +504,8 @@ void P2World::solveTOI(const P2TimeStep& step) {
             island.m_contacts[static_cast<std::size_t>(i)]->m_flags &=
                 ~(P2Contact::e_toiFlag | P2Contact::e_islandFlag);
         }
-        for (int i = 0; i < island.m_jointCount; ++i) island.m_joints[static_cast<std::size_t>(i)]->m_islandFlag = false;
+        for (int i = 0; i < island.m_jointCount; ++i)
+            island.m_joints[static_cast<std::size_t>(i)]->m_islandFlag = false;
         m_contactManager.findNewContacts();
     }
 }
@@ -555,19 +563,23 @@ void P2World::rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Ve
 
 P2Fixture* P2World::rayCastOne(const P2Vec2& point1, const P2Vec2& point2) const {
     P2Fixture* result = nullptr;
-    rayCast([&](P2Fixture* fixture, const P2Vec2&, const P2Vec2&, double fraction) {
-        result = fixture;
-        return fraction;
-    }, point1, point2);
+    rayCast(
+        [&](P2Fixture* fixture, const P2Vec2&, const P2Vec2&, double fraction) {
+            result = fixture;
+            return fraction;
+        },
+        point1, point2);
     return result;
 }
 
 std::vector<P2Fixture*> P2World::rayCastAll(const P2Vec2& point1, const P2Vec2& point2) const {
     std::vector<P2Fixture*> result;
-    rayCast([&](P2Fixture* fixture, const P2Vec2&, const P2Vec2&, double) {
-        result.push_back(fixture);
-        return 1.0;
-    }, point1, point2);
+    rayCast(
+        [&](P2Fixture* fixture, const P2Vec2&, const P2Vec2&, double) {
+            result.push_back(fixture);
+            return 1.0;
+        },
+        point1, point2);
     return result;
 }
 
@@ -676,14 +688,16 @@ void P2World::drawShape(const P2Shape& shape, const P2Transform& xf, const P2Col
             const int vertexCount = poly.getVertexCount();
             std::vector<P2Vec2> vertices(static_cast<std::size_t>(vertexCount));
             for (int i = 0; i < vertexCount; ++i) {
-                vertices[static_cast<std::size_t>(i)] = P2Math::mulX(xf, poly.m_vertices[static_cast<std::size_t>(i)]);
+                vertices[static_cast<std::size_t>(i)] =
+                    P2Math::mulX(xf, poly.m_vertices[static_cast<std::size_t>(i)]);
             }
             m_debugDraw->drawSolidPolygon(vertices, vertexCount, color);
             break;
         }
         case P2Shape::e_edgeShape: {
             const auto& edge = static_cast<const P2EdgeShape&>(shape);
-            m_debugDraw->drawSegment(P2Math::mulX(xf, edge.getVertex1()), P2Math::mulX(xf, edge.getVertex2()), color);
+            m_debugDraw->drawSegment(P2Math::mulX(xf, edge.getVertex1()), P2Math::mulX(xf, edge.getVertex2()),
+                                     color);
             break;
         }
         default:

@@ -44,7 +44,8 @@ public:
     static void (*s_lockedChangeHook)(const char* operation);
 
     using QueryCallback = P2FunctionRef<bool(P2Fixture*)>;
-    using RayCastCallback = P2FunctionRef<double(P2Fixture*, const P2Vec2& point, const P2Vec2& normal, double fraction)>;
+    using RayCastCallback =
+        P2FunctionRef<double(P2Fixture*, const P2Vec2& point, const P2Vec2& normal, double fraction)>;
 
     /// Screen bounds (physics units) against which bodies are (de)activated; null until set.
     P2AABB* m_aabb = nullptr;
@@ -111,7 +112,8 @@ public:
     void drawDebugData();
     void queryAABB(QueryCallback callback, const P2AABB& aabb) const;
     /// A null transform places the shape at the origin without rotation.
-    void queryShape(QueryCallback callback, const P2Shape& shape, const P2Transform* transform = nullptr) const;
+    void queryShape(QueryCallback callback, const P2Shape& shape,
+                    const P2Transform* transform = nullptr) const;
     void queryPoint(QueryCallback callback, const P2Vec2& p) const;
     void rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Vec2& point2) const;
     P2Fixture* rayCastOne(const P2Vec2& point1, const P2Vec2& point2) const;

@@ -16,17 +16,35 @@ void* allocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace physics_test {
 
-AllocationCounter::AllocationCounter() : m_start(g_count) { ++g_depth; }
-AllocationCounter::~AllocationCounter() { --g_depth; }
-std::size_t AllocationCounter::count() const { return g_count - m_start; }
+AllocationCounter::AllocationCounter() : m_start(g_count) {
+    ++g_depth;
+}
+AllocationCounter::~AllocationCounter() {
+    --g_depth;
+}
+std::size_t AllocationCounter::count() const {
+    return g_count - m_start;
+}
 
 }  // namespace physics_test

@@ -121,42 +121,52 @@ TEST(P2World, QueriesAndRayCasts) {
     }
     f.world->step(0.0, 3, 3);
     int visits = 0;
-    f.world->queryAABB([&](P2Fixture*) {
-        ++visits;
-        return false;
-    }, P2AABB(P2Vec2(-10, -10), P2Vec2(10, 10)));
+    f.world->queryAABB(
+        [&](P2Fixture*) {
+            ++visits;
+            return false;
+        },
+        P2AABB(P2Vec2(-10, -10), P2Vec2(10, 10)));
     EXPECT_EQ(visits, 1);
     std::vector<P2Fixture*> found;
-    f.world->queryPoint([&](P2Fixture* fx) {
-        found.push_back(fx);
-        return true;
-    }, P2Vec2(3.2, 0.1));
+    f.world->queryPoint(
+        [&](P2Fixture* fx) {
+            found.push_back(fx);
+            return true;
+        },
+        P2Vec2(3.2, 0.1));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], boxes[1]);
     found.clear();
-    f.world->queryPoint([&](P2Fixture* fx) {
-        found.push_back(fx);
-        return true;
-    }, P2Vec2(3.503, 0.0));  // within the fat box, outside the shape
+    f.world->queryPoint(
+        [&](P2Fixture* fx) {
+            found.push_back(fx);
+            return true;
+        },
+        P2Vec2(3.503, 0.0));  // within the fat box, outside the shape
     EXPECT_TRUE(found.empty());
     P2CircleShape probe(0.2);
     found.clear();
-    f.world->queryShape([&](P2Fixture* fx) {
-        found.push_back(fx);
-        return true;
-    }, probe);  // null transform: at the origin
+    f.world->queryShape(
+        [&](P2Fixture* fx) {
+            found.push_back(fx);
+            return true;
+        },
+        probe);  // null transform: at the origin
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], boxes[0]);
 
     EXPECT_EQ(f.world->rayCastAll(P2Vec2(-5, 0), P2Vec2(10, 0)).size(), 3u);
     EXPECT_NE(f.world->rayCastOne(P2Vec2(-5, 0), P2Vec2(10, 0)), nullptr);
     int hits = 0;
-    f.world->rayCast([&](P2Fixture*, const P2Vec2& p, const P2Vec2& n, double fr) {
-        ++hits;
-        EXPECT_NEAR(p.x, -5.0 + fr * 15.0, 1e-12);
-        EXPECT_EQ(std::abs(n.x), 1.0);
-        return 0.0;
-    }, P2Vec2(-5, 0), P2Vec2(10, 0));
+    f.world->rayCast(
+        [&](P2Fixture*, const P2Vec2& p, const P2Vec2& n, double fr) {
+            ++hits;
+            EXPECT_NEAR(p.x, -5.0 + fr * 15.0, 1e-12);
+            EXPECT_EQ(std::abs(n.x), 1.0);
+            return 0.0;
+        },
+        P2Vec2(-5, 0), P2Vec2(10, 0));
     EXPECT_EQ(hits, 1);
 }
 
@@ -164,10 +174,14 @@ namespace {
 class RecordingGraphics : public P2DebugGraphics {
 public:
     void clear() override { log.clear(); }
-    void lineStyle(double t, int c, double a) override { log.push_back("style " + fmt(t) + " " + std::to_string(c) + " " + fmt(a)); }
+    void lineStyle(double t, int c, double a) override {
+        log.push_back("style " + fmt(t) + " " + std::to_string(c) + " " + fmt(a));
+    }
     void moveTo(double x, double y) override { log.push_back("move " + fmt(x) + " " + fmt(y)); }
     void lineTo(double x, double y) override { log.push_back("line " + fmt(x) + " " + fmt(y)); }
-    void drawCircle(double x, double y, double r) override { log.push_back("circle " + fmt(x) + " " + fmt(y) + " " + fmt(r)); }
+    void drawCircle(double x, double y, double r) override {
+        log.push_back("circle " + fmt(x) + " " + fmt(y) + " " + fmt(r));
+    }
     void beginFill(int c, double a) override { log.push_back("fill " + std::to_string(c) + " " + fmt(a)); }
     void endFill() override { log.push_back("endfill"); }
     static std::string fmt(double v) {
@@ -194,7 +208,7 @@ TEST(P2DebugDraw, DrawsScaledThroughTheGraphics) {
     xf.position.set(1, 2);
     dd.drawTransform(xf);
     const std::vector<std::string> expected = {"style 1 16711680 1", "move 10 20", "line 20 20",
-                                               "style 1 65280 1", "move 10 20", "line 10 30"};
+                                               "style 1 65280 1",    "move 10 20", "line 10 30"};
     EXPECT_EQ(g.log, expected);
     g.log.clear();
     dd.drawSolidCircle(P2Vec2(1, 1), 0.5, P2Vec2(1, 0), P2Color(1, 0, 0));

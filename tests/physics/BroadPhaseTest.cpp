@@ -15,7 +15,9 @@
 using namespace physics;
 
 namespace {
-P2AABB box(double x, double y, double w = 1.0, double h = 1.0) { return P2AABB(P2Vec2(x, y), P2Vec2(x + w, y + h)); }
+P2AABB box(double x, double y, double w = 1.0, double h = 1.0) {
+    return P2AABB(P2Vec2(x, y), P2Vec2(x + w, y + h));
+}
 
 // Walks the tree and checks parent links and box containment; returns the number of leaves.
 int checkNode(const P2DynamicTreeNode* node, const P2DynamicTreeNode* parent) {
@@ -106,10 +108,12 @@ TEST(P2DynamicTree, RandomCreateMoveDestroyKeepsInvariants) {
     // A query finds exactly the leaves whose fat boxes overlap the query box.
     const P2AABB q = box(-10, -10, 20, 20);
     std::set<P2DynamicTreeNode*> found;
-    tree.query([&](P2DynamicTreeNode* n) {
-        found.insert(n);
-        return true;
-    }, q);
+    tree.query(
+        [&](P2DynamicTreeNode* n) {
+            found.insert(n);
+            return true;
+        },
+        q);
     std::set<P2DynamicTreeNode*> expected;
     for (const auto& [proxy, b] : live)
         if (proxy->aabb.testOverlap(q)) expected.insert(proxy);
@@ -120,28 +124,36 @@ TEST(P2DynamicTree, QueryAndRayCastStopEarly) {
     P2DynamicTree tree;
     for (int i = 0; i < 10; ++i) tree.createProxy(box(i * 2.0, 0), nullptr);
     int visits = 0;
-    tree.query([&](P2DynamicTreeNode*) {
-        ++visits;
-        return false;
-    }, box(-100, -100, 200, 200));
+    tree.query(
+        [&](P2DynamicTreeNode*) {
+            ++visits;
+            return false;
+        },
+        box(-100, -100, 200, 200));
     EXPECT_EQ(visits, 1);
     visits = 0;
-    tree.rayCast([&](const P2RayCastInput& in, P2DynamicTreeNode*) {
-        ++visits;
-        return in.maxFraction;
-    }, P2RayCastInput(P2Vec2(-5, 0.5), P2Vec2(30, 0.5)));
+    tree.rayCast(
+        [&](const P2RayCastInput& in, P2DynamicTreeNode*) {
+            ++visits;
+            return in.maxFraction;
+        },
+        P2RayCastInput(P2Vec2(-5, 0.5), P2Vec2(30, 0.5)));
     EXPECT_EQ(visits, 10);
     visits = 0;
-    tree.rayCast([&](const P2RayCastInput&, P2DynamicTreeNode*) {
-        ++visits;
-        return 0.0;
-    }, P2RayCastInput(P2Vec2(-5, 0.5), P2Vec2(30, 0.5)));
+    tree.rayCast(
+        [&](const P2RayCastInput&, P2DynamicTreeNode*) {
+            ++visits;
+            return 0.0;
+        },
+        P2RayCastInput(P2Vec2(-5, 0.5), P2Vec2(30, 0.5)));
     EXPECT_EQ(visits, 1);
     visits = 0;
-    tree.rayCast([&](const P2RayCastInput&, P2DynamicTreeNode*) {
-        ++visits;
-        return 1.0;
-    }, P2RayCastInput(P2Vec2(4.5, 0.5), P2Vec2(4.5, 0.5)));
+    tree.rayCast(
+        [&](const P2RayCastInput&, P2DynamicTreeNode*) {
+            ++visits;
+            return 1.0;
+        },
+        P2RayCastInput(P2Vec2(4.5, 0.5), P2Vec2(4.5, 0.5)));
     EXPECT_EQ(visits, 1);
 }
 

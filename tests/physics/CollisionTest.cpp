@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "physics/AllocationCounter.h"
+#include "physics/collision/ClipVertex.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2Collision.h"
 #include "physics/collision/P2Distance.h"
 #include "physics/collision/P2DynamicTree.h"
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2RayCastInput.h"
+#include "physics/collision/P2TOIInput.h"
 #include "physics/collision/P2TimeOfImpact.h"
+#include "physics/collision/P2WorldManifold.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/common/math/P2Math.h"
@@ -207,14 +210,18 @@ TEST(HotPaths, CollidersDistanceAndTreeQueriesDoNotAllocate) {
         P2SimplexCache cache;
         P2DistanceOutput out;
         P2Distance::distance(out, cache, in);
-        tree.query([&](P2DynamicTreeNode*) {
-            ++hits;
-            return true;
-        }, P2AABB(P2Vec2(10, 0), P2Vec2(20, 1)));
-        tree.rayCast([&](const P2RayCastInput& r, P2DynamicTreeNode*) {
-            ++hits;
-            return r.maxFraction;
-        }, P2RayCastInput(P2Vec2(0, 0.5), P2Vec2(50, 0.5)));
+        tree.query(
+            [&](P2DynamicTreeNode*) {
+                ++hits;
+                return true;
+            },
+            P2AABB(P2Vec2(10, 0), P2Vec2(20, 1)));
+        tree.rayCast(
+            [&](const P2RayCastInput& r, P2DynamicTreeNode*) {
+                ++hits;
+                return r.maxFraction;
+            },
+            P2RayCastInput(P2Vec2(0, 0.5), P2Vec2(50, 0.5)));
         (void)P2TimeOfImpact::timeOfImpact(toi);
     }
     EXPECT_EQ(counter.count(), 0u);

@@ -151,7 +151,8 @@ TEST(P2ContactListener, RegionsTakeActorsInAndLetThemOut) {
 }
 
 TEST(P2ContactListener, ForeignUserDataIsAnInvalidCast) {
-    class NotAnActor : public P2UserData {} foreign;
+    class NotAnActor : public P2UserData {
+    } foreign;
     WorldFixture f(0.0);
     FakeActor a;
     P2Body* ba = f.world->createBody(P2BodyDef());
@@ -211,7 +212,8 @@ TEST(P2EdgeAndCircleContact, GhostVerticesHandOverAtSeams) {
         int leftPoints, rightPoints;
         int rightType;
     };
-    const Case cases[] = {{0.1, 0, 1, P2Manifold::e_faceA}, {-0.1, 1, 0, 0}, {0.0, 1, 1, P2Manifold::e_circles}};
+    const Case cases[] = {
+        {0.1, 0, 1, P2Manifold::e_faceA}, {-0.1, 1, 0, 0}, {0.0, 1, 1, P2Manifold::e_circles}};
     for (const Case& k : cases) {
         P2EdgeAndCircleContact::p2CollideEdgeAndCircle(m, left, id, c, at(k.x, -0.4));
         EXPECT_EQ(m.m_pointCount, k.leftPoints) << k.x;

@@ -93,7 +93,7 @@ TEST(P2PolygonShape, SettersAndQueries) {
     EXPECT_TRUE(box.rayCast(out, P2RayCastInput(P2Vec2(-3, 0), P2Vec2(3, 0)), xf));
     EXPECT_DOUBLE_EQ(out.fraction, 1.0 / 3.0);
     EXPECT_EQ(out.normal, P2Vec2(-1, 0));
-    EXPECT_FALSE(box.rayCast(out, P2RayCastInput(P2Vec2(0, 0), P2Vec2(3, 0)), xf));  // starts inside
+    EXPECT_FALSE(box.rayCast(out, P2RayCastInput(P2Vec2(0, 0), P2Vec2(3, 0)), xf));    // starts inside
     EXPECT_FALSE(box.rayCast(out, P2RayCastInput(P2Vec2(-3, 0), P2Vec2(-2, 0)), xf));  // ends before
 
     P2Vec2 c(9, 9);

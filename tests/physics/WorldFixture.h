@@ -39,8 +39,8 @@ public:
     }
 
     /// A dynamic box of half size h centred at (x, y).
-    physics::P2Body* createBox(double x, double y, double h = 0.5, double density = 1.0, double friction = 0.5,
-                               double restitution = 0.0) {
+    physics::P2Body* createBox(double x, double y, double h = 0.5, double density = 1.0,
+                               double friction = 0.5, double restitution = 0.0) {
         physics::P2BodyDef bd;
         bd.type = physics::P2Body::p2_dynamicBody;
         bd.position.set(x, y);

@@ -171,9 +171,9 @@ TEST(P2ContactFilter, GroupsDecideCollisions) {
         int gA, gB;
         bool collide;
     };
-    const Case cases[] = {{-1, 3, false}, {3, -1, false},  {-1, -2, false},   {-2, 1, false}, {1, -2, false},
-                          {-2, -2, true}, {-2, 3, true},   {0, -2, true},     {3, 3, true},   {3, 1, true},
-                          {1, 1, false},  {3, 2, false},   {-1000, 3, true},  {3, 7, false},  {9, 3, false}};
+    const Case cases[] = {{-1, 3, false}, {3, -1, false}, {-1, -2, false},  {-2, 1, false}, {1, -2, false},
+                          {-2, -2, true}, {-2, 3, true},  {0, -2, true},    {3, 3, true},   {3, 1, true},
+                          {1, 1, false},  {3, 2, false},  {-1000, 3, true}, {3, 7, false},  {9, 3, false}};
     const P2ContactFilter& filter = P2ContactFilter::p2_defaultFilter;
     for (const Case& k : cases) {
         P2Fixture* a = fixture(body, k.gA);

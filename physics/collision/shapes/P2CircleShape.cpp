@@ -33,7 +33,8 @@ bool P2CircleShape::testPoint(const P2Transform& xf, const P2Vec2& p) const {
     return m_radius * m_radius >= dX * dX + dY * dY;
 }
 
-bool P2CircleShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const {
+bool P2CircleShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
+                            const P2Transform& xf) const {
     const P2Vec2 position = P2Math::mulX(xf, m_p);
     const double sX = input.p1.x - position.x, sY = input.p1.y - position.y;
     const double b = (sX * sX + sY * sY) - m_radius * m_radius;
@@ -66,7 +67,8 @@ void P2CircleShape::computeMass(P2MassData& massData, double density) const {
     massData.I = (m_p.x * m_p.x + m_p.y * m_p.y + m_radius * (0.5 * m_radius)) * massData.mass;
 }
 
-double P2CircleShape::computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const {
+double P2CircleShape::computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                           P2Vec2& c) const {
     const P2Vec2 p = P2Math::mulX(xf, m_p);
     const double l = -(P2Math::dot(n, p) - offset);
     if (l < -m_radius + P2Math::MIN_VALUE) return 0.0;

@@ -18,7 +18,8 @@ public:
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const override;
     void computeAABB(P2AABB& aabb, const P2Transform& xf) const override;
     void computeMass(P2MassData& massData, double density) const override;
-    double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const override;
+    double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                P2Vec2& c) const override;
 
     /// The live centre (changing it moves the circle within its body).
     P2Vec2& getLocalPosition() { return m_p; }

@@ -68,7 +68,8 @@ void P2EdgeShape::computeMass(P2MassData& massData, double density) const {
     massData.I = 0.0;
 }
 
-double P2EdgeShape::computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const {
+double P2EdgeShape::computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                         P2Vec2& c) const {
     const P2Vec2 v0(n.x * offset, n.y * offset);
     P2Vec2 v1 = P2Math::mulX(xf, m_v1);
     P2Vec2 v2 = P2Math::mulX(xf, m_v2);
@@ -87,7 +88,9 @@ double P2EdgeShape::computeSubmergedArea(const P2Vec2& n, double offset, const P
     return 0.5 * ((v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x));
 }
 
-P2Vec2 P2EdgeShape::getFirstVertex(const P2Transform& xf) const { return P2Math::mulX(xf, m_coreV1); }
+P2Vec2 P2EdgeShape::getFirstVertex(const P2Transform& xf) const {
+    return P2Math::mulX(xf, m_coreV1);
+}
 
 const P2Vec2& P2EdgeShape::support(const P2Transform& xf, double dX, double dY) {
     const P2Vec2 v1 = P2Math::mulX(xf, m_coreV1);

@@ -37,7 +37,8 @@ public:
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const override;
     void computeAABB(P2AABB& aabb, const P2Transform& xf) const override;
     void computeMass(P2MassData& massData, double density) const override;
-    double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const override;
+    double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                P2Vec2& c) const override;
 
     double getLength() const { return m_length; }
     const P2Vec2& getVertex1() const { return m_v1; }

@@ -12,7 +12,9 @@
 
 namespace physics {
 
-P2PolygonShape::P2PolygonShape() { m_type = e_polygonShape; }
+P2PolygonShape::P2PolygonShape() {
+    m_type = e_polygonShape;
+}
 
 std::unique_ptr<P2Shape> P2PolygonShape::copy() const {
     auto s = std::make_unique<P2PolygonShape>();
@@ -57,7 +59,8 @@ void P2PolygonShape::setAsVector(const P2Vec2* vertices, int count) {
     for (int i = 0; i < count; ++i) m_vertices[static_cast<std::size_t>(i)] = vertices[i];
     for (int i = 0; i < count; ++i) {
         const int i2 = i + 1 < count ? i + 1 : 0;
-        const P2Vec2 edge = m_vertices[static_cast<std::size_t>(i2)] - m_vertices[static_cast<std::size_t>(i)];
+        const P2Vec2 edge =
+            m_vertices[static_cast<std::size_t>(i2)] - m_vertices[static_cast<std::size_t>(i)];
         P2Settings::p2Assert(edge.lengthSquared() > P2Math::MIN_VALUE);
         P2Vec2& n = m_normals[static_cast<std::size_t>(i)];
         n = P2Math::crossVF(edge, 1.0);
@@ -127,7 +130,8 @@ bool P2PolygonShape::testPoint(const P2Transform& xf, const P2Vec2& p) const {
     return true;
 }
 
-bool P2PolygonShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const {
+bool P2PolygonShape::rayCast(P2RayCastOutput& output, const P2RayCastInput& input,
+                             const P2Transform& xf) const {
     if (m_vertexCount < 1) return false;
     const P2Vec2 p1 = P2Math::mulXTValue(xf, input.p1);
     const P2Vec2 p2 = P2Math::mulXTValue(xf, input.p2);
@@ -188,7 +192,8 @@ P2Vec2 meanOf(const std::vector<P2Vec2>& vs, int count) {
 
 void P2PolygonShape::computeMass(P2MassData& massData, double density) const {
     if (m_vertexCount == 2) {
-        massData.center.set(0.5 * (m_vertices[0].x + m_vertices[1].x), 0.5 * (m_vertices[0].y + m_vertices[1].y));
+        massData.center.set(0.5 * (m_vertices[0].x + m_vertices[1].x),
+                            0.5 * (m_vertices[0].y + m_vertices[1].y));
         massData.mass = 0.0;
         massData.I = 0.0;
         return;
@@ -198,7 +203,8 @@ void P2PolygonShape::computeMass(P2MassData& massData, double density) const {
     const double k_inv3 = 1.0 / 3.0;
     for (int i = 0; i < m_vertexCount; ++i) {
         const P2Vec2& p2 = m_vertices[static_cast<std::size_t>(i)];
-        const P2Vec2& p3 = i + 1 < m_vertexCount ? m_vertices[static_cast<std::size_t>(i + 1)] : m_vertices[0];
+        const P2Vec2& p3 =
+            i + 1 < m_vertexCount ? m_vertices[static_cast<std::size_t>(i + 1)] : m_vertices[0];
         const double e1X = p2.x - p1X, e1Y = p2.y - p1Y;
         const double e2X = p3.x - p1X, e2Y = p3.y - p1Y;
         const double D = e1X * e2Y - e1Y * e2X;
@@ -208,8 +214,10 @@ void P2PolygonShape::computeMass(P2MassData& massData, double density) const {
         centerY += triangleArea * k_inv3 * (p1Y + p2.y + p3.y);
         const double px = p1X, py = p1Y;
         const double ex1 = e1X, ey1 = e1Y, ex2 = e2X, ey2 = e2Y;
-        const double intx2 = k_inv3 * (0.25 * (ex1 * ex1 + ex2 * ex1 + ex2 * ex2) + (px * ex1 + px * ex2)) + 0.5 * px * px;
-        const double inty2 = k_inv3 * (0.25 * (ey1 * ey1 + ey2 * ey1 + ey2 * ey2) + (py * ey1 + py * ey2)) + 0.5 * py * py;
+        const double intx2 =
+            k_inv3 * (0.25 * (ex1 * ex1 + ex2 * ex1 + ex2 * ex2) + (px * ex1 + px * ex2)) + 0.5 * px * px;
+        const double inty2 =
+            k_inv3 * (0.25 * (ey1 * ey1 + ey2 * ey1 + ey2 * ey2) + (py * ey1 + py * ey2)) + 0.5 * py * py;
         I += D * (intx2 + inty2);
     }
     if (area == 0.0 || !std::isfinite(area)) {
@@ -226,7 +234,8 @@ void P2PolygonShape::computeMass(P2MassData& massData, double density) const {
     massData.I = density * I;
 }
 
-double P2PolygonShape::computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const {
+double P2PolygonShape::computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                            P2Vec2& c) const {
     const P2Vec2 normalL = P2Math::mulTMV(xf.R, n);
     const double offsetL = offset - P2Math::dot(n, xf.position);
     constexpr int kMaxStack = 16;

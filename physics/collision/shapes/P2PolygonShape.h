@@ -26,7 +26,8 @@ public:
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input, const P2Transform& xf) const override;
     void computeAABB(P2AABB& aabb, const P2Transform& xf) const override;
     void computeMass(P2MassData& massData, double density) const override;
-    double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const override;
+    double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                P2Vec2& c) const override;
 
     /// Same as setAsVector.
     void setAsArray(const std::vector<P2Vec2>& vertices, double vertexCount = 0);
@@ -44,7 +45,9 @@ public:
     const std::vector<P2Vec2>& getNormals() const { return m_normals; }
     /// Index of the vertex farthest along d (lowest index on ties).
     int getSupport(const P2Vec2& d) const;
-    const P2Vec2& getSupportVertex(const P2Vec2& d) const { return m_vertices[static_cast<std::size_t>(getSupport(d))]; }
+    const P2Vec2& getSupportVertex(const P2Vec2& d) const {
+        return m_vertices[static_cast<std::size_t>(getSupport(d))];
+    }
     bool validate() const { return false; }
     /// Grows the vertex and normal arrays to count entries.
     void reserve(int count);

@@ -42,7 +42,8 @@ public:
     /// Fills massData for the given density (mass per square physics unit).
     virtual void computeMass(P2MassData& massData, double density) const {}
     /// Area of the shape on the side n.x < offset of a world plane; its centroid goes into c.
-    virtual double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf, P2Vec2& c) const {
+    virtual double computeSubmergedArea(const P2Vec2& n, double offset, const P2Transform& xf,
+                                        P2Vec2& c) const {
         return 0.0;
     }
 

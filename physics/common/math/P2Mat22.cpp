@@ -38,7 +38,9 @@ void P2Mat22::setAngle(double angle) {
     col2.y = col1.x;
 }
 
-double P2Mat22::getAngle() const { return std::atan2(col1.y, col1.x); }
+double P2Mat22::getAngle() const {
+    return std::atan2(col1.y, col1.x);
+}
 
 P2Mat22& P2Mat22::getInverse(P2Mat22& out) const {
     const double a = col1.x, b = col2.x, c = col1.y, d = col2.y;

@@ -19,15 +19,27 @@ public:
 
     /// Rotation by angle (radians).
     void set(double angle);
-    void setVV(const P2Vec2& c1, const P2Vec2& c2) { col1 = c1; col2 = c2; }
+    void setVV(const P2Vec2& c1, const P2Vec2& c2) {
+        col1 = c1;
+        col2 = c2;
+    }
     P2Mat22 copy() const { return *this; }
-    void setM(const P2Mat22& m) { col1 = m.col1; col2 = m.col2; }
+    void setM(const P2Mat22& m) {
+        col1 = m.col1;
+        col2 = m.col2;
+    }
     void addM(const P2Mat22& m);
     P2Vec2 multiplyV(const P2Vec2& v) const {
         return P2Vec2(col1.x * v.x + col2.x * v.y, col1.y * v.x + col2.y * v.y);
     }
-    void setIdentity() { col1.set(1.0, 0.0); col2.set(0.0, 1.0); }
-    void setZero() { col1.setZero(); col2.setZero(); }
+    void setIdentity() {
+        col1.set(1.0, 0.0);
+        col2.set(0.0, 1.0);
+    }
+    void setZero() {
+        col1.setZero();
+        col2.setZero();
+    }
     /// Same matrix as set(angle).
     void setAngle(double angle);
     /// Angle in radians of the first column.
@@ -36,7 +48,10 @@ public:
     P2Mat22& getInverse(P2Mat22& out) const;
     /// Solves this * out = (bX, bY); (0, 0) when singular. Returns out.
     P2Vec2& solve(P2Vec2& out, double bX, double bY) const;
-    void abs() { col1.abs(); col2.abs(); }
+    void abs() {
+        col1.abs();
+        col2.abs();
+    }
 };
 
 }  // namespace physics

@@ -33,9 +33,11 @@ P2Vec3& P2Mat33::solve33(P2Vec3& out, double bX, double bY, double bZ) const {
     const double a11 = col1.x, a21 = col1.y, a31 = col1.z;
     const double a12 = col2.x, a22 = col2.y, a32 = col2.z;
     const double a13 = col3.x, a23 = col3.y, a33 = col3.z;
-    double det = a11 * (a22 * a33 - a32 * a23) + a21 * (a32 * a13 - a12 * a33) + a31 * (a12 * a23 - a22 * a13);
+    double det =
+        a11 * (a22 * a33 - a32 * a23) + a21 * (a32 * a13 - a12 * a33) + a31 * (a12 * a23 - a22 * a13);
     if (det != 0.0) det = 1.0 / det;
-    out.x = det * (bX * (a22 * a33 - a32 * a23) + bY * (a32 * a13 - a12 * a33) + bZ * (a12 * a23 - a22 * a13));
+    out.x =
+        det * (bX * (a22 * a33 - a32 * a23) + bY * (a32 * a13 - a12 * a33) + bZ * (a12 * a23 - a22 * a13));
     out.y = det * (a11 * (bY * a33 - bZ * a23) + a21 * (bZ * a13 - bX * a33) + a31 * (bX * a23 - bY * a13));
     out.z = det * (a11 * (a22 * bZ - a32 * bY) + a21 * (a32 * bX - a12 * bZ) + a31 * (a12 * bY - a22 * bX));
     return out;

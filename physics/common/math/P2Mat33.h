@@ -15,9 +15,17 @@ public:
     P2Mat33() = default;
     P2Mat33(const P2Vec3& c1, const P2Vec3& c2, const P2Vec3& c3) : col1(c1), col2(c2), col3(c3) {}
 
-    void setVVV(const P2Vec3& c1, const P2Vec3& c2, const P2Vec3& c3) { col1 = c1; col2 = c2; col3 = c3; }
+    void setVVV(const P2Vec3& c1, const P2Vec3& c2, const P2Vec3& c3) {
+        col1 = c1;
+        col2 = c2;
+        col3 = c3;
+    }
     P2Mat33 copy() const { return *this; }
-    void setM(const P2Mat33& m) { col1 = m.col1; col2 = m.col2; col3 = m.col3; }
+    void setM(const P2Mat33& m) {
+        col1 = m.col1;
+        col2 = m.col2;
+        col3 = m.col3;
+    }
     void addM(const P2Mat33& m);
     void setIdentity();
     void setZero();

@@ -25,10 +25,16 @@ double uniform01() {
 }
 }  // namespace
 
-bool P2Math::isValid(double x) { return std::isfinite(x); }
+bool P2Math::isValid(double x) {
+    return std::isfinite(x);
+}
 
-P2Vec2& P2Math::crossVFPooled(const P2Vec2& a, double s) { return pooledOf(s * a.y, -s * a.x); }
-P2Vec2& P2Math::crossFVPooled(double s, const P2Vec2& a) { return pooledOf(-s * a.y, s * a.x); }
+P2Vec2& P2Math::crossVFPooled(const P2Vec2& a, double s) {
+    return pooledOf(s * a.y, -s * a.x);
+}
+P2Vec2& P2Math::crossFVPooled(double s, const P2Vec2& a) {
+    return pooledOf(-s * a.y, s * a.x);
+}
 P2Vec2& P2Math::mulMVPooled(const P2Mat22& A, const P2Vec2& v) {
     const P2Vec2 r = mulMV(A, v);
     return pooledOf(r.x, r.y);
@@ -45,9 +51,13 @@ P2Vec2& P2Math::mulXT(const P2Transform& T, const P2Vec2& v) {
     const P2Vec2 r = mulXTValue(T, v);
     return pooledOf(r.x, r.y);
 }
-P2Vec2& P2Math::subtractVVPooled(const P2Vec2& a, const P2Vec2& b) { return pooledOf(a.x - b.x, a.y - b.y); }
+P2Vec2& P2Math::subtractVVPooled(const P2Vec2& a, const P2Vec2& b) {
+    return pooledOf(a.x - b.x, a.y - b.y);
+}
 
-double P2Math::distance(const P2Vec2& a, const P2Vec2& b) { return std::sqrt(distanceSquared(a, b)); }
+double P2Math::distance(const P2Vec2& a, const P2Vec2& b) {
+    return std::sqrt(distanceSquared(a, b));
+}
 
 P2Mat22 P2Math::addMM(const P2Mat22& A, const P2Mat22& B) {
     return P2Mat22::fromVV(addVV(A.col1, B.col1), addVV(A.col2, B.col2));
@@ -59,10 +69,16 @@ P2Mat22 P2Math::mulTMM(const P2Mat22& A, const P2Mat22& B) {
     return P2Mat22::fromVV(P2Vec2(dot(B.col1, A.col1), dot(B.col1, A.col2)),
                            P2Vec2(dot(B.col2, A.col1), dot(B.col2, A.col2)));
 }
-P2Mat22 P2Math::absM(const P2Mat22& A) { return P2Mat22::fromVV(absV(A.col1), absV(A.col2)); }
+P2Mat22 P2Math::absM(const P2Mat22& A) {
+    return P2Mat22::fromVV(absV(A.col1), absV(A.col2));
+}
 
-double P2Math::random() { return uniform01() * 2.0 - 1.0; }
-double P2Math::randomRange(double lo, double hi) { return lo + uniform01() * (hi - lo); }
+double P2Math::random() {
+    return uniform01() * 2.0 - 1.0;
+}
+double P2Math::randomRange(double lo, double hi) {
+    return lo + uniform01() * (hi - lo);
+}
 
 std::int32_t P2Math::nextPowerOfTwo(std::int32_t x) {
     std::uint32_t u = static_cast<std::uint32_t>(x);

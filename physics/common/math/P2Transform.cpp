@@ -4,6 +4,8 @@
 
 namespace physics {
 
-double P2Transform::getAngle() const { return std::atan2(R.col1.y, R.col1.x); }
+double P2Transform::getAngle() const {
+    return std::atan2(R.col1.y, R.col1.x);
+}
 
 }  // namespace physics

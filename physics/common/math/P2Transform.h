@@ -14,13 +14,23 @@ public:
     P2Transform() = default;
     P2Transform(const P2Vec2& pos, const P2Mat22& r) : position(pos), R(r) {}
 
-    void initialize(const P2Vec2& pos, const P2Mat22& r) { position = pos; R.setM(r); }
-    void setIdentity() { position.setZero(); R.setIdentity(); }
-    void set(const P2Transform& x) { position = x.position; R.setM(x.R); }
+    void initialize(const P2Vec2& pos, const P2Mat22& r) {
+        position = pos;
+        R.setM(r);
+    }
+    void setIdentity() {
+        position.setZero();
+        R.setIdentity();
+    }
+    void set(const P2Transform& x) {
+        position = x.position;
+        R.setM(x.R);
+    }
     double getAngle() const;
     /// World point of local point v.
     P2Vec2 multiply(const P2Vec2& v) const {
-        return P2Vec2(position.x + R.col1.x * v.x + R.col2.x * v.y, position.y + R.col1.y * v.x + R.col2.y * v.y);
+        return P2Vec2(position.x + R.col1.x * v.x + R.col2.x * v.y,
+                      position.y + R.col1.y * v.x + R.col2.y * v.y);
     }
 };
 

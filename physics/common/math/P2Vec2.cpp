@@ -27,11 +27,17 @@ P2Vec2& P2Vec2::getFromPool() {
     return v;
 }
 
-void P2Vec2::freePool() { pooli = 0; }
+void P2Vec2::freePool() {
+    pooli = 0;
+}
 
-int P2Vec2::poolLength() { return g_poolLength; }
+int P2Vec2::poolLength() {
+    return g_poolLength;
+}
 
-P2Vec2& P2Vec2::poolAt(int i) { return g_pool[static_cast<std::size_t>(i)]; }
+P2Vec2& P2Vec2::poolAt(int i) {
+    return g_pool[static_cast<std::size_t>(i)];
+}
 
 P2Vec2& P2Vec2::getNegativePooled() const {
     const double nx = -x, ny = -y;
@@ -61,7 +67,9 @@ void P2Vec2::mulTM(const P2Mat22& a) {
     y = tx * a.col2.x + y * a.col2.y;
 }
 
-double P2Vec2::length() const { return std::sqrt(x * x + y * y); }
+double P2Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 double P2Vec2::normalize() {
     const double len = std::sqrt(x * x + y * y);
@@ -78,6 +86,8 @@ double P2Vec2::winding(const P2Vec2& b, const P2Vec2& c) const {
     return d1.x * d2.y - d1.y * d2.x;
 }
 
-bool P2Vec2::isValid() const { return P2Math::isValid(x) && P2Math::isValid(y); }
+bool P2Vec2::isValid() const {
+    return P2Math::isValid(x) && P2Math::isValid(y);
+}
 
 }  // namespace physics

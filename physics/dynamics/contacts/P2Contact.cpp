@@ -1,6 +1,8 @@
 #include "physics/dynamics/contacts/P2Contact.h"
 
+#include "physics/collision/P2TOIInput.h"
 #include "physics/collision/P2TimeOfImpact.h"
+#include "physics/collision/P2WorldManifold.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/common/P2Settings.h"
 #include "physics/dynamics/P2Body.h"
@@ -16,8 +18,9 @@ P2TOIInput s_input;
 P2Contact::P2Contact() : m_manifold(&m_manifoldStore[0]), m_oldManifold(&m_manifoldStore[1]) {}
 
 void P2Contact::getWorldManifold(P2WorldManifold& worldManifold) const {
-    worldManifold.initialize(*m_manifold, m_fixtureA->getBody()->getTransform(), m_fixtureA->getShape()->m_radius,
-                             m_fixtureB->getBody()->getTransform(), m_fixtureB->getShape()->m_radius);
+    worldManifold.initialize(*m_manifold, m_fixtureA->getBody()->getTransform(),
+                             m_fixtureA->getShape()->m_radius, m_fixtureB->getBody()->getTransform(),
+                             m_fixtureB->getShape()->m_radius);
 }
 
 void P2Contact::computeContinuous() {
@@ -58,8 +61,8 @@ void P2Contact::update(P2ContactListener& listener) {
     const bool aabbOverlap = m_fixtureA->m_aabb.testOverlap(m_fixtureB->m_aabb);
     if (m_flags & e_sensorFlag) {
         if (aabbOverlap) {
-            touching = P2Shape::testOverlap(*m_fixtureA->getShape(), bodyA->getTransform(), *m_fixtureB->getShape(),
-                                            bodyB->getTransform());
+            touching = P2Shape::testOverlap(*m_fixtureA->getShape(), bodyA->getTransform(),
+                                            *m_fixtureB->getShape(), bodyB->getTransform());
         }
         m_manifold->m_pointCount = 0;
     } else {

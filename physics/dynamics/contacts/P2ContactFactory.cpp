@@ -22,7 +22,9 @@ P2Contact* make(P2ContactFactory& factory) {
 }
 }  // namespace
 
-P2ContactFactory::P2ContactFactory() { initializeRegisters(); }
+P2ContactFactory::P2ContactFactory() {
+    initializeRegisters();
+}
 
 P2ContactFactory::~P2ContactFactory() {
     for (P2Contact* c : m_contacts) c->~P2Contact();

@@ -10,9 +10,9 @@
 namespace physics {
 
 void P2EdgeAndCircleContact::evaluate() {
-    p2CollideEdgeAndCircle(*m_manifold, p2ShapeAs<P2EdgeShape>(m_fixtureA, P2Shape::e_edgeShape),
-                           m_fixtureA->getBody()->m_xf, p2ShapeAs<P2CircleShape>(m_fixtureB, P2Shape::e_circleShape),
-                           m_fixtureB->getBody()->m_xf);
+    p2CollideEdgeAndCircle(
+        *m_manifold, p2ShapeAs<P2EdgeShape>(m_fixtureA, P2Shape::e_edgeShape), m_fixtureA->getBody()->m_xf,
+        p2ShapeAs<P2CircleShape>(m_fixtureB, P2Shape::e_circleShape), m_fixtureB->getBody()->m_xf);
 }
 
 namespace {

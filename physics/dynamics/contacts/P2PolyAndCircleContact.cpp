@@ -16,10 +16,10 @@ void P2PolyAndCircleContact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
 }
 
 void P2PolyAndCircleContact::evaluate() {
-    P2Collision::collidePolygonAndCircle(*m_manifold, p2ShapeAs<P2PolygonShape>(m_fixtureA, P2Shape::e_polygonShape),
-                                         m_fixtureA->getBody()->m_xf,
-                                         p2ShapeAs<P2CircleShape>(m_fixtureB, P2Shape::e_circleShape),
-                                         m_fixtureB->getBody()->m_xf);
+    P2Collision::collidePolygonAndCircle(
+        *m_manifold, p2ShapeAs<P2PolygonShape>(m_fixtureA, P2Shape::e_polygonShape),
+        m_fixtureA->getBody()->m_xf, p2ShapeAs<P2CircleShape>(m_fixtureB, P2Shape::e_circleShape),
+        m_fixtureB->getBody()->m_xf);
 }
 
 }  // namespace physics

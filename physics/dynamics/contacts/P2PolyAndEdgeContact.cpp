@@ -54,9 +54,9 @@ void P2PolyAndEdgeContact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
 }
 
 void P2PolyAndEdgeContact::evaluate() {
-    p2CollidePolyAndEdge(*m_manifold, p2ShapeAs<P2EdgeShape>(m_fixtureA, P2Shape::e_edgeShape),
-                         m_fixtureA->getBody()->m_xf, p2ShapeAs<P2PolygonShape>(m_fixtureB, P2Shape::e_polygonShape),
-                         m_fixtureB->getBody()->m_xf);
+    p2CollidePolyAndEdge(
+        *m_manifold, p2ShapeAs<P2EdgeShape>(m_fixtureA, P2Shape::e_edgeShape), m_fixtureA->getBody()->m_xf,
+        p2ShapeAs<P2PolygonShape>(m_fixtureB, P2Shape::e_polygonShape), m_fixtureB->getBody()->m_xf);
 }
 
 void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2EdgeShape& edgeA,
@@ -93,7 +93,8 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
         offset2 = P2Math::dot(m_normal2, m_centroidB - m_v2);
     }
     const P2Vec2 N0 = m_normal0, N1 = m_normal1, N2 = m_normal2;
-    auto choose = [this, &N1](bool front, const P2Vec2& fl, const P2Vec2& fu, const P2Vec2& bl, const P2Vec2& bu) {
+    auto choose = [this, &N1](bool front, const P2Vec2& fl, const P2Vec2& fu, const P2Vec2& bl,
+                              const P2Vec2& bu) {
         m_front = front;
         if (front) {
             m_normal = N1;

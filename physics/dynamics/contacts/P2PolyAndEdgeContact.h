@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/collision/ClipVertex.h"
 #include "physics/common/math/P2Transform.h"
 #include "physics/common/math/P2Vec2.h"
 #include "physics/dynamics/contacts/P2Contact.h"

@@ -16,7 +16,10 @@ std::array<P2Joint::Factory, 32>& factories() {
 }  // namespace
 
 P2Joint::P2Joint(const P2JointDef& def)
-    : m_type(def.type), m_bodyA(def.bodyA), m_bodyB(def.bodyB), m_collideConnected(def.collideConnected),
+    : m_type(def.type),
+      m_bodyA(def.bodyA),
+      m_bodyB(def.bodyB),
+      m_collideConnected(def.collideConnected),
       m_userData(def.userData) {
     P2Settings::p2Assert(def.bodyA != def.bodyB);
 }
@@ -29,10 +32,15 @@ std::unique_ptr<P2Joint> P2Joint::create(const P2JointDef& def) {
 }
 
 void P2Joint::registerType(int type, Factory factory) {
-    if (type >= 0 && type < static_cast<int>(factories().size())) factories()[static_cast<std::size_t>(type)] = factory;
+    if (type >= 0 && type < static_cast<int>(factories().size()))
+        factories()[static_cast<std::size_t>(type)] = factory;
 }
 
-P2Vec2 P2Joint::getAnchorA() const { return m_bodyA ? m_bodyA->getPosition() : P2Vec2(); }
-P2Vec2 P2Joint::getAnchorB() const { return m_bodyB ? m_bodyB->getPosition() : P2Vec2(); }
+P2Vec2 P2Joint::getAnchorA() const {
+    return m_bodyA ? m_bodyA->getPosition() : P2Vec2();
+}
+P2Vec2 P2Joint::getAnchorB() const {
+    return m_bodyB ? m_bodyB->getPosition() : P2Vec2();
+}
 
 }  // namespace physics

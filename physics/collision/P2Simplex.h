@@ -1,0 +1,48 @@
+#pragma once
+
+#include "physics/common/math/P2Vec2.h"
+
+namespace physics {
+
+class P2DistanceProxy;
+class P2SimplexCache;
+class P2Transform;
+
+/// A vertex of the GJK simplex (support points on A and B and their difference).
+class P2SimplexVertex {
+public:
+    P2Vec2 wA;
+    P2Vec2 wB;
+    P2Vec2 w;
+    double a = 0.0;
+    int indexA = 0;
+    int indexB = 0;
+
+    void set(const P2SimplexVertex& other) { *this = other; }
+};
+
+/// The GJK simplex of up to three vertices.
+class P2Simplex {
+public:
+    P2SimplexVertex m_v1;
+    P2SimplexVertex m_v2;
+    P2SimplexVertex m_v3;
+    P2SimplexVertex* m_vertices[3] = {&m_v1, &m_v2, &m_v3};
+    int m_count = 0;
+
+    P2Simplex() = default;
+    P2Simplex(const P2Simplex&) = delete;
+    P2Simplex& operator=(const P2Simplex&) = delete;
+
+    void readCache(const P2SimplexCache& cache, const P2DistanceProxy& proxyA, const P2Transform& transformA,
+                   const P2DistanceProxy& proxyB, const P2Transform& transformB);
+    void writeCache(P2SimplexCache& cache) const;
+    P2Vec2 getSearchDirection() const;
+    P2Vec2 getClosestPoint() const;
+    void getWitnessPoints(P2Vec2& pA, P2Vec2& pB) const;
+    double getMetric() const;
+    void solve2();
+    void solve3();
+};
+
+}  // namespace physics
