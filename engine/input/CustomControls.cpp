@@ -1,12 +1,11 @@
 #include "engine/input/CustomControls.h"
 
-#include <unordered_map>
-
 #include "core/Array.h"
 #include "core/Log.h"
 #include "core/StrMap.h"
 #include "engine/input/Input.h"
 #include "engine/input/JoystickButton.h"
+#include "platform/display/Keyboard.h"
 
 namespace plindex {
 
@@ -16,62 +15,6 @@ using core::Value;
 namespace {
 
 constexpr const char* kSource = "CustomControls";
-
-// The keyboard constant names and the codes that key events report for those keys.
-const std::unordered_map<std::string, int>& keyNames() {
-    static const std::unordered_map<std::string, int> table = [] {
-        std::unordered_map<std::string, int> t = {
-            {"ALTERNATE", 18},
-            {"BACKQUOTE", 192},
-            {"BACKSLASH", 220},
-            {"BACKSPACE", 8},
-            {"BREAK", 19},
-            {"CAPS_LOCK", 20},
-            {"COMMA", 188},
-            {"COMMAND", 15},
-            {"CONTROL", 17},
-            {"DELETE", 46},
-            {"DOWN", 40},
-            {"END", 35},
-            {"ENTER", 13},
-            {"EQUAL", 187},
-            {"ESCAPE", 27},
-            {"HOME", 36},
-            {"INSERT", 45},
-            {"LEFT", 37},
-            {"LEFTBRACKET", 219},
-            {"MINUS", 189},
-            {"NUMLOCK", 144},
-            {"NUMPAD", 21},
-            {"NUMPAD_ADD", 107},
-            {"NUMPAD_DECIMAL", 110},
-            {"NUMPAD_DIVIDE", 111},
-            {"NUMPAD_ENTER", 108},
-            {"NUMPAD_MULTIPLY", 106},
-            {"NUMPAD_SUBTRACT", 109},
-            {"PAGE_DOWN", 34},
-            {"PAGE_UP", 33},
-            {"PERIOD", 190},
-            {"QUOTE", 222},
-            {"RIGHT", 39},
-            {"RIGHTBRACKET", 221},
-            {"SEMICOLON", 186},
-            {"SHIFT", 16},
-            {"SLASH", 191},
-            {"SPACE", 32},
-            {"TAB", 9},
-            {"UP", 38},
-        };
-        for (char ch = 'A'; ch <= 'Z'; ++ch) t[std::string(1, ch)] = ch;
-        for (int i = 1; i <= 15; ++i) t["F" + std::to_string(i)] = 111 + i;
-        for (int i = 0; i <= 9; ++i) {
-            t["NUMBER_" + std::to_string(i)] = 48 + i;
-            t["NUMPAD_" + std::to_string(i)] = 96 + i;
-        }
-        return t;
-    }();
-    return table;
-}
 
 std::string joinCodes(const Value& keys) {
     std::string s;
@@ -98,9 +41,9 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }  // namespace
 
 std::optional<int> CustomControls::keyCodeOfName(const std::string& name) {
-    auto it = keyNames().find(name);
-    if (it == keyNames().end()) return std::nullopt;
-    return it->second;
+    const int code = platform::Keyboard::codeOf(name);
+    if (code < 0) return std::nullopt;
+    return code;
 }
 
 void CustomControls::setControl(const std::string& control, int code) {

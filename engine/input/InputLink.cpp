@@ -1,21 +1,26 @@
 #include "engine/input/InputLink.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
 #include "core/Array.h"
-#include "core/Registry.h"
+#include "core/Closure.h"
 #include "core/StrMap.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/utils/SavedMaps.h"
+#include "platform/app/Application.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/PngImage.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/Point.h"
 
 namespace plindex::link {
 
 using core::Value;
-
-namespace {
-Value field(const Value& event, const char* name) {
-    if (event.isNull() || !event.object() || !event.object()->classInfo()) return Value();
-    return core::Registry::get(*event.object(), name);
-}
-}  // namespace
 
 Value engineList(List which) {
     Engine* e = Engine::engine.get();
@@ -59,44 +64,182 @@ ScreenFit screenFit() {
 bool stageKnown() {
     return Engine::stage != nullptr;
 }
-void hookStage() {}
+namespace {
+
+// Every listener Input put on the stage or the root, so a fresh start can take them off again.
+struct Hook {
+    std::weak_ptr<platform::EventDispatcher> target;
+    std::string type;
+    Value fn;
+};
+std::vector<Hook>& hooks() {
+    static std::vector<Hook> h;
+    return h;
+}
+
+void hook(const core::Ref<platform::EventDispatcher>& target, const char* type, Value fn) {
+    if (!target) return;
+    target->addEventListener(type, fn);
+    hooks().push_back(Hook{target, type, std::move(fn)});
+}
+
+template <auto Handler>
+Value handler() {
+    return core::Closure::bindStatic<Handler>();
+}
+
+// Swipes: a touch that travels far enough quickly enough, reported with its velocity in stage
+// pixels per second.
+constexpr double kSwipeMinDistance = 40;  // stage pixels
+constexpr double kSwipeMaxMs = 400;
+struct TouchStart {
+    double x, y, ms;
+};
+std::map<int, TouchStart>& touchStarts() {
+    static std::map<int, TouchStart> m;
+    return m;
+}
+double nowMs() {
+    return Engine::timer ? double(Engine::timer()) : double(platform::getTimer());
+}
+void swipeTouchBegin(const Value& event) {
+    if (auto e = event.as<platform::TouchEvent>())
+        touchStarts()[e->touchPointID] = {e->stageX, e->stageY, nowMs()};
+}
+void swipeTouchEnd(const Value& event) {
+    auto e = event.as<platform::TouchEvent>();
+    if (!e) return;
+    auto it = touchStarts().find(e->touchPointID);
+    if (it == touchStarts().end()) return;
+    const TouchStart start = it->second;
+    touchStarts().erase(it);
+    const double ms = std::max(1.0, nowMs() - start.ms);
+    const double dx = e->stageX - start.x, dy = e->stageY - start.y;
+    if (ms > kSwipeMaxMs || std::hypot(dx, dy) < kSwipeMinDistance) return;
+    Input::swipe(dx * 1000 / ms, dy * 1000 / ms);
+}
+
+}  // namespace
+
+void hookStage() {
+    const auto& stage = Engine::stage;
+    using platform::KeyboardEvent;
+    using platform::MouseEvent;
+    hook(stage, KeyboardEvent::KEY_DOWN, handler<&Input::onKeyDown>());
+    hook(stage, KeyboardEvent::KEY_UP, handler<&Input::onKeyUp>());
+    hook(stage, MouseEvent::MOUSE_DOWN, handler<&Input::onMouseDown>());
+    hook(stage, MouseEvent::MOUSE_UP, handler<&Input::onMouseUp>());
+    hook(stage, MouseEvent::MOUSE_WHEEL, handler<&Input::onMouseWheel>());
+    hook(stage, MouseEvent::RIGHT_MOUSE_DOWN, handler<&Input::onRightMouseDown>());
+    hook(stage, MouseEvent::RIGHT_MOUSE_UP, handler<&Input::onRightMouseUp>());
+    hook(stage, MouseEvent::MIDDLE_MOUSE_DOWN, handler<&Input::onMiddleMouseDown>());
+    hook(stage, MouseEvent::MIDDLE_MOUSE_UP, handler<&Input::onMiddleMouseUp>());
+}
+
 bool touchSupported() {
+    // The desktop display layer reports no touch screen.
     return false;
 }
-void hookTouch() {}
-void hookSwipes() {}
-void hookGamepads() {}
-void unhookAll() {}
-bool stageMouse(double&, double&) {
-    return false;
+
+void hookTouch() {
+    using platform::TouchEvent;
+    hook(Engine::stage, TouchEvent::TOUCH_BEGIN, handler<&Input::onTouchBegin>());
+    hook(Engine::stage, TouchEvent::TOUCH_MOVE, handler<&Input::onTouchMove>());
+    hook(Engine::stage, TouchEvent::TOUCH_END, handler<&Input::onTouchEnd>());
 }
-void readAccelerometer(double&, double&, double&) {}
+
+void hookSwipes() {
+    // The recogniser watches touches anywhere on the stage (a touch on an empty part of the
+    // screen does not pass through the root object).
+    using platform::TouchEvent;
+    hook(Engine::stage, TouchEvent::TOUCH_BEGIN, handler<&swipeTouchBegin>());
+    hook(Engine::stage, TouchEvent::TOUCH_END, handler<&swipeTouchEnd>());
+}
+
+void hookGamepads() {
+    using platform::JoystickEvent;
+    hook(Engine::stage, JoystickEvent::AXIS_MOVE, handler<&Input::onJoyAxisMove>());
+    hook(Engine::stage, JoystickEvent::BALL_MOVE, handler<&Input::onJoyBallMove>());
+    hook(Engine::stage, JoystickEvent::HAT_MOVE, handler<&Input::onJoyHatMove>());
+    hook(Engine::stage, JoystickEvent::BUTTON_DOWN, handler<&Input::onJoyButtonDown>());
+    hook(Engine::stage, JoystickEvent::BUTTON_UP, handler<&Input::onJoyButtonUp>());
+}
+
+void listenOnStage(const char* type, const Value& fn) {
+    if (Engine::stage) Engine::stage->addEventListener(type, fn);
+}
+
+void unlistenOnStage(const char* type, const Value& fn) {
+    if (Engine::stage) Engine::stage->removeEventListener(type, fn);
+}
+
+void unhookAll() {
+    for (Hook& h : hooks())
+        if (auto target = h.target.lock()) target->removeEventListener(h.type, h.fn);
+    hooks().clear();
+    touchStarts().clear();
+}
+
+bool stageMouse(double& x, double& y) {
+    if (!Engine::stage) return false;
+    x = Engine::stage->mouseX;
+    y = Engine::stage->mouseY;
+    return true;
+}
+
+void readAccelerometer(double&, double&, double&) {
+    // No accelerometer on the desktop: the readings stay 0.
+}
 
 int eventKeyCode(const Value& event) {
-    return event.isNumber() ? event.toInt() : field(event, "keyCode").toInt();
+    if (auto e = event.as<platform::KeyboardEvent>()) return e->keyCode;
+    return event.isNumber() ? event.toInt() : 0;
 }
+
 int eventWheelDelta(const Value& event) {
-    return field(event, "delta").toInt();
+    auto e = event.as<platform::MouseEvent>();
+    return e ? e->delta : 0;
 }
+
 int eventTouchID(const Value& event) {
-    return field(event, "touchPointID").toInt();
+    auto e = event.as<platform::TouchEvent>();
+    return e ? e->touchPointID : 0;
 }
+
 void eventSwipeVelocity(const Value& event, double& vx, double& vy) {
-    vx = field(event, "x").toFloat();
-    vy = field(event, "y").toFloat();
+    auto p = event.as<platform::Point>();
+    vx = p ? p->x : 0;
+    vy = p ? p->y : 0;
 }
+
 GamepadEvent gamepadEvent(const Value& event) {
-    GamepadEvent e;
-    e.device = field(event, "device").toInt();
-    e.button = field(event, "id").toInt();
-    e.x = field(event, "x").toFloat();
-    e.y = field(event, "y").toFloat();
-    if (core::Array* axes = field(event, "axis").array())
-        for (auto& v : axes->items) e.axes.push_back(v.toFloat());
-    return e;
+    GamepadEvent g;
+    if (auto e = event.as<platform::JoystickEvent>()) {
+        g.device = e->device;
+        g.button = e->id;
+        g.x = e->x;
+        g.y = e->y;
+        g.axes = e->axis;
+    }
+    return g;
 }
-Value makeKeyEvent(int code, bool) {
-    return Value(code);
+
+Value makeKeyEvent(int code, bool down) {
+    using platform::KeyboardEvent;
+    return std::make_shared<KeyboardEvent>(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, code);
+}
+
+core::Ref<platform::BitmapData> loadBitmap(const std::string& path) {
+    platform::AssetLibrary* lib = platform::AssetLibrary::get();
+    core::Ref<core::Object> image = lib ? lib->getImage(path) : nullptr;
+    if (auto data = std::dynamic_pointer_cast<platform::BitmapData>(image)) return data;
+    auto asset = std::dynamic_pointer_cast<platform::ImageAsset>(image);
+    if (!asset) return nullptr;
+    const platform::PngImage& png = asset->image();
+    auto data = std::make_shared<platform::BitmapData>(png.width, png.height, true, 0);
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) data->setPixel32(x, y, png.pixels[size_t(y) * png.width + x]);
+    return data;
 }
 
 void saveMap(const core::Ref<core::StrMap>& map, const std::string& name) {

@@ -10,6 +10,9 @@
 namespace core {
 class StrMap;
 }
+namespace platform {
+class BitmapData;
+}
 
 namespace plindex::link {
 
@@ -48,6 +51,11 @@ void hookSwipes();
 void hookGamepads();
 /// Drops every registration made above (a fresh start).
 void unhookAll();
+/// Adds or removes one listener on the stage (nothing without a stage).
+void listenOnStage(const char* type, const core::Value& fn);
+void unlistenOnStage(const char* type, const core::Value& fn);
+/// An image from the asset library; null when it is missing.
+core::Ref<platform::BitmapData> loadBitmap(const std::string& path);
 
 /// The stage's mouse position in stage pixels; false without a stage.
 bool stageMouse(double& x, double& y);
