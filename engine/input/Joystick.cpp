@@ -64,6 +64,27 @@ const char* suffixForScale(double scale) {
 
 // Stage events ----------------------------------------------------------------------------------
 
+namespace {
+// The stage listeners of a joystick. Bound again when needed (a method bound to the same object
+// compares equal), so the joystick holds no closure of itself.
+struct StageHandlers {
+    const char* types[3];
+    Value fns[3];
+};
+StageHandlers handlersOf(const Ref<Joystick>& self, bool touch) {
+    if (touch)
+        return {{platform::TouchEvent::TOUCH_BEGIN, platform::TouchEvent::TOUCH_MOVE,
+                 platform::TouchEvent::TOUCH_END},
+                {core::Closure::bind<&Joystick::onTouchBegin>(self),
+                 core::Closure::bind<&Joystick::onTouchMove>(self),
+                 core::Closure::bind<&Joystick::onTouchEnd>(self)}};
+    return {
+        {platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_MOVE, platform::MouseEvent::MOUSE_UP},
+        {core::Closure::bind<&Joystick::onMouseDown>(self), core::Closure::bind<&Joystick::onMouseMove>(self),
+         core::Closure::bind<&Joystick::onMouseUp>(self)}};
+}
+}  // namespace
+
 void Joystick::start() {
     if (!initialized) {
         initialized = true;
@@ -72,33 +93,14 @@ void Joystick::start() {
     }
     // A stopped set of joysticks starts afresh with a new map.
     if (!joystickMap) joystickMap = core::IntMap::make();
-    auto self = std::static_pointer_cast<Joystick>(shared_from_this());
     touch_ = link::touchSupported();
-    if (touch_) {
-        handlers_[0] = core::Closure::bind<&Joystick::onTouchBegin>(self);
-        handlers_[1] = core::Closure::bind<&Joystick::onTouchMove>(self);
-        handlers_[2] = core::Closure::bind<&Joystick::onTouchEnd>(self);
-        link::listenOnStage(platform::TouchEvent::TOUCH_BEGIN, handlers_[0]);
-        link::listenOnStage(platform::TouchEvent::TOUCH_MOVE, handlers_[1]);
-        link::listenOnStage(platform::TouchEvent::TOUCH_END, handlers_[2]);
-    } else {
-        handlers_[0] = core::Closure::bind<&Joystick::onMouseDown>(self);
-        handlers_[1] = core::Closure::bind<&Joystick::onMouseMove>(self);
-        handlers_[2] = core::Closure::bind<&Joystick::onMouseUp>(self);
-        link::listenOnStage(platform::MouseEvent::MOUSE_DOWN, handlers_[0]);
-        link::listenOnStage(platform::MouseEvent::MOUSE_MOVE, handlers_[1]);
-        link::listenOnStage(platform::MouseEvent::MOUSE_UP, handlers_[2]);
-    }
+    StageHandlers h = handlersOf(std::static_pointer_cast<Joystick>(shared_from_this()), touch_);
+    for (int i = 0; i < 3; ++i) link::listenOnStage(h.types[i], h.fns[i]);
 }
 
 void Joystick::stop() {
-    const char* types[3] = {touch_ ? platform::TouchEvent::TOUCH_BEGIN : platform::MouseEvent::MOUSE_DOWN,
-                            touch_ ? platform::TouchEvent::TOUCH_MOVE : platform::MouseEvent::MOUSE_MOVE,
-                            touch_ ? platform::TouchEvent::TOUCH_END : platform::MouseEvent::MOUSE_UP};
-    for (int i = 0; i < 3; ++i) {
-        if (!handlers_[i].isNull()) link::unlistenOnStage(types[i], handlers_[i]);
-        handlers_[i] = Value();
-    }
+    StageHandlers h = handlersOf(std::static_pointer_cast<Joystick>(shared_from_this()), touch_);
+    for (int i = 0; i < 3; ++i) link::unlistenOnStage(h.types[i], h.fns[i]);
     joystickMap = nullptr;
 }
 

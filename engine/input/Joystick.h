@@ -89,8 +89,7 @@ private:
     void centerImages();
     void applyAlphas(bool pressed);
     void follow(double gx, double gy, bool testRing, bool& accepted);
-    core::Value handlers_[3];  // registered stage listeners: begin, move, end
-    bool touch_ = false;       // listening to touch events (else the mouse)
+    bool touch_ = false;  // listening to touch events (else the mouse)
 };
 
 }  // namespace plindex
