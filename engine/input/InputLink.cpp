@@ -12,10 +12,12 @@
 #include "engine/utils/SavedMaps.h"
 #include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/assets/PngImage.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Event.h"
+#include "platform/display/JoystickEvent.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/geom/Point.h"
 
 namespace plindex::link {
@@ -231,15 +233,7 @@ Value makeKeyEvent(int code, bool down) {
 
 core::Ref<platform::BitmapData> loadBitmap(const std::string& path) {
     platform::AssetLibrary* lib = platform::AssetLibrary::get();
-    core::Ref<core::Object> image = lib ? lib->getImage(path) : nullptr;
-    if (auto data = std::dynamic_pointer_cast<platform::BitmapData>(image)) return data;
-    auto asset = std::dynamic_pointer_cast<platform::ImageAsset>(image);
-    if (!asset) return nullptr;
-    const platform::PngImage& png = asset->image();
-    auto data = std::make_shared<platform::BitmapData>(png.width, png.height, true, 0);
-    for (int y = 0; y < png.height; ++y)
-        for (int x = 0; x < png.width; ++x) data->setPixel32(x, y, png.pixels[size_t(y) * png.width + x]);
-    return data;
+    return lib ? lib->getImage(path) : nullptr;
 }
 
 void saveMap(const core::Ref<core::StrMap>& map, const std::string& name) {

@@ -10,8 +10,9 @@
 #include "engine/input/InputLink.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Event.h"
+#include "platform/display/MouseEvent.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
