@@ -15,6 +15,7 @@ class ValueMap;
 
 namespace physics {
 class P2AABB;
+class P2DebugGraphics;
 class P2World;
 class P2DebugDraw;
 class P2Vec2;
@@ -32,6 +33,7 @@ namespace plindex {
 
 class Engine;
 namespace services {
+physics::P2DebugGraphics* debugGraphicsOf(Engine& e);
 void createWorld(Engine& e);
 void setPhysicsScreenBounds(Engine& e);
 }  // namespace services
@@ -278,7 +280,8 @@ private:
     bool loopStopped_ = false;
     /// The world's screen-bounds box (the world holds it by pointer) and the debug drawing target.
     std::shared_ptr<physics::P2AABB> screenBounds_;
-    std::shared_ptr<void> debugGraphics_;
+    std::shared_ptr<physics::P2DebugGraphics> debugGraphics_;
+    friend physics::P2DebugGraphics* services::debugGraphicsOf(Engine& e);
     friend void services::createWorld(Engine& e);
     friend void services::setPhysicsScreenBounds(Engine& e);
 };

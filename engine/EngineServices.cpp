@@ -10,22 +10,21 @@
 #include "engine/graphics/G.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/utils/Utils.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2Joint.h"
+#include "platform/display/Event.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweener.h"
 
 namespace plindex::services {
-
-namespace {
-/// The debug layer's vector graphics as the physics' debug drawer sees them.
-physics::P2DebugGraphics* debugGraphicsOf(Engine&) {
-    return nullptr;
-}
-}  // namespace
 
 // ---- input ----
 
@@ -59,33 +58,6 @@ void setMouseRelease(int x, int y) {
 }
 
 // ---- tweens ----
-
-namespace {
-/// A fraction that the tweening facility drives from 0 to 1; reports each write.
-class TweenProgress : public core::Object {
-    VOSTRIK_CLASS(TweenProgress)
-    double progress = 0;
-};
-VOSTRIK_REGISTER(TweenProgress, "com.plindex.TweenProgress", "") {
-    c.field("progress", &TweenProgress::progress);
-}
-}  // namespace
-
-void tween(double seconds, std::function<void(double)> onUpdate, std::function<void()> onComplete) {
-    auto p = std::make_shared<TweenProgress>();
-    if (onUpdate) onUpdate(0.0);
-    core::Ref<platform::Tween> t = platform::Tweener::shared().to(p, seconds, {{"progress", 1.0}});
-    if (onUpdate)
-        t->onUpdate(core::Value(core::Closure::make([p, onUpdate](std::span<const core::Value>) {
-            onUpdate(p->progress);
-            return core::Value();
-        })));
-    if (onComplete)
-        t->onComplete(core::Value(core::Closure::make([onComplete](std::span<const core::Value>) {
-            onComplete();
-            return core::Value();
-        })));
-}
 
 void advanceTweens() {
     platform::Tweener::shared().update();
@@ -178,35 +150,129 @@ void updateLayerPositions(Engine&, double) {}
 
 // ---- display ----
 
-void bindRoot(Engine&) {}
-void addShaderLayer(Engine&) {}
-void createDisplayLayers(Engine&) {}
-void bindEnterFrame(Engine&) {}
-void unbindEnterFrame(Engine&) {}
-void setPosition(platform::Sprite*, double, double) {}
-std::shared_ptr<platform::Shape> coverScreen(int, double) {
-    return nullptr;
+namespace {
+platform::Graphics* graphicsOf(const core::Ref<platform::Sprite>& s) {
+    return s ? &s->graphics() : nullptr;
 }
-void setAlpha(platform::Shape*, double) {}
-void removeFromTransitionLayer(platform::Shape*) {}
+
+/// The debug layer's vector graphics as the physics' debug drawer draws into them.
+class DebugGraphics : public physics::P2DebugGraphics {
+public:
+    explicit DebugGraphics(core::Ref<platform::Sprite> sprite) : sprite_(std::move(sprite)) {}
+    void clear() override { g().clear(); }
+    void lineStyle(double thickness, int color, double alpha) override {
+        g().lineStyle(thickness, uint32_t(color), alpha);
+    }
+    void moveTo(double x, double y) override { g().moveTo(x, y); }
+    void lineTo(double x, double y) override { g().lineTo(x, y); }
+    void drawCircle(double x, double y, double radius) override { g().drawCircle(x, y, radius); }
+    void beginFill(int color, double alpha) override { g().beginFill(uint32_t(color), alpha); }
+    void endFill() override { g().endFill(); }
+
+private:
+    platform::Graphics& g() { return sprite_->graphics(); }
+    core::Ref<platform::Sprite> sprite_;
+};
+}  // namespace
+
+physics::P2DebugGraphics* debugGraphicsOf(Engine& e) {
+    if (!e.debugLayer) return nullptr;
+    auto g = std::make_shared<DebugGraphics>(e.debugLayer);
+    e.debugGraphics_ = g;
+    return g.get();
+}
+
+void bindRoot(Engine& e) {
+    e.shaderLayer = std::make_shared<platform::Sprite>();
+    if (!e.root) return;
+    e.root->mouseChildren = false;
+    e.root->mouseEnabled = false;
+    Engine::screenScaleX = e.root->scaleX;
+    Engine::screenScaleY = e.root->scaleY;
+    Engine::screenOffsetX = core::truncToInt(e.root->x);
+    Engine::screenOffsetY = core::truncToInt(e.root->y);
+}
+
+void addShaderLayer(Engine& e) {
+    if (e.root) e.root->addChild(e.shaderLayer);
+}
+
+void createDisplayLayers(Engine& e) {
+    e.colorLayer = std::make_shared<platform::Shape>();
+    e.master = std::make_shared<platform::Sprite>();
+    e.hudLayer = std::make_shared<platform::Sprite>();
+    e.transitionLayer = std::make_shared<platform::Sprite>();
+    e.transitionBitmapLayer = std::make_shared<platform::Sprite>();
+    e.debugLayer = std::make_shared<platform::Sprite>();
+    if (!e.root) return;
+    e.root->addChild(e.colorLayer);
+    e.root->addChild(e.master);
+    e.root->addChild(e.hudLayer);
+    e.root->addChild(e.transitionLayer);
+    e.root->addChild(e.debugLayer);
+}
+
+namespace {
+core::Ref<Engine> self(Engine& e) {
+    return std::static_pointer_cast<Engine>(e.shared_from_this());
+}
+}  // namespace
+
+void bindEnterFrame(Engine& e) {
+    if (!Engine::stage) return;
+    auto me = self(e);
+    Engine::stage->addEventListener(platform::Event::ENTER_FRAME,
+                                    core::Value(core::Closure::bind<&Engine::onUpdate>(me)));
+    Engine::stage->addEventListener(platform::Event::DEACTIVATE,
+                                    core::Value(core::Closure::bind<&Engine::onFocusLost>(me)));
+    Engine::stage->addEventListener(platform::Event::ACTIVATE,
+                                    core::Value(core::Closure::bind<&Engine::onFocus>(me)));
+}
+
+void unbindEnterFrame(Engine& e) {
+    if (!Engine::stage) return;
+    Engine::stage->removeEventListener(platform::Event::ENTER_FRAME,
+                                       core::Value(core::Closure::bind<&Engine::onUpdate>(self(e))));
+}
+
+void setPosition(platform::Sprite* obj, double x, double y) {
+    if (!obj) return;
+    obj->x = x;
+    obj->y = y;
+}
+
 void initLayers(Engine&) {}
 void setScrollFactor(Engine&, int, double, double) {}
-void emptySceneDisplay(Engine&) {}
+
+void emptySceneDisplay(Engine& e) {
+    if (e.master) Utils::removeAllChildren(e.master);
+    if (e.hudLayer) Utils::removeAllChildren(e.hudLayer);
+    if (e.actorsPerLayer)
+        e.actorsPerLayer->table.forEach([](int32_t, const core::Value& v) {
+            if (auto c = v.as<platform::DisplayObjectContainer>()) Utils::removeAllChildren(c);
+        });
+}
+
 void clearTileBitmaps(Engine&) {}
 void clearLayerOverlays(Engine&) {}
 bool aimAtActorLayer(Engine&, Actor&) {
     return false;
 }
 void redrawTileLayers(Engine&) {}
+
 void aimAtTransitionLayer(Engine& e) {
-    e.g->graphics = core::Value();
-    e.g->canvas = core::Value();
-    e.g->drawActor = false;
-    e.g->actor = nullptr;
-    e.g->x = 0;
-    e.g->y = 0;
-    e.g->resetGraphicsSettings();
+    G& g = *e.g;
+    g.graphics = e.transitionLayer ? core::Value(e.transitionLayer->graphicsRef()) : core::Value();
+    g.canvas = core::Value(e.transitionBitmapLayer);
+    g.drawActor = false;
+    g.actor = nullptr;
+    g.x = 0;
+    g.y = 0;
+    if (platform::Graphics* tg = graphicsOf(e.transitionLayer)) tg->clear();
+    if (platform::Graphics* bg = graphicsOf(e.transitionBitmapLayer)) bg->clear();
+    g.resetGraphicsSettings();
 }
+
 void captureFirstShader(Engine&) {}
 void refreshAnimationFrame(Actor&) {}
 

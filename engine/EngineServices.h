@@ -39,9 +39,6 @@ void setMouseRelease(int x, int y);
 // Tweens, timed on the engine's millisecond timer.
 /// Advances every running tween to the current time.
 void advanceTweens();
-/// Runs `onUpdate` with the progress (0 to 1, linear) on every advance for `seconds`, then
-/// `onComplete` once.
-void tween(double seconds, std::function<void(double)> onUpdate, std::function<void()> onComplete);
 /// Drops every running tween (tests).
 void clearTweens();
 /// The tweens' clock in seconds (tests; empty restores the default).
@@ -72,10 +69,6 @@ void createDisplayLayers(Engine& e);
 void bindEnterFrame(Engine& e);
 void unbindEnterFrame(Engine& e);
 void setPosition(platform::Sprite* obj, double x, double y);
-/// A full-screen shape of the colour on the transition layer.
-std::shared_ptr<platform::Shape> coverScreen(int color, double alpha);
-void setAlpha(platform::Shape* shape, double alpha);
-void removeFromTransitionLayer(platform::Shape* shape);
 void initLayers(Engine& e);
 void setScrollFactor(Engine& e, int layerID, double x, double y);
 /// Empties the master and HUD layers and every layer's actor container.

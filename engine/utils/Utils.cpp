@@ -272,6 +272,9 @@ core::Value prevByName(const core::Value& current, const core::Ref<core::Array>&
 }
 }  // namespace
 
+// The object placement, display, camera and sound members (UtilsPlacement.cpp).
+void describePlacementAndDisplay(core::ClassBuilder<Utils>& c);
+
 VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
     c.staticField("NUMBER_MAX_VALUE", &Utils::NUMBER_MAX_VALUE, false)
         .staticField("INTEGER_MAX", &Utils::INTEGER_MAX, false)
@@ -319,6 +322,7 @@ VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
         .staticMethod<&SavedMaps::flushSharedObject>("flushSharedObject")
         .staticMethod<&SavedMaps::saveMap>("saveMap")
         .staticMethod<&SavedMaps::loadMap>("loadMap");
+    describePlacementAndDisplay(c);
 }
 
 }  // namespace plindex

@@ -9,8 +9,10 @@ class Array;
 class StrMap;
 }  // namespace core
 namespace platform {
+class DisplayObjectContainer;
 class Point;
 class Rectangle;
+class SoundTransform;
 }  // namespace platform
 
 namespace plindex {
@@ -91,6 +93,42 @@ class Utils : public core::Object {
     static core::Ref<core::Array> mapToList(const core::Ref<core::StrMap>& map, const std::string& type);
     /// A shallow copy.
     static core::Ref<core::StrMap> copyMap(const core::Ref<core::StrMap>& map);
+
+    // Object placement. A positioned object is any registered object with x and y (pixels); they
+    // are read and written by name, so its own accessors run, x before y.
+    /// Keeps object within `distance` of anchor (on the anchor with the default 0).
+    static void anchorTo(const core::Value& object, const core::Value& anchor, double distance = 0);
+    /// Places object at `length` from (x, y) in the direction `angle` (degrees).
+    static void angleXY(const core::Value& object, double angle, double length = 1, double x = 0, double y = 0);
+    /// Turns object about anchor by `angle` degrees (relative) or to the direction `angle`.
+    static void rotateAround(const core::Value& object, const core::Value& anchor, double angle = 0,
+                             bool relative = true);
+    /// Moves object towards (x, y) by at most `distance` pixels.
+    static void stepTowards(const core::Value& object, double x, double y, double distance = 1);
+    static void clampInRect(const core::Value& object, double x, double y, double width, double height,
+                            double margin = 0);
+
+    // A point named camera (not the engine's camera).
+    static core::Ref<platform::Point> camera;
+    static void setCamera(double x = 0, double y = 0);
+    static void resetCamera();
+
+    // Display list.
+    /// Detaches the whole branch below the container, emptying inner containers first.
+    static void removeAllChildren(const core::Ref<platform::DisplayObjectContainer>& container);
+    /// Switches off mouse handling in every container of the branch that has children.
+    static void demouse(const core::Ref<platform::DisplayObjectContainer>& container);
+
+    // Global volume and pan (kept, not applied to any sound).
+    static double _volume;
+    static double _pan;
+    static core::Ref<platform::SoundTransform> _soundTransform;
+    /// A volume below 0 becomes 0; returns the volume now kept.
+    static double set_volume(double v);
+    /// The pan limited to [-1, 1]; returns the pan now kept.
+    static double set_pan(double v);
+    static double get_volume() { return _volume; }
+    static double get_pan() { return _pan; }
 
 private:
     Utils() = default;

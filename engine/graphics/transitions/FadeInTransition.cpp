@@ -1,6 +1,12 @@
 #include "engine/graphics/transitions/FadeInTransition.h"
 
-#include "engine/EngineServices.h"
+#include "core/Closure.h"
+#include "engine/Engine.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
 
 namespace plindex {
 
@@ -11,16 +17,21 @@ FadeInTransition::FadeInTransition(double duration, const core::Value& color)
 
 void FadeInTransition::start() {
     active = true;
-    core::Ref<core::Object> self = shared_from_this();
-    rect = services::coverScreen(color, 1.0);
-    services::tween(
-        duration, [this, rect = rect](double progress) { services::setAlpha(rect.get(), 1.0 - progress); },
-        [self, this] { stop(); });
+    rect = std::make_shared<platform::Shape>();
+    platform::Graphics& g = rect->graphics();
+    g.beginFill(uint32_t(color) & 0xFFFFFFu);
+    g.drawRect(0, 0, Engine::screenWidth * Engine::SCALE, Engine::screenHeight * Engine::SCALE);
+    g.endFill();
+    if (Engine::engine && Engine::engine->transitionLayer) Engine::engine->transitionLayer->addChild(rect);
+    auto self = std::static_pointer_cast<FadeInTransition>(shared_from_this());
+    platform::Tweener::shared()
+        .to(rect, duration, {{"alpha", 0.0}})
+        ->onComplete(core::Value(core::Closure::bind<&Transition::stop>(self)));
 }
 
 void FadeInTransition::cleanup() {
     if (!rect) return;
-    services::removeFromTransitionLayer(rect.get());
+    if (rect->parent()) rect->parent()->removeChild(rect);
     rect = nullptr;
 }
 
@@ -29,7 +40,9 @@ VOSTRIK_REGISTER(FadeInTransition, "com.plindex.graphics.transitions.FadeInTrans
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          return std::make_shared<FadeInTransition>(a.size() > 0 ? a[0].toFloat() : 0.0,
                                                    a.size() > 1 ? a[1] : core::Value());
-     }).field("color", &FadeInTransition::color);
+     })
+        .field("color", &FadeInTransition::color)
+        .field("rect", &FadeInTransition::rect);
 }
 
 }  // namespace plindex

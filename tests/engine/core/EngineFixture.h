@@ -16,6 +16,7 @@
 #include "engine/SceneSource.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
+#include "platform/display/Sprite.h"
 
 namespace enginetest {
 
@@ -52,6 +53,7 @@ protected:
     int now = 1000;
     std::shared_ptr<TestScenes> scenes = std::make_shared<TestScenes>();
     core::Ref<plindex::Engine> engine;
+    core::Ref<platform::Sprite> root = std::make_shared<platform::Sprite>();
     std::vector<std::string> events;  // what the listeners saw, in order
 
     void SetUp() override {
@@ -73,7 +75,7 @@ protected:
     }
     /// Creates and begins the engine; `finishFadeIn` lets the opening fade-in end first.
     void start(bool finishFadeIn = true) {
-        engine = plindex::Engine::create(nullptr);
+        engine = plindex::Engine::create(root);
         if (finishFadeIn) {
             frame(600);  // the fade-in's tween ends in this frame's steps
             frame(10);   // and the transition is dropped at the start of the next

@@ -263,12 +263,18 @@ TEST_F(LoopTest, ScreenShakeFigures) {
     engine->acc = 0;
     engine->shakeScreen(0.05, 0.025);  // 25 ms: displaced in two steps, back in the third
     frame(11);
+    EXPECT_DOUBLE_EQ(engine->master->x, -0.05 * 480 + 0.75 * (2 * 0.05 * 480));  // 12
+    EXPECT_DOUBLE_EQ(engine->master->y, 8);
+    Engine::SCALE = 2;
     frame(10);
+    EXPECT_DOUBLE_EQ(engine->master->x, 24) << "offsets are in drawn pixels and do not accumulate";
     EXPECT_TRUE(engine->isShaking);
     EXPECT_EQ(draws.size(), 4u) << "two random numbers per displaced step";
     frame(10);
     EXPECT_FALSE(engine->isShaking);
     EXPECT_EQ(draws.size(), 4u);
+    EXPECT_EQ(engine->master->x, 0);
+    EXPECT_EQ(engine->master->y, 0);
 
     engine->shakeScreen(0.05, 0.0049);
     EXPECT_EQ(engine->shakeTimer, 4);

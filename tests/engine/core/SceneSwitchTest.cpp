@@ -6,6 +6,7 @@
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2World.h"
+#include "platform/display/Shape.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace plindex;
@@ -53,6 +54,32 @@ TEST_F(SceneSwitchTest, BeginOpensTheFirstSceneUnderAHalfSecondFadeIn) {
     frame(10);  // the tween ends within this frame's steps
     frame(10);
     EXPECT_FALSE(engine->enter);
+}
+
+TEST_F(SceneSwitchTest, BeginBuildsTheDisplayLayersInOrderAndFadesFromBlack) {
+    start(false);
+    ASSERT_EQ(root->numChildren(), 6);
+    EXPECT_EQ(root->getChildAt(0), engine->colorLayer);
+    EXPECT_EQ(root->getChildAt(1), engine->master);
+    EXPECT_EQ(root->getChildAt(2), engine->hudLayer);
+    EXPECT_EQ(root->getChildAt(3), engine->transitionLayer);
+    EXPECT_EQ(root->getChildAt(4), engine->debugLayer);
+    EXPECT_EQ(root->getChildAt(5), engine->shaderLayer);
+    EXPECT_EQ(engine->transitionBitmapLayer->parent(), nullptr);
+    EXPECT_FALSE(root->mouseEnabled);
+    EXPECT_FALSE(root->mouseChildren);
+
+    auto fade = std::dynamic_pointer_cast<FadeInTransition>(engine->enter);
+    ASSERT_TRUE(fade && fade->rect);
+    EXPECT_EQ(fade->rect->parent(), engine->transitionLayer.get());
+    EXPECT_DOUBLE_EQ(fade->rect->alpha, 1);
+    frame(250);
+    EXPECT_NEAR(fade->rect->alpha, 0.5, 1e-9);
+    frame(260);
+    frame(10);
+    EXPECT_FALSE(engine->enter);
+    EXPECT_EQ(fade->rect, nullptr) << "cleaned up and taken off the transition layer";
+    EXPECT_EQ(engine->transitionLayer->numChildren(), 0);
 }
 
 TEST_F(SceneSwitchTest, SwitchWithoutTransitionsChangesSceneAtTheNextFrame) {
