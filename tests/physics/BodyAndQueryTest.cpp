@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "physics/WorldFixture.h"
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/common/P2Color.h"
@@ -273,4 +274,53 @@ TEST(P2World, JointsFilterContactsAndGoWithTheirBodies) {
     EXPECT_EQ(goodbye.fixtures, 1);
     EXPECT_EQ(f.world->getJointCount(), 0);
     EXPECT_EQ(b->getJointList(), nullptr);
+}
+
+TEST(P2Fixture, SensorAndFilterChangesReachTheContacts) {
+    WorldFixture f(0.0);
+    P2Body* a = f.createBall(0, 0, 1);
+    P2Body* b = f.createBall(1, 0, 1);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    P2Contact* c = f.world->getContactList();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->isSensor());
+    a->getFixtureList()->setSensor(true);
+    EXPECT_TRUE(c->isSensor());
+    b->getFixtureList()->setSensor(true);
+    a->getFixtureList()->setSensor(false);
+    EXPECT_TRUE(c->isSensor());  // the other fixture is still a sensor
+    b->getFixtureList()->setSensor(false);
+    EXPECT_FALSE(c->isSensor());
+    P2FilterData filter = a->getFixtureList()->getFilterData();
+    filter.groupIndex = -3;
+    EXPECT_EQ(a->getFixtureList()->getFilterData().groupIndex, 0);  // a copy
+    a->getFixtureList()->setFilterData(filter);
+    EXPECT_NE(c->m_flags & P2Contact::e_filterFlag, 0);
+}
+
+TEST(P2ContactManager, ContactsLiveWhileFatBoxesOverlap) {
+    WorldFixture f(0.0);
+    P2Body* a = f.createBall(0, 0, 0.5);
+    P2Body* b = f.createBall(1.0, 0, 0.5);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    ASSERT_EQ(f.world->getContactCount(), 1);
+    EXPECT_TRUE(f.world->getContactList()->isTouching());
+    b->setPosition(P2Vec2(1.1, 0));  // shapes apart, fat boxes still overlap
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_EQ(f.world->getContactCount(), 1);
+    EXPECT_FALSE(f.world->getContactList()->isTouching());
+    b->setPosition(P2Vec2(5.0, 0));
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_EQ(f.world->getContactCount(), 0);
+    (void)a;
+}
+
+TEST(P2World, SetBroadPhaseMovesEveryProxy) {
+    WorldFixture f(0.0);
+    f.createBall(0, 0, 0.5);
+    f.createBall(0.8, 0, 0.5);
+    f.world->setBroadPhase(std::make_unique<P2DynamicTreeBroadPhase>());
+    EXPECT_EQ(f.world->getProxyCount(), 2);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_EQ(f.world->getContactCount(), 1);
 }
