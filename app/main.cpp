@@ -1,2 +1,13 @@
-// Program entry. Start-up proper (window, root object, engine) arrives with the engine core.
-int main(int, char**) { return 0; }
+// Program entry: boots the class registry and starts the game; anything that escapes is shown in
+// an "Error" box and ends the program with exit code -1.
+#include "app/ApplicationMain.h"
+#include "core/Fatal.h"
+#include "core/Registry.h"
+
+int main(int, char**) {
+    int failed = core::runTopLevel([] {
+        core::Registry::boot();
+        ApplicationMain::main();
+    });
+    return failed ? -1 : 0;
+}

@@ -8,4 +8,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOSTRIK_TESTS=
 echo "==> building"
 cmake --build build/release --target vostrik
 echo "==> starting"
-exec build/release/app/vostrik "$@"
+exec build/release/vostrik "$@"

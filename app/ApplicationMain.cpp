@@ -1,0 +1,87 @@
+#include "app/ApplicationMain.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/Log.h"
+#include "engine/Engine.h"
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/app/WindowSettings.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/Stage.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/tween/Tweener.h"
+
+namespace {
+std::unique_ptr<platform::Application>& current() {
+    static std::unique_ptr<platform::Application> a;
+    return a;
+}
+
+/// The executable's folder; empty when it cannot be found.
+std::filesystem::path executableFolder(std::error_code& ec) {
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+}  // namespace
+
+platform::Application& ApplicationMain::app() {
+    return *current();
+}
+
+void ApplicationMain::start() {
+    std::unique_ptr<platform::Backend> backend =
+        makeBackend ? makeBackend() : std::unique_ptr<platform::Backend>(new platform::HeadlessBackend());
+    current() = std::make_unique<platform::Application>(std::move(backend));
+    platform::WindowSettings s;
+    s.company = "Plindex";
+    s.file = "Vostrik";
+    s.packageName = "com.plindex.vostrik";
+    s.version = "1.0";
+    s.width = 960;
+    s.height = 640;
+    s.frameRate = 65.0;
+    s.background = 0x000000;
+    s.flags = platform::WindowSettings::HARDWARE | platform::WindowSettings::VSYNC |
+              platform::WindowSettings::SHADERS;
+    s.title = "Vostrik";
+    current()->create(s, &ApplicationMain::onWindowReady);
+}
+
+void ApplicationMain::main() {
+    start();
+    current()->run();
+}
+
+void ApplicationMain::onWindowReady() {
+    platform::Stage& stage = app().stage();
+    stage.align = platform::Stage::ALIGN_TOP_LEFT;
+    stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
+
+    // Game time, tweens included, runs on the display layer's timer.
+    plindex::Engine::timer = [] { return platform::getTimer(); };
+    platform::Tweener::shared().setClock([] { return platform::getTimer() / 1000.0; });
+
+    // The game's files are found next to the executable. A failure is reported and start-up goes
+    // on in the old working directory.
+    std::error_code ec;
+    std::filesystem::path folder = executableFolder(ec);
+    if (!ec) std::filesystem::current_path(folder, ec);
+    if (ec)
+        core::log("ApplicationMain", 63,
+                  "Could not change the working directory to the executable's folder " + folder.string() +
+                      ": " + ec.message());
+
+    platform::AssetLibrary::init();
+
+    bool found = false;
+    core::Registry::getStatic("Universal", "main", &found);
+    if (found) core::Registry::callStatic("Universal", "main", {});
+}
+
+VOSTRIK_REGISTER(ApplicationMain, "ApplicationMain", "") {
+    c.staticMethod<&ApplicationMain::main>("main");
+}

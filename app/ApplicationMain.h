@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "core/Registry.h"
+
+namespace platform {
+class Application;
+class Backend;
+}  // namespace platform
+
+/// The program's start: opens the game window and, once it is ready, prepares the stage and
+/// starts the root display object.
+class ApplicationMain : public core::Object {
+    VOSTRIK_CLASS(ApplicationMain)
+
+    /// Opens the window, starts the game in it and runs frames until the window closes.
+    static void main();
+    /// Opens the window and starts the game in it without running frames (tests run them).
+    static void start();
+
+    /// The window system the program runs on (the screen's by default; tests use a headless one).
+    static inline std::function<std::unique_ptr<platform::Backend>()> makeBackend;
+    /// The running application.
+    static platform::Application& app();
+
+private:
+    static void onWindowReady();
+};

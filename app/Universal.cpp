@@ -1,0 +1,113 @@
+#include "app/Universal.h"
+
+#include "app/ApplicationMain.h"
+#include "core/Closure.h"
+#include "engine/Engine.h"
+#include "engine/ScreenSetup.h"
+#include "game/MyAssets.h"
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/Event.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlElement.h"
+
+using plindex::Engine;
+using scripts::MyAssets;
+
+Universal::Universal() {
+    addedListener_ =
+        on(platform::Event::ADDED_TO_STAGE, [this](platform::Event&) { onAdded(core::Value()); });
+}
+
+void Universal::main() {
+    platform::Stage& stage = ApplicationMain::app().stage();
+    stage.align = platform::Stage::ALIGN_TOP_LEFT;
+    stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
+    stage.addChild(std::make_shared<Universal>());
+}
+
+void Universal::onAdded(const core::Value&) {
+    init();
+}
+
+void Universal::init() {
+    initServices();
+    removeEventListener(platform::Event::ADDED_TO_STAGE, addedListener_);
+    if (MyAssets::startInFullScreen) {
+        stage()->setDisplayState(platform::Stage::STATE_FULL_SCREEN_INTERACTIVE);
+        initScreen(true);
+    } else {
+        initScreen(false);
+    }
+    Engine::create(std::static_pointer_cast<platform::Sprite>(shared_from_this()));
+}
+
+void Universal::initScreen(bool fullScreen) {
+    platform::Stage* st = stage();
+    if (DisplayObject* holder = parent()) {
+        holder->x = holder->y = 0;
+        holder->scaleX = holder->scaleY = 1;
+    }
+    Engine::stage = std::static_pointer_cast<platform::Stage>(st->shared_from_this());
+
+    const std::string path = "assets/data/game.xml";
+    platform::AssetLibrary* assets = platform::AssetLibrary::get();
+    const std::string text = assets ? assets->getText(path) : std::string();
+    platform::XmlDocument doc = platform::XmlDocument::parse(text, path);
+
+    plindex::ScreenSetup::Inputs in;
+    in.stageWidth = MyAssets::stageWidth;
+    in.stageHeight = MyAssets::stageHeight;
+    in.landscape = MyAssets::landscape;
+    in.gameScale = MyAssets::gameScale;
+    in.gameImageBase = MyAssets::gameImageBase;
+    in.maxScale = MyAssets::maxScale;
+    in.stretchToFit = MyAssets::stretchToFit;
+    in.scaleToFit1 = MyAssets::scaleToFit1;
+    in.scaleToFit2 = MyAssets::scaleToFit2;
+    in.scaleToFit3 = MyAssets::scaleToFit3;
+    in.enabled = plindex::ScreenSetup::readEnabledScales(doc.firstElement());
+    in.fullScreen = fullScreen;
+    in.stageCurrentWidth = st->stageWidth();
+    in.stageCurrentHeight = st->stageHeight();
+    int rx = st->stageWidth(), ry = st->stageHeight();
+    if (platform::Backend* b = st->backend()) {
+        b->screenResolution(rx, ry);
+        in.dpi = b->screenDPI();
+    }
+    in.resolutionX = rx;
+    in.resolutionY = ry;
+    in.scaleX = scaleX;
+    in.scaleY = scaleY;
+    in.x = x;
+    in.y = y;
+
+    const plindex::ScreenSetup::Result r = plindex::ScreenSetup::compute(in);
+    Engine::SCALE = r.scale;
+    Engine::IMG_BASE = r.imgBase;
+    Engine::isStandardIOS = Engine::isStandardIOS || r.isStandardIOS;
+    Engine::isExtendedIOS = Engine::isExtendedIOS || r.isExtendedIOS;
+    Engine::isIPhone6 = Engine::isIPhone6 || r.isIPhone6;
+    Engine::isIPhone6Plus = Engine::isIPhone6Plus || r.isIPhone6Plus;
+    Engine::isTabletIOS = Engine::isTabletIOS || r.isTabletIOS;
+    scaleX = r.scaleX;
+    scaleY = r.scaleY;
+    x = r.x;
+    y = r.y;
+    scrollRect = std::make_shared<platform::Rectangle>(0, 0, r.clipWidth, r.clipHeight);
+    MyAssets::stageWidth = r.stageWidth;
+    MyAssets::stageHeight = r.stageHeight;
+}
+
+VOSTRIK_REGISTER(Universal, "Universal", "platform.display.Sprite") {
+    c.constructor<>()
+        .method<&Universal::onAdded>("onAdded")
+        .method<&Universal::init>("init")
+        .method<&Universal::onKeyDown>("onKeyDown")
+        .method<&Universal::initServices>("initServices")
+        .method<&Universal::initScreen>("initScreen")
+        .staticMethod<&Universal::main>("main");
+}
