@@ -1,14 +1,26 @@
 #include "platform/display/Keyboard.h"
 
+#include <cstdio>
+
 namespace platform {
 
 const std::vector<std::pair<std::string, int>>& Keyboard::table() {
     static const std::vector<std::pair<std::string, int>> t = [] {
         std::vector<std::pair<std::string, int>> v;
         for (char c = 'A'; c <= 'Z'; ++c) v.emplace_back(std::string(1, c), int(c));
-        for (int i = 0; i <= 9; ++i) v.emplace_back("NUMBER_" + std::to_string(i), 48 + i);
-        for (int i = 0; i <= 9; ++i) v.emplace_back("NUMPAD_" + std::to_string(i), 96 + i);
-        for (int i = 1; i <= 15; ++i) v.emplace_back("F" + std::to_string(i), 111 + i);
+        char name[16];
+        for (int i = 0; i <= 9; ++i) {
+            std::snprintf(name, sizeof name, "NUMBER_%d", i);
+            v.emplace_back(name, 48 + i);
+        }
+        for (int i = 0; i <= 9; ++i) {
+            std::snprintf(name, sizeof name, "NUMPAD_%d", i);
+            v.emplace_back(name, 96 + i);
+        }
+        for (int i = 1; i <= 15; ++i) {
+            std::snprintf(name, sizeof name, "F%d", i);
+            v.emplace_back(name, 111 + i);
+        }
         const std::pair<const char*, int> named[] = {
             {"ALTERNATE", 18},
             {"BACKQUOTE", 192},
