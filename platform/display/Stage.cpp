@@ -30,6 +30,16 @@ void Stage::setDisplayState(const std::string& state) {
     dispatchEvent(e);
 }
 
+void Stage::screenResolution(int& w, int& h) const {
+    w = width_;
+    h = height_;
+    if (backend_) backend_->screenResolution(w, h);
+}
+
+double Stage::screenDPI() const {
+    return backend_ ? backend_->screenDPI() : 96;
+}
+
 void Stage::resize(int w, int h) {
     if (w == width_ && h == height_) return;
     width_ = w;

@@ -38,6 +38,9 @@ class Stage : public DisplayObjectContainer {
     /// The back end that shows this stage (nullptr for a free-standing stage).
     Backend* backend() const { return backend_; }
     void setBackend(Backend* b) { backend_ = b; }
+    /// The screen's resolution in pixels (the stage size without a back end) and its DPI.
+    void screenResolution(int& w, int& h) const;
+    double screenDPI() const;
     /// Changes the size (the back end calls this when the window changes) and sends "resize".
     void resize(int w, int h);
     /// Turns one input event into the display events: keys and game controllers to the

@@ -135,6 +135,10 @@ TEST(FrameLoop, FullScreenAndBackResizesTheStage) {
     HeadlessApp h(960, 640);
     Stage& stage = h.app.stage();
     h.backend->setScreenResolution(1920, 1080);
+    int sw = 0, sh = 0;
+    stage.screenResolution(sw, sh);
+    EXPECT_EQ(sw, 1920);
+    EXPECT_EQ(sh, 1080);
     int resizes = 0;
     stage.on(Event::RESIZE, [&](Event&) { ++resizes; });
     stage.setDisplayState(Stage::STATE_FULL_SCREEN_INTERACTIVE);
