@@ -38,13 +38,9 @@ void AudioChannel::stop() {
 
 double AudioChannel::position() const {
     auto dev = device_.lock();
-    double frames;
-    if (dev) {
-        std::lock_guard lock(dev->mixer().mutex());
-        frames = std::min(voice_->pos, double(voice_->frames));
-    } else {
-        frames = std::min(voice_->pos, double(voice_->frames));
-    }
+    std::unique_lock<std::mutex> lock;
+    if (dev) lock = std::unique_lock(dev->mixer().mutex());  // the mixing thread moves pos
+    double frames = std::min(voice_->pos, double(voice_->frames));
     return frames * 1000.0 / double(voice_->rate);
 }
 
