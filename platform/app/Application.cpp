@@ -6,6 +6,7 @@
 
 #include "core/ScriptError.h"
 #include "platform/app/Backend.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/display/InputEvent.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Stage.h"
@@ -63,6 +64,8 @@ void Application::frame() {
         }
         stage_->deliver(e);
     }
+    // Sound completions reach their listeners on this thread, before the frame's game code.
+    AudioDevice::current().dispatchEvents();
     stage_->broadcastEnterFrame();
     frameList_->reset(stage_->stageWidth(), stage_->stageHeight(), stage_->color);
     RenderBuilder builder(*frameList_);

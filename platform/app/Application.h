@@ -13,7 +13,7 @@ class Stage;
 class RenderList;
 
 /// The running program's window, stage and frame loop. Each frame: input becomes stage events,
-/// every enter-frame listener runs, the display list is drawn and shown; `run` paces frames at
+/// finished sounds report, every enter-frame listener runs, the display list is drawn and shown; `run` paces frames at
 /// the stage's frame rate.
 class Application {
 public:
@@ -33,7 +33,7 @@ public:
     Backend& backend() const { return *backend_; }
     const WindowSettings& settings() const { return settings_; }
 
-    /// Runs one frame: input, enter-frame, draw, present.
+    /// Runs one frame: input, sound completions, enter-frame, draw, present.
     void frame();
     /// Runs frames until `quit` (or the window closes), one every 1000 / frame rate ms.
     void run();
