@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/deps.sh run|test|bench
+# Usage: scripts/deps.sh run|test|bench|fuzz
 set -euo pipefail
 kind=${1:-run}
 pkgs=(build-essential cmake ninja-build pkg-config libsdl2-dev libpugixml-dev libvorbis-dev
@@ -8,6 +8,7 @@ pkgs=(build-essential cmake ninja-build pkg-config libsdl2-dev libpugixml-dev li
 case "$kind" in
   test) pkgs+=(libgtest-dev libgmock-dev xvfb xauth xdotool) ;;
   bench) pkgs+=(libchipmunk-dev) ;;
+  fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do
