@@ -2,7 +2,8 @@
 
 # Warnings as errors on our own code only.
 function(vostrik_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+  # -Wno-restrict: g++ 12 reports false overlaps in inlined std::string concatenation at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-restrict)
 endfunction()
 
 # vostrik_layer(<name> [DEPS <lib>...] [PUBLIC_LIBS <lib>...])
