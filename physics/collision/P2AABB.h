@@ -27,16 +27,18 @@ public:
     }
     /// True when this box encloses aabb, boundaries included.
     bool contains(const P2AABB& aabb) const {
-        return lowerBound.x <= aabb.lowerBound.x && lowerBound.y <= aabb.lowerBound.y &&
-               aabb.upperBound.x <= upperBound.x && aabb.upperBound.y <= upperBound.y;
+        return (lowerBound.x <= aabb.lowerBound.x) & (lowerBound.y <= aabb.lowerBound.y) &
+               (aabb.upperBound.x <= upperBound.x) & (aabb.upperBound.y <= upperBound.y);
     }
     /// Slab test; writes output.fraction only on a hit. Ignores input.maxFraction.
     bool rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const;
     /// Touching boxes overlap.
     bool testOverlap(const P2AABB& other) const {
-        if (other.lowerBound.x - upperBound.x > 0.0 || other.lowerBound.y - upperBound.y > 0.0) return false;
-        if (lowerBound.x - other.upperBound.x > 0.0 || lowerBound.y - other.upperBound.y > 0.0) return false;
-        return true;
+        // Evaluated without branches: the tree walks call this for every node they visit.
+        const bool apart =
+            (other.lowerBound.x - upperBound.x > 0.0) | (other.lowerBound.y - upperBound.y > 0.0) |
+            (lowerBound.x - other.upperBound.x > 0.0) | (lowerBound.y - other.upperBound.y > 0.0);
+        return !apart;
     }
     /// This box becomes the union of the two (either may be this box).
     void combine(const P2AABB& aabb1, const P2AABB& aabb2);
