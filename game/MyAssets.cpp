@@ -2,6 +2,7 @@
 
 #include "core/Array.h"
 #include "engine/input/Input.h"
+#include "engine/io/AssetList.h"
 
 namespace scripts {
 
@@ -21,7 +22,15 @@ MyAssets::MyAssets() {
         plindex::Input::define(name, core::Value(core::Array::make({core::Value(key)})));
 }
 
-VOSTRIK_REGISTER(MyAssets, "scripts.MyAssets", "") {
+void MyAssets::loadResources(core::Ref<core::StrMap> assets) {
+    if (assets) plindex::AssetList::loadResources(*assets);
+}
+
+void MyAssets::loadScenes(core::Ref<core::IntMap> scenes) {
+    if (scenes) plindex::AssetList::loadScenes(*scenes);
+}
+
+VOSTRIK_REGISTER(MyAssets, "scripts.MyAssets", "com.plindex.AssetLoader") {
     using M = MyAssets;
     c.constructor<>()
         .staticField("landscape", &M::landscape)

@@ -2,12 +2,15 @@
 #include <string>
 
 #include "core/Registry.h"
+#include "engine/io/AssetLoader.h"
 
 namespace scripts {
 
 /// The project settings (statics read by start-up and the engine) and the game's default
-/// controls, which its one instance defines when the game data is first loaded.
-class MyAssets : public core::Object {
+/// controls, which its one instance defines when the game data is first loaded. As the data
+/// loader's asset loader it hands over the preloaded graphics and the scene table that the content
+/// compiler lists in "assets/data/assetlist.txt".
+class MyAssets : public plindex::AssetLoader {
     VOSTRIK_CLASS(MyAssets)
     /// Switches input on and defines the default controls.
     MyAssets();
@@ -36,6 +39,11 @@ class MyAssets : public core::Object {
     static inline bool always1x = false;
     static inline double maxScale = 4.0;
     static inline bool disableBackButton = false;
+
+    /// Loads every listed image (and font description, as text) under its cache key.
+    void loadResources(core::Ref<core::StrMap> assets) override;
+    /// Stores every listed scene's name under its ID.
+    void loadScenes(core::Ref<core::IntMap> scenes) override;
 
     /// The default controls in definition order: control name and its one key code.
     static const std::pair<const char*, int> DEFAULT_CONTROLS[31];

@@ -38,7 +38,7 @@ constexpr double kGravity = 10.0;  // y grows downwards, as on screen
 constexpr int kSteps = 600;
 
 /// What one scene places: a static floor or terrain and the dynamic bodies.
-struct SceneLayout {
+struct SceneSpec {
     std::string name;
     struct Box {
         double x, y, h;
@@ -53,8 +53,8 @@ struct SceneLayout {
     std::vector<std::pair<double, double>> terrain;  // chain points
 };
 
-SceneLayout dropBoxes(int count, int columns) {
-    SceneLayout s;
+SceneSpec dropBoxes(int count, int columns) {
+    SceneSpec s;
     s.name = "drop " + std::to_string(count) + " boxes";
     s.floor = true;
     s.floorHalfWidth = columns * 0.75 + 5.0;
@@ -65,8 +65,8 @@ SceneLayout dropBoxes(int count, int columns) {
     return s;
 }
 
-SceneLayout pyramid(int rows) {
-    SceneLayout s;
+SceneSpec pyramid(int rows) {
+    SceneSpec s;
     s.name = "pyramid " + std::to_string(rows) + " rows";
     s.floor = true;
     s.floorHalfWidth = rows + 10.0;
@@ -78,8 +78,8 @@ SceneLayout pyramid(int rows) {
     return s;
 }
 
-SceneLayout terrainScene() {
-    SceneLayout s;
+SceneSpec terrainScene() {
+    SceneSpec s;
     s.name = "200 boxes + 200 circles on 2000-edge chain";
     const int edges = 2000;
     for (int i = 0; i <= edges; ++i) {
@@ -114,7 +114,7 @@ Result summarize(std::vector<double>& ms) {
     return r;
 }
 
-Result runOurs(const SceneLayout& s) {
+Result runOurs(const SceneSpec& s) {
     using namespace physics;
     P2World world(P2Vec2(0.0, kGravity), false);
     world.setWarmStarting(true);
@@ -200,7 +200,7 @@ Result runOurs(const SceneLayout& s) {
 }
 
 #ifdef VOSTRIK_BENCH_CHIPMUNK
-Result runPeer(const SceneLayout& s) {
+Result runPeer(const SceneSpec& s) {
     cpSpace* space = cpSpaceNew();
     cpSpaceSetGravity(space, cpv(0.0, kGravity));
     cpSpaceSetIterations(space, kVelocityIterations);
@@ -316,10 +316,10 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n",
                 kSteps, kDt, kVelocityIterations, kPositionIterations);
-    const std::vector<SceneLayout> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
+    const std::vector<SceneSpec> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
                                            terrainScene()};
     int failures = 0;
-    for (const SceneLayout& s : scenes) {
+    for (const SceneSpec& s : scenes) {
         if (!only.empty() && s.name.find(only) == std::string::npos) continue;
         Result ours;
         if (!bestOf([&] { return runOurs(s); }, ours)) {

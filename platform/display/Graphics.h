@@ -14,14 +14,6 @@ namespace platform {
 class BitmapData;
 class Tilesheet;
 
-/// What a bitmap or gradient fill or a tile batch carries beside its command.
-struct GraphicsPayload {
-    Matrix matrix;                       ///< fill matrix
-    std::shared_ptr<BitmapData> bitmap;  ///< bitmap fill image, or the gradient's colour ramp
-    std::shared_ptr<Tilesheet> sheet;    ///< tiles
-    std::vector<double> data;            ///< tile records
-};
-
 /// One recorded drawing command of a `Graphics`.
 struct GraphicsCommand {
     enum class Type : unsigned char {
@@ -40,13 +32,16 @@ struct GraphicsCommand {
     };
     explicit GraphicsCommand(Type t) : type(t) {}
     Type type;
-    bool flag = false;    ///< bitmap fill: repeat; tiles: smoothing; gradient: radial
-    bool smooth = false;  ///< bitmap fill smoothing
-    int flags = 0;        ///< tile flags
-    uint32_t color = 0;   ///< 0xRRGGBB
+    double p[6] = {0, 0, 0, 0, 0, 0};  ///< coordinates and sizes, by command
+    uint32_t color = 0;                ///< 0xRRGGBB
     double alpha = 1;
-    double p[6] = {0, 0, 0, 0, 0, 0};          ///< coordinates and sizes, by command
-    std::shared_ptr<GraphicsPayload> payload;  ///< only for image and gradient fills and tiles
+    bool flag = false;                   ///< bitmap fill: repeat; tiles: smoothing; gradient: radial
+    bool smooth = false;                 ///< bitmap fill smoothing
+    int flags = 0;                       ///< tile flags
+    Matrix matrix;                       ///< fill matrix
+    std::shared_ptr<BitmapData> bitmap;  ///< bitmap fill image, or the gradient's colour ramp
+    std::shared_ptr<Tilesheet> sheet;    ///< tiles
+    std::vector<double> data;            ///< tile records
 };
 
 /// The kinds of gradient fill.

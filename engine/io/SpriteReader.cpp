@@ -1,0 +1,235 @@
+#include "engine/io/SpriteReader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/io/DataParse.h"
+#include "engine/models/actor/Animation.h"
+#include "engine/models/actor/Sprite.h"
+#include "engine/models/collision/Mask.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/P2Settings.h"
+#include "physics/dynamics/P2FixtureDef.h"
+#include "platform/xml/XmlElement.h"
+
+namespace plindex {
+
+using physics::P2Vec2;
+
+namespace {
+
+const std::string& item(const std::vector<std::string>& data, size_t i) {
+    static const std::string empty;
+    return i < data.size() ? data[i] : empty;
+}
+
+}  // namespace
+
+core::Ref<Resource> SpriteReader::read(int ID, int atlasID, const std::string&, const std::string& name,
+                                       const platform::XmlElement& xml) {
+    int width = DataParse::toInt(xml.att("width"));
+    int height = DataParse::toInt(xml.att("height"));
+    int defaultAnimation = xml.has("defaultAnimation") ? DataParse::toInt(xml.att("defaultAnimation")) : 0;
+    auto sprite = std::make_shared<Sprite>(ID, atlasID, name, width, height, defaultAnimation);
+    for (auto& child : xml.children()) {
+        int id = DataParse::toInt(child.att("id"));
+        replaceIn(sprite->animations, id, readAnimation(child, *sprite));
+    }
+    return sprite;
+}
+
+core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml, Sprite& parent) {
+    int id = DataParse::toInt(xml.att("id"));
+    std::string name = xml.att("name");
+    int width = DataParse::toInt(xml.att("width"));
+    int height = DataParse::toInt(xml.att("height"));
+    double originX = DataParse::toFloat(xml.att("originx"));
+    double originY = DataParse::toFloat(xml.att("originy"));
+    int numFrames = DataParse::toInt(xml.att("numframes"));
+    int across = DataParse::toInt(xml.att("across"));
+    int down = DataParse::toInt(xml.att("down"));
+    double frameWidth = double(width) / across;
+    double frameHeight = double(height) / down;
+    auto simpleShapes = readSimpleShapes(xml, frameWidth, frameHeight);
+    auto physicsShapes = readShapes(xml, frameWidth, frameHeight);
+    bool looping = DataParse::toBoolean(xml.att("loop"));
+    bool sync = DataParse::toBoolean(xml.att("sync"));
+    std::vector<int> durations;
+    for (auto& d : DataParse::split(xml.att("durations"), ",")) durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
+    return Animation::create(id, name, parent.ID, std::move(simpleShapes), std::move(physicsShapes), looping, sync, width,
+                             height, originX, originY, std::move(durations), numFrames, across, down, parent.atlasID);
+}
+
+core::IntTable<core::Ref<Hitbox>> SpriteReader::readSimpleShapes(const platform::XmlElement& xml, double, double) {
+    core::IntTable<core::Ref<Hitbox>> out;
+    for (auto& el : xml.children()) {
+        int id = DataParse::toInt(el.att("id"));
+        int gid = DataParse::toInt(el.att("gid"));
+        bool sensor = DataParse::toBoolean(el.att("sensor"));
+        auto data = DataParse::split(el.att("data"), ",");
+        if (el.name() != "poly" || DataParse::toInt(item(data, 0)) != 4) continue;
+        int minX = 10000000, minY = 10000000, maxX = 0, maxY = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            int x = DataParse::toInt(item(data, 1 + 2 * k)), y = DataParse::toInt(item(data, 2 + 2 * k));
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+        }
+        auto box = std::make_shared<Hitbox>(maxX - minX, maxY - minY, DataParse::toInt(item(data, 1)),
+                                            DataParse::toInt(item(data, 2)), !sensor, gid);
+        replaceIn(out, id, box);
+    }
+    return out;
+}
+
+core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement& xml, double imgWidth, double imgHeight) {
+    core::IntTable<FixtureSpec> out;
+    for (auto& el : xml.children()) {
+        int id = DataParse::toInt(el.att("id"));
+        bool sensor = DataParse::toBoolean(el.att("sensor"));
+        auto data = DataParse::split(el.att("data"), ",");
+        ShapeResult shape;
+        try {
+            shape = createShape(el.name(), data, 0, 0, imgWidth, imgHeight);
+        } catch (const core::ScriptError& e) {
+            dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") + ": " + e.what());
+        }
+        FixtureSpec spec;
+        spec.def = std::make_shared<physics::P2FixtureDef>();
+        spec.shape = shape.shape;
+        spec.def->shape = spec.shape.get();
+        spec.def->density = DataParse::toFloat(el.att("density"));
+        spec.def->friction = DataParse::toFloat(el.att("fric"));
+        spec.def->restitution = DataParse::toFloat(el.att("rest"));
+        spec.def->isSensor = sensor;
+        spec.def->groupID = DataParse::toInt(el.att("gid"));
+        replaceIn(out, id, std::move(spec));
+    }
+    return out;
+}
+
+ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::vector<std::string>& data, double x,
+                                      double y, double imgWidth, double imgHeight) {
+    const double ps = Engine::physicsScale;
+    ShapeResult result;
+    if (shapeType == "circle") {
+        double radius = DataParse::toFloat(item(data, 0));
+        double cx = DataParse::toFloat(item(data, 1)), cy = DataParse::toFloat(item(data, 2));
+        auto circle = std::make_shared<physics::P2CircleShape>(radius / ps);
+        circle->m_p = P2Vec2((cx - (imgWidth - 2 * radius) * 0.5) / ps, (cy - (imgHeight - 2 * radius) * 0.5) / ps);
+        result.shape = circle;
+        return result;
+    }
+    if (shapeType == "poly" || shapeType == "polyregion") {
+        bool region = shapeType == "polyregion";
+        int n = std::max(0, DataParse::toInt(item(data, 0)));
+        if (n > MAX_SHAPE_VERTICES)
+            throw core::ScriptError("declares " + std::to_string(n) + " vertices, more than " +
+                                    std::to_string(MAX_SHAPE_VERTICES));
+        std::vector<double> xs, ys;
+        for (int k = 0; k < n; ++k) {
+            xs.push_back(DataParse::toFloat(item(data, size_t(1 + 2 * k))));
+            ys.push_back(DataParse::toFloat(item(data, size_t(2 + 2 * k))));
+        }
+        double maxX = 0, maxY = 0, minX = region ? 10000000 : 0, minY = region ? 10000000 : 0;
+        for (int k = 0; k < n; ++k) {
+            minX = std::min(minX, xs[size_t(k)]);
+            minY = std::min(minY, ys[size_t(k)]);
+            maxX = std::max(maxX, xs[size_t(k)]);
+            maxY = std::max(maxY, ys[size_t(k)]);
+        }
+        double w = maxX - minX, h = maxY - minY;
+        double baseX = minX - Engine::toPixelUnits(x), baseY = minY - Engine::toPixelUnits(y);
+        // Centring on the image, kept in pixels: the same placement as converting it to physics
+        // units for shapes at non-negative coordinates, and a consistent one for the others.
+        if (imgWidth > w) minX += std::abs(imgWidth - w) * 0.5;
+        if (imgHeight > h) minY += std::abs(imgHeight - h) * 0.5;
+        std::vector<P2Vec2> vertices;
+        for (int k = 0; k < n; ++k) {
+            double vx = xs[size_t(k)], vy = ys[size_t(k)];
+            if (region) vertices.emplace_back((vx - w / 2 - minX + baseX) / ps, (vy - h / 2 - minY + baseY) / ps);
+            else vertices.emplace_back((vx - w / 2 - minX) / ps, (vy - h / 2 - minY) / ps);
+        }
+        if (!CheckVertexDirection(vertices)) ReverseVertices(vertices);
+        try {
+            result.shape = std::make_shared<physics::P2PolygonShape>(
+                physics::P2PolygonShape::asArray(vertices, double(vertices.size())));
+        } catch (const physics::P2AssertionError&) {
+            throw core::ScriptError("is not a polygon (" + std::to_string(n) + " vertices)");
+        }
+        return result;
+    }
+    if (shapeType == "wireframe") {
+        double n = DataParse::toFloat(item(data, 0));
+        if (n > MAX_SHAPE_VERTICES)
+            throw core::ScriptError("declares " + item(data, 0) + " vertices, more than " + std::to_string(MAX_SHAPE_VERTICES));
+        std::vector<P2Vec2> vertices;
+        while (double(vertices.size()) < n) {
+            size_t k = vertices.size();
+            vertices.emplace_back(DataParse::toFloat(item(data, 1 + 2 * k)) / ps, DataParse::toFloat(item(data, 2 + 2 * k)) / ps);
+        }
+        result.isWireframe = true;
+        result.width = getWidth(vertices);
+        result.height = getHeight(vertices);
+        size_t L = vertices.size();
+        for (size_t i = 0; i < L; ++i) {
+            auto e = std::make_shared<physics::P2EdgeShape>(vertices[i], vertices[(i + 1) % L]);
+            e->m_v0 = vertices[(i + L - 1) % L];
+            e->m_v3 = vertices[(i + 2) % L];
+            e->m_hasVertex0 = true;
+            e->m_hasVertex3 = true;
+            result.edges.push_back(e);
+        }
+        return result;
+    }
+    return result;
+}
+
+bool SpriteReader::CheckVertexDirection(const std::vector<P2Vec2>& v) {
+    if (v.size() < 3) return true;
+    for (size_t i = 2; i < v.size(); ++i) {
+        const P2Vec2 &a = v[i - 2], &b = v[i - 1], &c = v[i];
+        double w = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (w != 0) return !(w < 0);
+    }
+    return true;
+}
+
+bool SpriteReader::EnsureCorrectVertexDirection(std::vector<P2Vec2>& v) {
+    bool ok = CheckVertexDirection(v);
+    if (!ok) ReverseVertices(v);
+    return ok;
+}
+
+void SpriteReader::ReverseVertices(std::vector<P2Vec2>& v) {
+    size_t L = v.size();
+    for (size_t j = 0; L > 0 && j < L - 1 - j; ++j) std::swap(v[j], v[L - 1 - j]);
+}
+
+double SpriteReader::getWidth(const std::vector<P2Vec2>& v) {
+    double hi = 0, lo = 10000000;
+    for (auto& p : v) {
+        hi = std::max(hi, p.x);
+        lo = std::min(lo, p.x);
+    }
+    return hi - lo;
+}
+
+double SpriteReader::getHeight(const std::vector<P2Vec2>& v) {
+    double hi = 0, lo = 10000000;
+    for (auto& p : v) {
+        hi = std::max(hi, p.y);
+        lo = std::min(lo, p.y);
+    }
+    return hi - lo;
+}
+
+VOSTRIK_REGISTER(SpriteReader, "com.plindex.io.SpriteReader", "com.plindex.io.AbstractReader") {
+    c.constructor<>().method<&SpriteReader::accepts>("accepts");
+}
+
+}  // namespace plindex

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Registry.h"
+
+namespace plindex {
+
+/// A group of resources whose graphics are loaded and released together.
+class Atlas : public core::Object {
+    VOSTRIK_CLASS(Atlas)
+    Atlas(int ID, std::string name, bool allScenes, std::vector<int> members)
+        : ID(ID), name(std::move(name)), allScenes(allScenes), active(allScenes), members(std::move(members)) {}
+
+    int ID;
+    std::string name;
+    /// Needed in every scene; such an atlas starts active and stays loaded.
+    bool allScenes;
+    /// The members' graphics are loaded.
+    bool active;
+    /// Resource IDs in file order.
+    std::vector<int> members;
+};
+
+}  // namespace plindex

@@ -1,0 +1,298 @@
+#include "engine/models/GameModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Array.h"
+#include "core/Log.h"
+#include "engine/Engine.h"
+#include "engine/io/Data.h"
+#include "engine/io/DataParse.h"
+#include "engine/io/SpriteReader.h"
+#include "engine/models/Atlas.h"
+#include "engine/models/CollisionGroupDef.h"
+#include "engine/models/GroupDef.h"
+#include "engine/models/Scene.h"
+#include "engine/models/scene/AutotileFormat.h"
+#include "engine/models/scene/Corners.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/P2Settings.h"
+#include "platform/geom/Point.h"
+#include "platform/xml/XmlElement.h"
+
+namespace plindex {
+
+core::Ref<GameModel> GameModel::instance;
+std::vector<std::vector<bool>> GameModel::collisionMap;
+
+core::Ref<GameModel> GameModel::get() {
+    if (!instance) {
+        auto data = Data::get();
+        // Stored only once built: a failed construction leaves no half-made model behind.
+        auto model = std::make_shared<GameModel>(data->gameXML);
+        instance = model;
+    }
+    return instance;
+}
+
+void GameModel::reset() {
+    instance.reset();
+    collisionMap.clear();
+}
+
+bool GameModel::collides(int a, int b) {
+    if (a < 0 || b < 0 || size_t(a) >= collisionMap.size() || size_t(b) >= collisionMap[size_t(a)].size())
+        return false;
+    return collisionMap[size_t(a)][size_t(b)];
+}
+
+GameModel::GameModel(const platform::XmlElement& root) : gameAttributes(core::StrMap::make()) {
+    if (root.isNull()) throw core::ScriptError("Data - the game file has no root element");
+    name = root.att("name");
+    width = DataParse::toInt(root.att("width"));
+    height = DataParse::toInt(root.att("height"));
+    actualWidth = DataParse::toInt(root.att("awidth"));
+    actualHeight = DataParse::toInt(root.att("aheight"));
+    scale = DataParse::toInt(root.att("scale"));
+    if (root.has("defaultSceneID")) defaultSceneID = DataParse::toInt(root.att("defaultSceneID"));
+    shapes = readShapes(root.child("collisions"));
+    atlases = readAtlases(root.child("atlases"));
+    autotileFormats = readAutotileFormats(root.child("autotileFormats"));
+    groups = readGroups(root.child("groups"));
+    groups.push_back(std::make_shared<GroupDef>(REGION_ID, "Regions"));
+    groups.push_back(std::make_shared<GroupDef>(PLAYER_ID, "Players"));
+    groups.push_back(std::make_shared<GroupDef>(TERRAIN_ID, "Terrain"));
+    groups.push_back(std::make_shared<GroupDef>(DOODAD_ID, "Doodads"));
+    groups.push_back(std::make_shared<GroupDef>(ACTOR_ID, "Actors"));
+    auto cgroups = root.child("cgroups");
+    collisionGroups = readCollisionGroups(cgroups);
+    buildCollisionTables(cgroups);
+    gameAttributes = readGameAttributes(root.child("attributes"));
+    if (Data::instance) Data::instance->gameXML = platform::XmlElement();
+}
+
+GameModel::~GameModel() = default;
+
+void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
+    collisionMap.clear();
+    int m = 0;
+    for (auto& g : groups) m = std::max(m, g->ID);
+    collisionMap.assign(size_t(m) + 1, std::vector<bool>(size_t(m) + 1, false));
+    size_t dataPairs = collisionGroups.size();
+    if (Engine::NO_PHYSICS)
+        for (auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));
+    auto pairElements = cgroups.children();
+    for (size_t i = 0; i < collisionGroups.size(); ++i) {
+        int g1 = collisionGroups[i]->group1, g2 = collisionGroups[i]->group2;
+        if (!groupsCollidesWith.exists(g1)) groupsCollidesWith.set(g1, {});
+        if (!groupsCollidesWith.exists(g2)) groupsCollidesWith.set(g2, {});
+        bool negative = g1 < 0 || g2 < 0;
+        if (!(Engine::NO_PHYSICS && negative)) {
+            if (g1 < 0 || g2 < 0 || g1 > m || g2 > m) {
+                // No matrix row: the pair is kept for the partner lists but cannot reach the matrix.
+                if (i < dataPairs && i < pairElements.size())
+                    core::log("GameModel", 0,
+                              pairElements[i].source() + ":" + std::to_string(pairElements[i].line()) + ": " +
+                                  pairElements[i].name() + " pairs groups " + std::to_string(g1) + " and " +
+                                  std::to_string(g2) + ", outside 0 to " + std::to_string(m) +
+                                  "; left out of the collision map");
+            } else {
+                collisionMap[size_t(g1)][size_t(g2)] = true;
+                collisionMap[size_t(g2)][size_t(g1)] = true;
+            }
+        }
+        groupsCollidesWith.find(g1)->push_back(g2);
+        groupsCollidesWith.find(g2)->push_back(g1);
+    }
+}
+
+void GameModel::loadScenes() {
+    auto data = Data::get();
+    scenes = readScenes(data->sceneListXML);
+}
+
+std::shared_ptr<core::IntTable<core::Ref<Scene>>> GameModel::readScenes(const platform::XmlElement& list) {
+    if (list.isNull()) throw core::ScriptError("Data - the scene list was already read or has no root element");
+    auto out = std::make_shared<core::IntTable<core::Ref<Scene>>>();
+    for (auto& el : list.children()) {
+        int id = DataParse::toInt(el.att("id"));
+        replaceIn(*out, id, std::make_shared<Scene>(id, el.att("name")));
+    }
+    if (Data::instance) {
+        Data::instance->scenesXML.reset();
+        Data::instance->sceneListXML = platform::XmlElement();
+    }
+    return out;
+}
+
+core::IntTable<std::shared_ptr<physics::P2PolygonShape>> GameModel::readShapes(const platform::XmlElement& list) {
+    core::IntTable<std::shared_ptr<physics::P2PolygonShape>> out;
+    for (auto& el : list.children()) {
+        std::vector<physics::P2Vec2> pts;
+        for (auto& p : DataParse::split(el.att("pts"), "#")) {
+            auto xy = DataParse::split(p, ",");
+            double x = DataParse::toFloat(xy[0]) * 3.1;
+            double y = xy.size() > 1 ? DataParse::toFloat(xy[1]) * 3.1 : std::nan("");
+            pts.emplace_back(x, y);
+        }
+        SpriteReader::EnsureCorrectVertexDirection(pts);
+        auto shape = std::make_shared<physics::P2PolygonShape>();
+        try {
+            shape->setAsArray(pts, double(pts.size()));
+        } catch (const physics::P2AssertionError&) {
+            dataError(el, el.name() + " " + el.att("id") + " is not a polygon: \"" + el.att("pts") + "\"");
+        }
+        replaceIn(out, DataParse::toInt(el.att("id")), shape);
+    }
+    return out;
+}
+
+core::IntTable<core::Ref<Atlas>> GameModel::readAtlases(const platform::XmlElement& list) {
+    core::IntTable<core::Ref<Atlas>> out;
+    for (auto& el : list.children()) {
+        int id = DataParse::toInt(el.att("id"));
+        std::string nm = el.att("name");
+        std::vector<int> members;
+        std::string text = el.att("members");
+        if (!text.empty()) {
+            for (auto& piece : DataParse::split(text, ",")) members.push_back(DataParse::toInt(piece));
+            members.pop_back();  // the list ends with a comma: the piece after it is dropped
+        }
+        bool allScenes = el.has("allScenes") ? DataParse::toBoolean(el.att("allScenes"))
+                                             : DataParse::toBoolean(el.att("start"));
+        replaceIn(out, id, std::make_shared<Atlas>(id, nm, allScenes, std::move(members)));
+    }
+    return out;
+}
+
+core::IntTable<core::Ref<AutotileFormat>> GameModel::readAutotileFormats(const platform::XmlElement& list) {
+    core::IntTable<core::Ref<AutotileFormat>> out;
+    for (auto& el : list.children()) {
+        std::string nm = el.att("name");
+        int id = DataParse::toInt(el.att("id"));
+        int across = DataParse::toInt(el.att("across"));
+        int down = DataParse::toInt(el.att("down"));
+        std::vector<core::Ref<Corners>> corners;
+        for (auto& c : el.children()) {
+            auto pts = DataParse::split(c.att("corners"), " ");
+            while (pts.size() < 4) pts.emplace_back();
+            auto k = std::make_shared<Corners>(readPoint(pts[0]), readPoint(pts[1]), readPoint(pts[2]), readPoint(pts[3]));
+            auto put = [&](int index) {
+                // Flag values are neighbour masks of eight bits; anything else has no slot.
+                if (index < 0 || index > 255)
+                    dataError(c, c.name() + " of autotile format " + std::to_string(id) + " names flag " +
+                                     std::to_string(index) + ", outside 0 to 255");
+                if (size_t(index) >= corners.size()) corners.resize(size_t(index) + 1);
+                corners[size_t(index)] = k;
+            };
+            for (auto& piece : DataParse::split(c.att("flag"), ",")) {
+                if (piece.find('-') == std::string::npos) {
+                    put(DataParse::toInt(piece));
+                } else {
+                    auto se = DataParse::split(piece, "-");
+                    int from = DataParse::toInt(se[0]), to = DataParse::toInt(se[1]);
+                    if (from <= to) {
+                        put(from);  // reports a range reaching outside 0 to 255 before walking it
+                        put(to);
+                        for (int i = from; i <= to; ++i) put(i);
+                    }
+                }
+            }
+        }
+        replaceIn(out, id, std::make_shared<AutotileFormat>(nm, id, across, down, std::move(corners)));
+    }
+    return out;
+}
+
+core::Ref<platform::Point> GameModel::readPoint(const std::string& text) {
+    auto xy = DataParse::split(text, ",");
+    return std::make_shared<platform::Point>(DataParse::toInt(xy[0]), xy.size() > 1 ? DataParse::toInt(xy[1]) : 0);
+}
+
+std::vector<core::Ref<GroupDef>> GameModel::readGroups(const platform::XmlElement& list) {
+    std::vector<core::Ref<GroupDef>> out;
+    for (auto& el : list.children()) {
+        int id = DataParse::toInt(el.att("id"));
+        // Group IDs index the collision matrix; a huge one would make it enormous.
+        if (id > MAX_DATA_INDEX)
+            dataError(el, el.name() + " " + std::to_string(id) + " has an ID above " + std::to_string(MAX_DATA_INDEX));
+        out.push_back(std::make_shared<GroupDef>(id, el.att("name")));
+    }
+    return out;
+}
+
+std::vector<core::Ref<CollisionGroupDef>> GameModel::readCollisionGroups(const platform::XmlElement& list) {
+    std::vector<core::Ref<CollisionGroupDef>> out;
+    for (auto& el : list.children())
+        out.push_back(std::make_shared<CollisionGroupDef>(DataParse::toInt(el.att("g1")), DataParse::toInt(el.att("g2"))));
+    return out;
+}
+
+core::Ref<core::StrMap> GameModel::readGameAttributes(const platform::XmlElement& list) {
+    auto out = core::StrMap::make();
+    for (auto& el : list.children()) {
+        std::string type = el.name();
+        if (type == "number") {
+            out->set(el.att("name"), DataParse::toFloat(el.att("value")));
+        } else if (type == "text") {
+            out->set(el.att("name"), el.att("value"));
+        } else if (type == "bool" || type == "boolean") {
+            out->set(el.att("name"), DataParse::toBoolean(el.att("value")));
+        } else if (type == "list") {
+            auto arr = core::Array::make();
+            for (auto& item : el.children()) {
+                int order = DataParse::toInt(item.att("order"));
+                if (order < 0 || order > MAX_DATA_INDEX)
+                    dataError(item, item.name() + " of list " + el.att("name") + " has order " + std::to_string(order) +
+                                        ", outside 0 to " + std::to_string(MAX_DATA_INDEX));
+                arr->set(order, item.att("value"));
+            }
+            out->set(el.att("name"), arr);
+        } else if (type == "map") {
+            auto map = core::StrMap::make();
+            for (auto& item : el.children()) map->set(item.att("key"), item.att("value"));
+            out->set(el.att("name"), map);
+        }
+    }
+    return out;
+}
+
+VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
+    static int inherit = GameModel::INHERIT_ID, region = GameModel::REGION_ID, player = GameModel::PLAYER_ID,
+               terrain = GameModel::TERRAIN_ID, doodad = GameModel::DOODAD_ID, actor = GameModel::ACTOR_ID;
+    c.field("name", &GameModel::name)
+        .field("width", &GameModel::width)
+        .field("height", &GameModel::height)
+        .field("actualWidth", &GameModel::actualWidth)
+        .field("actualHeight", &GameModel::actualHeight)
+        .field("scale", &GameModel::scale)
+        .field("defaultSceneID", &GameModel::defaultSceneID)
+        .field("gameAttributes", &GameModel::gameAttributes)
+        .custom(
+            "groups",
+            [](GameModel& m) {
+                auto a = core::Array::make();
+                for (auto& g : m.groups) a->push(core::Value(g));
+                return core::Value(a);
+            },
+            nullptr)
+        .custom(
+            "atlases",
+            [](GameModel& m) {
+                auto t = core::IntMap::make();
+                m.atlases.forEach([&](int k, const core::Ref<Atlas>& a) { t->table.set(k, core::Value(a)); });
+                return core::Value(t);
+            },
+            nullptr)
+        .method<&GameModel::loadScenes>("loadScenes")
+        .method<&GameModel::readPoint>("readPoint")
+        .staticField("INHERIT_ID", &inherit, false)
+        .staticField("REGION_ID", &region, false)
+        .staticField("PLAYER_ID", &player, false)
+        .staticField("TERRAIN_ID", &terrain, false)
+        .staticField("DOODAD_ID", &doodad, false)
+        .staticField("ACTOR_ID", &actor, false)
+        .staticMethod<&GameModel::get>("get");
+}
+
+}  // namespace plindex

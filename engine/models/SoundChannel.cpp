@@ -1,0 +1,136 @@
+#include "engine/models/SoundChannel.h"
+
+#include "core/Closure.h"
+#include "engine/Engine.h"
+#include "engine/models/Sound.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundTransform.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
+
+namespace plindex {
+
+double SoundChannel::masterVolume = 1.0;
+bool SoundChannel::muted = false;
+
+SoundChannel::SoundChannel(core::Value engine, int channelNum)
+    : channelNum(channelNum), engine(std::move(engine)), transform(std::make_shared<platform::SoundTransform>(1, 0)) {}
+
+core::Value SoundChannel::handler(bool loopedHandler) {
+    auto self = std::static_pointer_cast<SoundChannel>(shared_from_this());
+    return loopedHandler ? core::Value(core::Closure::bind<&SoundChannel::looped>(self))
+                         : core::Value(core::Closure::bind<&SoundChannel::stopped>(self));
+}
+
+core::Ref<platform::AudioChannel> SoundChannel::start(const core::Ref<Sound>& clip, bool loop) {
+    if (currentSound) currentSound->stop();
+    if (clip) {
+        clip->volume = volume * masterVolume;
+        currentClip = clip;
+        currentSound = loop ? clip->loop(channelNum) : clip->play(channelNum);
+        if (!currentSound) {
+            currentClip.reset();
+            return nullptr;
+        }
+        setVolume(volume);
+        currentSound->addCompleteListener(handler(false));
+    }
+    position = 0;
+    if (clip) currentSource = clip->src;
+    looping = loop;
+    return currentSound;
+}
+
+core::Ref<platform::AudioChannel> SoundChannel::playSound(core::Ref<Sound> clip) { return start(clip, false); }
+core::Ref<platform::AudioChannel> SoundChannel::loopSound(core::Ref<Sound> clip) { return start(clip, true); }
+
+void SoundChannel::setPause(bool pause) {
+    if (!currentSound) return;
+    if (pause) {
+        currentSound->removeCompleteListener(handler(true));
+        position = currentSound->position();
+        currentSound->stop();
+        return;
+    }
+    if (!currentSource || !currentClip) return;
+    auto resumed = currentClip->play(channelNum, position);
+    if (!resumed) return;  // the sound could not start again: the channel keeps its paused state
+    currentSound = resumed;
+    currentSound->setSoundTransform(transform);
+    if (looping) currentSound->addCompleteListener(handler(true));
+}
+
+void SoundChannel::looped(core::Value) {
+    if (currentSound) currentSound->removeCompleteListener(handler(true));
+    loopSound(currentClip);
+}
+
+void SoundChannel::stopped(core::Value) {
+    if (currentSound) currentSound->removeCompleteListener(handler(false));
+    if (Engine::engine) Engine::engine->soundFinished(channelNum);
+    else currentSound.reset();
+}
+
+void SoundChannel::stopSound() {
+    if (!currentSound) return;
+    currentSound->stop();
+    position = 0;
+    currentSource.reset();
+    currentSound.reset();
+}
+
+void SoundChannel::fadeInSound(double time) {
+    if (!currentSound) return;
+    platform::Tweener::shared()
+        .to(transform, time, {{"volume", 1.0}})
+        ->onUpdate(core::Value(core::Closure::bind<&SoundChannel::onUpdate>(
+            std::static_pointer_cast<SoundChannel>(shared_from_this()))));
+}
+
+void SoundChannel::fadeOutSound(double time) {
+    if (!currentSound) return;
+    platform::Tweener::shared()
+        .to(transform, time, {{"volume", 0.0}})
+        ->onUpdate(core::Value(core::Closure::bind<&SoundChannel::onUpdate>(
+            std::static_pointer_cast<SoundChannel>(shared_from_this()))));
+}
+
+void SoundChannel::onUpdate() {
+    if (currentSound) currentSound->setSoundTransform(transform);
+}
+
+void SoundChannel::setVolume(double v) {
+    volume = v;
+    if (currentSound) {
+        transform->volume = v * masterVolume;
+        currentSound->setSoundTransform(transform);
+    }
+}
+
+VOSTRIK_REGISTER(SoundChannel, "com.plindex.models.SoundChannel", "") {
+    c.constructor<core::Value, int>()
+        .field("currentSource", &SoundChannel::currentSource)
+        .field("currentSound", &SoundChannel::currentSound)
+        .field("currentClip", &SoundChannel::currentClip)
+        .field("volume", &SoundChannel::volume)
+        .field("channelNum", &SoundChannel::channelNum)
+        .field("looping", &SoundChannel::looping)
+        .field("position", &SoundChannel::position)
+        .field("engine", &SoundChannel::engine)
+        .field("transform", &SoundChannel::transform)
+        .staticField("masterVolume", &SoundChannel::masterVolume)
+        .staticField("muted", &SoundChannel::muted)
+        .method<&SoundChannel::playSound>("playSound")
+        .method<&SoundChannel::loopSound>("loopSound")
+        .method<&SoundChannel::setPause>("setPause")
+        .method<&SoundChannel::looped>("looped")
+        .method<&SoundChannel::stopped>("stopped")
+        .method<&SoundChannel::stopSound>("stopSound")
+        .method<&SoundChannel::fadeInSound>("fadeInSound")
+        .method<&SoundChannel::fadeOutSound>("fadeOutSound")
+        .method<&SoundChannel::onUpdate>("onUpdate")
+        .method<&SoundChannel::setVolume>("setVolume");
+}
+
+}  // namespace plindex

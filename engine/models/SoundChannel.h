@@ -1,0 +1,58 @@
+#pragma once
+#include "core/Registry.h"
+
+namespace platform {
+class AudioChannel;
+class AudioClip;
+class SoundTransform;
+}  // namespace platform
+
+namespace plindex {
+
+class Sound;
+
+/// One of the engine's playback channels: remembers what it plays to pause, resume, loop again
+/// after a resume, fade, and report the end of a sound to the engine.
+class SoundChannel : public core::Object {
+    VOSTRIK_CLASS(SoundChannel)
+    SoundChannel(core::Value engine, int channelNum);
+
+    /// The `src` of the sound being played.
+    core::Ref<platform::AudioClip> currentSource;
+    /// The playback in progress; null means the channel is free.
+    core::Ref<platform::AudioChannel> currentSound;
+    core::Ref<Sound> currentClip;
+    double volume = 1;
+    int channelNum;
+    bool looping = false;
+    /// Playback position saved by a pause, ms.
+    double position = 0;
+    core::Value engine;
+    core::Ref<platform::SoundTransform> transform;
+
+    /// Multiplies every channel's volume.
+    static double masterVolume;
+    static bool muted;
+
+    virtual core::Ref<platform::AudioChannel> playSound(core::Ref<Sound> clip);
+    virtual core::Ref<platform::AudioChannel> loopSound(core::Ref<Sound> clip);
+    virtual void setPause(bool pause);
+    /// Sound-complete handler of a resumed looping sound.
+    virtual void looped(core::Value event);
+    /// Sound-complete handler: reports the end to the engine, which frees the channel.
+    virtual void stopped(core::Value event);
+    virtual void stopSound();
+    /// Fades the playback to volume 1 over time seconds.
+    virtual void fadeInSound(double time);
+    /// Fades the playback to volume 0 over time seconds.
+    virtual void fadeOutSound(double time);
+    /// Tween-update handler: applies the transform.
+    virtual void onUpdate();
+    virtual void setVolume(double v);
+
+private:
+    core::Ref<platform::AudioChannel> start(const core::Ref<Sound>& clip, bool loop);
+    core::Value handler(bool loopedHandler);
+};
+
+}  // namespace plindex

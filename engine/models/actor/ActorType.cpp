@@ -1,0 +1,41 @@
+#include "engine/models/actor/ActorType.h"
+
+#include "engine/io/Data.h"
+
+namespace plindex {
+
+ActorType::ActorType(int ID, int atlasID, std::string name, int groupID, int spriteID,
+                     core::Ref<core::StrMap> behaviorValues, physics::P2BodyDef bodyDef, int physicsMode,
+                     bool autoScale, bool pausable, bool ignoreGravity)
+    : Resource(ID, std::move(name), atlasID),
+      groupID(groupID),
+      spriteID(spriteID),
+      behaviorValues(behaviorValues ? std::move(behaviorValues) : core::StrMap::make()),
+      bodyDef(bodyDef),
+      physicsMode(physicsMode),
+      autoScale(autoScale),
+      pausable(pausable),
+      ignoreGravity(ignoreGravity) {}
+
+void ActorType::loadGraphics() {
+    // The sprite may itself be an actor type only through bad data; never forward to ourselves.
+    auto r = Data::get()->resources.get(spriteID);
+    if (r && r.get() != this && !std::dynamic_pointer_cast<ActorType>(r)) r->loadGraphics();
+}
+
+void ActorType::unloadGraphics() {
+    auto r = Data::get()->resources.get(spriteID);
+    if (r && r.get() != this && !std::dynamic_pointer_cast<ActorType>(r)) r->unloadGraphics();
+}
+
+VOSTRIK_REGISTER(ActorType, "com.plindex.models.actor.ActorType", "com.plindex.models.Resource") {
+    c.field("groupID", &ActorType::groupID)
+        .field("spriteID", &ActorType::spriteID)
+        .field("behaviorValues", &ActorType::behaviorValues)
+        .field("physicsMode", &ActorType::physicsMode)
+        .field("autoScale", &ActorType::autoScale)
+        .field("pausable", &ActorType::pausable)
+        .field("ignoreGravity", &ActorType::ignoreGravity);
+}
+
+}  // namespace plindex

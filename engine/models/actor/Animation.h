@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/IntMap.h"
+#include "core/Registry.h"
+
+namespace physics {
+class P2FixtureDef;
+class P2Shape;
+}  // namespace physics
+
+namespace plindex {
+
+class Hitbox;
+
+/// A fixture definition together with the shape it points at (the definition does not own it).
+struct FixtureSpec {
+    std::shared_ptr<physics::P2FixtureDef> def;
+    /// The shape `def->shape` points at; null when the data gave no physics shape.
+    std::shared_ptr<physics::P2Shape> shape;
+};
+
+/// One animation of a sprite: a frame sheet (frames in a grid), frame durations, collision shapes
+/// for both collision modes, origin point, and one shared clock for synchronised actors.
+class Animation : public core::Object {
+    VOSTRIK_CLASS(Animation)
+    Animation(int animID, std::string animName, int parentID, core::IntTable<core::Ref<Hitbox>> simpleShapes,
+              core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
+              double originX, double originY, std::vector<int> durations, int frameCount, int framesAcross,
+              int framesDown, int atlasID);
+
+    /// Makes an animation and, when it loops over more than one frame, adds it to `allAnimations`.
+    static core::Ref<Animation> create(int animID, std::string animName, int parentID,
+                                       core::IntTable<core::Ref<Hitbox>> simpleShapes,
+                                       core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync,
+                                       int imgWidth, int imgHeight, double originX, double originY,
+                                       std::vector<int> durations, int frameCount, int framesAcross, int framesDown,
+                                       int atlasID);
+
+    int animID;
+    std::string animName;
+    /// ID of the owning sprite.
+    int parentID;
+    core::IntTable<core::Ref<Hitbox>> simpleShapes;
+    core::IntTable<FixtureSpec> physicsShapes;
+    bool looping;
+    bool sync;
+    /// Frame durations in milliseconds (multiples of 10 as read).
+    std::vector<int> durations;
+    /// The frame sheet: null before the first load, a white placeholder after an unload.
+    core::Value imgData;
+    /// Size of the whole sheet in game pixels.
+    int imgWidth;
+    int imgHeight;
+    int frameCount;
+    int framesAcross;
+    int framesDown;
+    double originX;
+    double originY;
+    /// Shared clock: milliseconds in the current shared frame, and that frame.
+    double sharedTimer = 0;
+    int sharedFrameIndex = 0;
+
+    /// Every looping animation of more than one frame, in construction order.
+    static std::vector<core::Ref<Animation>> allAnimations;
+    /// One shared-clock step for every member of `allAnimations` (elapsed in ms).
+    static void updateAll(double elapsed);
+
+    /// Cache key of the sheet: parentID + "-" + animID + ".png".
+    std::string key() const;
+    virtual void loadGraphics();
+    virtual void unloadGraphics();
+    /// One shared-clock step (elapsed in ms): at most one frame advances.
+    virtual void update(double elapsed);
+};
+
+}  // namespace plindex

@@ -1,0 +1,97 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Registry.h"
+
+namespace platform {
+class Point;
+class Rectangle;
+}  // namespace platform
+
+namespace plindex {
+
+/// A collision mask of the engine's own (non-physics) collision: attached to one actor, it covers
+/// the actor's collision box and tests overlap with other masks through a class-pair dispatch.
+class Mask : public core::Object {
+    VOSTRIK_CLASS(Mask)
+    Mask();
+
+    /// The actor this mask belongs to; null until assigned.
+    core::Ref<core::Object> parent;
+    /// Collision group; `GameModel::INHERIT_ID` stands for the parent actor's group.
+    int groupID = 0;
+    /// The mask list (a `Masklist`) holding this mask, or null.
+    core::Ref<Mask> list;
+    /// Rectangle recorded by the last successful test run on this mask (scene pixels).
+    core::Ref<platform::Rectangle> lastBounds;
+    core::Ref<Mask> lastCheckedMask;
+    int lastColID = -1;
+    bool solid = true;
+    /// Group IDs this mask collides with.
+    std::vector<int> collideTypes;
+    /// Registered class name of the mask.
+    std::string _class;
+    /// A dispatch entry: runs the test of `self` for an argument of the keyed class.
+    using Check = bool (*)(Mask& self, Mask& other);
+    /// Class name to the test this mask runs against masks of that class.
+    std::unordered_map<std::string, Check> _check;
+
+    /// Dispatching test; throws "Mask must be attached to a parent Entity" without a parent.
+    virtual bool collide(Mask& other);
+    /// Box test of the parent box against the other mask's parent box (edges that only touch miss).
+    virtual bool collideMask(Mask& other);
+    /// The list's own test (its `collide`) with this mask as argument.
+    virtual bool collideMasklist(Mask& list);
+    virtual void assignTo(core::Ref<core::Object> parent);
+    virtual void debugDraw(core::Value graphics, double scaleX, double scaleY) {}
+    virtual void update() {}
+    /// Projects the parent box (relative to its origin) onto `axis`; min and max of the four corners,
+    /// bounded by 9999999999 and -9999999999.
+    virtual void projectMask(const platform::Point& axis, double& min, double& max);
+
+    /// The parent's collision box in scene pixels (colX, colY, cacheWidth, cacheHeight).
+    struct Box {
+        double left, top, width, height;
+    };
+    Box parentBox() const;
+    /// The parent's origin (originX, originY).
+    void parentOrigin(double& ox, double& oy) const;
+
+protected:
+    /// Records a hit on this mask.
+    void recordHit(double x, double y, double w, double h);
+    static bool overlaps(const Box& p, const Box& q);
+};
+
+/// A rectangular mask placed relative to its parent box's top-left corner (scene pixels).
+class Hitbox : public Mask {
+    VOSTRIK_CLASS(Hitbox)
+    explicit Hitbox(int width = 1, int height = 1, int x = 0, int y = 0, bool solid = true, int groupID = 0);
+
+    int _width, _height, _x, _y;
+
+    core::Ref<Hitbox> clone() const;
+    /// Hit box against the other mask's parent box.
+    bool collideMask(Mask& other) override;
+    virtual bool collideHitbox(Hitbox& other);
+    void update() override;
+
+    int get_x() const { return _x; }
+    int get_y() const { return _y; }
+    int get_width() const { return _width; }
+    int get_height() const { return _height; }
+    int set_x(int v) { return setField(_x, v); }
+    int set_y(int v) { return setField(_y, v); }
+    int set_width(int v) { return setField(_width, v); }
+    int set_height(int v) { return setField(_height, v); }
+
+    /// The hit box in scene pixels.
+    Box hitBox() const;
+
+private:
+    int setField(int& field, int v);
+};
+
+}  // namespace plindex

@@ -1,0 +1,187 @@
+// The sprite reader: animations, hit boxes, physics shapes from shape texts, vertex order, and
+// the shared animation clocks.
+#include <cmath>
+
+#include "engine/data/DataFixture.h"
+#include "engine/io/SpriteReader.h"
+#include "engine/models/actor/Animation.h"
+#include "engine/models/actor/Sprite.h"
+#include "engine/models/collision/Mask.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/dynamics/P2FixtureDef.h"
+
+using namespace plindex;
+using datatest::DataFixture;
+using physics::P2Vec2;
+
+namespace {
+
+std::string anim(const std::string& id, const std::string& shapes, const std::string& extra = "",
+                 const std::string& durations = "100") {
+    return "<animation id=\"" + id + R"(" name="A" width="32" height="16" originx="8" originy="8" numframes="2" across="2" down="1" loop="true" sync="false" durations=")" +
+           durations + "\" " + extra + ">" + shapes + "</animation>";
+}
+
+std::vector<std::pair<double, double>> verts(const physics::P2Shape* s) {
+    auto* p = dynamic_cast<const physics::P2PolygonShape*>(s);
+    std::vector<std::pair<double, double>> out;
+    if (!p) return out;
+    for (int i = 0; i < p->m_vertexCount; ++i)
+        out.emplace_back(std::round(p->m_vertices[size_t(i)].x * 1e9) / 1e9, std::round(p->m_vertices[size_t(i)].y * 1e9) / 1e9);
+    return out;
+}
+
+std::vector<std::string> data(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(',', start);
+        out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) return out;
+        start = p + 1;
+    }
+}
+
+}  // namespace
+
+class SpriteReaderTest : public DataFixture {
+protected:
+    core::Ref<Sprite> sprite(const std::string& body, const std::string& attrs = "") {
+        setFiles(datatest::kGame, R"(<resources><sprite id="2" name="S" width="16" height="16" )" + attrs + ">" + body +
+                                      "</sprite></resources>");
+        return load()->resource<Sprite>(2);
+    }
+};
+
+TEST_F(SpriteReaderTest, AnimationsAndFloorRoundedDurations) {
+    auto s = sprite(anim("0", "", "", "105,99,0") + anim("3", "", "", ""));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->defaultAnimation, 0);
+    auto a = s->animations.get(0);
+    EXPECT_EQ(a->durations, (std::vector<int>{100, 90, 0}));
+    EXPECT_EQ(a->framesAcross, 2);
+    EXPECT_EQ(a->imgWidth, 32);
+    EXPECT_EQ(a->parentID, 2);
+    EXPECT_EQ(s->animations.get(3)->durations, std::vector<int>{0});
+    Data::reset();
+    EXPECT_EQ(sprite("", R"(defaultAnimation="4")")->defaultAnimation, 4);
+}
+
+TEST_F(SpriteReaderTest, HitBoxesOnlyFromFourPointPolys) {
+    auto box = [](const char* kind, const char* d, const char* sensor = "false") {
+        return std::string("<") + kind + " id=\"1\" gid=\"4\" sensor=\"" + sensor + "\" data=\"" + d +
+               R"(" density="1" fric="0" rest="0"/>)";
+    };
+    auto s = sprite(anim("0", box("poly", "4,2,3,12,3,12,8,2,8")) + anim("1", box("poly", "3,2,3,12,3,12,8")) +
+                    anim("2", box("circle", "4,2,3")) + anim("3", box("poly", "4,2.7,3,12,3,12,8,2,8", "true")));
+    auto h = s->animations.get(0)->simpleShapes.get(1);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(std::make_tuple(h->_x, h->_y, h->_width, h->_height, h->groupID, h->solid), std::make_tuple(2, 3, 10, 5, 4, true));
+    for (int id : {1, 2}) {
+        EXPECT_TRUE(s->animations.get(id)->simpleShapes.empty()) << id;
+        EXPECT_TRUE(s->animations.get(id)->physicsShapes.get(1).shape) << id;
+    }
+    auto sensorBox = s->animations.get(3)->simpleShapes.get(1);
+    EXPECT_EQ(sensorBox->_x, 2);
+    EXPECT_FALSE(sensorBox->solid);
+}
+
+TEST_F(SpriteReaderTest, FixtureDefinitionsCarryTheShapeAndMaterial) {
+    auto s = sprite(anim("0", R"(<poly id="1" gid="-1000" sensor="true" data="4,0,0,16,0,16,16,0,16" density="2" fric="0.5" rest="0.25"/>
+                                 <star id="2" gid="3" sensor="false" data="1" density="1" fric="1" rest="1"/>)"));
+    auto a = s->animations.get(0);
+    auto f = a->physicsShapes.get(1);
+    ASSERT_TRUE(f.def);
+    EXPECT_EQ(f.def->shape, f.shape.get());
+    EXPECT_EQ(f.def->density, 2);
+    EXPECT_EQ(f.def->friction, 0.5);
+    EXPECT_EQ(f.def->restitution, 0.25);
+    EXPECT_TRUE(f.def->isSensor);
+    EXPECT_EQ(f.def->groupID, -1000);
+    auto none = a->physicsShapes.get(2);
+    ASSERT_TRUE(none.def);
+    EXPECT_FALSE(none.def->shape);
+}
+
+TEST_F(SpriteReaderTest, ShapeTexts) {
+    auto circle = SpriteReader::createShape("circle", data("4,0,0"), 0, 0, 16, 16);
+    auto* c = dynamic_cast<physics::P2CircleShape*>(circle.shape.get());
+    ASSERT_TRUE(c);
+    EXPECT_DOUBLE_EQ(c->m_radius, 0.4);
+    EXPECT_DOUBLE_EQ(c->m_p.x, -0.4);
+    EXPECT_DOUBLE_EQ(c->m_p.y, -0.4);
+
+    using V = std::vector<std::pair<double, double>>;
+    EXPECT_EQ(verts(SpriteReader::createShape("poly", data("4,0,0,16,0,16,16,0,16"), 0, 0, 16, 16).shape.get()),
+              (V{{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}}));
+    EXPECT_EQ(verts(SpriteReader::createShape("poly", data("4,0,0,0,16,16,16,16,0"), 0, 0, 16, 16).shape.get()),
+              (V{{0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}, {-0.8, -0.8}}));
+    EXPECT_EQ(verts(SpriteReader::createShape("poly", data("4,0,0,8,0,8,8,0,8"), 0, 0, 16, 16).shape.get()),
+              (V{{-0.8, -0.8}, {0, -0.8}, {0, 0}, {-0.8, 0}}));
+    // A region polygon is centred on its own box, less the offset (physics units).
+    EXPECT_EQ(verts(SpriteReader::createShape("polyregion", data("4,10,10,30,10,30,20,10,20"), 1, 1).shape.get()),
+              (V{{-1, -0.5}, {1, -0.5}, {1, 0.5}, {-1, 0.5}}));
+
+    auto wire = SpriteReader::createShape("wireframe", data("3,0,0,10,0,0,10"));
+    ASSERT_EQ(wire.edges.size(), 3u);
+    EXPECT_TRUE(wire.isWireframe);
+    EXPECT_FALSE(wire.shape);
+    EXPECT_DOUBLE_EQ(wire.edges[2]->m_v1.y, 1.0);
+    EXPECT_DOUBLE_EQ(wire.edges[2]->m_v2.x, 0.0);
+    EXPECT_DOUBLE_EQ(wire.edges[0]->m_v0.y, 1.0);
+    EXPECT_TRUE(wire.edges[0]->m_hasVertex0 && wire.edges[0]->m_hasVertex3);
+    EXPECT_DOUBLE_EQ(wire.width, 1.0);
+    auto empty = SpriteReader::createShape("wireframe", data("0"));
+    EXPECT_TRUE(empty.edges.empty());
+    EXPECT_EQ(empty.width, -10000000);
+    EXPECT_EQ(empty.height, -10000000);
+    EXPECT_FALSE(SpriteReader::createShape("hexagon", data("1,2")).shape);
+}
+
+TEST_F(SpriteReaderTest, VertexDirection) {
+    std::vector<P2Vec2> collinear{P2Vec2(0, 0), P2Vec2(1, 1), P2Vec2(2, 2)};
+    EXPECT_TRUE(SpriteReader::CheckVertexDirection(collinear));
+    std::vector<P2Vec2> clockwise{P2Vec2(0, 0), P2Vec2(0, 1), P2Vec2(1, 1), P2Vec2(1, 0)};
+    EXPECT_FALSE(SpriteReader::EnsureCorrectVertexDirection(clockwise));
+    EXPECT_EQ(clockwise[0].x, 1);
+    EXPECT_EQ(clockwise[3].x, 0);
+    EXPECT_TRUE(SpriteReader::CheckVertexDirection(clockwise));
+    std::vector<P2Vec2> two{P2Vec2(0, 0), P2Vec2(5, 0)};
+    EXPECT_TRUE(SpriteReader::CheckVertexDirection(two));
+}
+
+TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
+    for (auto [shape, text] : std::vector<std::pair<std::string, std::string>>{
+             {R"(<poly id="7" gid="0" sensor="false" data="2,1,1,1,1" density="1" fric="0" rest="0"/>)",
+              "poly 7 of animation 0: is not a polygon (2 vertices)"},
+             {R"(<poly id="7" gid="0" sensor="false" data="4,1,1" density="1" fric="0" rest="0"/>)",
+              "poly 7 of animation 0: is not a polygon (4 vertices)"},
+             {R"(<wireframe id="7" gid="0" sensor="false" data="1e12" density="1" fric="0" rest="0"/>)",
+              "wireframe 7 of animation 0: declares 1e12 vertices, more than 1024"},
+         }) {
+        Data::reset();
+        EXPECT_EQ(failure([&] { sprite(anim("0", shape)); }), text);
+    }
+}
+
+TEST_F(SpriteReaderTest, SharedClockOfLoopingAnimations) {
+    auto s = sprite(anim("0", "", "", "100,50") + anim("1", "", R"(loop2="x")", "100") +
+                    R"(<animation id="2" name="B" width="48" height="16" originx="0" originy="0" numframes="3" across="3" down="1" loop="false" sync="true" durations="20,20,20"/>)");
+    EXPECT_EQ(Animation::allAnimations.size(), 2u);  // animations 0 and 1 (two frames, looping)
+    auto a = s->animations.get(0);
+    int changedAt = 0;
+    for (int step = 1; step <= 11; ++step) {
+        Animation::updateAll(10);
+        if (a->sharedFrameIndex == 1 && !changedAt) changedAt = step;
+    }
+    EXPECT_EQ(changedAt, 11);
+    EXPECT_DOUBLE_EQ(a->sharedTimer, 10);
+    for (int step = 0; step < 5; ++step) Animation::updateAll(10);
+    EXPECT_EQ(a->sharedFrameIndex, 0);
+
+    auto once = s->animations.get(2);
+    for (int i = 0; i < 20; ++i) once->update(30);
+    EXPECT_EQ(once->sharedFrameIndex, 2);
+}
