@@ -149,6 +149,34 @@ void sceneFigures(Application& app, const char* label, int frames) {
     stage.removeChild(layer);
 }
 
+// Drawing into bitmap data, as the scene-picture transitions do every frame.
+void bitmapFigures() {
+    auto scene = sample::buildScene();
+    auto screen = std::make_shared<BitmapData>(960, 640, true, 0xFFFFFFFFu);
+    auto target = std::make_shared<BitmapData>(960, 640, true, 0xFFFFFFFFu);
+    double snap = median(5, [&] { screen->draw(*scene); });
+    Matrix shift(1, 0, 0, 1, 13, 0);
+    double compose = median(5, [&] { target->draw(screen, &shift); });
+    auto pix = std::make_shared<Sprite>();
+    double rects = median(5, [&] {
+        pix->graphics().clear();
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 480; ++x) {
+                pix->graphics().beginFill(uint32_t(x * y));
+                pix->graphics().drawRect(x * 2, y * 2, 2, 2);
+                pix->graphics().endFill();
+            }
+        RenderList list;
+        list.reset(960, 640, 0);
+        RenderBuilder b(list);
+        b.drawObject(*pix, Matrix(), 1.0);
+    });
+    std::printf(
+        "bitmap data: sample scene into 960 x 640 %.2f ms; 960 x 640 image over another %.2f ms; "
+        "153,600 filled 2 x 2 rectangles recorded and built %.2f ms\n",
+        snap, compose, rects);
+}
+
 int showWindow() {
     auto* backend = new GLBackend();
     Application app{std::unique_ptr<Backend>(backend)};
@@ -174,6 +202,7 @@ int main(int argc, char** argv) {
 
     std::printf("-- headless (CPU draw lists only)\n");
     batchFigures(nullptr);
+    bitmapFigures();
     {
         auto* hb = new HeadlessBackend();
         Application app{std::unique_ptr<Backend>(hb)};

@@ -38,7 +38,7 @@ constexpr double kGravity = 10.0;  // y grows downwards, as on screen
 constexpr int kSteps = 600;
 
 /// What one scene places: a static floor or terrain and the dynamic bodies.
-struct SceneSpec {
+struct SceneLayout {
     std::string name;
     struct Box {
         double x, y, h;
@@ -53,8 +53,8 @@ struct SceneSpec {
     std::vector<std::pair<double, double>> terrain;  // chain points
 };
 
-SceneSpec dropBoxes(int count, int columns) {
-    SceneSpec s;
+SceneLayout dropBoxes(int count, int columns) {
+    SceneLayout s;
     s.name = "drop " + std::to_string(count) + " boxes";
     s.floor = true;
     s.floorHalfWidth = columns * 0.75 + 5.0;
@@ -65,8 +65,8 @@ SceneSpec dropBoxes(int count, int columns) {
     return s;
 }
 
-SceneSpec pyramid(int rows) {
-    SceneSpec s;
+SceneLayout pyramid(int rows) {
+    SceneLayout s;
     s.name = "pyramid " + std::to_string(rows) + " rows";
     s.floor = true;
     s.floorHalfWidth = rows + 10.0;
@@ -78,8 +78,8 @@ SceneSpec pyramid(int rows) {
     return s;
 }
 
-SceneSpec terrainScene() {
-    SceneSpec s;
+SceneLayout terrainScene() {
+    SceneLayout s;
     s.name = "200 boxes + 200 circles on 2000-edge chain";
     const int edges = 2000;
     for (int i = 0; i <= edges; ++i) {
@@ -114,7 +114,7 @@ Result summarize(std::vector<double>& ms) {
     return r;
 }
 
-Result runOurs(const SceneSpec& s) {
+Result runOurs(const SceneLayout& s) {
     using namespace physics;
     P2World world(P2Vec2(0.0, kGravity), false);
     world.setWarmStarting(true);
@@ -200,7 +200,7 @@ Result runOurs(const SceneSpec& s) {
 }
 
 #ifdef VOSTRIK_BENCH_CHIPMUNK
-Result runPeer(const SceneSpec& s) {
+Result runPeer(const SceneLayout& s) {
     cpSpace* space = cpSpaceNew();
     cpSpaceSetGravity(space, cpv(0.0, kGravity));
     cpSpaceSetIterations(space, kVelocityIterations);
@@ -316,10 +316,10 @@ int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n",
                 kSteps, kDt, kVelocityIterations, kPositionIterations);
-    const std::vector<SceneSpec> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
+    const std::vector<SceneLayout> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
                                            terrainScene()};
     int failures = 0;
-    for (const SceneSpec& s : scenes) {
+    for (const SceneLayout& s : scenes) {
         if (!only.empty() && s.name.find(only) == std::string::npos) continue;
         Result ours;
         if (!bestOf([&] { return runOurs(s); }, ours)) {

@@ -15,6 +15,10 @@ public:
     int _flip = 0;
     P2ContactID* _m_id = nullptr;
 
+    int referenceEdge() const { return _referenceEdge; }
+    int incidentEdge() const { return _incidentEdge; }
+    int incidentVertex() const { return _incidentVertex; }
+    int flip() const { return _flip; }
     int get_referenceEdge() const { return _referenceEdge; }
     int set_referenceEdge(int value);
     int get_incidentEdge() const { return _incidentEdge; }

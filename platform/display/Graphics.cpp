@@ -71,7 +71,8 @@ struct Fill {
     enum Kind { None, Solid, Textured } kind = None;
     uint32_t rgba = 0;
     std::shared_ptr<BitmapData> texture;
-    Matrix inv;                             // shape coordinates -> texture pixel or gradient coordinates
+    double ia = 1, ib = 0, ic = 0, id = 1, itx = 0,
+           ity = 0;                         // shape -> texture pixel or gradient coordinates
     double su = 1, sv = 1, ou = 0, ov = 0;  // texture coordinate scale and offset
     bool gradientLinear = false;
     bool repeat = false, smooth = false;
@@ -109,7 +110,8 @@ struct Builder {
             const Pt& p = poly[size_t(i)];
             float u = 0, v = 0;
             if (f.kind == Fill::Textured) {
-                double tx = f.inv.transformX(p.first, p.second), ty = f.inv.transformY(p.first, p.second);
+                double tx = f.ia * p.first + f.ic * p.second + f.itx,
+                       ty = f.ib * p.first + f.id * p.second + f.ity;
                 u = float(tx * f.su + f.ou);
                 v = f.gradientLinear ? 0.5f : float(ty * f.sv + f.ov);
             }
@@ -130,6 +132,12 @@ struct Builder {
         for (int i : order) vertex(float(q[i].first), float(q[i].second), 0, 0, rgba);
     }
 };
+
+void setInverse(Fill& f, const Matrix& m) {
+    Matrix inv = m;
+    inv.invert();
+    f.ia = inv.a, f.ib = inv.b, f.ic = inv.c, f.id = inv.d, f.itx = inv.tx, f.ity = inv.ty;
+}
 
 void ellipsePoints(double cx, double cy, double rx, double ry, double a0, double a1, int segs,
                    std::vector<Pt>& out) {
@@ -197,19 +205,21 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
                                  const Matrix& matrix) {
     GraphicsCommand c{GraphicsCommand::Type::BeginGradientFill};
     c.flag = type == GradientType::Radial;
-    c.matrix = matrix;
+    c.payload = std::make_shared<GraphicsPayload>();
+    c.payload->matrix = matrix;
+    auto& ramp = c.payload->bitmap;
     // The gradient becomes a small colour ramp image sampled through the inverse matrix.
     if (type == GradientType::Linear) {
-        c.bitmap = std::make_shared<BitmapData>(256, 1, true, 0);
-        for (int i = 0; i < 256; ++i) c.bitmap->setPixel32(i, 0, gradientColorAt(colors, alphas, ratios, i));
+        ramp = std::make_shared<BitmapData>(256, 1, true, 0);
+        for (int i = 0; i < 256; ++i) ramp->setPixel32(i, 0, gradientColorAt(colors, alphas, ratios, i));
     } else {
         const int n = 128;
-        c.bitmap = std::make_shared<BitmapData>(n, n, true, 0);
+        ramp = std::make_shared<BitmapData>(n, n, true, 0);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 double dx = (x + 0.5) / n * 2 - 1, dy = (y + 0.5) / n * 2 - 1;
-                c.bitmap->setPixel32(
-                    x, y, gradientColorAt(colors, alphas, ratios, std::sqrt(dx * dx + dy * dy) * 255));
+                ramp->setPixel32(x, y,
+                                 gradientColorAt(colors, alphas, ratios, std::sqrt(dx * dx + dy * dy) * 255));
             }
     }
     commands_.push_back(std::move(c));
@@ -219,8 +229,9 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
 void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
                                bool smooth) {
     GraphicsCommand c{GraphicsCommand::Type::BeginBitmapFill};
-    c.bitmap = bitmap;
-    if (matrix) c.matrix = *matrix;
+    c.payload = std::make_shared<GraphicsPayload>();
+    c.payload->bitmap = bitmap;
+    if (matrix) c.payload->matrix = *matrix;
     c.flag = repeat;
     c.smooth = smooth;
     commands_.push_back(std::move(c));
@@ -278,8 +289,9 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* 
                          bool smooth, int flags) {
     if (!sheet) return;
     GraphicsCommand c{GraphicsCommand::Type::DrawTiles};
-    c.sheet = sheet;
-    c.data.assign(data, data + count);
+    c.payload = std::make_shared<GraphicsPayload>();
+    c.payload->sheet = sheet;
+    c.payload->data.assign(data, data + count);
     c.flag = smooth;
     c.flags = flags;
     commands_.push_back(std::move(c));
@@ -317,7 +329,7 @@ bool Graphics::hit(double lx, double ly) const {
 namespace {
 
 void tessellateTiles(const GraphicsCommand& cmd, Builder& b) {
-    const Tilesheet& sheet = *cmd.sheet;
+    const Tilesheet& sheet = *cmd.payload->sheet;
     int flags = cmd.flags;
     int size = Tilesheet::recordSize(flags);
     BlendMode blend = BlendMode::Normal;
@@ -328,8 +340,8 @@ void tessellateTiles(const GraphicsCommand& cmd, Builder& b) {
     else if (flags & Tilesheet::TILE_BLEND_SCREEN)
         blend = BlendMode::Screen;
     b.begin(sheet.image(), blend, cmd.flag, false);
-    const double* d = cmd.data.data();
-    size_t n = cmd.data.size() / size_t(size);
+    const double* d = cmd.payload->data.data();
+    size_t n = cmd.payload->data.size() / size_t(size);
     b.verts.reserve(b.verts.size() + n * 6);
     for (size_t t = 0; t < n; ++t, d += size) {
         const Tilesheet::Tile* tile = sheet.tile(int(d[2]));
@@ -415,9 +427,8 @@ void Graphics::tessellate() const {
                 fill = Fill();
                 fill.kind = Fill::Textured;
                 fill.rgba = 0xFFFFFFFFu;
-                fill.texture = c.bitmap;
-                fill.inv = c.matrix;
-                fill.inv.invert();
+                fill.texture = c.payload->bitmap;
+                setInverse(fill, c.payload->matrix);
                 fill.su = fill.sv = 1.0 / 1638.4;
                 fill.ou = fill.ov = 0.5;
                 fill.gradientLinear = !c.flag;
@@ -426,14 +437,14 @@ void Graphics::tessellate() const {
             case GraphicsCommand::Type::BeginBitmapFill:
                 flushPath();
                 fill = Fill();
-                if (!c.bitmap || c.bitmap->width() == 0 || c.bitmap->height() == 0) break;
+                if (!c.payload->bitmap || c.payload->bitmap->width() == 0 || c.payload->bitmap->height() == 0)
+                    break;
                 fill.kind = Fill::Textured;
                 fill.rgba = 0xFFFFFFFFu;
-                fill.texture = c.bitmap;
-                fill.inv = c.matrix;
-                fill.inv.invert();
-                fill.su = 1.0 / c.bitmap->width();
-                fill.sv = 1.0 / c.bitmap->height();
+                fill.texture = c.payload->bitmap;
+                setInverse(fill, c.payload->matrix);
+                fill.su = 1.0 / fill.texture->width();
+                fill.sv = 1.0 / fill.texture->height();
                 fill.repeat = c.flag;
                 fill.smooth = c.smooth;
                 break;
@@ -457,6 +468,18 @@ void Graphics::tessellate() const {
             }
             case GraphicsCommand::Type::DrawRect: {
                 double x = c.p[0], y = c.p[1], w = c.p[2], h = c.p[3];
+                if (fill.kind == Fill::Solid && !stroking) {
+                    // The common case (many small filled rectangles) without polygon work.
+                    flushPath();
+                    b.begin(nullptr, BlendMode::Normal, false, false);
+                    float x0 = float(x), y0 = float(y), x1 = float(x + w), y1 = float(y + h);
+                    Vertex q[6] = {{x0, y0, 0, 0, fill.rgba}, {x1, y0, 0, 0, fill.rgba},
+                                   {x1, y1, 0, 0, fill.rgba}, {x0, y0, 0, 0, fill.rgba},
+                                   {x1, y1, 0, 0, fill.rgba}, {x0, y1, 0, 0, fill.rgba}};
+                    verts_.insert(verts_.end(), q, q + 6);
+                    runs_.back().count += 6;
+                    break;
+                }
                 shape({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
                 break;
             }

@@ -14,6 +14,14 @@ namespace platform {
 class BitmapData;
 class Tilesheet;
 
+/// What a bitmap or gradient fill or a tile batch carries beside its command.
+struct GraphicsPayload {
+    Matrix matrix;                       ///< fill matrix
+    std::shared_ptr<BitmapData> bitmap;  ///< bitmap fill image, or the gradient's colour ramp
+    std::shared_ptr<Tilesheet> sheet;    ///< tiles
+    std::vector<double> data;            ///< tile records
+};
+
 /// One recorded drawing command of a `Graphics`.
 struct GraphicsCommand {
     enum class Type : unsigned char {
@@ -32,16 +40,13 @@ struct GraphicsCommand {
     };
     explicit GraphicsCommand(Type t) : type(t) {}
     Type type;
-    double p[6] = {0, 0, 0, 0, 0, 0};  ///< coordinates and sizes, by command
-    uint32_t color = 0;                ///< 0xRRGGBB
+    bool flag = false;    ///< bitmap fill: repeat; tiles: smoothing; gradient: radial
+    bool smooth = false;  ///< bitmap fill smoothing
+    int flags = 0;        ///< tile flags
+    uint32_t color = 0;   ///< 0xRRGGBB
     double alpha = 1;
-    bool flag = false;                   ///< bitmap fill: repeat; tiles: smoothing; gradient: radial
-    bool smooth = false;                 ///< bitmap fill smoothing
-    int flags = 0;                       ///< tile flags
-    Matrix matrix;                       ///< fill matrix
-    std::shared_ptr<BitmapData> bitmap;  ///< bitmap fill image, or the gradient's colour ramp
-    std::shared_ptr<Tilesheet> sheet;    ///< tiles
-    std::vector<double> data;            ///< tile records
+    double p[6] = {0, 0, 0, 0, 0, 0};          ///< coordinates and sizes, by command
+    std::shared_ptr<GraphicsPayload> payload;  ///< only for image and gradient fills and tiles
 };
 
 /// The kinds of gradient fill.

@@ -154,14 +154,53 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     bool opaque = !target.transparent();
     uint32_t* px = target.mutablePixels();
     int tw = target.width();
+    // Fast path: one colour for the whole triangle, straight "over" blending, nearest texels.
+    const bool flat = p0->rgba == p1->rgba && p1->rgba == p2->rgba;
+    const bool fast = flat && b.blend == BlendMode::Normal && (!smp.tex || !smp.smooth);
+    const bool white = flat && p0->rgba == 0xFFFFFFFFu;
+    // Edge functions step linearly along a row.
+    auto stepX = [](const Vertex* a, const Vertex* c) { return -(c->y - a->y); };
+    float e0dx = stepX(p1, p2), e1dx = stepX(p2, p0), e2dx = stepX(p0, p1);
     for (int y = y0; y < y1; ++y) {
-        float py = y + 0.5f;
-        for (int x = x0; x < x1; ++x) {
-            float pxf = x + 0.5f;
-            float w0 = edge(p1, p2, pxf, py), w1 = edge(p2, p0, pxf, py), w2 = edge(p0, p1, pxf, py);
+        float py = y + 0.5f, pxf = x0 + 0.5f;
+        float w0 = edge(p1, p2, pxf, py), w1 = edge(p2, p0, pxf, py), w2 = edge(p0, p1, pxf, py);
+        uint32_t* row = px + size_t(y) * size_t(tw);
+        for (int x = x0; x < x1; ++x, w0 += e0dx, w1 += e1dx, w2 += e2dx) {
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !z0) || (w1 == 0 && !z1) || (w2 == 0 && !z2)) continue;
             float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+            uint32_t& d = row[x];
+            if (fast) {
+                uint32_t src;
+                if (smp.tex) {
+                    float u = p0->u * l0 + p1->u * l1 + p2->u * l2, vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
+                    src = smp.texel(int(std::floor(u * smp.tex->width())),
+                                    int(std::floor(vv * smp.tex->height())));
+                    if (!white) {
+                        Rgba t = unpack(src);
+                        t.r *= c0.r, t.g *= c0.g, t.b *= c0.b, t.a *= c0.a;
+                        src = pack(t);
+                    }
+                } else {
+                    src = pack(c0);
+                }
+                uint32_t sa = src >> 24;
+                if (sa == 0) continue;
+                if (sa == 255) {
+                    d = src;
+                    continue;
+                }
+                if (opaque || (d >> 24) == 255) {
+                    // Over an opaque pixel: integer mix, result stays opaque.
+                    uint32_t ia = 255 - sa, out = 0xFF000000u;
+                    for (int sh = 0; sh < 24; sh += 8)
+                        out |= ((((src >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * ia + 127) / 255) << sh;
+                    d = out;
+                    continue;
+                }
+                d = blend(BlendMode::Normal, unpack(src), d, opaque);
+                continue;
+            }
             Rgba col{c0.r * l0 + c1.r * l1 + c2.r * l2, c0.g * l0 + c1.g * l1 + c2.g * l2,
                      c0.b * l0 + c1.b * l1 + c2.b * l2, c0.a * l0 + c1.a * l1 + c2.a * l2};
             if (smp.tex) {
@@ -170,7 +209,6 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                 col.r *= t.r, col.g *= t.g, col.b *= t.b, col.a *= t.a;
             }
             if (col.a <= 0 && b.blend != BlendMode::Invert) continue;
-            uint32_t& d = px[size_t(y) * size_t(tw) + size_t(x)];
             d = blend(b.blend, col, d, opaque);
         }
     }

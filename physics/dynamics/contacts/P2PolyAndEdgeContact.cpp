@@ -31,14 +31,6 @@ ClipVertex s_ie[2];
 ClipVertex s_clipPoints1[2];
 ClipVertex s_clipPoints2[2];
 
-// Transform of B relative to A.
-P2Transform multiplyTransformsInverse(const P2Transform& A, const P2Transform& B) {
-    P2Transform out;
-    out.R.col1.set(P2Math::dot(A.R.col1, B.R.col1), P2Math::dot(A.R.col2, B.R.col1));
-    out.R.col2.set(P2Math::dot(A.R.col1, B.R.col2), P2Math::dot(A.R.col2, B.R.col2));
-    out.position = P2Math::mulTMV(A.R, B.position - A.position);
-    return out;
-}
 }  // namespace
 
 void P2PolyAndEdgeContact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
@@ -63,7 +55,7 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
                                                 const P2Transform& xfA, const P2PolygonShape& polygonB,
                                                 const P2Transform& xfB) {
     manifold.m_pointCount = 0;
-    m_xf = multiplyTransformsInverse(xfA, xfB);
+    multiplyTransformsInverse(xfA, xfB, m_xf);
     m_centroidB = P2Math::mulX(m_xf, polygonB.m_centroid);
     m_v0 = edgeA.m_v0;
     m_v1 = edgeA.m_v1;
@@ -309,6 +301,34 @@ int P2PolyAndEdgeContact::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* 
         ++numOut;
     }
     return numOut;
+}
+
+void P2PolyAndEdgeContact::multiplyRotationVector(const P2Mat22& R, const P2Vec2& v, P2Vec2& out) {
+    out = P2Vec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
+}
+
+void P2PolyAndEdgeContact::multiplyRotationVectorInverse(const P2Mat22& R, const P2Vec2& v, P2Vec2& out) {
+    out = P2Vec2(P2Math::dot(R.col1, v), P2Math::dot(R.col2, v));
+}
+
+void P2PolyAndEdgeContact::multiplyTransformVector(const P2Transform& xf, const P2Vec2& v, P2Vec2& out) {
+    multiplyRotationVector(xf.R, v, out);
+    out.add(xf.position);
+}
+
+void P2PolyAndEdgeContact::multiplyRotationsInverse(const P2Mat22& A, const P2Mat22& B, P2Mat22& out) {
+    const P2Vec2 c1(P2Math::dot(A.col1, B.col1), P2Math::dot(A.col2, B.col1));
+    const P2Vec2 c2(P2Math::dot(A.col1, B.col2), P2Math::dot(A.col2, B.col2));
+    out.col1 = c1;
+    out.col2 = c2;
+}
+
+void P2PolyAndEdgeContact::multiplyTransformsInverse(const P2Transform& A, const P2Transform& B,
+                                                     P2Transform& out) {
+    P2Mat22 mat;
+    multiplyRotationsInverse(A.R, B.R, mat);
+    multiplyRotationVectorInverse(A.R, B.position - A.position, out.position);
+    out.R = mat;
 }
 
 }  // namespace physics

@@ -7,6 +7,8 @@
 
 namespace physics {
 
+class P2Mat22;
+
 class P2EdgeShape;
 class P2PolygonShape;
 
@@ -40,6 +42,16 @@ public:
     /// Puts the edge's fixture in place A and the polygon's in place B, whatever the order.
     void reset(P2Fixture* fixtureA, P2Fixture* fixtureB) override;
     void evaluate() override;
+    /// out = R v.
+    static void multiplyRotationVector(const P2Mat22& R, const P2Vec2& v, P2Vec2& out);
+    /// out = R^T v.
+    static void multiplyRotationVectorInverse(const P2Mat22& R, const P2Vec2& v, P2Vec2& out);
+    /// out = xf.R v + xf.position.
+    static void multiplyTransformVector(const P2Transform& xf, const P2Vec2& v, P2Vec2& out);
+    /// out = A^T B.
+    static void multiplyRotationsInverse(const P2Mat22& A, const P2Mat22& B, P2Mat22& out);
+    /// out = the transform of B relative to A.
+    static void multiplyTransformsInverse(const P2Transform& A, const P2Transform& B, P2Transform& out);
     void p2CollidePolyAndEdge(P2Manifold& manifold, const P2EdgeShape& edgeA, const P2Transform& xfA,
                               const P2PolygonShape& polygonB, const P2Transform& xfB);
     void computeEdgeSeparation(EPAxis& axis) const;
