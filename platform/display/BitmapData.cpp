@@ -21,15 +21,22 @@ namespace platform {
 namespace {
 std::atomic<uint64_t> nextId{1};
 
+// A pixel coordinate from a script-given number: NaN counts as 0 and far values are clamped,
+// so no conversion overflows.
+int px(double v) {
+    if (!(v == v)) return 0;
+    return int(std::floor(std::clamp(v, -1e8, 1e8)));
+}
+
 // The part of `srcRect` (moved to `dest`) that lies inside both images: source and target origin and size.
 struct Span {
     int sx, sy, dx, dy, w, h;
 };
 
 bool clipCopy(const BitmapData& src, const Rectangle& r, const Point& dest, int tw, int th, Span& s) {
-    int sx = int(std::floor(r.x)), sy = int(std::floor(r.y));
-    int w = int(std::floor(r.width)), h = int(std::floor(r.height));
-    int dx = int(std::floor(dest.x)), dy = int(std::floor(dest.y));
+    int sx = px(r.x), sy = px(r.y);
+    int w = px(r.width), h = px(r.height);
+    int dx = px(dest.x), dy = px(dest.y);
     if (sx < 0) w += sx, dx -= sx, sx = 0;
     if (sy < 0) h += sy, dy -= sy, sy = 0;
     if (dx < 0) w += dx, sx -= dx, dx = 0;
@@ -124,9 +131,8 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     if (!transparent_) argb |= 0xFF000000u;
-    int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
-    int x1 = std::min(width_, int(std::floor(r.x + r.width))),
-        y1 = std::min(height_, int(std::floor(r.y + r.height)));
+    int x0 = std::max(0, px(r.x)), y0 = std::max(0, px(r.y));
+    int x1 = std::min(width_, px(r.x + r.width)), y1 = std::min(height_, px(r.y + r.height));
     for (int y = y0; y < y1; ++y)
         std::fill_n(&pixels_[size_t(y) * size_t(width_) + size_t(x0)], std::max(0, x1 - x0), argb);
     ++version_;
@@ -220,9 +226,8 @@ void BitmapData::draw(DisplayObject& source, const Matrix* matrix, BlendMode ble
     list.clearBackground = false;
     RenderBuilder builder(list);
     if (clip) {
-        builder.pushClip(ClipRect{int(std::floor(clip->x)), int(std::floor(clip->y)),
-                                  int(std::floor(clip->x + clip->width)),
-                                  int(std::floor(clip->y + clip->height))});
+        builder.pushClip(
+            ClipRect{px(clip->x), px(clip->y), px(clip->x + clip->width), px(clip->y + clip->height)});
     }
     builder.setInheritedBlend(blend);
     builder.drawObject(source, matrix ? *matrix : Matrix(), 1.0, false);

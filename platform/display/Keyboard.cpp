@@ -8,7 +8,7 @@ const std::vector<std::pair<std::string, int>>& Keyboard::table() {
     static const std::vector<std::pair<std::string, int>> t = [] {
         std::vector<std::pair<std::string, int>> v;
         for (char c = 'A'; c <= 'Z'; ++c) v.emplace_back(std::string(1, c), int(c));
-        char name[16];
+        char name[32];
         for (int i = 0; i <= 9; ++i) {
             std::snprintf(name, sizeof name, "NUMBER_%d", i);
             v.emplace_back(name, 48 + i);

@@ -24,6 +24,13 @@ uint32_t pack(const Rgba& c) {
     return (q(c.a) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
 }
 
+// A texel index from a texture coordinate times the size; out-of-range values (and NaN) stay
+// representable, wrapping or clamping takes them to the image.
+int texelIndex(float f) {
+    if (!(f > -1e8f && f < 1e8f)) return 0;
+    return int(std::floor(f));
+}
+
 struct Sampler {
     const BitmapData* tex = nullptr;
     bool smooth = false, repeat = false;
@@ -41,8 +48,10 @@ struct Sampler {
     }
     Rgba sample(float u, float v) const {
         float fx = u * tex->width(), fy = v * tex->height();
-        if (!smooth) return unpack(texel(int(std::floor(fx)), int(std::floor(fy))));
+        if (!smooth) return unpack(texel(texelIndex(fx), texelIndex(fy)));
         fx -= 0.5f, fy -= 0.5f;
+        if (!(fx > -1e8f && fx < 1e8f)) fx = 0;
+        if (!(fy > -1e8f && fy < 1e8f)) fy = 0;
         int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
         float tx = fx - x0, ty = fy - y0;
         Rgba c[4] = {unpack(texel(x0, y0)), unpack(texel(x0 + 1, y0)), unpack(texel(x0, y0 + 1)),
@@ -134,10 +143,12 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
         std::swap(p1, p2);
         area = -area;
     }
-    int x0 = std::max(cx0, int(std::floor(std::min({p0->x, p1->x, p2->x}))));
-    int x1 = std::min(cx1, int(std::ceil(std::max({p0->x, p1->x, p2->x}))));
-    int y0 = std::max(cy0, int(std::floor(std::min({p0->y, p1->y, p2->y}))));
-    int y1 = std::min(cy1, int(std::ceil(std::max({p0->y, p1->y, p2->y}))));
+    // Bounds are clamped while still floating point, so far-off triangles convert safely.
+    auto clampTo = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
+    int x0 = clampTo(std::floor(std::min({p0->x, p1->x, p2->x})), cx0, cx1);
+    int x1 = clampTo(std::ceil(std::max({p0->x, p1->x, p2->x})), cx0, cx1);
+    int y0 = clampTo(std::floor(std::min({p0->y, p1->y, p2->y})), cy0, cy1);
+    int y1 = clampTo(std::ceil(std::max({p0->y, p1->y, p2->y})), cy0, cy1);
     if (x0 >= x1 || y0 >= y1) return;
     auto edge = [](const Vertex* a, const Vertex* c, float px, float py) {
         return (c->x - a->x) * (py - a->y) - (c->y - a->y) * (px - a->x);

@@ -53,7 +53,8 @@ void RenderBuilder::drawObject(DisplayObject& obj, const Matrix& parentWorld, do
             x0 = std::min(x0, px), x1 = std::max(x1, px);
             y0 = std::min(y0, py), y1 = std::max(y1, py);
         }
-        ClipRect c{int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+        auto px = [](double v) { return v == v ? int(std::lround(std::clamp(v, -1e8, 1e8))) : 0; };
+        ClipRect c{px(x0), px(y0), px(x1), px(y1)};
         pushClip(c);
         clipped = true;
         Matrix shifted(1, 0, 0, 1, -r.x, -r.y);

@@ -321,3 +321,24 @@ TEST(BitmapData, PngFilesAndTheirErrors) {
     });
     EXPECT_NE(corrupt.find("assets/graphics/2x/sprite-3-0.png"), std::string::npos) << corrupt;
 }
+
+TEST(BitmapData, WildNumbersNeitherCrashNorWrite) {
+    BitmapData img(4, 4, true, 0xFF000000u);
+    const double nan = std::nan(""), huge = 1e300;
+    img.fillRect(Rectangle(-huge, -huge, 2 * huge, 2 * huge), 0xFFFFFFFFu);  // clamped to the image
+    EXPECT_EQ(img.getPixel32(3, 3), 0xFFFFFFFFu);
+    img.fillRect(Rectangle(nan, 0, nan, 2), 0xFF000000u);  // no width: nothing
+    EXPECT_EQ(img.getPixel32(0, 0), 0xFFFFFFFFu);
+    img.copyPixels(img, Rectangle(-huge, -huge, huge, huge), Point(huge, nan));
+    Sprite s;
+    s.graphics().beginFill(0xFF0000);
+    s.graphics().drawRect(-huge, -huge, 2 * huge, 2 * huge);
+    s.graphics().drawRect(nan, nan, 5, 5);
+    s.graphics().beginBitmapFill(std::make_shared<BitmapData>(2, 2), nullptr);
+    s.graphics().drawRect(0, 0, 1e15, 3);
+    Matrix wild(nan, 0, 0, 1, 0, 0);
+    BitmapData out(4, 4, true, 0);
+    out.draw(s, &wild);
+    out.draw(s);
+    EXPECT_EQ(out.width(), 4);
+}
