@@ -30,7 +30,10 @@ void invokeListenerList(const Value& listeners, std::span<const Value> args, con
                 throw ScriptError("Not a function: " + f.toText());
             }
             c->call(passed);
-            if (list->indexOf(f) >= 0) ++i;
+            // Still in the list: usually it is still at i, so the search is only needed after a
+            // change around it.
+            const bool inPlace = size_t(i) < list->items.size() && list->items[size_t(i)] == f;
+            if (inPlace || list->indexOf(f) >= 0) ++i;
         } catch (const ScriptError& e) {
             log(source, line, e.text());
             i = at + 1;
