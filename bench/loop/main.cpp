@@ -1,0 +1,82 @@
+// The engine's own cost per game step and per frame on an empty scene, with 0 and with 1,000
+// when-updated listeners, on a manual clock (65 frames per second of game time).
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/IntMap.h"
+#include "core/Registry.h"
+#include "core/StrMap.h"
+#include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/SceneSource.h"
+#include "engine/models/Scene.h"
+
+using namespace plindex;
+
+namespace {
+class EmptyScenes : public SceneSource {
+public:
+    core::Ref<Scene> scene = std::make_shared<Scene>(7, "Bench");
+    void beginGame(Engine&) override {}
+    core::Ref<Scene> find(int) override { return scene; }
+    void load(Engine&, Scene&) override {}
+    void unload(Scene&) override {}
+    void buildGroups(Engine& e) override {
+        e.groups = core::IntMap::make();
+        e.reverseGroups = core::StrMap::make();
+    }
+    void copyGravity(Engine&, Scene&) override {}
+    void copyGameAttributes(core::StrMap&) override {}
+    void createChannels(Engine&, core::Array&) override {}
+};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+void run(int listeners) {
+    int now = 0;
+    Engine::resetStatics();
+    Engine::timer = [&now] { return now; };
+    services::setTweenClock([&now] { return now / 1000.0; });
+    setSceneSource(std::make_shared<EmptyScenes>());
+    core::Ref<Engine> e = Engine::create(nullptr);
+    long calls = 0;
+    for (int i = 0; i < listeners; ++i)
+        e->whenUpdatedListeners->push(core::Value(core::Closure::make([&calls](std::span<const core::Value>) {
+            ++calls;
+            return core::Value();
+        })));
+
+    // Steps alone.
+    const int steps = 200000 / (1 + listeners / 50);
+    auto t0 = Clock::now();
+    for (int i = 0; i < steps; ++i) e->update(Engine::STEP_SIZE);
+    const double perStepUs = msSince(t0) * 1000.0 / steps;
+
+    // Whole frames: 65 per second of game time, so one or two steps each.
+    const int frames = 100000 / (1 + listeners / 50);
+    double gameMs = 0;
+    t0 = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        gameMs += 1000.0 / 65.0;
+        now = int(gameMs);
+        e->onUpdate(core::Value());
+    }
+    const double perFrameUs = msSince(t0) * 1000.0 / frames;
+    std::printf("when-updated listeners %5d: %8.3f us per step, %8.3f us per frame (%ld listener calls)\n",
+                listeners, perStepUs, perFrameUs, calls);
+    setSceneSource(nullptr);
+    services::setTweenClock({});
+    Engine::resetStatics();
+}
+}  // namespace
+
+int main() {
+    core::Registry::boot();
+    run(0);
+    run(1000);
+    return 0;
+}
