@@ -123,11 +123,13 @@ struct Builder {
         if (len == 0) return;
         double h = std::max(thickness, 1.0) * 0.5;
         double nx = -dy / len * h, ny = dx / len * h;
+        // Square ends (half the thickness past each point) close the corners of outlines.
+        double ex = dx / len * h, ey = dy / len * h;
         begin(nullptr, BlendMode::Normal, false, false);
-        Pt q[4] = {{a.first + nx, a.second + ny},
-                   {b.first + nx, b.second + ny},
-                   {b.first - nx, b.second - ny},
-                   {a.first - nx, a.second - ny}};
+        Pt q[4] = {{a.first - ex + nx, a.second - ey + ny},
+                   {b.first + ex + nx, b.second + ey + ny},
+                   {b.first + ex - nx, b.second + ey - ny},
+                   {a.first - ex - nx, a.second - ey - ny}};
         int order[6] = {0, 1, 2, 0, 2, 3};
         for (int i : order) vertex(float(q[i].first), float(q[i].second), 0, 0, rgba);
     }

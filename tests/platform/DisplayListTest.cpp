@@ -144,6 +144,10 @@ TEST(DisplayList, MembersByNameThroughTheRegistry) {
     EXPECT_EQ(s->blendMode, BlendMode::Screen);
     EXPECT_EQ(core::Registry::get(*s, "blendMode").toText(), "screen");
     EXPECT_THROW(core::Registry::set(*s, "noSuchMember", 1), core::ScriptError);
+    // Tweens write members with property access.
+    core::Registry::set(*s, "alpha", 0.75, core::Access::Property);
+    EXPECT_DOUBLE_EQ(s->alpha, 0.75);
+    EXPECT_DOUBLE_EQ(core::Registry::get(*s, "scaleX", core::Access::Property).toFloat(), 1);
     auto created = core::Registry::create("platform.display.Sprite");
     ASSERT_TRUE(std::dynamic_pointer_cast<Sprite>(created));
     auto child = std::make_shared<Sprite>();

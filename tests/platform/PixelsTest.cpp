@@ -168,6 +168,7 @@ TEST(Graphics, FillsAlphaGradientAndStrokes) {
     EXPECT_GT(right & 0xFF, 215u);
     EXPECT_EQ(img->getPixel(10, 20), 0x0000FFu);
     EXPECT_EQ(img->getPixel(10, 22), 0x000000u);
+    EXPECT_EQ(img->getPixel(31, 20), 0x0000FFu);  // the line's square end
     EXPECT_EQ(img->getPixel(8, 28), 0x00FF00u);
     EXPECT_EQ(img->getPixel(8, 24), 0x000000u);
 }
@@ -191,6 +192,15 @@ TEST(Graphics, PathFillAndRoundRect) {
     EXPECT_EQ(img->getPixel(8, 8), 0u);  // the notch stays empty
     EXPECT_EQ(img->getPixel(20, 8), 0xFF0000u);
     EXPECT_EQ(img->getPixel(12, 0), 0u);  // rounded corner
+
+    // An outlined rectangle has closed corners.
+    Sprite box;
+    box.graphics().lineStyle(2, 0xFFFF00);
+    box.graphics().drawRect(4, 4, 10, 10);
+    auto outline = renderOf(box);
+    EXPECT_EQ(outline->getPixel(3, 3), 0xFFFF00u);
+    EXPECT_EQ(outline->getPixel(14, 14), 0xFFFF00u);
+    EXPECT_EQ(outline->getPixel(9, 9), 0u);  // no fill
 }
 
 TEST(Tilesheet, BatchPlacesScalesTurnsTintsAndBlends) {
