@@ -85,8 +85,9 @@ TEST(Serialize, RejectsWhatItCannotCarry) {
     arr->push(arr);  // a cycle
     EXPECT_THROW(ValueSerializer::serialize(arr), core::ScriptError);
     arr->clear();  // break the cycle
-    EXPECT_THROW(ValueSerializer::serialize(core::Closure::make([](std::span<const Value>) { return Value(); })),
-                 core::ScriptError);
+    EXPECT_THROW(
+        ValueSerializer::serialize(core::Closure::make([](std::span<const Value>) { return Value(); })),
+        core::ScriptError);
 }
 
 TEST(Serialize, ParserRejectsMalformedTruncatedAndOversizedInput) {
