@@ -242,6 +242,25 @@ void BitmapData::draw(DisplayObject& source, const Matrix* matrix, BlendMode ble
 void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const Matrix* matrix, BlendMode blend,
                       const Rectangle* clip, bool smoothing) {
     if (!source) return;
+    // A whole-pixel shift with normal blending is a plain copy over this image.
+    bool shiftOnly =
+        !matrix || (matrix->a == 1 && matrix->b == 0 && matrix->c == 0 && matrix->d == 1 &&
+                    matrix->tx == std::floor(matrix->tx) && matrix->ty == std::floor(matrix->ty));
+    if (shiftOnly && (blend == BlendMode::Normal || blend == BlendMode::Layer) && source.get() != this) {
+        Rectangle area(0, 0, source->width(), source->height());
+        Point at(matrix ? matrix->tx : 0, matrix ? matrix->ty : 0);
+        if (clip) {
+            // Only the part of the source that lands inside the clip.
+            double x0 = std::max(at.x, clip->x), y0 = std::max(at.y, clip->y);
+            double x1 = std::min(at.x + area.width, clip->right()),
+                   y1 = std::min(at.y + area.height, clip->bottom());
+            if (x1 <= x0 || y1 <= y0) return;
+            area = Rectangle(x0 - at.x, y0 - at.y, x1 - x0, y1 - y0);
+            at = Point(x0, y0);
+        }
+        copyPixels(*source, area, at, true);
+        return;
+    }
     auto bmp = std::make_shared<Bitmap>(source, PixelSnapping::Never, smoothing);
     draw(*bmp, matrix, blend, clip, smoothing);
 }

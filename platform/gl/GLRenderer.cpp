@@ -31,17 +31,33 @@ void main() {
 }
 )";
 
-// Textures hold straight (not premultiplied) colour; the output is premultiplied.
+// Textures are uploaded premultiplied (so smoothing does not darken transparent edges); the
+// vertex colour is straight and the output premultiplied.
 const char* kFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTex, vUV) * vColor;
-    fragColor = vec4(c.rgb * c.a, c.a);
+    fragColor = texture(uTex, vUV) * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
+
+// Straight 0xAARRGGBB pixels to premultiplied ones, in the same byte order.
+void premultiply(const uint32_t* src, size_t n, std::vector<uint32_t>& out) {
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t p = src[i], a = p >> 24;
+        if (a == 255) {
+            out[i] = p;
+        } else if (a == 0) {
+            out[i] = 0;
+        } else {
+            auto ch = [&](int s) { return ((((p >> s) & 0xFF) * a + 127) / 255) << s; };
+            out[i] = (a << 24) | ch(16) | ch(8) | ch(0);
+        }
+    }
+}
 
 const char* glErrorName(GLenum e) {
     switch (e) {
@@ -306,14 +322,10 @@ void GLRenderer::drawInto(const RenderList& list, BitmapData& target) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     // Start from the image's own pixels, stored premultiplied and bottom row first like GL.
-    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    std::vector<uint32_t> pre, px(size_t(w) * size_t(h));
+    premultiply(target.pixels(), px.size(), pre);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = target.pixels()[size_t(y) * size_t(w) + size_t(x)];
-            uint32_t a = p >> 24;
-            auto ch = [&](int s) { return ((((p >> s) & 0xFF) * a + 127) / 255) << s; };
-            px[size_t(h - 1 - y) * size_t(w) + size_t(x)] = (a << 24) | ch(16) | ch(8) | ch(0);
-        }
+        std::copy_n(&pre[size_t(y) * size_t(w)], w, &px[size_t(h - 1 - y) * size_t(w)]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);

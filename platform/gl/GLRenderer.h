@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,7 @@ private:
     int sizeLoc_ = -1;
     size_t vboCapacity_ = 0;
     std::unordered_map<uint64_t, Texture> textures_;
+    std::vector<uint32_t> staging_;  ///< premultiplied pixels on their way to a texture
 };
 
 /// Compiles and links a GLSL program from vertex and fragment text; throws a

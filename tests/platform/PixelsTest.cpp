@@ -352,3 +352,27 @@ TEST(BitmapData, WildNumbersNeitherCrashNorWrite) {
     out.draw(s);
     EXPECT_EQ(out.width(), 4);
 }
+
+TEST(BitmapData, DrawingAnImageThroughShiftsAndClips) {
+    auto src = std::make_shared<BitmapData>(2, 2, true, 0x800000FFu);
+    src->setPixel32(1, 1, 0xFF00FF00u);
+    BitmapData a(4, 4, false, 0xFFFF0000u), b(4, 4, false, 0xFFFF0000u);
+    Matrix shift(1, 0, 0, 1, 1, 1);
+    a.draw(src, &shift);
+    // The same through the general path (a tiny scale change keeps it off the copy path).
+    Matrix almost(1.0000001, 0, 0, 1, 1, 1);
+    b.draw(src, &almost);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint32_t pa = a.getPixel32(x, y), pb = b.getPixel32(x, y);
+            for (int s = 0; s < 32; s += 8)
+                EXPECT_NEAR(int((pa >> s) & 0xFF), int((pb >> s) & 0xFF), 1) << x << "," << y;
+        }
+    EXPECT_EQ(a.getPixel32(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(a.getPixel32(0, 0), 0xFFFF0000u);
+    Rectangle clip(2, 2, 5, 5);
+    BitmapData c(4, 4, true, 0);
+    c.draw(src, &shift, BlendMode::Normal, &clip);
+    EXPECT_EQ(c.getPixel32(1, 1), 0u);
+    EXPECT_EQ(c.getPixel32(2, 2), 0xFF00FF00u);
+}
