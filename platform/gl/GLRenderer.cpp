@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/ScriptError.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/GLView.h"
@@ -145,11 +146,26 @@ void checkGL(const char* what) {
     throw core::ScriptError(std::string("GL error in ") + what + ": " + glErrorName(e));
 }
 
+std::string coreShaderSource(const std::string& src, bool fragment) {
+    size_t start = src.find_first_not_of(" \t\r\n");
+    if (start != std::string::npos && src.compare(start, 8, "#version") == 0) return src;
+    // ES 2.0 / GLSL 1.00 text: the same meaning under 3.30 core through a few names.
+    std::string head = "#version 330 core\n";
+    if (fragment) {
+        head +=
+            "#define varying in\n#define texture2D texture\n#define textureCube texture\n"
+            "out vec4 vostrikFragColor;\n#define gl_FragColor vostrikFragColor\n";
+    } else {
+        head += "#define attribute in\n#define varying out\n";
+    }
+    return head + "#line 1\n" + src;
+}
+
 unsigned compileGLProgram(const std::string& vertex, const std::string& fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str());
+    GLuint vs = compile(GL_VERTEX_SHADER, coreShaderSource(vertex, false).c_str());
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, fragment.c_str());
+        fs = compile(GL_FRAGMENT_SHADER, coreShaderSource(fragment, true).c_str());
     } catch (...) {
         glDeleteShader(vs);
         throw;
@@ -292,6 +308,13 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
                 GLint fb = 0;
                 glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
                 b.view->renderCallback(Rectangle(0, 0, list.width, list.height));
+                // A view's own GL errors are reported once each, not blamed on the frame.
+                for (GLenum e; (e = glGetError()) != GL_NO_ERROR;) {
+                    if (!(reportedViewErrors_ & (1u << (e & 7)))) {
+                        reportedViewErrors_ |= 1u << (e & 7);
+                        core::log("GLView", 1, std::string("GL error in a GL view: ") + glErrorName(e));
+                    }
+                }
                 // The view may have changed any state; take ours back (its framebuffer choice stays).
                 bindState();
                 glUniform2f(sizeLoc_, float(std::max(1, list.width)), float(std::max(1, list.height)));

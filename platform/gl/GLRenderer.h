@@ -46,11 +46,14 @@ private:
     int sizeLoc_ = -1;
     size_t vboCapacity_ = 0;
     std::unordered_map<uint64_t, Texture> textures_;
-    std::vector<uint32_t> staging_;  ///< premultiplied pixels on their way to a texture
+    std::vector<uint32_t> staging_;
+    unsigned reportedViewErrors_ = 0;  ///< premultiplied pixels on their way to a texture
 };
 
 /// Compiles and links a GLSL program from vertex and fragment text; throws a
-/// `core::ScriptError` carrying GL's info log on failure. Needs a current context.
+/// `core::ScriptError` carrying GL's info log on failure. Text without a `#version` line is
+/// taken as ES 2.0 shading language (attribute, varying, texture2D, gl_FragColor) and compiled
+/// under the 3.30 core language. Needs a current context.
 unsigned compileGLProgram(const std::string& vertex, const std::string& fragment);
 
 /// Throws a `core::ScriptError` "GL error in <what>: <GL's error name>" when GL has an error flagged.

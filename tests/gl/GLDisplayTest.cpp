@@ -1,5 +1,6 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -154,4 +155,20 @@ TEST_F(GLWindow, FramesArePacedAtTheStageRate) {
     app->run();
     // 13 frame periods at 65 fps lie between the first and the last frame: never faster.
     EXPECT_GE(getTimer() - start, 13 * 1000 / 65 - 1);
+}
+
+TEST_F(GLWindow, EsShadersCompileUnderTheCoreContext) {
+    const char* vertex =
+        "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
+        "attribute vec4 aVertex; attribute vec2 aTexCoord; varying vec2 vTexCoord;\n"
+        "void main() { vTexCoord = aTexCoord; gl_Position = vec4(aVertex.x, aVertex.y, 0.0, 1.0); }\n";
+    const char* fragment =
+        "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
+        "varying vec2 vTexCoord; uniform sampler2D uImage0;\n"
+        "void main() { gl_FragColor = texture2D(uImage0, vTexCoord); }\n";
+    unsigned program = 0;
+    EXPECT_NO_THROW(program = compileGLProgram(vertex, fragment));
+    EXPECT_NE(program, 0u);
+    EXPECT_GE(glGetAttribLocation(program, "aTexCoord"), 0);
+    glDeleteProgram(program);
 }
