@@ -9,6 +9,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/InputEvent.h"
 #include "platform/display/RenderList.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/geom/Matrix.h"
 
@@ -49,6 +50,9 @@ void Application::create(const WindowSettings& settings, const std::function<voi
     stage_ = std::make_shared<Stage>(settings.width, settings.height, settings.background);
     stage_->frameRate = settings.frameRate;
     stage_->setBackend(backend_.get());
+    root_ = std::make_shared<Sprite>();
+    root_->name = "root1";
+    stage_->addChild(root_);
     startMs_ = backend_->nowMs();
     running_ = true;
     if (onReady) onReady();

@@ -9,12 +9,13 @@
 namespace platform {
 
 class Backend;
+class Sprite;
 class Stage;
 class RenderList;
 
 /// The running program's window, stage and frame loop. Each frame: input becomes stage events,
-/// finished sounds report, every enter-frame listener runs, the display list is drawn and shown; `run` paces frames at
-/// the stage's frame rate.
+/// finished sounds report, every enter-frame listener runs, the display list is drawn and shown; `run` paces
+/// frames at the stage's frame rate.
 class Application {
 public:
     explicit Application(std::unique_ptr<Backend> backend);
@@ -29,6 +30,9 @@ public:
     /// `core::ScriptError` naming the back end's error when the window cannot be opened.
     void create(const WindowSettings& settings, const std::function<void()>& onReady = nullptr);
     Stage& stage() const { return *stage_; }
+    /// The display root: the first child of the stage, which holds the program's own display
+    /// tree (it can be moved and scaled, unlike the stage).
+    const core::Ref<Sprite>& root() const { return root_; }
     const core::Ref<Stage>& stageRef() const { return stage_; }
     Backend& backend() const { return *backend_; }
     const WindowSettings& settings() const { return settings_; }
@@ -52,6 +56,7 @@ public:
 private:
     std::unique_ptr<Backend> backend_;
     core::Ref<Stage> stage_;
+    core::Ref<Sprite> root_;
     WindowSettings settings_;
     std::unique_ptr<RenderList> frameList_;
     double startMs_ = 0;

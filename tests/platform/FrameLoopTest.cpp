@@ -170,6 +170,22 @@ TEST(FrameLoop, HeadlessRecordsTheFrameDrawList) {
     EXPECT_EQ(f.triangleCount(), 2u);
     EXPECT_FLOAT_EQ(f.vertices[0].x, 3);
     EXPECT_EQ(f.vertices[0].rgba >> 24, 128u);
+
+    // The display root can be moved and scaled; what it holds follows.
+    auto& root = h.app.root();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(h.app.stage().getChildAt(0), root);
+    auto inRoot = std::make_shared<Sprite>();
+    inRoot->graphics().beginFill(0xFFFFFF);
+    inRoot->graphics().drawRect(0, 0, 1, 1);
+    root->addChild(inRoot);
+    root->scaleX = root->scaleY = 2;
+    root->x = 10;
+    h.app.stage().removeChild(s);
+    h.app.frame();
+    const RenderList& g = h.backend->lastFrame();
+    ASSERT_EQ(g.triangleCount(), 2u);
+    EXPECT_FLOAT_EQ(g.vertices[1].x, 12);
 }
 
 TEST(FrameLoop, HeadlessDrawsTheSampleFrame) {
