@@ -13,6 +13,10 @@ class Scene : public core::Object {
     int ID;
     std::string name;
     int getID() const { return ID; }
+    /// Reads the scene's files into its fields; the engine calls it when it enters the scene.
+    virtual void load() {}
+    /// Drops what `load` built.
+    virtual void unload() {}
 };
 
 }  // namespace plindex
