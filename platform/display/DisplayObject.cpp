@@ -148,12 +148,23 @@ void DisplayObject::setHeight(double h) {
 
 bool DisplayObject::hitTestPoint(double px, double py) const {
     Point l = globalToLocal(Point(px, py));
-    return hitContent(l.x, l.y);
+    if (scrollRect) l = Point(l.x - scrollRect->x, l.y - scrollRect->y);
+    return hitsContent(l.x, l.y);
 }
 
 bool DisplayObject::hitContent(double lx, double ly) const {
     Rectangle b;
     return localBounds(b) && b.contains(lx, ly);
+}
+
+bool DisplayObject::hitsContent(double lx, double ly) const {
+    if (!visible) return false;
+    if (scrollRect) {
+        if (!Rectangle(0, 0, scrollRect->width, scrollRect->height).contains(lx, ly)) return false;
+        lx += scrollRect->x;
+        ly += scrollRect->y;
+    }
+    return hitContent(lx, ly);
 }
 
 DisplayObject* DisplayObject::hitTarget(double lx, double ly) {

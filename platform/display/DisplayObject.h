@@ -64,6 +64,9 @@ class DisplayObject : public EventDispatcher {
     /// The deepest mouse-enabled object under a point in this object's coordinates (children
     /// first, front to back); nullptr when nothing is hit.
     virtual DisplayObject* hitTarget(double lx, double ly);
+    /// True when a point in this object's coordinates hits its drawn content or that of a
+    /// visible descendant (mouse switches not consulted).
+    virtual bool hitsContent(double lx, double ly) const;
 
     const char* blendModeText() const { return blendModeName(blendMode); }
     void setBlendModeText(const std::string& n);

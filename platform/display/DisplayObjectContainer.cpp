@@ -153,22 +153,42 @@ bool DisplayObjectContainer::localBounds(Rectangle& out) const {
 
 DisplayObject* DisplayObjectContainer::hitTarget(double lx, double ly) {
     if (!visible) return nullptr;
+    // With its children switched off, the container answers for everything it shows.
+    if (!mouseChildren) return mouseEnabled && hitsContent(lx, ly) ? this : nullptr;
     if (scrollRect) {
         if (!Rectangle(0, 0, scrollRect->width, scrollRect->height).contains(lx, ly)) return nullptr;
         lx += scrollRect->x;
         ly += scrollRect->y;
     }
-    if (mouseChildren) {
-        for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-            auto& c = *it;
-            if (!c->visible) continue;
-            Matrix inv = c->localMatrix();
-            inv.invert();
-            if (DisplayObject* hit = c->hitTarget(inv.transformX(lx, ly), inv.transformY(lx, ly)))
-                return mouseEnabled ? hit : this;
-        }
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        auto& c = *it;
+        if (!c->visible) continue;
+        Matrix inv = c->localMatrix();
+        inv.invert();
+        if (DisplayObject* hit = c->hitTarget(inv.transformX(lx, ly), inv.transformY(lx, ly))) return hit;
     }
     return mouseEnabled && hitContent(lx, ly) ? this : nullptr;
+}
+
+bool DisplayObjectContainer::hitContent(double lx, double ly) const {
+    Rectangle r;
+    return selfBounds(r) && r.contains(lx, ly);
+}
+
+bool DisplayObjectContainer::hitsContent(double lx, double ly) const {
+    if (!visible) return false;
+    if (scrollRect) {
+        if (!Rectangle(0, 0, scrollRect->width, scrollRect->height).contains(lx, ly)) return false;
+        lx += scrollRect->x;
+        ly += scrollRect->y;
+    }
+    if (hitContent(lx, ly)) return true;
+    for (auto& c : children_) {
+        Matrix inv = c->localMatrix();
+        inv.invert();
+        if (c->hitsContent(inv.transformX(lx, ly), inv.transformY(lx, ly))) return true;
+    }
+    return false;
 }
 
 void DisplayObjectContainer::render(RenderBuilder& out, const Matrix& world, double alpha) {

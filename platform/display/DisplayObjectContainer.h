@@ -37,10 +37,13 @@ class DisplayObjectContainer : public DisplayObject {
 
     bool localBounds(Rectangle& out) const override;
     DisplayObject* hitTarget(double lx, double ly) override;
+    bool hitsContent(double lx, double ly) const override;
     void render(RenderBuilder& out, const Matrix& world, double alpha) override;
 
 protected:
     void stageChanged(bool onStage) override;
+    /// The container's own content only (a sprite's graphics); children are tested apart.
+    bool hitContent(double lx, double ly) const override;
     /// Draws the container's own content below its children (a sprite's graphics).
     virtual void renderSelf(RenderBuilder&, const Matrix&, double) {}
     virtual bool selfBounds(Rectangle&) const { return false; }

@@ -4,6 +4,7 @@
 #include "platform/app/FrameStats.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/InputEvent.h"
 #include "platform/display/JoystickEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
@@ -220,4 +221,47 @@ TEST(FrameLoop, FrameStatsCountsFramesPerSecond) {
     EXPECT_GT(stats->width(), 100);
     h.app.stage().removeChild(stats);
     EXPECT_FALSE(stats->hasEventListener(Event::ENTER_FRAME));
+}
+
+TEST(FrameLoop, MouseSwitchesChooseTheTarget) {
+    HeadlessApp h;
+    Stage& stage = h.app.stage();
+    auto panel = std::make_shared<Sprite>();
+    panel->name = "panel";
+    auto button = std::make_shared<Sprite>();
+    button->name = "button";
+    button->graphics().beginFill(0xFF0000);
+    button->graphics().drawRect(0, 0, 20, 20);
+    panel->addChild(button);
+    stage.addChild(panel);
+    std::string target;
+    stage.on(MouseEvent::MOUSE_DOWN, [&](Event& e) {
+        target = e.target == stage.shared_from_this()
+                     ? "stage"
+                     : std::static_pointer_cast<DisplayObject>(e.target)->name;
+    });
+    auto click = [&](double x, double y) {
+        h.app.backend().inject(InputEvent::mouse(InputEvent::Kind::MouseDown, x, y));
+        h.app.frame();
+        return target;
+    };
+    struct Case {
+        bool panelEnabled, panelChildren, buttonEnabled;
+        const char* expect;
+    } cases[] = {
+        {true, true, true, "button"},
+        {false, true, true, "button"},  // a switched-off container passes through
+        {true, false, true, "panel"},
+        {false, false, true, "stage"},  // children switched off: the container answers
+        {true, true, false, "stage"},   // nothing drawn by the panel itself
+    };
+    for (const Case& c : cases) {
+        panel->mouseEnabled = c.panelEnabled;
+        panel->mouseChildren = c.panelChildren;
+        button->mouseEnabled = c.buttonEnabled;
+        EXPECT_EQ(click(5, 5), c.expect) << c.panelEnabled << c.panelChildren << c.buttonEnabled;
+    }
+    EXPECT_EQ(click(50, 50), "stage");
+    EXPECT_TRUE(panel->hitTestPoint(5, 5));
+    EXPECT_FALSE(panel->hitTestPoint(25, 5));
 }
