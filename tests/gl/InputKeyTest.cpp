@@ -62,13 +62,17 @@ TEST(GLInput, KeyPressInTheWindowReachesAControlAndItsListener) {
     engine->hasKeyPressedListeners = true;
 
     app->frame();  // the window is shown before the key arrives
+    // Other GL tests may open windows on the same display meanwhile: focus ours and send again
+    // a few times before giving up.
     const std::string command = "(timeout 10 xdotool search --sync --name '^" + settings.title +
                                 "$' windowfocus --sync key --delay 50 z) > /dev/null 2>&1 &";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!heard && std::chrono::steady_clock::now() < until) {
-        app->frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!heard && std::chrono::steady_clock::now() < until) {
+            app->frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
     EXPECT_TRUE(heard) << "the key press never reached the control";
     EXPECT_TRUE(heardPressed);
