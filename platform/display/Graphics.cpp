@@ -180,32 +180,33 @@ uint32_t gradientColorAt(const std::vector<uint32_t>& colors, const std::vector<
 
 Graphics::~Graphics() = default;
 
+GraphicsCommand& Graphics::add(GraphicsCommand::Type t) {
+    dirty_ = true;
+    return commands_.emplace_back(t);
+}
+
 void Graphics::clear() {
     commands_.clear();
     dirty_ = true;
 }
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
-    GraphicsCommand c{GraphicsCommand::Type::LineStyle};
+    GraphicsCommand& c = add(GraphicsCommand::Type::LineStyle);
     c.p[0] = std::isnan(thickness) ? -1 : thickness;
     c.color = color & 0xFFFFFF;
     c.alpha = alpha;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
-    GraphicsCommand c{GraphicsCommand::Type::BeginFill};
+    GraphicsCommand& c = add(GraphicsCommand::Type::BeginFill);
     c.color = color & 0xFFFFFF;
     c.alpha = alpha;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>& colors,
                                  const std::vector<double>& alphas, const std::vector<double>& ratios,
                                  const Matrix& matrix) {
-    GraphicsCommand c{GraphicsCommand::Type::BeginGradientFill};
+    GraphicsCommand& c = add(GraphicsCommand::Type::BeginGradientFill);
     c.flag = type == GradientType::Radial;
     c.payload = std::make_shared<GraphicsPayload>();
     c.payload->matrix = matrix;
@@ -224,80 +225,61 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
                                  gradientColorAt(colors, alphas, ratios, std::sqrt(dx * dx + dy * dy) * 255));
             }
     }
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
                                bool smooth) {
-    GraphicsCommand c{GraphicsCommand::Type::BeginBitmapFill};
+    GraphicsCommand& c = add(GraphicsCommand::Type::BeginBitmapFill);
     c.payload = std::make_shared<GraphicsPayload>();
     c.payload->bitmap = bitmap;
     if (matrix) c.payload->matrix = *matrix;
     c.flag = repeat;
     c.smooth = smooth;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::endFill() {
-    commands_.push_back(GraphicsCommand{GraphicsCommand::Type::EndFill});
-    dirty_ = true;
+    add(GraphicsCommand::Type::EndFill);
 }
 
 void Graphics::moveTo(double x, double y) {
-    GraphicsCommand c{GraphicsCommand::Type::MoveTo};
+    GraphicsCommand& c = add(GraphicsCommand::Type::MoveTo);
     c.p[0] = x, c.p[1] = y;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::lineTo(double x, double y) {
-    GraphicsCommand c{GraphicsCommand::Type::LineTo};
+    GraphicsCommand& c = add(GraphicsCommand::Type::LineTo);
     c.p[0] = x, c.p[1] = y;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::drawRect(double x, double y, double w, double h) {
-    GraphicsCommand c{GraphicsCommand::Type::DrawRect};
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawRect);
     c.p[0] = x, c.p[1] = y, c.p[2] = w, c.p[3] = h;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
-    GraphicsCommand c{GraphicsCommand::Type::DrawRoundRect};
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawRoundRect);
     c.p[0] = x, c.p[1] = y, c.p[2] = w, c.p[3] = h, c.p[4] = ew, c.p[5] = eh < 0 ? ew : eh;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::drawCircle(double x, double y, double radius) {
-    GraphicsCommand c{GraphicsCommand::Type::DrawCircle};
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawCircle);
     c.p[0] = x, c.p[1] = y, c.p[2] = radius;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
-    GraphicsCommand c{GraphicsCommand::Type::DrawEllipse};
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawEllipse);
     c.p[0] = x, c.p[1] = y, c.p[2] = w, c.p[3] = h;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count,
                          bool smooth, int flags) {
     if (!sheet) return;
-    GraphicsCommand c{GraphicsCommand::Type::DrawTiles};
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
     c.payload = std::make_shared<GraphicsPayload>();
     c.payload->sheet = sheet;
     c.payload->data.assign(data, data + count);
     c.flag = smooth;
     c.flags = flags;
-    commands_.push_back(std::move(c));
-    dirty_ = true;
 }
 
 const std::vector<Vertex>& Graphics::vertices() const {

@@ -108,6 +108,7 @@ class Graphics : public core::Object {
     void render(RenderBuilder& out, const Matrix& world, double alpha, BlendMode objectBlend) const;
 
 private:
+    GraphicsCommand& add(GraphicsCommand::Type t);
     void tessellate() const;
     std::vector<GraphicsCommand> commands_;
     mutable std::vector<Vertex> verts_;

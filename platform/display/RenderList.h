@@ -15,6 +15,10 @@ class Matrix;
 /// One corner of a drawn triangle: position in target pixels, texture coordinates (0 to 1) and
 /// a colour multiplier packed as bytes r, g, b, a (r in the low byte; not premultiplied).
 struct Vertex {
+    // Left uninitialised on purpose: frames grow by hundreds of thousands of vertices that are
+    // written right away.
+    Vertex() {}
+    Vertex(float x, float y, float u, float v, uint32_t rgba) : x(x), y(y), u(u), v(v), rgba(rgba) {}
     float x, y, u, v;
     uint32_t rgba;
 };
