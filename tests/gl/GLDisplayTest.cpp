@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,15 +133,23 @@ TEST_F(GLWindow, ShaderErrorsCarryTheGLMessage) {
 
 TEST_F(GLWindow, FullScreenAndBack) {
     Stage& stage = app->stage();
+    // The X server answers the mode change asynchronously: run frames until the new size arrives
+    // (bounded, so a server that never answers fails the test instead of hanging it).
+    auto frameUntilSize = [&](int w, int h) {
+        for (int i = 0; i < 200 && (stage.stageWidth() != w || stage.stageHeight() != h); ++i) {
+            app->frame();
+            SDL_Delay(5);
+        }
+    };
     stage.setDisplayState(Stage::STATE_FULL_SCREEN_INTERACTIVE);
-    app->frame();
     int sw = 0, sh = 0;
     backend->screenResolution(sw, sh);
+    frameUntilSize(sw, sh);
     EXPECT_EQ(stage.displayState(), Stage::STATE_FULL_SCREEN_INTERACTIVE);
     EXPECT_EQ(stage.stageWidth(), sw);
     EXPECT_EQ(stage.stageHeight(), sh);
     stage.setDisplayState(Stage::STATE_NORMAL);
-    app->frame();
+    frameUntilSize(960, 640);
     EXPECT_EQ(stage.stageWidth(), 960);
     EXPECT_EQ(stage.stageHeight(), 640);
 }
