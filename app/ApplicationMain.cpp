@@ -68,7 +68,8 @@ void ApplicationMain::onWindowReady() {
     // The game's files are found next to the executable. A failure is reported and start-up goes
     // on in the old working directory.
     std::error_code ec;
-    std::filesystem::path folder = executableFolder(ec);
+    std::filesystem::path folder =
+        contentFolder.empty() ? executableFolder(ec) : std::filesystem::path(contentFolder);
     if (!ec) std::filesystem::current_path(folder, ec);
     if (ec)
         core::log("ApplicationMain", 63,

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Registry.h"
 
@@ -21,6 +22,8 @@ class ApplicationMain : public core::Object {
 
     /// The window system the program runs on (the screen's by default; tests use a headless one).
     static inline std::function<std::unique_ptr<platform::Backend>()> makeBackend;
+    /// The folder whose content the program runs on; empty means the executable's folder.
+    static inline std::string contentFolder;
     /// The running application.
     static platform::Application& app();
 

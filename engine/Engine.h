@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IntMap.h"
 #include "core/Registry.h"
@@ -207,6 +208,8 @@ class Engine : public core::Object {
     virtual void begin(int initSceneID);
     virtual void loadScene(int sceneID);
     virtual void initPhysics();
+    /// Brings the loaded atlases in line with a new scene and the scripts' requests.
+    void updateAtlases(const std::vector<int>& sceneAtlases, bool retainsAtlases);
     virtual void loadCamera();
     virtual void initLayers();
     virtual void cleanup();

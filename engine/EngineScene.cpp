@@ -12,9 +12,22 @@
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Group.h"
+#include "platform/memory/Collector.h"
 
 namespace plindex {
+
+namespace {
+/// Stores under a key of an integer-keyed map, replacing what was there (key = value by default).
+void setKey(core::IntMap& m, int key, core::Value v = core::Value()) {
+    while (m.table.remove(key)) {
+    }
+    m.table.set(key, v.isNull() ? core::Value(key) : std::move(v));
+}
+}  // namespace
 
 // ---- start-up ----
 
@@ -30,7 +43,8 @@ void Engine::begin(int initSceneID) {
     screenHeight = ProjectSettings::getInt("stageHeight");
     screenWidthHalf = core::truncToInt(screenWidth * 0.5);
     screenHeightHalf = core::truncToInt(screenHeight * 0.5);
-    sceneSource().beginGame(*this);  // game data, scene list, start-up atlases
+    sceneSource().beginGame();  // the game data and the scene list
+    for (int id : sceneSource().activeAtlases()) setKey(*atlasesToLoad, id);
     g = std::make_shared<G>();
     started = true;
     shakeIntensity = 0.01;
@@ -110,9 +124,22 @@ void Engine::loadScene(int sceneID) {
         // black window that no longer responds.
         throw std::runtime_error(message);
     }
-    sceneSource().load(*this, *scene);  // the scene's files, its size and atlases
+    sceneSource().load(*scene);
+    const SceneSource::SceneFacts facts = sceneSource().facts(*scene);
+    updateAtlases(facts.atlases, facts.retainsAtlases);
+    if (facts.width > 0) sceneWidth = facts.width;
+    if (facts.height > 0) sceneHeight = facts.height;
     behaviors = std::make_shared<BehaviorManager>();
-    sceneSource().buildGroups(*this);
+
+    groups = core::IntMap::make();
+    reverseGroups = core::StrMap::make();
+    auto addGroup = [this](int id, const std::string& name) {
+        core::Value g(std::make_shared<Group>(id, name));
+        setKey(*groups, id, g);
+        reverseGroups->set(name, g);
+    };
+    for (const auto& [id, name] : sceneSource().groupDefs()) addGroup(id, name);
+    addGroup(GameModel::REGION_ID, "Regions");
 
     disableCollisionList = core::Array::make();
     actorsOfType = core::IntMap::make();
@@ -152,13 +179,46 @@ void Engine::loadScene(int sceneID) {
     whenMTEndListeners = core::Array::make();
     whenFocusChangedListeners = core::Array::make();
 
+    gravityX = facts.gravityX;
+    gravityY = facts.gravityY;
     if (!NO_PHYSICS) initPhysics();
-    sceneSource().copyGravity(*this, *scene);
 
     // Content: terrain (which first rebuilds the layers), regions, terrain regions, actors,
     // camera, joints, deferred actors; then the scene's and the actors' behaviours.
     initLayers();
     loadCamera();
+    platform::Collector::collect();
+}
+
+void Engine::updateAtlases(const std::vector<int>& sceneAtlases, bool retainsAtlases) {
+    SceneSource& source = sceneSource();
+    core::IntTable<int> keep;
+    auto add = [&keep](int id) {
+        if (!keep.exists(id)) keep.set(id, id);
+    };
+    if (retainsAtlases) {
+        for (int32_t id : loadedAtlases->table.keys()) add(id);
+    } else {
+        for (int32_t id : loadedAtlases->table.keys())
+            if (source.atlasForAllScenes(id)) add(id);
+        for (int id : sceneAtlases) add(id);
+    }
+    for (int32_t id : atlasesToLoad->table.keys()) add(id);
+    for (int32_t id : atlasesToUnload->table.keys()) keep.remove(id);
+    for (int32_t id : loadedAtlases->table.keys())
+        if (!keep.exists(id)) {
+            source.unloadAtlas(id);
+            while (loadedAtlases->table.remove(id)) {
+            }
+        }
+    platform::Collector::collect();
+    for (int32_t id : keep.keys())
+        if (!loadedAtlases->table.exists(id)) {
+            source.loadAtlas(id);
+            setKey(*loadedAtlases, id);
+        }
+    atlasesToLoad = core::IntMap::make();
+    atlasesToUnload = core::IntMap::make();
 }
 
 void Engine::initPhysics() {

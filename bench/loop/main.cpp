@@ -20,21 +20,24 @@ namespace {
 class EmptyScenes : public SceneSource {
 public:
     core::Ref<Scene> scene = std::make_shared<Scene>(7, "Bench");
-    void beginGame(Engine&) override {}
+    void beginGame() override {}
+    std::vector<int> activeAtlases() override { return {}; }
     core::Ref<Scene> find(int) override { return scene; }
-    void load(Engine&, Scene&) override {}
+    void load(Scene&) override {}
     void unload(Scene&) override {}
-    void buildGroups(Engine& e) override {
-        e.groups = core::IntMap::make();
-        e.reverseGroups = core::StrMap::make();
-    }
-    void copyGravity(Engine&, Scene&) override {}
+    SceneFacts facts(Scene&) override { return SceneFacts{}; }
+    bool atlasForAllScenes(int) override { return false; }
+    void loadAtlas(int) override {}
+    void unloadAtlas(int) override {}
+    std::vector<std::pair<int, std::string>> groupDefs() override { return {}; }
     void copyGameAttributes(core::StrMap&) override {}
     void createChannels(Engine&, core::Array&) override {}
 };
 
 using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 void run(int listeners) {
     int now = 0;

@@ -2,6 +2,7 @@
 // Drives the engine frame by frame on a manual clock, with scenes that hold no content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,29 +21,34 @@
 
 namespace enginetest {
 
-/// Scenes by ID with a default; records every load and unload.
+/// Scenes by ID with a default; records every load, unload and atlas change.
 class TestScenes : public plindex::SceneSource {
 public:
+    using Facts = plindex::SceneSource::SceneFacts;
     std::map<int, core::Ref<plindex::Scene>> scenes;
+    std::map<int, Facts> facts_;  // per scene ID
+    std::vector<int> allScenesAtlases;
+    std::vector<int> startAtlases;
     int defaultSceneID = 0;
     std::vector<std::string> calls;
 
     void add(int id) { scenes[id] = std::make_shared<plindex::Scene>(id, "Scene " + std::to_string(id)); }
-    void beginGame(plindex::Engine&) override { calls.push_back("beginGame"); }
+    void beginGame() override { calls.push_back("beginGame"); }
+    std::vector<int> activeAtlases() override { return startAtlases; }
     core::Ref<plindex::Scene> find(int id) override {
         auto it = scenes.find(id);
         if (id == -1 || it == scenes.end()) it = scenes.find(defaultSceneID);
         return it == scenes.end() ? nullptr : it->second;
     }
-    void load(plindex::Engine&, plindex::Scene& s) override {
-        calls.push_back("load " + std::to_string(s.ID));
-    }
+    void load(plindex::Scene& s) override { calls.push_back("load " + std::to_string(s.ID)); }
     void unload(plindex::Scene& s) override { calls.push_back("unload " + std::to_string(s.ID)); }
-    void buildGroups(plindex::Engine& e) override {
-        e.groups = core::IntMap::make();
-        e.reverseGroups = core::StrMap::make();
+    Facts facts(plindex::Scene& s) override { return facts_[s.ID]; }
+    bool atlasForAllScenes(int id) override {
+        return std::find(allScenesAtlases.begin(), allScenesAtlases.end(), id) != allScenesAtlases.end();
     }
-    void copyGravity(plindex::Engine&, plindex::Scene&) override {}
+    void loadAtlas(int id) override { calls.push_back("load atlas " + std::to_string(id)); }
+    void unloadAtlas(int id) override { calls.push_back("unload atlas " + std::to_string(id)); }
+    std::vector<std::pair<int, std::string>> groupDefs() override { return {{0, "Players"}, {1, "Tiles"}}; }
     void copyGameAttributes(core::StrMap&) override {}
     void createChannels(plindex::Engine&, core::Array&) override {}
 };

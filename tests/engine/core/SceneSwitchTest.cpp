@@ -221,6 +221,49 @@ TEST_F(SceneSwitchTest, CleanupDropsPerSceneStateAndKeepsWhatLivesAcrossScenes) 
     EXPECT_EQ(Engine::paddingLeft, 0);
 }
 
+TEST_F(SceneSwitchTest, AtlasesFollowTheSceneAndTheRequests) {
+    scenes->startAtlases = {1};
+    scenes->allScenesAtlases = {1};
+    scenes->facts_[1].atlases = {2};
+    scenes->facts_[2].atlases = {3};
+    start();
+    auto loaded = [this] {
+        std::vector<int> ids;
+        for (int32_t id : engine->loadedAtlases->table.keys()) ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(loaded(), (std::vector<int>{1, 2})) << "the all-scenes atlas and the first scene's";
+
+    engine->loadScene(1);
+    EXPECT_TRUE(scenes->calls.empty() || scenes->calls == std::vector<std::string>{"load 1"})
+        << "the same set loads and unloads nothing";
+
+    scenes->calls.clear();
+    engine->atlasesToLoad->table.set(4, Value(4));
+    engine->atlasesToLoad->table.set(5, Value(5));
+    engine->atlasesToUnload->table.set(5, Value(5));
+    engine->loadScene(2);
+    EXPECT_EQ(loaded(), (std::vector<int>{1, 3, 4})) << "an unload request wins over a load request";
+    EXPECT_TRUE(engine->atlasesToLoad->table.empty());
+
+    scenes->facts_[2].retainsAtlases = true;
+    scenes->facts_[2].atlases = {6};
+    engine->atlasesToUnload->table.set(1, Value(1));
+    engine->loadScene(2);
+    EXPECT_EQ(loaded(), (std::vector<int>{3, 4}))
+        << "retained, less the request; the scene's own list unused";
+}
+
+TEST_F(SceneSwitchTest, GroupsAreRebuiltWithTheRegionsGroup) {
+    start();
+    ASSERT_TRUE(engine->groups);
+    EXPECT_EQ(engine->groups->table.size(), 3u);
+    EXPECT_TRUE(engine->reverseGroups->get("Regions").object());
+    EXPECT_EQ(core::Registry::get(*engine->groups->table.get(-2).object(), "name").toText(), "Regions");
+    EXPECT_TRUE(engine->reverseGroups->get("Players").object());
+}
+
 TEST_F(SceneSwitchTest, CleanupDestroysEveryBodyOnceAndActorsForgetTheirs) {
     start();
     ASSERT_TRUE(engine->world);

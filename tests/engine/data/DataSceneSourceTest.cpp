@@ -15,7 +15,8 @@ using datatest::DataFixture;
 
 namespace {
 
-const char* kGame = R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1" defaultSceneID="7">
+const char* kGame =
+    R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1" defaultSceneID="7">
   <collisions/><autotileFormats/><cgroups/>
   <atlases><a id="0" name="All" members="" allScenes="true"/><a id="1" name="A" members="" allScenes="false"/><a id="2" name="B" members="" allScenes="false"/></atlases>
   <groups><g id="4" name="Enemies"/></groups>
@@ -34,12 +35,20 @@ class DataSceneSourceTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        setFiles(kGame, "<resources/>", R"(<scenes><s id="7" name="Loading"/><s id="21" name="Menu"/></scenes>)");
+        setFiles(kGame, "<resources/>",
+                 R"(<scenes><s id="7" name="Loading"/><s id="21" name="Menu"/></scenes>)");
         engine = std::make_shared<Engine>();
+        engine->loadedAtlases = core::IntMap::make();
         engine->atlasesToLoad = core::IntMap::make();
         engine->atlasesToUnload = core::IntMap::make();
-        source.beginGame(*engine);
+        source.beginGame();
+        setSceneSource(std::shared_ptr<SceneSource>(&source, [](SceneSource*) {}));
+        for (int id : source.activeAtlases()) engine->atlasesToLoad->table.set(id, core::Value(id));
         log.clear();
+    }
+    void TearDown() override {
+        setSceneSource(nullptr);
+        DataFixture::TearDown();
     }
     std::vector<std::string> atlasLog() {
         std::vector<std::string> out;
@@ -54,36 +63,34 @@ protected:
 TEST_F(DataSceneSourceTest, ScenesByIDWithTheDefaultAsFallback) {
     EXPECT_EQ(source.find(21)->name, "Menu");
     EXPECT_EQ(source.find(99)->name, "Loading");
-    EXPECT_EQ(loaded(*engine), std::vector<int>{0});
+    EXPECT_EQ(source.find(-1)->name, "Loading");
+    EXPECT_EQ(source.activeAtlases(), std::vector<int>{0}) << "queued for the first scene load";
 }
 
 TEST_F(DataSceneSourceTest, AtlasesFollowTheSceneAndTheScripts) {
     engine->atlasesToLoad->table.set(1, core::Value(1));
-    DataSceneSource::updateAtlases(*engine, false, {});
-    EXPECT_EQ(atlasLog(), std::vector<std::string>{"Load Atlas: 1"});
+    engine->updateAtlases({}, false);
+    EXPECT_EQ(atlasLog(), (std::vector<std::string>{"Load Atlas: 0", "Load Atlas: 1"}));
     EXPECT_EQ(loaded(*engine), (std::vector<int>{0, 1}));
 
-    DataSceneSource::updateAtlases(*engine, false, {2});
+    engine->updateAtlases({2}, false);
     EXPECT_EQ(atlasLog(), (std::vector<std::string>{"Unload Atlas: 1", "Load Atlas: 2"}));
     EXPECT_EQ(loaded(*engine), (std::vector<int>{0, 2}));
 
-    DataSceneSource::updateAtlases(*engine, true, {});
+    engine->updateAtlases({}, true);
     EXPECT_TRUE(atlasLog().empty());
     EXPECT_EQ(loaded(*engine), (std::vector<int>{0, 2}));
 
     engine->atlasesToUnload->table.set(0, core::Value(0));
-    DataSceneSource::updateAtlases(*engine, true, {});
+    engine->updateAtlases({}, true);
     EXPECT_EQ(atlasLog(), std::vector<std::string>{"Unload Atlas: 0"});
     EXPECT_EQ(loaded(*engine), std::vector<int>{2});
 }
 
 TEST_F(DataSceneSourceTest, GroupsAttributesAndChannels) {
-    source.buildGroups(*engine);
-    EXPECT_EQ(engine->groups->table.size(), 6u);
-    auto enemies = engine->reverseGroups->get("Enemies").as<Group>();
-    ASSERT_TRUE(enemies);
-    EXPECT_EQ(enemies->ID, 4);
-    EXPECT_EQ(engine->groups->table.get(-2).as<Group>()->name, "Regions");
+    auto defs = source.groupDefs();
+    ASSERT_EQ(defs.size(), 6u);
+    EXPECT_EQ(defs[0], (std::pair<int, std::string>{4, "Enemies"}));
 
     auto attrs = core::StrMap::make();
     source.copyGameAttributes(*attrs);
