@@ -12,7 +12,7 @@
 #include "platform/app/WindowSettings.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/Stage.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/gl/GLBackend.h"
 #include "platform/tween/Tweener.h"
 
 namespace {
@@ -34,7 +34,7 @@ platform::Application& ApplicationMain::app() {
 
 void ApplicationMain::start() {
     std::unique_ptr<platform::Backend> backend =
-        makeBackend ? makeBackend() : std::unique_ptr<platform::Backend>(new platform::HeadlessBackend());
+        makeBackend ? makeBackend() : std::unique_ptr<platform::Backend>(new platform::GLBackend());
     current() = std::make_unique<platform::Application>(std::move(backend));
     platform::WindowSettings s;
     s.company = "Plindex";

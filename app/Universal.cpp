@@ -26,7 +26,7 @@ void Universal::main() {
     platform::Stage& stage = ApplicationMain::app().stage();
     stage.align = platform::Stage::ALIGN_TOP_LEFT;
     stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
-    stage.addChild(std::make_shared<Universal>());
+    ApplicationMain::app().root()->addChild(std::make_shared<Universal>());
 }
 
 void Universal::onAdded(const core::Value&) {

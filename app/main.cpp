@@ -3,8 +3,10 @@
 #include "app/ApplicationMain.h"
 #include "core/Fatal.h"
 #include "core/Registry.h"
+#include "platform/app/MessageBox.h"
 
 int main(int, char**) {
+    platform::installMessageBox();
     int failed = core::runTopLevel([] {
         core::Registry::boot();
         ApplicationMain::main();
