@@ -79,55 +79,44 @@ decltype(auto) applyArgs(std::span<const Value> args, F&& f, std::index_sequence
     return f(ConvOf<A>::fromParam(I < args.size() ? args[I] : none)...);
 }
 
+/// Calls f with the arguments converted to A... and converts its result (void gives null).
+template <class R, class... A, class F>
+Value invokeConverted(std::span<const Value> args, F&& f) {
+    if constexpr (std::is_void_v<R>) {
+        applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
+        return Value();
+    } else {
+        return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
+    }
+}
+
 template <class F>
 struct FnTraits;
 template <class R, class... A>
 struct FnTraits<R (*)(A...)> {
-    using Ret = R;
     using Class = void;
     static constexpr size_t arity = sizeof...(A);
     template <auto Fn>
     static Value call(void*, std::span<const Value> args) {
-        auto f = [](auto&&... a) -> decltype(auto) { return Fn(std::forward<decltype(a)>(a)...); };
-        if constexpr (std::is_void_v<R>) {
-            applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
-            return Value();
-        } else {
-            return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
-        }
+        return invokeConverted<R, A...>(
+            args, [](auto&&... a) -> decltype(auto) { return Fn(std::forward<decltype(a)>(a)...); });
     }
 };
-template <class R, class C, class... A>
-struct FnTraits<R (C::*)(A...)> {
-    using Ret = R;
+template <class R, class C, class Self, class... A>
+struct MemberFnTraits {
     using Class = C;
     static constexpr size_t arity = sizeof...(A);
     template <auto Fn>
     static Value call(void* self, std::span<const Value> args) {
-        C* obj = static_cast<C*>(self);
-        auto f = [obj](auto&&... a) -> decltype(auto) { return (obj->*Fn)(std::forward<decltype(a)>(a)...); };
-        if constexpr (std::is_void_v<R>) {
-            applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
-            return Value();
-        } else {
-            return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
-        }
+        Self* obj = static_cast<Self*>(self);
+        return invokeConverted<R, A...>(
+            args, [obj](auto&&... a) -> decltype(auto) { return (obj->*Fn)(std::forward<decltype(a)>(a)...); });
     }
 };
 template <class R, class C, class... A>
-struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {
-    template <auto Fn>
-    static Value call(void* self, std::span<const Value> args) {
-        const C* obj = static_cast<const C*>(self);
-        auto f = [obj](auto&&... a) -> decltype(auto) { return (obj->*Fn)(std::forward<decltype(a)>(a)...); };
-        if constexpr (std::is_void_v<R>) {
-            applyArgs<A...>(args, f, std::index_sequence_for<A...>{});
-            return Value();
-        } else {
-            return ConvOf<R>::to(applyArgs<A...>(args, f, std::index_sequence_for<A...>{}));
-        }
-    }
-};
+struct FnTraits<R (C::*)(A...)> : MemberFnTraits<R, C, C, A...> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const> : MemberFnTraits<R, C, const C, A...> {};
 
 /// One distinct address per function: the identity of a bound function.
 template <auto Fn>

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/OrderedMap.h"
 #include "core/Value.h"
 
 namespace core {
@@ -63,11 +64,7 @@ public:
     /// f are handled correctly.
     template <class F>
     void forEach(F&& f) {
-        ++walkers_;
-        struct Guard {
-            int& w;
-            ~Guard() { --w; }
-        } guard{walkers_};
+        WalkGuard guard(walkers_);
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!entries_[i].alive) continue;
             V v = entries_[i].value;  // copy: f may grow the table

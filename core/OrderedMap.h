@@ -7,6 +7,15 @@
 
 namespace core {
 
+/// Counts a running walk over a map, so that compaction waits until no walk can observe it.
+struct WalkGuard {
+    explicit WalkGuard(int& walkers) : w(walkers) { ++w; }
+    ~WalkGuard() { --w; }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+    int& w;
+};
+
 /// A hash map that iterates in insertion order. Storing under a present key replaces the value in
 /// place; removal leaves a hole that iteration skips, so removing the entry being visited (or any
 /// other) during a walk by position is safe. Holes are compacted when no walk can observe it
@@ -65,11 +74,7 @@ public:
     /// walk are visited too, removed ones are skipped.
     template <class F>
     void forEach(F&& f) {
-        ++walkers_;
-        struct Guard {
-            int& w;
-            ~Guard() { --w; }
-        } guard{walkers_};
+        WalkGuard guard(walkers_);
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (!entries_[i].alive) continue;
             K k = entries_[i].key;  // copies: f may grow the map
