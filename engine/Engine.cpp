@@ -18,6 +18,7 @@
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
 #include "physics/common/math/P2Vec2.h"
 
 namespace plindex {
@@ -368,6 +369,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::enterScene>("enterScene")
         .method<&E::isTransitioning>("isTransitioning")
         .method<&E::isTransitioningOut>("isTransitioningOut")
+        .method<&E::createActorInNextScene>("createActorInNextScene")
         .method<&E::removeActor>("removeActor")
         .method<&E::recycleActor>("recycleActor")
         .method<&E::getTopLayer>("getTopLayer")

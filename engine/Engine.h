@@ -40,6 +40,7 @@ void setPhysicsScreenBounds(Engine& e);
 }  // namespace services
 
 class Actor;
+class ActorType;
 class Region;
 class Scene;
 class Transition;
@@ -219,6 +220,8 @@ class Engine : public core::Object {
     virtual void enterScene();
     virtual bool isTransitioning();
     virtual bool isTransitioningOut();
+    /// Queues an actor of that type at (x, y) scene pixels on a layer for the next scene.
+    virtual void createActorInNextScene(core::Ref<ActorType> type, double x, double y, int layerID);
 
     // ---- actors ----
     /// Ends a live actor: it leaves the scene's tables and is destroyed.

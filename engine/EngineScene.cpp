@@ -15,7 +15,9 @@
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
+#include "engine/models/scene/DeferredActor.h"
 #include "platform/memory/Collector.h"
 
 namespace plindex {
@@ -62,6 +64,7 @@ void Engine::begin(int initSceneID) {
     services::createDisplayLayers(*this);
     actorsToCreateInNextScene = core::Array::make();
     gameAttributes = core::StrMap::make();
+    if (ProjectSettings::getBool("showConsole")) services::addStatsOverlay(*this);
     sceneSource().copyGameAttributes(*gameAttributes);
     channels = core::Array::make();
     sceneSource().createChannels(*this, *channels);
@@ -101,6 +104,11 @@ bool Engine::isTransitioning() {
 
 bool Engine::isTransitioningOut() {
     return leave && leave->isActive();
+}
+
+void Engine::createActorInNextScene(core::Ref<ActorType> type, double x, double y, int layerID) {
+    actorsToCreateInNextScene->push(
+        core::Value(std::make_shared<DeferredActor>(std::move(type), x, y, layerID)));
 }
 
 // ---- scene loading ----

@@ -16,6 +16,7 @@
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2Joint.h"
+#include "platform/app/FrameStats.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
@@ -210,6 +211,12 @@ void createDisplayLayers(Engine& e) {
     e.root->addChild(e.hudLayer);
     e.root->addChild(e.transitionLayer);
     e.root->addChild(e.debugLayer);
+}
+
+void addStatsOverlay(Engine& e) {
+    auto stats = std::make_shared<platform::FrameStats>();
+    e.stats = stats;
+    if (Engine::stage) Engine::stage->addChild(stats);
 }
 
 namespace {

@@ -66,6 +66,8 @@ void updateLayerPositions(Engine& e, double dt);
 void bindRoot(Engine& e);
 void addShaderLayer(Engine& e);
 void createDisplayLayers(Engine& e);
+/// The frame-rate and memory overlay, on the stage itself (not scaled with the game).
+void addStatsOverlay(Engine& e);
 void bindEnterFrame(Engine& e);
 void unbindEnterFrame(Engine& e);
 void setPosition(platform::Sprite* obj, double x, double y);

@@ -1,0 +1,77 @@
+// Unit conversions, the listener invokers' log positions, small members and sound completion.
+#include "core/ScriptError.h"
+#include "engine/models/scene/DeferredActor.h"
+#include "physics/common/math/P2Vec2.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace plindex;
+using core::Value;
+using enginetest::EngineTest;
+
+TEST(EngineUnits, PixelsAndPhysicsUnits) {
+    EXPECT_DOUBLE_EQ(Engine::toPhysicalUnits(25), 2.5);
+    EXPECT_DOUBLE_EQ(Engine::toPixelUnits(2.5), 25);
+    physics::P2Vec2 v(31, -7);
+    physics::P2Vec2& same = Engine::vToPixelUnits(Engine::vToPhysicalUnits(v));
+    EXPECT_EQ(&same, &v);
+    EXPECT_NEAR(v.x, 31, 1e-12);
+    EXPECT_NEAR(v.y, -7, 1e-12);
+}
+
+TEST(EngineListeners, EachInvokerLogsAtItsOwnLine) {
+    auto thrower = core::Array::make({Value(core::Closure::make([](std::span<const Value> a) -> Value {
+        throw core::ScriptError("n=" + std::to_string(a.size()));
+    }))});
+    Value list(thrower);
+    core::LogCapture log;
+    Engine::invokeListeners(list);
+    Engine::invokeListeners2(list, 1);
+    Engine::invokeListeners3(list, 1, 2);
+    Engine::invokeListeners4(list, 1, 2, 3);
+    Engine::invokeListeners5(list, 1, 2, 3, 4);
+    Engine::invokeListeners6(list, 1, 2, 3, 4, 5);
+    Value args[] = {list, Value(1)};
+    core::Registry::callStatic("com.plindex.Engine", "invokeListeners2", args);
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                               "Engine:3985: n=1", "Engine:4012: n=2", "Engine:4039: n=3", "Engine:4066: n=4",
+                               "Engine:4093: n=5", "Engine:4120: n=6", "Engine:4012: n=2"}));
+}
+
+using EngineBasicsTest = EngineTest;
+
+TEST_F(EngineBasicsTest, SmallMembers) {
+    start();
+    engine->setOffscreenTolerance(1, 2, 3, 4);
+    EXPECT_EQ(Engine::paddingTop, 1);
+    EXPECT_EQ(Engine::paddingLeft, 2);
+    EXPECT_EQ(Engine::paddingBottom, 3);
+    EXPECT_EQ(Engine::paddingRight, 4);
+    EXPECT_EQ(core::Registry::get(*engine, "physicalWidth").toFloat(), 0.0);
+    EXPECT_EQ(engine->getPhysicalHeight(), 0.0);
+    EXPECT_EQ(core::Registry::getStatic("com.plindex.Engine", "STEP_SIZE").toInt(), 10);
+}
+
+TEST_F(EngineBasicsTest, SoundCompletionCallsTheChannelsListenersBeforeTheSounds) {
+    start();
+    engine->channels = core::Array::make({Value(), Value()});
+    engine->soundListeners->set(Value(1), Value(core::Array::make({recorder("channel 1")})));
+    engine->soundFinished(1);
+    engine->soundListeners->set(Value(0), Value(core::Array::make({recorder("channel 0")})));
+    engine->soundFinished(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"channel 1", "channel 1"}));
+    engine->cleanup();
+    engine->soundFinished(1);  // no scene: nothing to call
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(EngineBasicsTest, ActorsQueuedForTheNextSceneSurviveTheCleanUp) {
+    start();
+    engine->createActorInNextScene(nullptr, 12.5, 40, 3);
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    ASSERT_EQ(engine->actorsToCreateInNextScene->length(), 1);
+    auto d = engine->actorsToCreateInNextScene->get(0).as<DeferredActor>();
+    ASSERT_TRUE(d);
+    EXPECT_DOUBLE_EQ(d->x, 12.5);
+    EXPECT_EQ(d->layer, 3);
+}
