@@ -6,6 +6,7 @@
 #include "physics/common/math/P2Math.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/contacts/P2ContactShapes.h"
+#include "physics/dynamics/contacts/P2EdgeContactMath.h"
 
 namespace physics {
 
@@ -303,32 +304,26 @@ int P2PolyAndEdgeContact::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* 
     return numOut;
 }
 
+// The rotation and transform products live in P2EdgeContactMath, shared with the other edge collider.
 void P2PolyAndEdgeContact::multiplyRotationVector(const P2Mat22& R, const P2Vec2& v, P2Vec2& out) {
-    out = P2Vec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
+    P2EdgeContactMath::multiplyRotationVector(R, v, out);
 }
 
 void P2PolyAndEdgeContact::multiplyRotationVectorInverse(const P2Mat22& R, const P2Vec2& v, P2Vec2& out) {
-    out = P2Vec2(P2Math::dot(R.col1, v), P2Math::dot(R.col2, v));
+    P2EdgeContactMath::multiplyRotationVectorInverse(R, v, out);
 }
 
 void P2PolyAndEdgeContact::multiplyTransformVector(const P2Transform& xf, const P2Vec2& v, P2Vec2& out) {
-    multiplyRotationVector(xf.R, v, out);
-    out.add(xf.position);
+    P2EdgeContactMath::multiplyTransformVector(xf, v, out);
 }
 
 void P2PolyAndEdgeContact::multiplyRotationsInverse(const P2Mat22& A, const P2Mat22& B, P2Mat22& out) {
-    const P2Vec2 c1(P2Math::dot(A.col1, B.col1), P2Math::dot(A.col2, B.col1));
-    const P2Vec2 c2(P2Math::dot(A.col1, B.col2), P2Math::dot(A.col2, B.col2));
-    out.col1 = c1;
-    out.col2 = c2;
+    P2EdgeContactMath::multiplyRotationsInverse(A, B, out);
 }
 
 void P2PolyAndEdgeContact::multiplyTransformsInverse(const P2Transform& A, const P2Transform& B,
                                                      P2Transform& out) {
-    P2Mat22 mat;
-    multiplyRotationsInverse(A.R, B.R, mat);
-    multiplyRotationVectorInverse(A.R, B.position - A.position, out.position);
-    out.R = mat;
+    P2EdgeContactMath::multiplyTransformsInverse(A, B, out);
 }
 
 }  // namespace physics
