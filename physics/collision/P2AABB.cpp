@@ -16,15 +16,20 @@ bool P2AABB::rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const
     double tmin = -P2Math::MAX_VALUE;
     double tmax = P2Math::MAX_VALUE;
     const P2Vec2& p = input.p1;
-    const double dX = input.p2.x - input.p1.x;
-    const double dY = input.p2.y - input.p1.y;
+    const P2Vec2 d(input.p2.x - input.p1.x, input.p2.y - input.p1.y);
 
-    if (P2Math::abs(dX) < P2Math::MIN_VALUE) {
-        if (p.x < lowerBound.x || upperBound.x < p.x) return false;
-    } else {
-        const double inv = 1.0 / dX;
-        double t1 = (lowerBound.x - p.x) * inv;
-        double t2 = (upperBound.x - p.x) * inv;
+    // The same slab test on x, then on y; the normal points along the slab entered last.
+    static constexpr double P2Vec2::*kAxes[2] = {&P2Vec2::x, &P2Vec2::y};
+    for (int i = 0; i < 2; ++i) {
+        double P2Vec2::*const axis = kAxes[i];
+        double P2Vec2::*const other = kAxes[1 - i];
+        if (P2Math::abs(d.*axis) < P2Math::MIN_VALUE) {
+            if (p.*axis < lowerBound.*axis || upperBound.*axis < p.*axis) return false;
+            continue;
+        }
+        const double inv = 1.0 / d.*axis;
+        double t1 = (lowerBound.*axis - p.*axis) * inv;
+        double t2 = (upperBound.*axis - p.*axis) * inv;
         double s = -1.0;
         if (t1 > t2) {
             const double t3 = t1;
@@ -33,29 +38,8 @@ bool P2AABB::rayCast(P2RayCastOutput& output, const P2RayCastInput& input) const
             s = 1.0;
         }
         if (t1 > tmin) {
-            output.normal.x = s;
-            output.normal.y = 0.0;
-            tmin = t1;
-        }
-        tmax = P2Math::min(tmax, t2);
-        if (tmin > tmax) return false;
-    }
-    if (P2Math::abs(dY) < P2Math::MIN_VALUE) {
-        if (p.y < lowerBound.y || upperBound.y < p.y) return false;
-    } else {
-        const double inv = 1.0 / dY;
-        double t1 = (lowerBound.y - p.y) * inv;
-        double t2 = (upperBound.y - p.y) * inv;
-        double s = -1.0;
-        if (t1 > t2) {
-            const double t3 = t1;
-            t1 = t2;
-            t2 = t3;
-            s = 1.0;
-        }
-        if (t1 > tmin) {
-            output.normal.y = s;
-            output.normal.x = 0.0;
+            output.normal.*axis = s;
+            output.normal.*other = 0.0;
             tmin = t1;
         }
         tmax = P2Math::min(tmax, t2);
