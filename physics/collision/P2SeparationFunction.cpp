@@ -8,6 +8,38 @@
 
 namespace physics {
 
+namespace {
+// The face cases mirror each other: the face lies on one proxy and the single vertex on the other.
+
+// Axis (the face normal, local to the face's proxy) and face midpoint of the edge faceIndex[0..1],
+// the axis turned to point towards the other proxy's vertex otherIndex.
+void initializeFace(P2Vec2& localPoint, P2Vec2& axis, const P2DistanceProxy& faceProxy, const int* faceIndex,
+                    const P2Transform& faceTransform, const P2DistanceProxy& otherProxy, int otherIndex,
+                    const P2Transform& otherTransform) {
+    const P2Vec2& localPointFace1 = faceProxy.getVertex(faceIndex[0]);
+    const P2Vec2& localPointFace2 = faceProxy.getVertex(faceIndex[1]);
+    const P2Vec2& localPointOther = otherProxy.getVertex(otherIndex);
+    localPoint.set(0.5 * (localPointFace1.x + localPointFace2.x),
+                   0.5 * (localPointFace1.y + localPointFace2.y));
+    axis = P2Math::crossVF(localPointFace2 - localPointFace1, 1.0);
+    axis.normalize();
+    const P2Vec2 normal = P2Math::mulMV(faceTransform.R, axis);
+    const P2Vec2 pointFace = P2Math::mulX(faceTransform, localPoint);
+    const P2Vec2 pointOther = P2Math::mulX(otherTransform, localPointOther);
+    if (P2Math::dot(pointOther - pointFace, normal) < 0.0) axis.negativeSelf();
+}
+
+// Distance from the face to the other proxy's deepest vertex along the face normal.
+inline double faceSeparation(const P2Vec2& localPoint, const P2Vec2& axis, const P2Transform& faceTransform,
+                             const P2DistanceProxy& otherProxy, const P2Transform& otherTransform) {
+    const P2Vec2 normal = P2Math::mulMV(faceTransform.R, axis);
+    const P2Vec2 pointFace = P2Math::mulX(faceTransform, localPoint);
+    const P2Vec2 axisOther = P2Math::mulTMV(otherTransform.R, -normal);
+    const P2Vec2 pointOther = P2Math::mulX(otherTransform, otherProxy.getSupportVertex(axisOther));
+    return P2Math::dot(pointOther - pointFace, normal);
+}
+}  // namespace
+
 void P2SeparationFunction::initialize(const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
                                       const P2Transform& transformA, const P2DistanceProxy& proxyB,
                                       const P2Transform& transformB) {
@@ -23,28 +55,12 @@ void P2SeparationFunction::initialize(const P2SimplexCache& cache, const P2Dista
         m_axis.normalize();
     } else if (cache.indexB[0] == cache.indexB[1]) {
         m_type = e_faceA;
-        const P2Vec2& localPointA1 = proxyA.getVertex(cache.indexA[0]);
-        const P2Vec2& localPointA2 = proxyA.getVertex(cache.indexA[1]);
-        const P2Vec2& localPointB = proxyB.getVertex(cache.indexB[0]);
-        m_localPoint.set(0.5 * (localPointA1.x + localPointA2.x), 0.5 * (localPointA1.y + localPointA2.y));
-        m_axis = P2Math::crossVF(localPointA2 - localPointA1, 1.0);
-        m_axis.normalize();
-        const P2Vec2 normal = P2Math::mulMV(transformA.R, m_axis);
-        const P2Vec2 pointA = P2Math::mulX(transformA, m_localPoint);
-        const P2Vec2 pointB = P2Math::mulX(transformB, localPointB);
-        if (P2Math::dot(pointB - pointA, normal) < 0.0) m_axis.negativeSelf();
+        initializeFace(m_localPoint, m_axis, proxyA, cache.indexA, transformA, proxyB, cache.indexB[0],
+                       transformB);
     } else {
         m_type = e_faceB;
-        const P2Vec2& localPointB1 = proxyB.getVertex(cache.indexB[0]);
-        const P2Vec2& localPointB2 = proxyB.getVertex(cache.indexB[1]);
-        const P2Vec2& localPointA = proxyA.getVertex(cache.indexA[0]);
-        m_localPoint.set(0.5 * (localPointB1.x + localPointB2.x), 0.5 * (localPointB1.y + localPointB2.y));
-        m_axis = P2Math::crossVF(localPointB2 - localPointB1, 1.0);
-        m_axis.normalize();
-        const P2Vec2 normal = P2Math::mulMV(transformB.R, m_axis);
-        const P2Vec2 pointB = P2Math::mulX(transformB, m_localPoint);
-        const P2Vec2 pointA = P2Math::mulX(transformA, localPointA);
-        if (P2Math::dot(pointA - pointB, normal) < 0.0) m_axis.negativeSelf();
+        initializeFace(m_localPoint, m_axis, proxyB, cache.indexB, transformB, proxyA, cache.indexA[0],
+                       transformA);
     }
 }
 
@@ -57,20 +73,10 @@ double P2SeparationFunction::evaluate(const P2Transform& transformA, const P2Tra
             const P2Vec2 pointB = P2Math::mulX(transformB, m_proxyB->getSupportVertex(axisB));
             return P2Math::dot(pointB - pointA, m_axis);
         }
-        case e_faceA: {
-            const P2Vec2 normal = P2Math::mulMV(transformA.R, m_axis);
-            const P2Vec2 pointA = P2Math::mulX(transformA, m_localPoint);
-            const P2Vec2 axisB = P2Math::mulTMV(transformB.R, -normal);
-            const P2Vec2 pointB = P2Math::mulX(transformB, m_proxyB->getSupportVertex(axisB));
-            return P2Math::dot(pointB - pointA, normal);
-        }
-        case e_faceB: {
-            const P2Vec2 normal = P2Math::mulMV(transformB.R, m_axis);
-            const P2Vec2 pointB = P2Math::mulX(transformB, m_localPoint);
-            const P2Vec2 axisA = P2Math::mulTMV(transformA.R, -normal);
-            const P2Vec2 pointA = P2Math::mulX(transformA, m_proxyA->getSupportVertex(axisA));
-            return P2Math::dot(pointA - pointB, normal);
-        }
+        case e_faceA:
+            return faceSeparation(m_localPoint, m_axis, transformA, *m_proxyB, transformB);
+        case e_faceB:
+            return faceSeparation(m_localPoint, m_axis, transformB, *m_proxyA, transformA);
         default:
             P2Settings::p2Assert(false);
             return 0.0;

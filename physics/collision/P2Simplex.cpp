@@ -8,6 +8,36 @@
 
 namespace physics {
 
+namespace {
+// Support points indexA on A and indexB on B, in world space, and their difference.
+inline void setSupportPoints(P2SimplexVertex& v, int indexA, int indexB, const P2DistanceProxy& proxyA,
+                             const P2Transform& transformA, const P2DistanceProxy& proxyB,
+                             const P2Transform& transformB) {
+    v.indexA = indexA;
+    v.indexB = indexB;
+    v.wA = P2Math::mulX(transformA, proxyA.getVertex(v.indexA));
+    v.wB = P2Math::mulX(transformB, proxyB.getVertex(v.indexB));
+    v.w = v.wB - v.wA;
+}
+
+// The closest point is vertex v alone: it becomes the first vertex, with full weight.
+inline void keepVertex(P2Simplex& simplex, P2SimplexVertex& v) {
+    v.a = 1.0;
+    simplex.m_count = 1;
+    if (&v != &simplex.m_v1) simplex.m_v1.set(v);
+}
+
+// The closest point lies inside edge (v, w), v before w, with barycentric sizes dv and dw (both
+// positive): the edge becomes the first two vertices.
+inline void keepEdge(P2Simplex& simplex, P2SimplexVertex& v, P2SimplexVertex& w, double dv, double dw) {
+    const double inv = 1.0 / (dv + dw);
+    v.a = dv * inv;
+    w.a = dw * inv;
+    simplex.m_count = 2;
+    if (&w == &simplex.m_v3) (&v == &simplex.m_v1 ? simplex.m_v2 : simplex.m_v1).set(w);
+}
+}  // namespace
+
 void P2Simplex::readCache(const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
                           const P2Transform& transformA, const P2DistanceProxy& proxyB,
                           const P2Transform& transformB) {
@@ -15,11 +45,7 @@ void P2Simplex::readCache(const P2SimplexCache& cache, const P2DistanceProxy& pr
     m_count = cache.count;
     for (int i = 0; i < m_count; ++i) {
         P2SimplexVertex& v = *m_vertices[i];
-        v.indexA = cache.indexA[i];
-        v.indexB = cache.indexB[i];
-        v.wA = P2Math::mulX(transformA, proxyA.getVertex(v.indexA));
-        v.wB = P2Math::mulX(transformB, proxyB.getVertex(v.indexB));
-        v.w = v.wB - v.wA;
+        setSupportPoints(v, cache.indexA[i], cache.indexB[i], proxyA, transformA, proxyB, transformB);
         v.a = 0.0;
     }
     if (m_count > 1) {
@@ -28,12 +54,7 @@ void P2Simplex::readCache(const P2SimplexCache& cache, const P2DistanceProxy& pr
         if (metric2 < 0.5 * metric1 || 2.0 * metric1 < metric2 || metric2 < P2Math::MIN_VALUE) m_count = 0;
     }
     if (m_count == 0) {
-        P2SimplexVertex& v = m_v1;
-        v.indexA = 0;
-        v.indexB = 0;
-        v.wA = P2Math::mulX(transformA, proxyA.getVertex(0));
-        v.wB = P2Math::mulX(transformB, proxyB.getVertex(0));
-        v.w = v.wB - v.wA;
+        setSupportPoints(m_v1, 0, 0, proxyA, transformA, proxyB, transformB);
         m_count = 1;
     }
 }
@@ -117,21 +138,15 @@ void P2Simplex::solve2() {
     const P2Vec2 e12 = w2 - w1;
     const double d12_2 = -(w1.x * e12.x + w1.y * e12.y);
     if (d12_2 <= 0.0) {
-        m_v1.a = 1.0;
-        m_count = 1;
+        keepVertex(*this, m_v1);
         return;
     }
     const double d12_1 = w2.x * e12.x + w2.y * e12.y;
     if (d12_1 <= 0.0) {
-        m_v2.a = 1.0;
-        m_count = 1;
-        m_v1.set(m_v2);
+        keepVertex(*this, m_v2);
         return;
     }
-    const double inv_d12 = 1.0 / (d12_1 + d12_2);
-    m_v1.a = d12_1 * inv_d12;
-    m_v2.a = d12_2 * inv_d12;
-    m_count = 2;
+    keepEdge(*this, m_v1, m_v2, d12_1, d12_2);
 }
 
 void P2Simplex::solve3() {
@@ -159,43 +174,27 @@ void P2Simplex::solve3() {
     const double d123_3 = n123 * P2Math::crossVV(w1, w2);
 
     if (d12_2 <= 0.0 && d13_2 <= 0.0) {
-        m_v1.a = 1.0;
-        m_count = 1;
+        keepVertex(*this, m_v1);
         return;
     }
     if (d12_1 > 0.0 && d12_2 > 0.0 && d123_3 <= 0.0) {
-        const double inv = 1.0 / (d12_1 + d12_2);
-        m_v1.a = d12_1 * inv;
-        m_v2.a = d12_2 * inv;
-        m_count = 2;
+        keepEdge(*this, m_v1, m_v2, d12_1, d12_2);
         return;
     }
     if (d13_1 > 0.0 && d13_2 > 0.0 && d123_2 <= 0.0) {
-        const double inv = 1.0 / (d13_1 + d13_2);
-        m_v1.a = d13_1 * inv;
-        m_v3.a = d13_2 * inv;
-        m_count = 2;
-        m_v2.set(m_v3);
+        keepEdge(*this, m_v1, m_v3, d13_1, d13_2);
         return;
     }
     if (d12_1 <= 0.0 && d23_2 <= 0.0) {
-        m_v2.a = 1.0;
-        m_count = 1;
-        m_v1.set(m_v2);
+        keepVertex(*this, m_v2);
         return;
     }
     if (d13_1 <= 0.0 && d23_1 <= 0.0) {
-        m_v3.a = 1.0;
-        m_count = 1;
-        m_v1.set(m_v3);
+        keepVertex(*this, m_v3);
         return;
     }
     if (d23_1 > 0.0 && d23_2 > 0.0 && d123_1 <= 0.0) {
-        const double inv = 1.0 / (d23_1 + d23_2);
-        m_v2.a = d23_1 * inv;
-        m_v3.a = d23_2 * inv;
-        m_count = 2;
-        m_v1.set(m_v3);
+        keepEdge(*this, m_v2, m_v3, d23_1, d23_2);
         return;
     }
     const double inv = 1.0 / (d123_1 + d123_2 + d123_3);
