@@ -21,6 +21,31 @@ P2PositionSolverManifold s_psm;
 inline double cross(const P2Vec2& a, const P2Vec2& b) {
     return a.x * b.y - a.y * b.x;
 }
+
+/// The velocities of a contact's two bodies, as the velocity passes read and change them.
+struct BodyVelocities {
+    P2Vec2& vA;
+    double& wA;
+    double invMassA, invIA;
+    P2Vec2& vB;
+    double& wB;
+    double invMassB, invIB;
+
+    /// Velocity of B's contact point relative to A's.
+    P2Vec2 relativeVelocity(const P2ContactConstraintPoint& ccp) const {
+        return P2Vec2(vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y,
+                      vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x);
+    }
+    /// Impulse (PX, PY) at the contact point: pushes B along it and A against it.
+    void applyImpulse(const P2ContactConstraintPoint& ccp, double PX, double PY) {
+        vA.x -= invMassA * PX;
+        vA.y -= invMassA * PY;
+        wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
+        vB.x += invMassB * PX;
+        vB.y += invMassB * PY;
+        wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+    }
+};
 }  // namespace
 
 void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
@@ -124,8 +149,9 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
         P2ContactConstraint& c = m_constraints[static_cast<std::size_t>(i)];
         P2Body* bodyA = c.bodyA;
         P2Body* bodyB = c.bodyB;
-        const double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
-        const double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        BodyVelocities bodies{
+            bodyA->m_linearVelocity, bodyA->m_angularVelocity, bodyA->m_invMass, bodyA->m_invI,
+            bodyB->m_linearVelocity, bodyB->m_angularVelocity, bodyB->m_invMass, bodyB->m_invI};
         const double normalX = c.normal.x, normalY = c.normal.y;
         const double tangentX = normalY, tangentY = -normalX;
         if (step.warmStarting) {
@@ -135,12 +161,7 @@ void P2ContactSolver::initVelocityConstraints(const P2TimeStep& step) {
                 ccp.tangentImpulse *= step.dtRatio;
                 const double PX = ccp.normalImpulse * normalX + ccp.tangentImpulse * tangentX;
                 const double PY = ccp.normalImpulse * normalY + ccp.tangentImpulse * tangentY;
-                bodyA->m_angularVelocity -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
-                bodyA->m_linearVelocity.x -= invMassA * PX;
-                bodyA->m_linearVelocity.y -= invMassA * PY;
-                bodyB->m_angularVelocity += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
-                bodyB->m_linearVelocity.x += invMassB * PX;
-                bodyB->m_linearVelocity.y += invMassB * PY;
+                bodies.applyImpulse(ccp, PX, PY);
             }
         } else {
             for (int j = 0; j < c.pointCount; ++j) {
@@ -162,59 +183,42 @@ void P2ContactSolver::solveVelocityConstraints() {
         P2Vec2& vB = bodyB->m_linearVelocity;
         const double invMassA = bodyA->m_invMass, invIA = bodyA->m_invI;
         const double invMassB = bodyB->m_invMass, invIB = bodyB->m_invI;
+        BodyVelocities bodies{vA, wA, invMassA, invIA, vB, wB, invMassB, invIB};
         const double normalX = c.normal.x, normalY = c.normal.y;
         const double tangentX = normalY, tangentY = -normalX;
         const double friction = c.friction;
 
         for (int j = 0; j < c.pointCount; ++j) {
             P2ContactConstraintPoint& ccp = c.points[j];
-            const double dvX = vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y;
-            const double dvY = vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x;
-            const double vt = dvX * tangentX + dvY * tangentY;
+            const P2Vec2 dv = bodies.relativeVelocity(ccp);
+            const double vt = dv.x * tangentX + dv.y * tangentY;
             double lambda = ccp.tangentMass * -vt;
             const double maxFriction = friction * ccp.normalImpulse;
             const double newImpulse = P2Math::clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
             lambda = newImpulse - ccp.tangentImpulse;
-            const double PX = lambda * tangentX;
-            const double PY = lambda * tangentY;
-            vA.x -= invMassA * PX;
-            vA.y -= invMassA * PY;
-            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
-            vB.x += invMassB * PX;
-            vB.y += invMassB * PY;
-            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            bodies.applyImpulse(ccp, lambda * tangentX, lambda * tangentY);
             ccp.tangentImpulse = newImpulse;
         }
 
         if (c.pointCount == 1) {
             P2ContactConstraintPoint& ccp = c.points[0];
-            const double dvX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
-            const double dvY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
-            const double vn = dvX * normalX + dvY * normalY;
+            const P2Vec2 dv = bodies.relativeVelocity(ccp);
+            const double vn = dv.x * normalX + dv.y * normalY;
             double lambda = -ccp.normalMass * (vn - ccp.velocityBias);
             double newImpulse = ccp.normalImpulse + lambda;
             newImpulse = newImpulse > 0.0 ? newImpulse : 0.0;
             lambda = newImpulse - ccp.normalImpulse;
-            const double PX = lambda * normalX;
-            const double PY = lambda * normalY;
-            vA.x -= invMassA * PX;
-            vA.y -= invMassA * PY;
-            wA -= invIA * (ccp.rA.x * PY - ccp.rA.y * PX);
-            vB.x += invMassB * PX;
-            vB.y += invMassB * PY;
-            wB += invIB * (ccp.rB.x * PY - ccp.rB.y * PX);
+            bodies.applyImpulse(ccp, lambda * normalX, lambda * normalY);
             ccp.normalImpulse = newImpulse;
         } else {
             P2ContactConstraintPoint& cp1 = c.points[0];
             P2ContactConstraintPoint& cp2 = c.points[1];
             const double aX = cp1.normalImpulse;
             const double aY = cp2.normalImpulse;
-            const double dv1X = vB.x - wB * cp1.rB.y - vA.x + wA * cp1.rA.y;
-            const double dv1Y = vB.y + wB * cp1.rB.x - vA.y - wA * cp1.rA.x;
-            const double dv2X = vB.x - wB * cp2.rB.y - vA.x + wA * cp2.rA.y;
-            const double dv2Y = vB.y + wB * cp2.rB.x - vA.y - wA * cp2.rA.x;
-            const double vn1 = dv1X * normalX + dv1Y * normalY;
-            const double vn2 = dv2X * normalX + dv2Y * normalY;
+            const P2Vec2 dv1 = bodies.relativeVelocity(cp1);
+            const P2Vec2 dv2 = bodies.relativeVelocity(cp2);
+            const double vn1 = dv1.x * normalX + dv1.y * normalY;
+            const double vn2 = dv2.x * normalX + dv2.y * normalY;
             double bX = vn1 - cp1.velocityBias;
             double bY = vn2 - cp2.velocityBias;
             const P2Mat22& tMat = c.K;
