@@ -94,19 +94,7 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
     contactSolver.finalizeVelocityConstraints();
 
     integratePositions(step);
-
-    for (int i = 0; i < step.positionIterations; ++i) {
-        const bool contactsOkay = contactSolver.solvePositionConstraints(P2Settings::p2_contactBaumgarte);
-        if (m_jointCount > 0) synchronizeStale();
-        bool jointsOkay = true;
-        for (int j = 0; j < m_jointCount; ++j) {
-            const bool jointOkay = m_joints[static_cast<std::size_t>(j)]->solvePositionConstraints(
-                P2Settings::p2_contactBaumgarte);
-            jointsOkay = jointsOkay && jointOkay;
-        }
-        if (contactsOkay && jointsOkay) break;
-    }
-    synchronizeStale();
+    solvePositions(step.positionIterations, P2Settings::p2_contactBaumgarte);
     report();
 
     if (allowSleep) {
@@ -145,11 +133,17 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
     }
     integratePositions(subStep);
     const double k_toiBaumgarte = 0.75;
-    for (int i = 0; i < subStep.positionIterations; ++i) {
-        const bool contactsOkay = contactSolver.solvePositionConstraints(k_toiBaumgarte);
+    solvePositions(subStep.positionIterations, k_toiBaumgarte);
+    report();
+}
+
+void P2Island::solvePositions(int iterations, double contactBaumgarte) {
+    for (int i = 0; i < iterations; ++i) {
+        const bool contactsOkay = m_contactSolver->solvePositionConstraints(contactBaumgarte);
         if (m_jointCount > 0) synchronizeStale();
         bool jointsOkay = true;
         for (int j = 0; j < m_jointCount; ++j) {
+            // Joints keep the island's usual correction factor, in time-of-impact passes too.
             const bool jointOkay = m_joints[static_cast<std::size_t>(j)]->solvePositionConstraints(
                 P2Settings::p2_contactBaumgarte);
             jointsOkay = jointsOkay && jointOkay;
@@ -157,7 +151,6 @@ void P2Island::solveTOI(const P2TimeStep& subStep) {
         if (contactsOkay && jointsOkay) break;
     }
     synchronizeStale();
-    report();
 }
 
 void P2Island::report() {

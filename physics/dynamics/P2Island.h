@@ -48,6 +48,9 @@ public:
 private:
     void integratePositions(const P2TimeStep& step);
     void synchronizeStale();
+    /// Position passes over contacts (at contactBaumgarte) and joints until both are within
+    /// tolerance or the passes run out; leaves every transform matching its sweep.
+    void solvePositions(int iterations, double contactBaumgarte);
     P2ContactImpulse m_impulse;
 };
 
