@@ -7,6 +7,22 @@
 
 namespace physics {
 
+namespace {
+// The points of a face manifold, midway between the two surfaces: the plane is fixed on the shape
+// at planeXf (radius planeRadius), the clip points on the shape at clipXf; normal is the plane's
+// world normal.
+inline void facePoints(P2Vec2* points, const P2Manifold& manifold, const P2Vec2& normal,
+                       const P2Transform& planeXf, double planeRadius, const P2Transform& clipXf,
+                       double clipRadius) {
+    const P2Vec2 planePoint = P2Math::mulX(planeXf, manifold.m_localPoint);
+    for (int i = 0; i < manifold.m_pointCount; ++i) {
+        const P2Vec2 clipPoint = P2Math::mulX(clipXf, manifold.m_points[i].m_localPoint);
+        const double s = planeRadius - P2Math::dot(clipPoint - planePoint, normal) - clipRadius;
+        points[i].set(clipPoint.x + 0.5 * s * normal.x, clipPoint.y + 0.5 * s * normal.y);
+    }
+}
+}  // namespace
+
 void P2WorldManifold::reset() {
     m_normal.setZero();
     for (auto& p : m_points) p.setZero();
@@ -35,24 +51,14 @@ void P2WorldManifold::initialize(const P2Manifold& manifold, const P2Transform& 
         }
         case P2Manifold::e_faceA: {
             const P2Vec2 normal = P2Math::mulMV(xfA.R, manifold.m_localPlaneNormal);
-            const P2Vec2 planePoint = P2Math::mulX(xfA, manifold.m_localPoint);
             m_normal = normal;
-            for (int i = 0; i < manifold.m_pointCount; ++i) {
-                const P2Vec2 clipPoint = P2Math::mulX(xfB, manifold.m_points[i].m_localPoint);
-                const double s = radiusA - P2Math::dot(clipPoint - planePoint, normal) - radiusB;
-                m_points[i].set(clipPoint.x + 0.5 * s * normal.x, clipPoint.y + 0.5 * s * normal.y);
-            }
+            facePoints(m_points, manifold, normal, xfA, radiusA, xfB, radiusB);
             break;
         }
         case P2Manifold::e_faceB: {
             const P2Vec2 normal = P2Math::mulMV(xfB.R, manifold.m_localPlaneNormal);
-            const P2Vec2 planePoint = P2Math::mulX(xfB, manifold.m_localPoint);
             m_normal.set(-normal.x, -normal.y);
-            for (int i = 0; i < manifold.m_pointCount; ++i) {
-                const P2Vec2 clipPoint = P2Math::mulX(xfA, manifold.m_points[i].m_localPoint);
-                const double s = radiusB - P2Math::dot(clipPoint - planePoint, normal) - radiusA;
-                m_points[i].set(clipPoint.x + 0.5 * s * normal.x, clipPoint.y + 0.5 * s * normal.y);
-            }
+            facePoints(m_points, manifold, normal, xfB, radiusB, xfA, radiusA);
             break;
         }
         default:

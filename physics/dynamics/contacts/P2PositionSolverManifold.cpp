@@ -9,6 +9,21 @@
 
 namespace physics {
 
+namespace {
+// A face manifold: the plane is fixed on the body at planeXf and the clip points on the body at
+// clipXf. The normal is left pointing out of the plane's body.
+inline void initializeFace(P2PositionSolverManifold& psm, const P2ContactConstraint& cc,
+                           const P2Transform& planeXf, const P2Transform& clipXf) {
+    psm.m_normal = P2Math::mulMV(planeXf.R, cc.localPlaneNormal);
+    const P2Vec2 planePoint = P2Math::mulX(planeXf, cc.localPoint);
+    for (int i = 0; i < cc.pointCount; ++i) {
+        const P2Vec2 clipPoint = P2Math::mulX(clipXf, cc.points[i].localPoint);
+        psm.m_separations[i] = P2Math::dot(clipPoint - planePoint, psm.m_normal) - cc.radius;
+        psm.m_points[i] = clipPoint;
+    }
+}
+}  // namespace
+
 void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc) {
     P2Settings::p2Assert(cc.pointCount > 0);
     switch (cc.type) {
@@ -27,27 +42,14 @@ void P2PositionSolverManifold::initialize(const P2ContactConstraint& cc) {
             m_separations[0] = dX * m_normal.x + dY * m_normal.y - cc.radius;
             break;
         }
-        case P2Manifold::e_faceA: {
-            m_normal = P2Math::mulMV(cc.bodyA->m_xf.R, cc.localPlaneNormal);
-            const P2Vec2 planePoint = P2Math::mulX(cc.bodyA->m_xf, cc.localPoint);
-            for (int i = 0; i < cc.pointCount; ++i) {
-                const P2Vec2 clipPoint = P2Math::mulX(cc.bodyB->m_xf, cc.points[i].localPoint);
-                m_separations[i] = P2Math::dot(clipPoint - planePoint, m_normal) - cc.radius;
-                m_points[i] = clipPoint;
-            }
+        case P2Manifold::e_faceA:
+            initializeFace(*this, cc, cc.bodyA->m_xf, cc.bodyB->m_xf);
             break;
-        }
-        case P2Manifold::e_faceB: {
-            m_normal = P2Math::mulMV(cc.bodyB->m_xf.R, cc.localPlaneNormal);
-            const P2Vec2 planePoint = P2Math::mulX(cc.bodyB->m_xf, cc.localPoint);
-            for (int i = 0; i < cc.pointCount; ++i) {
-                const P2Vec2 clipPoint = P2Math::mulX(cc.bodyA->m_xf, cc.points[i].localPoint);
-                m_separations[i] = P2Math::dot(clipPoint - planePoint, m_normal) - cc.radius;
-                m_points[i] = clipPoint;
-            }
+        case P2Manifold::e_faceB:
+            initializeFace(*this, cc, cc.bodyB->m_xf, cc.bodyA->m_xf);
+            // The solver pushes along the normal from A to B.
             m_normal.negativeSelf();
             break;
-        }
         default:
             break;
     }
