@@ -147,31 +147,16 @@ void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& po
     const int edgeB = s_edgeBO[0];
     if (separationB > totalRadius) return;
 
-    const P2PolygonShape* poly1;
-    const P2PolygonShape* poly2;
-    const P2Transform* xf1;
-    const P2Transform* xf2;
-    int edge1;
-    int flip;
+    // The reference face is on A unless B's face separates clearly more (flip: the roles swap).
     constexpr double k_relativeTol = 0.98;
     constexpr double k_absoluteTol = 0.001;
-    if (separationB > k_relativeTol * separationA + k_absoluteTol) {
-        poly1 = &polyB;
-        poly2 = &polyA;
-        xf1 = &xfB;
-        xf2 = &xfA;
-        edge1 = edgeB;
-        manifold.m_type = P2Manifold::e_faceB;
-        flip = 1;
-    } else {
-        poly1 = &polyA;
-        poly2 = &polyB;
-        xf1 = &xfA;
-        xf2 = &xfB;
-        edge1 = edgeA;
-        manifold.m_type = P2Manifold::e_faceA;
-        flip = 0;
-    }
+    const int flip = separationB > k_relativeTol * separationA + k_absoluteTol ? 1 : 0;
+    const P2PolygonShape* poly1 = flip ? &polyB : &polyA;
+    const P2PolygonShape* poly2 = flip ? &polyA : &polyB;
+    const P2Transform* xf1 = flip ? &xfB : &xfA;
+    const P2Transform* xf2 = flip ? &xfA : &xfB;
+    const int edge1 = flip ? edgeB : edgeA;
+    manifold.m_type = flip ? P2Manifold::e_faceB : P2Manifold::e_faceA;
     findIncidentEdge(s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
     const int count1 = poly1->m_vertexCount;
     const P2Vec2& localV11 = at(poly1->m_vertices, edge1);
