@@ -22,6 +22,12 @@ inline double cross(const P2Vec2& a, const P2Vec2& b) {
     return a.x * b.y - a.y * b.x;
 }
 
+/// Velocity of B's contact point relative to A's.
+inline P2Vec2 relativeVelocity(const P2Vec2& vA, double wA, const P2Vec2& vB, double wB,
+                               const P2ContactConstraintPoint& ccp) {
+    return P2Vec2(vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y, vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x);
+}
+
 /// The velocities of a contact's two bodies, as the velocity passes read and change them.
 struct BodyVelocities {
     P2Vec2& vA;
@@ -33,8 +39,7 @@ struct BodyVelocities {
 
     /// Velocity of B's contact point relative to A's.
     P2Vec2 relativeVelocity(const P2ContactConstraintPoint& ccp) const {
-        return P2Vec2(vB.x - wB * ccp.rB.y - vA.x + wA * ccp.rA.y,
-                      vB.y + wB * ccp.rB.x - vA.y - wA * ccp.rA.x);
+        return physics::relativeVelocity(vA, wA, vB, wB, ccp);
     }
     /// Impulse (PX, PY) at the contact point: pushes B along it and A against it.
     void applyImpulse(const P2ContactConstraintPoint& ccp, double PX, double PY) {
@@ -117,9 +122,8 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             const double kTangent = invMassA + invMassB + invIA * rtA + invIB * rtB;
             ccp.tangentMass = 1.0 / kTangent;
             ccp.velocityBias = 0.0;
-            const double tX = vB.x + (-wB * ccp.rB.y) - vA.x - (-wA * ccp.rA.y);
-            const double tY = vB.y + (wB * ccp.rB.x) - vA.y - (wA * ccp.rA.x);
-            const double vRel = n.x * tX + n.y * tY;
+            const P2Vec2 dv = relativeVelocity(vA, wA, vB, wB, ccp);
+            const double vRel = n.x * dv.x + n.y * dv.y;
             if (vRel < -P2Settings::p2_velocityThreshold) ccp.velocityBias += -cc.restitution * vRel;
         }
         if (cc.pointCount == 2) {
