@@ -1,5 +1,7 @@
 #include "physics/common/math/P2Mat33.h"
 
+#include "physics/common/math/P2Mat22.h"
+
 namespace physics {
 
 void P2Mat33::addM(const P2Mat33& m) {
@@ -21,12 +23,11 @@ void P2Mat33::setZero() {
 }
 
 P2Vec2& P2Mat33::solve22(P2Vec2& out, double bX, double bY) const {
-    const double a11 = col1.x, a12 = col2.x, a21 = col1.y, a22 = col2.y;
-    double det = a11 * a22 - a12 * a21;
-    if (det != 0.0) det = 1.0 / det;
-    out.x = det * (a22 * bX - a12 * bY);
-    out.y = det * (a11 * bY - a21 * bX);
-    return out;
+    // The upper-left 2x2 block, solved as a P2Mat22 would.
+    P2Mat22 block;
+    block.col1.set(col1.x, col1.y);
+    block.col2.set(col2.x, col2.y);
+    return block.solve(out, bX, bY);
 }
 
 P2Vec3& P2Mat33::solve33(P2Vec3& out, double bX, double bY, double bZ) const {

@@ -17,6 +17,9 @@ P2Vec2& pooledOf(double x, double y) {
     v.y = y;
     return v;
 }
+P2Vec2& pooledOf(const P2Vec2& r) {
+    return pooledOf(r.x, r.y);
+}
 
 double uniform01() {
     static std::mt19937_64 engine(0x5eed5eedULL);
@@ -36,20 +39,16 @@ P2Vec2& P2Math::crossFVPooled(double s, const P2Vec2& a) {
     return pooledOf(-s * a.y, s * a.x);
 }
 P2Vec2& P2Math::mulMVPooled(const P2Mat22& A, const P2Vec2& v) {
-    const P2Vec2 r = mulMV(A, v);
-    return pooledOf(r.x, r.y);
+    return pooledOf(mulMV(A, v));
 }
 P2Vec2& P2Math::mulTMVPooled(const P2Mat22& A, const P2Vec2& v) {
-    const P2Vec2 r = mulTMV(A, v);
-    return pooledOf(r.x, r.y);
+    return pooledOf(mulTMV(A, v));
 }
 P2Vec2& P2Math::mulXPooled(const P2Transform& T, const P2Vec2& v) {
-    const P2Vec2 r = mulX(T, v);
-    return pooledOf(r.x, r.y);
+    return pooledOf(mulX(T, v));
 }
 P2Vec2& P2Math::mulXT(const P2Transform& T, const P2Vec2& v) {
-    const P2Vec2 r = mulXTValue(T, v);
-    return pooledOf(r.x, r.y);
+    return pooledOf(mulXTValue(T, v));
 }
 P2Vec2& P2Math::subtractVVPooled(const P2Vec2& a, const P2Vec2& b) {
     return pooledOf(a.x - b.x, a.y - b.y);
