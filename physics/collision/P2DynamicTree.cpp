@@ -46,6 +46,12 @@ void segmentBox(P2AABB& box, const P2Vec2& p1, const P2Vec2& p2, double fraction
     box.lowerBound.set(P2Math::min(p1.x, tX), P2Math::min(p1.y, tY));
     box.upperBound.set(P2Math::max(p1.x, tX), P2Math::max(p1.y, tY));
 }
+
+// Manhattan distance from the box's centre to point p: how insertion picks the nearer child.
+inline double centerDistance(const P2AABB& box, const P2Vec2& p) {
+    return P2Math::abs((box.lowerBound.x + box.upperBound.x) / 2.0 - p.x) +
+           P2Math::abs((box.lowerBound.y + box.upperBound.y) / 2.0 - p.y);
+}
 }  // namespace
 
 namespace {
@@ -205,10 +211,8 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
     while (!sibling->isLeaf()) {
         const P2AABB& a1 = sibling->child1->aabb;
         const P2AABB& a2 = sibling->child2->aabb;
-        const double norm1 = P2Math::abs((a1.lowerBound.x + a1.upperBound.x) / 2.0 - center.x) +
-                             P2Math::abs((a1.lowerBound.y + a1.upperBound.y) / 2.0 - center.y);
-        const double norm2 = P2Math::abs((a2.lowerBound.x + a2.upperBound.x) / 2.0 - center.x) +
-                             P2Math::abs((a2.lowerBound.y + a2.upperBound.y) / 2.0 - center.y);
+        const double norm1 = centerDistance(a1, center);
+        const double norm2 = centerDistance(a2, center);
         sibling = norm1 < norm2 ? sibling->child1 : sibling->child2;
     }
     P2DynamicTreeNode* node1 = sibling->parent;
@@ -216,11 +220,11 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
     node2->parent = node1;
     node2->userData = nullptr;
     node2->aabb.combine(leaf->aabb, sibling->aabb);
+    node2->child1 = sibling;
+    node2->child2 = leaf;
+    sibling->parent = node2;
+    leaf->parent = node2;
     if (node1 == nullptr) {
-        node2->child1 = sibling;
-        node2->child2 = leaf;
-        sibling->parent = node2;
-        leaf->parent = node2;
         m_root = node2;
         return;
     }
@@ -229,10 +233,6 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
     } else {
         node1->child2 = node2;
     }
-    node2->child1 = sibling;
-    node2->child2 = leaf;
-    sibling->parent = node2;
-    leaf->parent = node2;
     do {
         if (node1->aabb.contains(node2->aabb)) break;
         node1->aabb.combine(node1->child1->aabb, node1->child2->aabb);

@@ -10,6 +10,25 @@
 
 namespace physics {
 
+namespace {
+// Puts contact c's edge node at the head of body's contact list; other is the body across c.
+void linkEdge(P2ContactEdge& node, P2Contact* c, P2Body* body, P2Body* other) {
+    node.contact = c;
+    node.other = other;
+    node.prev = nullptr;
+    node.next = body->m_contactList;
+    if (body->m_contactList != nullptr) body->m_contactList->prev = &node;
+    body->m_contactList = &node;
+}
+
+// Takes a contact's edge node out of body's contact list.
+void unlinkEdge(P2ContactEdge& node, P2Body* body) {
+    if (node.prev) node.prev->next = node.next;
+    if (node.next) node.next->prev = node.prev;
+    if (&node == body->m_contactList) body->m_contactList = node.next;
+}
+}  // namespace
+
 P2ContactManager::P2ContactManager()
     : m_contactFilter(&P2ContactFilter::p2_defaultFilter),
       m_contactListener(&P2ContactListener::p2_defaultListener) {
@@ -51,18 +70,8 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
     c->m_next = m_world->m_contactList;
     if (m_world->m_contactList != nullptr) m_world->m_contactList->m_prev = c;
     m_world->m_contactList = c;
-    c->m_nodeA.contact = c;
-    c->m_nodeA.other = bodyB;
-    c->m_nodeA.prev = nullptr;
-    c->m_nodeA.next = bodyA->m_contactList;
-    if (bodyA->m_contactList != nullptr) bodyA->m_contactList->prev = &c->m_nodeA;
-    bodyA->m_contactList = &c->m_nodeA;
-    c->m_nodeB.contact = c;
-    c->m_nodeB.other = bodyA;
-    c->m_nodeB.prev = nullptr;
-    c->m_nodeB.next = bodyB->m_contactList;
-    if (bodyB->m_contactList != nullptr) bodyB->m_contactList->prev = &c->m_nodeB;
-    bodyB->m_contactList = &c->m_nodeB;
+    linkEdge(c->m_nodeA, c, bodyA, bodyB);
+    linkEdge(c->m_nodeB, c, bodyB, bodyA);
     ++m_world->m_contactCount;
 }
 
@@ -77,12 +86,8 @@ void P2ContactManager::destroy(P2Contact* c) {
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_world->m_contactList) m_world->m_contactList = c->m_next;
-    if (c->m_nodeA.prev) c->m_nodeA.prev->next = c->m_nodeA.next;
-    if (c->m_nodeA.next) c->m_nodeA.next->prev = c->m_nodeA.prev;
-    if (&c->m_nodeA == bodyA->m_contactList) bodyA->m_contactList = c->m_nodeA.next;
-    if (c->m_nodeB.prev) c->m_nodeB.prev->next = c->m_nodeB.next;
-    if (c->m_nodeB.next) c->m_nodeB.next->prev = c->m_nodeB.prev;
-    if (&c->m_nodeB == bodyB->m_contactList) bodyB->m_contactList = c->m_nodeB.next;
+    unlinkEdge(c->m_nodeA, bodyA);
+    unlinkEdge(c->m_nodeB, bodyB);
     m_contactFactory.destroy(c);
     --m_world->m_contactCount;
 }
