@@ -216,13 +216,13 @@ VOSTRIK_REGISTER(DisplayObject, "platform.display.DisplayObject", "platform.disp
         .custom(
             "parent",
             [](DisplayObject& o) {
-                return o.parent() ? core::Value(o.parent()->shared_from_this()) : core::Value();
+                return o.parent() ? core::Value(o.parent()->weak_from_this().lock()) : core::Value();
             },
             nullptr)
         .custom(
             "stage",
             [](DisplayObject& o) {
-                return o.stage() ? core::Value(o.stage()->shared_from_this()) : core::Value();
+                return o.stage() ? core::Value(o.stage()->weak_from_this().lock()) : core::Value();
             },
             nullptr)
         .method<&DisplayObject::hitTestPoint>("hitTestPoint");

@@ -23,8 +23,11 @@ void EventDispatcher::addEventListener(const std::string& type, const core::Valu
                            [&](const Listener& l) { return l.priority < priority; });
     listeners_.insert(at, Listener{type, listener, priority});
     if (type == Event::ENTER_FRAME && !inEnterFrameList_) {
-        inEnterFrameList_ = true;
-        enterFrameListeners().push_back(std::static_pointer_cast<EventDispatcher>(shared_from_this()));
+        // Only shared objects can be tracked (an object on the stack gets no enter-frame).
+        if (auto self = weak_from_this().lock()) {
+            inEnterFrameList_ = true;
+            enterFrameListeners().push_back(std::static_pointer_cast<EventDispatcher>(self));
+        }
     }
 }
 
@@ -52,7 +55,7 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 
 bool EventDispatcher::dispatchEvent(const core::Ref<Event>& event) {
     if (!event) return false;
-    if (!event->target) event->target = shared_from_this();
+    if (!event->target) event->target = weak_from_this().lock();
     invokeListeners(*event, event);
     return !event->stopped;
 }
@@ -64,7 +67,7 @@ void EventDispatcher::invokeListeners(Event& event, const core::Ref<Event>& ref)
     for (auto& l : listeners_)
         if (l.type == event.type) fns.push_back(l.fn);
     if (fns.empty()) return;
-    auto self = shared_from_this();  // keeps this object alive while its listeners run
+    auto self = weak_from_this().lock();  // keeps a shared object alive while its listeners run
     event.currentTarget = self;
     core::Value arg(std::static_pointer_cast<core::Object>(ref));
     for (auto& fn : fns) {

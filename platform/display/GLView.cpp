@@ -19,7 +19,7 @@ void GLView::setSupported(bool on) {
 }
 
 void GLView::render(RenderBuilder& out, const Matrix&, double) {
-    out.view(std::static_pointer_cast<GLView>(shared_from_this()));
+    if (auto self = weak_from_this().lock()) out.view(std::static_pointer_cast<GLView>(self));
 }
 
 VOSTRIK_REGISTER(GLView, "platform.display.OpenGLView", "platform.display.DisplayObject") {

@@ -68,9 +68,10 @@ void Stage::broadcastEnterFrame() {
 
 void Stage::bubble(const core::Ref<Event>& e, DisplayObject* target) {
     if (!target) target = this;
-    e->target = target->shared_from_this();
+    e->target = target->weak_from_this().lock();
     std::vector<core::Ref<core::Object>> chain;
-    for (DisplayObject* o = target; o; o = o->parent()) chain.push_back(o->shared_from_this());
+    for (DisplayObject* o = target; o; o = o->parent())
+        if (auto r = o->weak_from_this().lock()) chain.push_back(std::move(r));
     for (auto& o : chain) {
         static_cast<DisplayObject*>(o.get())->dispatchEvent(e);
         if (e->stopped) break;

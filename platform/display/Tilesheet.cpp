@@ -1,5 +1,7 @@
 #include "platform/display/Tilesheet.h"
 
+#include "core/Fatal.h"
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/geom/Point.h"
@@ -35,8 +37,10 @@ int Tilesheet::recordSize(int flags) {
 }
 
 void Tilesheet::drawTiles(Graphics& g, const std::vector<double>& data, bool smooth, int flags) {
-    g.drawTiles(std::static_pointer_cast<Tilesheet>(shared_from_this()), data.data(), data.size(), smooth,
-                flags);
+    // The batch keeps the sheet alive, so the sheet must be shared.
+    auto self = weak_from_this().lock();
+    VOSTRIK_ASSERT(self != nullptr, "a tile sheet must be held by a shared pointer to draw");
+    g.drawTiles(std::static_pointer_cast<Tilesheet>(self), data.data(), data.size(), smooth, flags);
 }
 
 VOSTRIK_REGISTER(Tilesheet, "platform.display.Tilesheet", "") {
