@@ -211,7 +211,7 @@ void GLBackend::pollEvents(std::vector<InputEvent>& out) {
     Backend::pollEvents(out);
     SDL_Event ev;
     int w = 0, h = 0;
-    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    if (impl_->window) SDL_GetWindowSize(impl_->window, &w, &h);
     auto mods = [](InputEvent& e, Uint16 m) {
         e.shift = (m & KMOD_SHIFT) != 0;
         e.ctrl = (m & KMOD_CTRL) != 0;
@@ -322,8 +322,8 @@ void GLBackend::pollEvents(std::vector<InputEvent>& out) {
                     e.kind = InputEvent::Kind::Deactivate;
                 else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     e.kind = InputEvent::Kind::Resize;
-                    e.x = w;
-                    e.y = h;
+                    e.x = w = ev.window.data1;
+                    e.y = h = ev.window.data2;
                 } else {
                     continue;
                 }
@@ -372,7 +372,7 @@ void GLBackend::setFullScreen(bool on, int& w, int& h) {
     SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!on) SDL_SetWindowSize(impl_->window, impl_->width, impl_->height);
     SDL_PumpEvents();
-    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    SDL_GetWindowSize(impl_->window, &w, &h);
     if (on && (w == impl_->width && h == impl_->height)) {
         int sw = 0, sh = 0;
         screenResolution(sw, sh);
