@@ -126,6 +126,7 @@ struct GLBackend::Impl {
     bool capture = false;
     std::shared_ptr<BitmapData> captured;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    std::map<SDL_JoystickID, SDL_Joystick*> joysticks;  // devices SDL knows no controller layout for
     bool sdlStarted = false;
 };
 
@@ -142,6 +143,8 @@ void GLBackend::close() {
     renderer_.reset();
     for (auto& [id, c] : impl_->controllers) SDL_GameControllerClose(c);
     impl_->controllers.clear();
+    for (auto& [id, j] : impl_->joysticks) SDL_JoystickClose(j);
+    impl_->joysticks.clear();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     impl_->context = nullptr;
@@ -298,6 +301,45 @@ void GLBackend::pollEvents(std::vector<InputEvent>& out) {
                                                              : InputEvent::Kind::ButtonUp;
                 e.device = int(ev.cbutton.which);
                 e.code = ev.cbutton.button;
+                break;
+            case SDL_JOYDEVICEADDED: {
+                // Plain joysticks (no controller layout) report through the joystick events.
+                if (SDL_IsGameController(ev.jdevice.which)) continue;
+                if (SDL_Joystick* j = SDL_JoystickOpen(ev.jdevice.which)) {
+                    SDL_JoystickID id = SDL_JoystickInstanceID(j);
+                    if (impl_->joysticks.count(id))
+                        SDL_JoystickClose(j);
+                    else
+                        impl_->joysticks[id] = j;
+                }
+                continue;
+            }
+            case SDL_JOYDEVICEREMOVED: {
+                auto it = impl_->joysticks.find(ev.jdevice.which);
+                if (it != impl_->joysticks.end()) {
+                    SDL_JoystickClose(it->second);
+                    impl_->joysticks.erase(it);
+                }
+                continue;
+            }
+            case SDL_JOYAXISMOTION: {
+                auto it = impl_->joysticks.find(ev.jaxis.which);
+                if (it == impl_->joysticks.end()) continue;  // a controller: reported above
+                e.kind = InputEvent::Kind::AxisMove;
+                e.device = int(ev.jaxis.which);
+                for (int a = 0, n = SDL_JoystickNumAxes(it->second); a < n; ++a) {
+                    Sint16 v = SDL_JoystickGetAxis(it->second, a);
+                    e.axis.push_back(v < 0 ? v / 32768.0 : v / 32767.0);
+                }
+                break;
+            }
+            case SDL_JOYBUTTONDOWN:
+            case SDL_JOYBUTTONUP:
+                if (!impl_->joysticks.count(ev.jbutton.which)) continue;
+                e.kind =
+                    ev.type == SDL_JOYBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+                e.device = int(ev.jbutton.which);
+                e.code = ev.jbutton.button;
                 break;
             case SDL_JOYHATMOTION: {
                 e.kind = InputEvent::Kind::HatMove;

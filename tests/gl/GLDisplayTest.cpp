@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/ScriptError.h"
@@ -11,6 +14,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"
 #include "platform/display/GLView.h"
+#include "platform/display/JoystickEvent.h"
 #include "platform/display/Rasterizer.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLBackend.h"
@@ -180,4 +184,62 @@ TEST_F(GLWindow, EsShadersCompileUnderTheCoreContext) {
     EXPECT_NE(program, 0u);
     EXPECT_GE(glGetAttribLocation(program, "aTexCoord"), 0);
     glDeleteProgram(program);
+}
+
+TEST_F(GLWindow, GameControllerEventsReachTheStage) {
+    // A virtual device with a controller layout, then a plain joystick (no layout).
+    int padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    ASSERT_GE(padIndex, 0) << SDL_GetError();
+    app->frame();  // the device-added event opens it
+    SDL_Joystick* pad = SDL_JoystickOpen(padIndex);
+    ASSERT_NE(pad, nullptr);
+    std::vector<std::string> seen;
+    auto note = [&](Event& e) {
+        auto& j = static_cast<JoystickEvent&>(e);
+        std::string line = j.type + " id" + std::to_string(j.id);
+        if (j.type == JoystickEvent::AXIS_MOVE)
+            line += " axes" + std::to_string(j.axis.size()) + " a0=" + std::to_string(int(j.axis[0] * 10));
+        if (j.type == JoystickEvent::HAT_MOVE)
+            line += " x" + std::to_string(int(j.x)) + " y" + std::to_string(int(j.y));
+        seen.push_back(line);
+    };
+    for (const char* t : {JoystickEvent::AXIS_MOVE, JoystickEvent::BUTTON_DOWN, JoystickEvent::BUTTON_UP,
+                          JoystickEvent::HAT_MOVE})
+        app->stage().on(t, note);
+    SDL_JoystickSetVirtualAxis(pad, 0, 32767);
+    SDL_JoystickSetVirtualButton(pad, 0, 1);
+    SDL_JoystickUpdate();
+    app->frame();
+    SDL_JoystickSetVirtualButton(pad, 0, 0);
+    SDL_JoystickUpdate();
+    app->frame();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "axisMove id0 axes6 a0=10"), seen.end())
+        << ::testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "buttonDown id0"), seen.end())
+        << ::testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "buttonUp id0"), seen.end())
+        << ::testing::PrintToString(seen);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(padIndex);
+
+    seen.clear();
+    int stickIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 3, 1);
+    ASSERT_GE(stickIndex, 0) << SDL_GetError();
+    app->frame();
+    SDL_Joystick* stick = SDL_JoystickOpen(stickIndex);
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_LEFTUP);
+    SDL_JoystickSetVirtualButton(stick, 2, 1);
+    SDL_JoystickSetVirtualAxis(stick, 1, -32768);
+    SDL_JoystickUpdate();
+    app->frame();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "hatMove id0 x-1 y-1"), seen.end())
+        << ::testing::PrintToString(seen);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "buttonDown id2"), seen.end())
+        << ::testing::PrintToString(seen);
+    bool axis = std::any_of(seen.begin(), seen.end(),
+                            [](const std::string& s) { return s.rfind("axisMove id0 axes2", 0) == 0; });
+    EXPECT_TRUE(axis) << ::testing::PrintToString(seen);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(stickIndex);
 }
