@@ -77,6 +77,7 @@ void batchFigures(GLRenderer* gl) {
         Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION | Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA;
     for (int n : {10000, 50000}) {
         for (int flags : {0, all}) {
+            if (gl) gl->finish();  // nothing of the previous case still running beside the build
             auto data = tileData(n, flags);
             Sprite s;
             RenderList list;
@@ -100,7 +101,11 @@ void batchFigures(GLRenderer* gl) {
             if (gl) {
                 // Submit: vertex upload and draw calls as the CPU issues them (no wait for the GPU).
                 double submit = median(11, [&] { gl->draw(list, 960, 640); });
-                std::printf("  GL submit %7.3f ms", submit);
+                double whole = median(5, [&] {
+                    gl->draw(list, 960, 640);
+                    gl->finish();
+                });
+                std::printf("  GL submit %7.3f ms, with GL finishing %7.3f ms", submit, whole);
             }
             std::printf("\n");
         }

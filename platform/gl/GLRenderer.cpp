@@ -382,6 +382,10 @@ void GLRenderer::drawInto(const RenderList& list, BitmapData& target) {
     checkGL("drawing into an image");
 }
 
+void GLRenderer::finish() {
+    glFinish();
+}
+
 std::shared_ptr<BitmapData> GLRenderer::readPixels(int width, int height) {
     auto img = std::make_shared<BitmapData>(width, height, false, 0xFF000000u);
     std::vector<uint32_t> px(size_t(width) * size_t(height));

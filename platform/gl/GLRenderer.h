@@ -27,6 +27,8 @@ public:
     void drawInto(const RenderList& list, BitmapData& target);
     /// Reads `width` x `height` pixels of the bound framebuffer into an opaque image.
     std::shared_ptr<BitmapData> readPixels(int width, int height);
+    /// Waits until GL has carried out everything issued so far.
+    void finish();
     /// Textures held for live bitmap data.
     size_t textureCount() const { return textures_.size(); }
 
