@@ -22,6 +22,11 @@ inline double cross(const P2Vec2& a, const P2Vec2& b) {
     return a.x * b.y - a.y * b.x;
 }
 
+inline double squaredCross(const P2Vec2& a, const P2Vec2& b) {
+    const double c = cross(a, b);
+    return c * c;
+}
+
 /// Velocity of B's contact point relative to A's.
 inline P2Vec2 relativeVelocity(const P2Vec2& vA, double wA, const P2Vec2& vB, double wB,
                                const P2ContactConstraintPoint& ccp) {
@@ -96,6 +101,10 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         const double invMassA = bodyA->m_invMass, invMassB = bodyB->m_invMass;
         const double invIA = bodyA->m_invI, invIB = bodyB->m_invI;
         const double massA = bodyA->m_mass, massB = bodyB->m_mass;
+        // The pair's inverse mass along a direction, from the squared lever arms across it.
+        const auto inverseMassAlong = [&](double rA2, double rB2) {
+            return invMassA + invMassB + invIA * rA2 + invIB * rB2;
+        };
         for (int k = 0; k < cc.pointCount; ++k) {
             const P2ManifoldPoint& cp = manifold->m_points[k];
             P2ContactConstraintPoint& ccp = cc.points[k];
@@ -105,22 +114,15 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
             const P2Vec2& wp = s_worldManifold.m_points[k];
             ccp.rA = wp - bodyA->m_sweep.c;
             ccp.rB = wp - bodyB->m_sweep.c;
-            double rnA = cross(ccp.rA, n);
-            double rnB = cross(ccp.rB, n);
-            rnA *= rnA;
-            rnB *= rnB;
-            const double kNormal = invMassA + invMassB + invIA * rnA + invIB * rnB;
-            ccp.normalMass = 1.0 / kNormal;
+            const double rnA = squaredCross(ccp.rA, n);
+            const double rnB = squaredCross(ccp.rB, n);
+            ccp.normalMass = 1.0 / inverseMassAlong(rnA, rnB);
             const double kEqualized =
                 massA * invMassA + massB * invMassB + massA * invIA * rnA + massB * invIB * rnB;
             ccp.equalizedMass = 1.0 / kEqualized;
             const P2Vec2 tangent(n.y, -n.x);
-            double rtA = cross(ccp.rA, tangent);
-            double rtB = cross(ccp.rB, tangent);
-            rtA *= rtA;
-            rtB *= rtB;
-            const double kTangent = invMassA + invMassB + invIA * rtA + invIB * rtB;
-            ccp.tangentMass = 1.0 / kTangent;
+            ccp.tangentMass =
+                1.0 / inverseMassAlong(squaredCross(ccp.rA, tangent), squaredCross(ccp.rB, tangent));
             ccp.velocityBias = 0.0;
             const P2Vec2 dv = relativeVelocity(vA, wA, vB, wB, ccp);
             const double vRel = n.x * dv.x + n.y * dv.y;
