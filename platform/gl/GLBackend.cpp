@@ -229,7 +229,10 @@ void GLBackend::pollEvents(std::vector<InputEvent>& out) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 SDL_Keycode k = ev.key.keysym.sym;
-                e = InputEvent::key(ev.type == SDL_KEYDOWN, keyCodeOf(k), (k >= 32 && k < 127) ? int(k) : 0);
+                int ch = (k >= 32 && k < 127) ? int(k) : 0;
+                bool upper = ((ev.key.keysym.mod & KMOD_SHIFT) != 0) != ((ev.key.keysym.mod & KMOD_CAPS) != 0);
+                if (ch >= 'a' && ch <= 'z' && upper) ch -= 'a' - 'A';
+                e = InputEvent::key(ev.type == SDL_KEYDOWN, keyCodeOf(k), ch);
                 mods(e, ev.key.keysym.mod);
                 break;
             }
