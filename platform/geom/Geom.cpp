@@ -23,8 +23,8 @@ bool Rectangle::intersects(const Rectangle& o) const {
 }
 
 std::string Rectangle::toString() const {
-    return "(x=" + core::numberToText(x) + ", y=" + core::numberToText(y) + ", w=" + core::numberToText(width) +
-           ", h=" + core::numberToText(height) + ")";
+    return "(x=" + core::numberToText(x) + ", y=" + core::numberToText(y) +
+           ", w=" + core::numberToText(width) + ", h=" + core::numberToText(height) + ")";
 }
 
 void Matrix::scale(double sx, double sy) {
@@ -62,11 +62,23 @@ void Matrix::invert() {
     a = na, b = nb, c = nc, d = nd, tx = ntx, ty = nty;
 }
 
+void Matrix::createGradientBox(double width, double height, double rotation, double x, double y) {
+    // The gradient's own span is -819.2 to 819.2 on each axis.
+    double cs = std::cos(rotation), sn = std::sin(rotation);
+    a = cs * width / 1638.4;
+    b = sn * height / 1638.4;
+    c = -sn * width / 1638.4;
+    d = cs * height / 1638.4;
+    tx = x + width / 2;
+    ty = y + height / 2;
+}
+
 VOSTRIK_REGISTER(Point, "platform.geom.Point", "") {
     c.constructor<double, double>()
         .field("x", &Point::x)
         .field("y", &Point::y)
-        .custom("length", [](Point& p) { return core::Value(p.length()); }, nullptr)
+        .custom(
+            "length", [](Point& p) { return core::Value(p.length()); }, nullptr)
         .method<&Point::normalize>("normalize")
         .method<&Point::setTo>("setTo");
 }
@@ -93,7 +105,8 @@ VOSTRIK_REGISTER(Matrix, "platform.geom.Matrix", "") {
         .method<&Matrix::identity>("identity")
         .method<&Matrix::translate>("translate")
         .method<&Matrix::scale>("scale")
-        .method<&Matrix::rotate>("rotate");
+        .method<&Matrix::rotate>("rotate")
+        .method<&Matrix::createGradientBox>("createGradientBox");
 }
 
 }  // namespace platform

@@ -22,6 +22,9 @@ class Matrix : public core::Object {
     /// Appends `m`: the result applies this transform, then `m`.
     void concat(const Matrix& m);
     void invert();
+    /// Sets this to the matrix a gradient fill needs to span the box (tx, ty, width, height)
+    /// in pixels, its direction turned by `rotation` radians (0: left to right).
+    void createGradientBox(double width, double height, double rotation = 0, double tx = 0, double ty = 0);
     double transformX(double x, double y) const { return a * x + c * y + tx; }
     double transformY(double x, double y) const { return b * x + d * y + ty; }
     Matrix& operator=(const Matrix& o) {

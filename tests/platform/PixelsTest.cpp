@@ -376,3 +376,18 @@ TEST(BitmapData, DrawingAnImageThroughShiftsAndClips) {
     EXPECT_EQ(c.getPixel32(1, 1), 0u);
     EXPECT_EQ(c.getPixel32(2, 2), 0xFF00FF00u);
 }
+
+TEST(Graphics, GradientBoxTurnedAQuarterRunsTopToBottom) {
+    Sprite s;
+    Matrix box;
+    box.createGradientBox(8, 32, 3.14159265358979323846 * 0.5, 0, 0);
+    s.graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, box);
+    s.graphics().drawRect(0, 0, 8, 32);
+    s.graphics().endFill();
+    auto img = renderOf(s);
+    uint32_t top = img->getPixel(4, 0), bottom = img->getPixel(4, 31), left = img->getPixel(0, 16),
+             right = img->getPixel(7, 16);
+    EXPECT_GT(top >> 16, 0xE0u);
+    EXPECT_GT(bottom & 0xFF, 0xE0u);
+    EXPECT_EQ(left, right);  // no change across
+}
