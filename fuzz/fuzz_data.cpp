@@ -52,10 +52,14 @@ class FuzzAssets : public AssetLoader {
     VOSTRIK_CLASS(FuzzAssets)
     FuzzAssets() = default;
     void loadResources(core::Ref<core::StrMap> assets) override { assets->set("27.fnt", current[kFiles[4]]); }
-    void loadScenes(core::Ref<core::IntMap> scenes) override { scenes->table.set(7, core::Value("Loading Scene")); }
+    void loadScenes(core::Ref<core::IntMap> scenes) override {
+        scenes->table.set(7, core::Value("Loading Scene"));
+    }
 };
 
-VOSTRIK_REGISTER(FuzzAssets, "fuzz.FuzzAssets", "com.plindex.AssetLoader") { c.constructor<>(); }
+VOSTRIK_REGISTER(FuzzAssets, "fuzz.FuzzAssets", "com.plindex.AssetLoader") {
+    c.constructor<>();
+}
 
 void setUp() {
     static bool done = false;

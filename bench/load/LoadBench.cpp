@@ -27,14 +27,16 @@ long peakKb() {
     return u.ru_maxrss;
 }
 
-double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 void report(const char* what, std::vector<double> v) {
     std::sort(v.begin(), v.end());
     double sum = 0;
     for (double x : v) sum += x;
-    std::printf("%-34s median %8.3f ms  min %8.3f ms  mean %8.3f ms  (%zu runs)\n", what, v[v.size() / 2], v.front(),
-                sum / double(v.size()), v.size());
+    std::printf("%-34s median %8.3f ms  min %8.3f ms  mean %8.3f ms  (%zu runs)\n", what, v[v.size() / 2],
+                v.front(), sum / double(v.size()), v.size());
 }
 
 }  // namespace

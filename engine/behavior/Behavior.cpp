@@ -1,13 +1,12 @@
 #include "engine/behavior/Behavior.h"
 
 #include "core/Log.h"
-#include "engine/behavior/Attribute.h"
-#include "engine/behavior/BehaviorInstance.h"
 
 namespace plindex {
 
 Behavior::Behavior(core::Value parent, core::Value engine, int ID, std::string name, std::string classname,
-                   bool enabled, bool drawable, core::Ref<core::StrMap> attributes, std::string type, bool isEvent)
+                   bool enabled, bool drawable, core::Ref<core::StrMap> attributes, std::string type,
+                   bool isEvent)
     : parent(std::move(parent)),
       engine(std::move(engine)),
       ID(ID),
@@ -23,8 +22,8 @@ Behavior::Behavior(core::Value parent, core::Value engine, int ID, std::string n
 }
 
 VOSTRIK_REGISTER(Behavior, "com.plindex.behavior.Behavior", "") {
-    c.constructor<core::Value, core::Value, int, std::string, std::string, bool, bool, core::Ref<core::StrMap>,
-                  std::string, bool>()
+    c.constructor<core::Value, core::Value, int, std::string, std::string, bool, bool,
+                  core::Ref<core::StrMap>, std::string, bool>()
         .field("parent", &Behavior::parent)
         .field("engine", &Behavior::engine)
         .field("ID", &Behavior::ID)
@@ -35,24 +34,6 @@ VOSTRIK_REGISTER(Behavior, "com.plindex.behavior.Behavior", "") {
         .field("attributes", &Behavior::attributes)
         .field("type", &Behavior::type)
         .field("isEvent", &Behavior::isEvent);
-}
-
-VOSTRIK_REGISTER(Attribute, "com.plindex.behavior.Attribute", "") {
-    c.constructor<int, std::string, std::string, core::Value, std::string, core::Value, bool>()
-        .field("ID", &Attribute::ID)
-        .field("fieldName", &Attribute::fieldName)
-        .field("fullName", &Attribute::fullName)
-        .field("value", &Attribute::value)
-        .field("type", &Attribute::type)
-        .field("parent", &Attribute::parent)
-        .field("hidden", &Attribute::hidden);
-}
-
-VOSTRIK_REGISTER(BehaviorInstance, "com.plindex.behavior.BehaviorInstance", "") {
-    c.constructor<int, core::Ref<core::StrMap>>()
-        .field("behaviorID", &BehaviorInstance::behaviorID)
-        .field("values", &BehaviorInstance::values)
-        .field("enabled", &BehaviorInstance::enabled);
 }
 
 }  // namespace plindex

@@ -11,8 +11,8 @@ namespace plindex {
 /// runtime creates the script when it attaches one to an actor or a scene.
 class Behavior : public core::Object {
     VOSTRIK_CLASS(Behavior)
-    Behavior(core::Value parent, core::Value engine, int ID, std::string name, std::string classname, bool enabled,
-             bool drawable, core::Ref<core::StrMap> attributes, std::string type, bool isEvent);
+    Behavior(core::Value parent, core::Value engine, int ID, std::string name, std::string classname,
+             bool enabled, bool drawable, core::Ref<core::StrMap> attributes, std::string type, bool isEvent);
 
     core::Value parent;
     core::Value engine;

@@ -74,9 +74,10 @@ core::Ref<Resource> ActorTypeReader::read(int ID, int atlasID, const std::string
     auto behaviorValues = readBehaviors(xml.child("snippets"));
     std::string t = xml.att("eventsnippetid");
     if (!t.empty() && DataParse::toInt(t) >= 0)
-        behaviorValues->set(t, core::Value(std::make_shared<BehaviorInstance>(DataParse::toInt(t), core::StrMap::make())));
-    return std::make_shared<ActorType>(ID, atlasID, name, groupID, spriteID, behaviorValues, bodyDef, physicsMode,
-                                       autoScale, pausable, ignoreGravity);
+        behaviorValues->set(
+            t, core::Value(std::make_shared<BehaviorInstance>(DataParse::toInt(t), core::StrMap::make())));
+    return std::make_shared<ActorType>(ID, atlasID, name, groupID, spriteID, behaviorValues, bodyDef,
+                                       physicsMode, autoScale, pausable, ignoreGravity);
 }
 
 core::Ref<core::StrMap> ActorTypeReader::readBehaviors(const platform::XmlElement& snippets) {
@@ -94,8 +95,10 @@ core::Ref<BehaviorInstance> ActorTypeReader::readBehavior(const platform::XmlEle
         values->set(key, v.att("val"));
         if (v.firstChild()) {
             int kind = DataParse::toInt(v.att("list"));
-            if (kind == 1) values->set(key, core::Value(readList(v)));
-            else if (kind == 2) values->set(key, core::Value(readMap(v)));
+            if (kind == 1)
+                values->set(key, core::Value(readList(v)));
+            else if (kind == 2)
+                values->set(key, core::Value(readMap(v)));
         }
     }
     return std::make_shared<BehaviorInstance>(id, values);

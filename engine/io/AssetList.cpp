@@ -16,7 +16,9 @@ void eachEntry(const std::string& text, const std::string& kind, F&& f) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.size() <= kind.size() + 1 || line.compare(0, kind.size(), kind) != 0 || line[kind.size()] != ' ') continue;
+        if (line.size() <= kind.size() + 1 || line.compare(0, kind.size(), kind) != 0 ||
+            line[kind.size()] != ' ')
+            continue;
         std::string rest = line.substr(kind.size() + 1);
         size_t sp = rest.find(' ');
         if (sp == std::string::npos) continue;

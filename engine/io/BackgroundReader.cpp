@@ -18,16 +18,20 @@ int packOpaque(int r, int g, int b) {
 
 }  // namespace
 
-core::Ref<Resource> BackgroundReader::read(int ID, int atlasID, const std::string& type, const std::string& name,
-                                           const platform::XmlElement& xml) {
+core::Ref<Resource> BackgroundReader::read(int ID, int atlasID, const std::string& type,
+                                           const std::string& name, const platform::XmlElement& xml) {
     if (type == "color-bg") {
-        int r = DataParse::toInt(xml.att("red")), g = DataParse::toInt(xml.att("green")), b = DataParse::toInt(xml.att("blue"));
-        if (r == -1 || g == -1 || b == -1) return std::make_shared<ColorBackground>(ColorBackground::TRANSPARENT);
+        int r = DataParse::toInt(xml.att("red")), g = DataParse::toInt(xml.att("green")),
+            b = DataParse::toInt(xml.att("blue"));
+        if (r == -1 || g == -1 || b == -1)
+            return std::make_shared<ColorBackground>(ColorBackground::TRANSPARENT);
         return std::make_shared<ColorBackground>(packOpaque(r, g, b));
     }
     if (type == "grad-bg") {
-        int r1 = DataParse::toInt(xml.att("r1")), g1 = DataParse::toInt(xml.att("g1")), b1 = DataParse::toInt(xml.att("b1"));
-        int r2 = DataParse::toInt(xml.att("r2")), g2 = DataParse::toInt(xml.att("g2")), b2 = DataParse::toInt(xml.att("b2"));
+        int r1 = DataParse::toInt(xml.att("r1")), g1 = DataParse::toInt(xml.att("g1")),
+            b1 = DataParse::toInt(xml.att("b1"));
+        int r2 = DataParse::toInt(xml.att("r2")), g2 = DataParse::toInt(xml.att("g2")),
+            b2 = DataParse::toInt(xml.att("b2"));
         return std::make_shared<GradientBackground>(packOpaque(r1, g1, b1), packOpaque(r2, g2, b2));
     }
     double dx = DataParse::toFloat(xml.att("dx"));
@@ -39,13 +43,14 @@ core::Ref<Resource> BackgroundReader::read(int ID, int atlasID, const std::strin
     if (numFrames > 0) {
         auto pieces = DataParse::split(xml.att("durations"), ",");
         if (pieces.size() > size_t(MAX_DATA_INDEX))
-            dataError(xml, xml.name() + " " + std::to_string(ID) + " lists more than " + std::to_string(MAX_DATA_INDEX) +
-                               " frames");
+            dataError(xml, xml.name() + " " + std::to_string(ID) + " lists more than " +
+                               std::to_string(MAX_DATA_INDEX) + " frames");
         for (auto& d : pieces) durations.push_back(DataParse::toInt(d));
     }
     bool repeats = DataParse::toBoolean(xml.att("repeats"));
     if (dx != 0 || dy != 0)
-        return std::make_shared<ScrollingBackground>(ID, atlasID, name, std::move(durations), xpf, ypf, repeats, dx, dy);
+        return std::make_shared<ScrollingBackground>(ID, atlasID, name, std::move(durations), xpf, ypf,
+                                                     repeats, dx, dy);
     return std::make_shared<ImageBackground>(ID, atlasID, name, std::move(durations), xpf, ypf, repeats);
 }
 

@@ -20,8 +20,8 @@ core::Ref<Behavior> BehaviorReader::readBehavior(const platform::XmlElement& xml
         std::string key = c.att("id");
         attributes->set(key, core::Value(readAttribute(c, isEvent)));
     }
-    return std::make_shared<Behavior>(core::Value(), core::Value(), id, name, classname, true, true, attributes, type,
-                                      isEvent);
+    return std::make_shared<Behavior>(core::Value(), core::Value(), id, name, classname, true, true,
+                                      attributes, type, isEvent);
 }
 
 core::Ref<Attribute> BehaviorReader::readAttribute(const platform::XmlElement& xml, bool forceHidden) {
@@ -30,7 +30,8 @@ core::Ref<Attribute> BehaviorReader::readAttribute(const platform::XmlElement& x
     std::string fullName = xml.att("fullname");
     bool hidden = forceHidden || DataParse::toBoolean(xml.att("hidden"));
     std::string value = xml.attOr("defaultValue", "");
-    return std::make_shared<Attribute>(id, fieldName, fullName, core::Value(value), xml.name(), core::Value(), hidden);
+    return std::make_shared<Attribute>(id, fieldName, fullName, core::Value(value), xml.name(), core::Value(),
+                                       hidden);
 }
 
 VOSTRIK_REGISTER(BehaviorReader, "com.plindex.io.BehaviorReader", "") {

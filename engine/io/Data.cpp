@@ -53,7 +53,8 @@ std::function<core::Value(const std::string&)> Data::imageSource = readImage;
 Data::Data() : resourceMap(core::StrMap::make()), resourceAssets(core::StrMap::make()) {
     gameText_ = textSource("assets/data/game.xml");
     if (gameText_.empty())
-        throw core::ScriptError("Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
+        throw core::ScriptError(
+            "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
 }
 
 Data::~Data() = default;
@@ -120,8 +121,9 @@ void Data::loadAll() {
 }
 
 void Data::loadReaders() {
-    readers = {std::make_shared<BackgroundReader>(), std::make_shared<SoundReader>(), std::make_shared<TilesetReader>(),
-               std::make_shared<ActorTypeReader>(),  std::make_shared<SpriteReader>(), std::make_shared<FontReader>()};
+    readers = {std::make_shared<BackgroundReader>(), std::make_shared<SoundReader>(),
+               std::make_shared<TilesetReader>(),    std::make_shared<ActorTypeReader>(),
+               std::make_shared<SpriteReader>(),     std::make_shared<FontReader>()};
 }
 
 void Data::loadBehaviors() {
@@ -140,8 +142,10 @@ void Data::loadResources() {
     resourceMap = core::StrMap::make();
     resources.forEach([&](int, const core::Ref<Resource>& r) {
         if (!r) return;
-        if (std::dynamic_pointer_cast<Sprite>(r)) resourceMap->set("Sprite_" + r->name, core::Value(r));
-        else resourceMap->set(r->name, core::Value(r));
+        if (std::dynamic_pointer_cast<Sprite>(r))
+            resourceMap->set("Sprite_" + r->name, core::Value(r));
+        else
+            resourceMap->set(r->name, core::Value(r));
     });
 }
 
@@ -216,7 +220,8 @@ VOSTRIK_REGISTER(Data, "com.plindex.Data", "") {
             "resources",
             [](Data& d) {
                 auto t = core::IntMap::make();
-                d.resources.forEach([&](int k, const core::Ref<Resource>& r) { t->table.set(k, core::Value(r)); });
+                d.resources.forEach(
+                    [&](int k, const core::Ref<Resource>& r) { t->table.set(k, core::Value(r)); });
                 return core::Value(t);
             },
             nullptr)
@@ -227,8 +232,5 @@ VOSTRIK_REGISTER(Data, "com.plindex.Data", "") {
         .method<&Data::unloadAtlas>("unloadAtlas")
         .staticMethod<&Data::get>("get");
 }
-
-VOSTRIK_REGISTER(AbstractReader, "com.plindex.io.AbstractReader", "") {}
-VOSTRIK_REGISTER(AssetLoader, "com.plindex.AssetLoader", "") {}
 
 }  // namespace plindex

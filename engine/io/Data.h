@@ -68,8 +68,8 @@ class Data : public core::Object {
     virtual void loadBehaviors();
     virtual void loadResources();
     virtual void readResourceXML(const platform::XmlElement& list);
-    virtual core::Ref<Resource> readResource(int ID, int atlasID, const std::string& type, const std::string& name,
-                                             const platform::XmlElement& xml);
+    virtual core::Ref<Resource> readResource(int ID, int atlasID, const std::string& type,
+                                             const std::string& name, const platform::XmlElement& xml);
     /// Every resource that is an instance of the registered class, in table order.
     virtual core::Ref<core::Array> getResourcesOfType(const core::ClassInfo* cls);
     virtual core::Ref<core::Array> getAllActorTypes();

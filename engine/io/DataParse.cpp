@@ -14,8 +14,9 @@ int DataParse::toInt(std::string_view s) {
         uint64_t v = 0;
         bool any = false;
         for (i = 2; i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])); ++i) {
-            int d = std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
-                                                                   : (std::tolower(static_cast<unsigned char>(s[i])) - 'a' + 10);
+            int d = std::isdigit(static_cast<unsigned char>(s[i]))
+                        ? s[i] - '0'
+                        : (std::tolower(static_cast<unsigned char>(s[i])) - 'a' + 10);
             v = (v << 4) | uint64_t(d);
             any = true;
         }
@@ -25,12 +26,15 @@ int DataParse::toInt(std::string_view s) {
     bool neg = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
     uint64_t v = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) v = v * 10 + uint64_t(s[i] - '0');
+    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+        v = v * 10 + uint64_t(s[i] - '0');
     uint32_t low = uint32_t(v);
     return int32_t(neg ? uint32_t(0) - low : low);
 }
 
-double DataParse::toFloat(std::string_view s) { return core::parseLeadingNumber(s); }
+double DataParse::toFloat(std::string_view s) {
+    return core::parseLeadingNumber(s);
+}
 
 std::vector<std::string> DataParse::split(std::string_view s, std::string_view sep) {
     std::vector<std::string> out;
@@ -50,7 +54,9 @@ std::vector<std::string> DataParse::split(std::string_view s, std::string_view s
     }
 }
 
-int DataParse::floorTo10(int v) { return int(std::floor(double(v) / 10.0) * 10.0); }
+int DataParse::floorTo10(int v) {
+    return int(std::floor(double(v) / 10.0) * 10.0);
+}
 
 }  // namespace plindex
 

@@ -7,7 +7,7 @@
 #include "engine/io/DataParse.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
-#include "engine/models/collision/Mask.h"
+#include "engine/models/collision/Hitbox.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -58,12 +58,15 @@ core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml
     bool looping = DataParse::toBoolean(xml.att("loop"));
     bool sync = DataParse::toBoolean(xml.att("sync"));
     std::vector<int> durations;
-    for (auto& d : DataParse::split(xml.att("durations"), ",")) durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
-    return Animation::create(id, name, parent.ID, std::move(simpleShapes), std::move(physicsShapes), looping, sync, width,
-                             height, originX, originY, std::move(durations), numFrames, across, down, parent.atlasID);
+    for (auto& d : DataParse::split(xml.att("durations"), ","))
+        durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
+    return Animation::create(id, name, parent.ID, std::move(simpleShapes), std::move(physicsShapes), looping,
+                             sync, width, height, originX, originY, std::move(durations), numFrames, across,
+                             down, parent.atlasID);
 }
 
-core::IntTable<core::Ref<Hitbox>> SpriteReader::readSimpleShapes(const platform::XmlElement& xml, double, double) {
+core::IntTable<core::Ref<Hitbox>> SpriteReader::readSimpleShapes(const platform::XmlElement& xml, double,
+                                                                 double) {
     core::IntTable<core::Ref<Hitbox>> out;
     for (auto& el : xml.children()) {
         int id = DataParse::toInt(el.att("id"));
@@ -86,7 +89,8 @@ core::IntTable<core::Ref<Hitbox>> SpriteReader::readSimpleShapes(const platform:
     return out;
 }
 
-core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement& xml, double imgWidth, double imgHeight) {
+core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement& xml, double imgWidth,
+                                                     double imgHeight) {
     core::IntTable<FixtureSpec> out;
     for (auto& el : xml.children()) {
         int id = DataParse::toInt(el.att("id"));
@@ -96,7 +100,8 @@ core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement&
         try {
             shape = createShape(el.name(), data, 0, 0, imgWidth, imgHeight);
         } catch (const core::ScriptError& e) {
-            dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") + ": " + e.what());
+            dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") +
+                              ": " + e.what());
         }
         FixtureSpec spec;
         spec.def = std::make_shared<physics::P2FixtureDef>();
@@ -112,15 +117,16 @@ core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement&
     return out;
 }
 
-ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::vector<std::string>& data, double x,
-                                      double y, double imgWidth, double imgHeight) {
+ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::vector<std::string>& data,
+                                      double x, double y, double imgWidth, double imgHeight) {
     const double ps = Engine::physicsScale;
     ShapeResult result;
     if (shapeType == "circle") {
         double radius = DataParse::toFloat(item(data, 0));
         double cx = DataParse::toFloat(item(data, 1)), cy = DataParse::toFloat(item(data, 2));
         auto circle = std::make_shared<physics::P2CircleShape>(radius / ps);
-        circle->m_p = P2Vec2((cx - (imgWidth - 2 * radius) * 0.5) / ps, (cy - (imgHeight - 2 * radius) * 0.5) / ps);
+        circle->m_p =
+            P2Vec2((cx - (imgWidth - 2 * radius) * 0.5) / ps, (cy - (imgHeight - 2 * radius) * 0.5) / ps);
         result.shape = circle;
         return result;
     }
@@ -151,8 +157,10 @@ ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::v
         std::vector<P2Vec2> vertices;
         for (int k = 0; k < n; ++k) {
             double vx = xs[size_t(k)], vy = ys[size_t(k)];
-            if (region) vertices.emplace_back((vx - w / 2 - minX + baseX) / ps, (vy - h / 2 - minY + baseY) / ps);
-            else vertices.emplace_back((vx - w / 2 - minX) / ps, (vy - h / 2 - minY) / ps);
+            if (region)
+                vertices.emplace_back((vx - w / 2 - minX + baseX) / ps, (vy - h / 2 - minY + baseY) / ps);
+            else
+                vertices.emplace_back((vx - w / 2 - minX) / ps, (vy - h / 2 - minY) / ps);
         }
         if (!CheckVertexDirection(vertices)) ReverseVertices(vertices);
         try {
@@ -166,11 +174,13 @@ ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::v
     if (shapeType == "wireframe") {
         double n = DataParse::toFloat(item(data, 0));
         if (n > MAX_SHAPE_VERTICES)
-            throw core::ScriptError("declares " + item(data, 0) + " vertices, more than " + std::to_string(MAX_SHAPE_VERTICES));
+            throw core::ScriptError("declares " + item(data, 0) + " vertices, more than " +
+                                    std::to_string(MAX_SHAPE_VERTICES));
         std::vector<P2Vec2> vertices;
         while (double(vertices.size()) < n) {
             size_t k = vertices.size();
-            vertices.emplace_back(DataParse::toFloat(item(data, 1 + 2 * k)) / ps, DataParse::toFloat(item(data, 2 + 2 * k)) / ps);
+            vertices.emplace_back(DataParse::toFloat(item(data, 1 + 2 * k)) / ps,
+                                  DataParse::toFloat(item(data, 2 + 2 * k)) / ps);
         }
         result.isWireframe = true;
         result.width = getWidth(vertices);

@@ -38,15 +38,16 @@ class SpriteReader : public AbstractReader {
                              const platform::XmlElement& xml) override;
     virtual core::Ref<Animation> readAnimation(const platform::XmlElement& xml, Sprite& parent);
     /// Hit boxes (frame pixels) of the "poly" boxes of an animation element.
-    virtual core::IntTable<core::Ref<Hitbox>> readSimpleShapes(const platform::XmlElement& xml, double imgWidth,
-                                                               double imgHeight);
+    virtual core::IntTable<core::Ref<Hitbox>> readSimpleShapes(const platform::XmlElement& xml,
+                                                               double imgWidth, double imgHeight);
     /// Fixture definitions of every shape element; imgWidth/imgHeight: one frame in pixels.
-    virtual core::IntTable<FixtureSpec> readShapes(const platform::XmlElement& xml, double imgWidth, double imgHeight);
+    virtual core::IntTable<FixtureSpec> readShapes(const platform::XmlElement& xml, double imgWidth,
+                                                   double imgHeight);
 
     /// The shape of a shape text. x, y: offset in physics units ("polyregion" only); imgWidth,
     /// imgHeight: pixel size of the image the shape is centred on.
-    static ShapeResult createShape(const std::string& shapeType, const std::vector<std::string>& shapeData, double x = 0,
-                                   double y = 0, double imgWidth = -1, double imgHeight = -1);
+    static ShapeResult createShape(const std::string& shapeType, const std::vector<std::string>& shapeData,
+                                   double x = 0, double y = 0, double imgWidth = -1, double imgHeight = -1);
     /// True when the first non-zero winding of consecutive triples is positive (or all are zero).
     static bool CheckVertexDirection(const std::vector<physics::P2Vec2>& vertices);
     /// Reverses the vertices when they run the wrong way; returns the check's result.

@@ -15,7 +15,8 @@ core::Ref<Resource> TilesetReader::read(int ID, int atlasID, const std::string&,
     int down = DataParse::toInt(xml.att("down"));
     int tw = DataParse::toInt(xml.att("tw"));
     int th = DataParse::toInt(xml.att("th"));
-    auto set = std::make_shared<Tileset>(ID, atlasID, name, across, down, tw, th, std::vector<core::Ref<Tile>>{});
+    auto set =
+        std::make_shared<Tileset>(ID, atlasID, name, across, down, tw, th, std::vector<core::Ref<Tile>>{});
     for (auto& child : xml.children()) {
         int id = DataParse::toInt(child.att("id"));
         auto tile = readTile(child, set);
@@ -36,9 +37,11 @@ core::Ref<Tile> TilesetReader::readTile(const platform::XmlElement& xml, const c
     std::string data = xml.att("data");
     int frames = DataParse::toInt(xml.att("frames"));
     std::vector<int> durations;
-    for (auto& d : DataParse::split(xml.att("durations"), ",")) durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
+    for (auto& d : DataParse::split(xml.att("durations"), ","))
+        durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
     core::Ref<AutotileFormat> format;
-    if (xml.has("autotile")) format = GameModel::get()->autotileFormats.get(DataParse::toInt(xml.att("autotile")));
+    if (xml.has("autotile"))
+        format = GameModel::get()->autotileFormats.get(DataParse::toInt(xml.att("autotile")));
     std::shared_ptr<core::IntTable<int>> merge;
     if (xml.has("autotileMerge")) {
         merge = std::make_shared<core::IntTable<int>>();

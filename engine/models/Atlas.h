@@ -10,7 +10,11 @@ namespace plindex {
 class Atlas : public core::Object {
     VOSTRIK_CLASS(Atlas)
     Atlas(int ID, std::string name, bool allScenes, std::vector<int> members)
-        : ID(ID), name(std::move(name)), allScenes(allScenes), active(allScenes), members(std::move(members)) {}
+        : ID(ID),
+          name(std::move(name)),
+          allScenes(allScenes),
+          active(allScenes),
+          members(std::move(members)) {}
 
     int ID;
     std::string name;

@@ -43,7 +43,8 @@ void Font::loadGraphics() {
         } else {
             try {
                 auto root = platform::XmlDocument::parse(desc.str(), path + ".fnt").firstElement();
-                auto img = data->getGraphicAsset(std::to_string(ID) + ".png", path + ".png").as<platform::BitmapData>();
+                auto img = data->getGraphicAsset(std::to_string(ID) + ".png", path + ".png")
+                               .as<platform::BitmapData>();
                 font = std::make_shared<BitmapFont>()->loadAngelCode(img, root);
             } catch (const platform::XmlError& e) {
                 core::log("Font", 0, "Could not load font " + sID + ": " + e.describe());
@@ -62,9 +63,13 @@ void Font::unloadGraphics() {
     Data::get()->resourceAssets->remove(std::to_string(ID) + ".png");
 }
 
-int Font::getHeight() { return font ? font->getFontHeight() : 0; }
+int Font::getHeight() {
+    return font ? font->getFontHeight() : 0;
+}
 
-void Font::setLetterSpacing(double spacing) { letterSpacing = core::truncToInt(spacing); }
+void Font::setLetterSpacing(double spacing) {
+    letterSpacing = core::truncToInt(spacing);
+}
 
 VOSTRIK_REGISTER(Font, "com.plindex.models.Font", "com.plindex.models.Resource") {
     c.constructor<int, int, std::string, bool>()

@@ -80,7 +80,8 @@ void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
     collisionMap.assign(size_t(m) + 1, std::vector<bool>(size_t(m) + 1, false));
     size_t dataPairs = collisionGroups.size();
     if (Engine::NO_PHYSICS)
-        for (auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));
+        for (auto& g : groups)
+            collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));
     auto pairElements = cgroups.children();
     for (size_t i = 0; i < collisionGroups.size(); ++i) {
         int g1 = collisionGroups[i]->group1, g2 = collisionGroups[i]->group2;
@@ -112,7 +113,8 @@ void GameModel::loadScenes() {
 }
 
 std::shared_ptr<core::IntTable<core::Ref<Scene>>> GameModel::readScenes(const platform::XmlElement& list) {
-    if (list.isNull()) throw core::ScriptError("Data - the scene list was already read or has no root element");
+    if (list.isNull())
+        throw core::ScriptError("Data - the scene list was already read or has no root element");
     auto out = std::make_shared<core::IntTable<core::Ref<Scene>>>();
     for (auto& el : list.children()) {
         int id = DataParse::toInt(el.att("id"));
@@ -125,7 +127,8 @@ std::shared_ptr<core::IntTable<core::Ref<Scene>>> GameModel::readScenes(const pl
     return out;
 }
 
-core::IntTable<std::shared_ptr<physics::P2PolygonShape>> GameModel::readShapes(const platform::XmlElement& list) {
+core::IntTable<std::shared_ptr<physics::P2PolygonShape>> GameModel::readShapes(
+    const platform::XmlElement& list) {
     core::IntTable<std::shared_ptr<physics::P2PolygonShape>> out;
     for (auto& el : list.children()) {
         std::vector<physics::P2Vec2> pts;
@@ -176,7 +179,8 @@ core::IntTable<core::Ref<AutotileFormat>> GameModel::readAutotileFormats(const p
         for (auto& c : el.children()) {
             auto pts = DataParse::split(c.att("corners"), " ");
             while (pts.size() < 4) pts.emplace_back();
-            auto k = std::make_shared<Corners>(readPoint(pts[0]), readPoint(pts[1]), readPoint(pts[2]), readPoint(pts[3]));
+            auto k = std::make_shared<Corners>(readPoint(pts[0]), readPoint(pts[1]), readPoint(pts[2]),
+                                               readPoint(pts[3]));
             auto put = [&](int index) {
                 // Flag values are neighbour masks of eight bits; anything else has no slot.
                 if (index < 0 || index > 255)
@@ -206,7 +210,8 @@ core::IntTable<core::Ref<AutotileFormat>> GameModel::readAutotileFormats(const p
 
 core::Ref<platform::Point> GameModel::readPoint(const std::string& text) {
     auto xy = DataParse::split(text, ",");
-    return std::make_shared<platform::Point>(DataParse::toInt(xy[0]), xy.size() > 1 ? DataParse::toInt(xy[1]) : 0);
+    return std::make_shared<platform::Point>(DataParse::toInt(xy[0]),
+                                             xy.size() > 1 ? DataParse::toInt(xy[1]) : 0);
 }
 
 std::vector<core::Ref<GroupDef>> GameModel::readGroups(const platform::XmlElement& list) {
@@ -215,7 +220,8 @@ std::vector<core::Ref<GroupDef>> GameModel::readGroups(const platform::XmlElemen
         int id = DataParse::toInt(el.att("id"));
         // Group IDs index the collision matrix; a huge one would make it enormous.
         if (id > MAX_DATA_INDEX)
-            dataError(el, el.name() + " " + std::to_string(id) + " has an ID above " + std::to_string(MAX_DATA_INDEX));
+            dataError(el, el.name() + " " + std::to_string(id) + " has an ID above " +
+                              std::to_string(MAX_DATA_INDEX));
         out.push_back(std::make_shared<GroupDef>(id, el.att("name")));
     }
     return out;
@@ -224,7 +230,8 @@ std::vector<core::Ref<GroupDef>> GameModel::readGroups(const platform::XmlElemen
 std::vector<core::Ref<CollisionGroupDef>> GameModel::readCollisionGroups(const platform::XmlElement& list) {
     std::vector<core::Ref<CollisionGroupDef>> out;
     for (auto& el : list.children())
-        out.push_back(std::make_shared<CollisionGroupDef>(DataParse::toInt(el.att("g1")), DataParse::toInt(el.att("g2"))));
+        out.push_back(std::make_shared<CollisionGroupDef>(DataParse::toInt(el.att("g1")),
+                                                          DataParse::toInt(el.att("g2"))));
     return out;
 }
 
@@ -243,8 +250,9 @@ core::Ref<core::StrMap> GameModel::readGameAttributes(const platform::XmlElement
             for (auto& item : el.children()) {
                 int order = DataParse::toInt(item.att("order"));
                 if (order < 0 || order > MAX_DATA_INDEX)
-                    dataError(item, item.name() + " of list " + el.att("name") + " has order " + std::to_string(order) +
-                                        ", outside 0 to " + std::to_string(MAX_DATA_INDEX));
+                    dataError(item, item.name() + " of list " + el.att("name") + " has order " +
+                                        std::to_string(order) + ", outside 0 to " +
+                                        std::to_string(MAX_DATA_INDEX));
                 arr->set(order, item.att("value"));
             }
             out->set(el.att("name"), arr);

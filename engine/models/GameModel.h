@@ -70,7 +70,8 @@ class GameModel : public core::Object {
 
     virtual void loadScenes();
     virtual std::shared_ptr<core::IntTable<core::Ref<Scene>>> readScenes(const platform::XmlElement& list);
-    virtual core::IntTable<std::shared_ptr<physics::P2PolygonShape>> readShapes(const platform::XmlElement& list);
+    virtual core::IntTable<std::shared_ptr<physics::P2PolygonShape>> readShapes(
+        const platform::XmlElement& list);
     virtual core::IntTable<core::Ref<Atlas>> readAtlases(const platform::XmlElement& list);
     virtual core::IntTable<core::Ref<AutotileFormat>> readAutotileFormats(const platform::XmlElement& list);
     /// "x,y" as integers (a missing or non-numeric part gives 0).

@@ -1,15 +1,9 @@
 #include "engine/models/GroupDef.h"
 
-#include "engine/models/CollisionGroupDef.h"
-
 namespace plindex {
 
 VOSTRIK_REGISTER(GroupDef, "com.plindex.models.GroupDef", "") {
     c.constructor<int, std::string>().field("ID", &GroupDef::ID).field("name", &GroupDef::name);
-}
-
-VOSTRIK_REGISTER(CollisionGroupDef, "com.plindex.models.CollisionGroupDef", "") {
-    c.constructor<int, int>().field("group1", &CollisionGroupDef::group1).field("group2", &CollisionGroupDef::group2);
 }
 
 }  // namespace plindex

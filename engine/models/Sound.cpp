@@ -4,19 +4,28 @@
 #include "core/Log.h"
 #include "engine/Engine.h"
 #include "engine/models/SoundChannel.h"
-#include "platform/audio/AudioChannel.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioClip.h"
 
 namespace plindex {
 
-Sound::Sound(int ID, std::string name, bool streaming, bool looping, double panning, double volume, std::string)
-    : Resource(ID, std::move(name), -1), streaming(streaming), looping(looping), panning(panning), volume(volume) {
+Sound::Sound(int ID, std::string name, bool streaming, bool looping, double panning, double volume,
+             std::string)
+    : Resource(ID, std::move(name), -1),
+      streaming(streaming),
+      looping(looping),
+      panning(panning),
+      volume(volume) {
     loadGraphics();
 }
 
-std::string Sound::effectPath() const { return "assets/sfx/sound-" + std::to_string(ID) + "." + ext; }
-std::string Sound::musicPath() const { return "assets/music/sound-" + std::to_string(ID) + "." + ext; }
+std::string Sound::effectPath() const {
+    return "assets/sfx/sound-" + std::to_string(ID) + "." + ext;
+}
+std::string Sound::musicPath() const {
+    return "assets/music/sound-" + std::to_string(ID) + "." + ext;
+}
 
 core::Ref<platform::AudioClip> Sound::openMusic() const {
     auto* lib = platform::AssetLibrary::get();

@@ -13,7 +13,8 @@ namespace plindex {
 class Sound : public Resource {
     VOSTRIK_CLASS(Sound)
     /// Loads at once (atlas -1 until the reader sets the real one); the type is ignored: "ogg".
-    Sound(int ID, std::string name, bool streaming, bool looping, double panning, double volume, std::string type);
+    Sound(int ID, std::string name, bool streaming, bool looping, double panning, double volume,
+          std::string type);
 
     bool streaming;
     bool looping;

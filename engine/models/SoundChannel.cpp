@@ -15,7 +15,9 @@ double SoundChannel::masterVolume = 1.0;
 bool SoundChannel::muted = false;
 
 SoundChannel::SoundChannel(core::Value engine, int channelNum)
-    : channelNum(channelNum), engine(std::move(engine)), transform(std::make_shared<platform::SoundTransform>(1, 0)) {}
+    : channelNum(channelNum),
+      engine(std::move(engine)),
+      transform(std::make_shared<platform::SoundTransform>(1, 0)) {}
 
 core::Value SoundChannel::handler(bool loopedHandler) {
     auto self = std::static_pointer_cast<SoundChannel>(shared_from_this());
@@ -42,8 +44,12 @@ core::Ref<platform::AudioChannel> SoundChannel::start(const core::Ref<Sound>& cl
     return currentSound;
 }
 
-core::Ref<platform::AudioChannel> SoundChannel::playSound(core::Ref<Sound> clip) { return start(clip, false); }
-core::Ref<platform::AudioChannel> SoundChannel::loopSound(core::Ref<Sound> clip) { return start(clip, true); }
+core::Ref<platform::AudioChannel> SoundChannel::playSound(core::Ref<Sound> clip) {
+    return start(clip, false);
+}
+core::Ref<platform::AudioChannel> SoundChannel::loopSound(core::Ref<Sound> clip) {
+    return start(clip, true);
+}
 
 void SoundChannel::setPause(bool pause) {
     if (!currentSound) return;
@@ -68,8 +74,10 @@ void SoundChannel::looped(core::Value) {
 
 void SoundChannel::stopped(core::Value) {
     if (currentSound) currentSound->removeCompleteListener(handler(false));
-    if (Engine::engine) Engine::engine->soundFinished(channelNum);
-    else currentSound.reset();
+    if (Engine::engine)
+        Engine::engine->soundFinished(channelNum);
+    else
+        currentSound.reset();
 }
 
 void SoundChannel::stopSound() {

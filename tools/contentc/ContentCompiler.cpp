@@ -36,7 +36,9 @@ void writeFile(const fs::path& p, const std::string& text) {
     if (!out || !(out << text)) throw ContentError("cannot write " + p.string());
 }
 
-int scaled(double v, double s) { return std::max(1, int(v * s)); }
+int scaled(double v, double s) {
+    return std::max(1, int(v * s));
+}
 
 int intAttr(const Node& n, const std::string& k) {
     double v = n.num(k, 0);
@@ -102,20 +104,26 @@ struct Compiler {
         std::sort(files.begin(), files.end());
         for (auto& p : files) {
             auto tree = parseTextTree(readFile(p), p.string());
-            if (tree->children.size() != 1) throw ContentError(p.string() + ": needs exactly one root element");
+            if (tree->children.size() != 1)
+                throw ContentError(p.string() + ": needs exactly one root element");
             writeFile(out / "data" / (p.stem().string() + ".xml"), toXml(*tree));
             std::string stem = p.stem().string();
-            if (stem == "game") game = std::move(tree);
-            else if (stem == "resources") resources = std::move(tree);
-            else if (stem == "scenes") scenes = std::move(tree);
+            if (stem == "game")
+                game = std::move(tree);
+            else if (stem == "resources")
+                resources = std::move(tree);
+            else if (stem == "scenes")
+                scenes = std::move(tree);
         }
-        if (!game || !resources || !scenes) throw ContentError("content/data needs game.vc, resources.vc and scenes.vc");
+        if (!game || !resources || !scenes)
+            throw ContentError("content/data needs game.vc, resources.vc and scenes.vc");
     }
 
     void readFormats() {
         for (auto& c : game->children[0]->children)
             if (c->name == "autotileFormats")
-                for (auto& f : c->children) autotileFormats[intAttr(*f, "id")] = {intAttr(*f, "across"), intAttr(*f, "down")};
+                for (auto& f : c->children)
+                    autotileFormats[intAttr(*f, "id")] = {intAttr(*f, "across"), intAttr(*f, "down")};
     }
 
     void tileset(const Node& n) {
@@ -125,7 +133,9 @@ struct Compiler {
             int w = scaled(tw, set.scale), h = scaled(th, set.scale);
             Image img(across * w, down * h);
             for (int r = 0; r < down; ++r)
-                for (int c = 0; c < across; ++c) drawCell(img, c * w, r * h, w, h, hueColor(r * across + c + id), r * across + c, set.scale);
+                for (int c = 0; c < across; ++c)
+                    drawCell(img, c * w, r * h, w, h, hueColor(r * across + c + id), r * across + c,
+                             set.scale);
             image(set.name, "tileset-" + std::to_string(id) + ".png", img);
             for (auto& t : n.children) {
                 int tid = intAttr(*t, "id");
@@ -143,12 +153,14 @@ struct Compiler {
                                 // interior quarters light, outer edge quarters dark; frames shift hue
                                 bool edge = qx == 0 || qy == 0 || qx == fa * 2 - 1 || qy == fd * 2 - 1;
                                 uint32_t col = shade(hueColor(tid + fr), edge ? 0.6 : 1.2);
-                                drawCell(a, fr * fa * w + qx * hw, qy * hh, hw, hh, col, qx + qy, set.scale / 2);
+                                drawCell(a, fr * fa * w + qx * hw, qy * hh, hw, hh, col, qx + qy,
+                                         set.scale / 2);
                             }
                     image(set.name, file, a);
                 } else if (frames > 1) {
                     Image a(frames * w, h);
-                    for (int fr = 0; fr < frames; ++fr) drawCell(a, fr * w, 0, w, h, hueColor(tid + fr), fr, set.scale);
+                    for (int fr = 0; fr < frames; ++fr)
+                        drawCell(a, fr * w, 0, w, h, hueColor(tid + fr), fr, set.scale);
                     image(set.name, file, a);
                 }
             }
@@ -159,7 +171,8 @@ struct Compiler {
     void sprite(const Node& n) {
         int id = intAttr(n, "id");
         for (auto& a : n.children) {
-            int aid = intAttr(*a, "id"), across = std::max(1, intAttr(*a, "across")), down = std::max(1, intAttr(*a, "down"));
+            int aid = intAttr(*a, "id"), across = std::max(1, intAttr(*a, "across")),
+                down = std::max(1, intAttr(*a, "down"));
             int fw = intAttr(*a, "width") / across, fh = intAttr(*a, "height") / down;
             int frames = intAttr(*a, "numframes");
             uint32_t color = colorHint(*a, id + aid);
@@ -171,7 +184,8 @@ struct Compiler {
                     drawCell(img, (i % across) * w, (i / across) * h, w, h, color, i, set.scale);
                 image(set.name, file, img);
             }
-            assetList.push_back("image " + file + " " + std::to_string(id) + "-" + std::to_string(aid) + ".png");
+            assetList.push_back("image " + file + " " + std::to_string(id) + "-" + std::to_string(aid) +
+                                ".png");
         }
     }
 
@@ -198,7 +212,8 @@ struct Compiler {
                 }
                 image(set.name, file, img);
             }
-            assetList.push_back("image " + file + " " + std::to_string(id) + "-" + std::to_string(f) + ".png");
+            assetList.push_back("image " + file + " " + std::to_string(id) + "-" + std::to_string(f) +
+                                ".png");
         }
     }
 
@@ -217,11 +232,12 @@ struct Compiler {
             int x0 = pad + (i % perRow) * (gw + pad), y0 = pad + (i / perRow) * (gh + pad);
             for (int y = 0; y < gh; ++y)
                 for (int x = 0; x < gw; ++x)
-                    if (g.rows[size_t(std::min(6, int(y / s)))] & (0x10 >> std::min(4, int(x / s)))) img.set(x0 + x, y0 + y, 0xFFFFFFFF);
+                    if (g.rows[size_t(std::min(6, int(y / s)))] & (0x10 >> std::min(4, int(x / s))))
+                        img.set(x0 + x, y0 + y, 0xFFFFFFFF);
             auto line = [&](int code) {
-                chars << "    <char id=\"" << code << "\" x=\"" << x0 << "\" y=\"" << y0 << "\" width=\"" << gw
-                      << "\" height=\"" << gh << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" << gw + scaled(1, s)
-                      << "\" page=\"0\" chnl=\"15\"/>\n";
+                chars << "    <char id=\"" << code << "\" x=\"" << x0 << "\" y=\"" << y0 << "\" width=\""
+                      << gw << "\" height=\"" << gh << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\""
+                      << gw + scaled(1, s) << "\" page=\"0\" chnl=\"15\"/>\n";
                 ++n;
             };
             line(g.ch);
@@ -229,12 +245,14 @@ struct Compiler {
         }
         std::ostringstream fnt;
         fnt << "<?xml version=\"1.0\"?>\n<font>\n"
-            << "  <info face=\"Vostrik Mono\" size=\"" << gh << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\""
+            << "  <info face=\"Vostrik Mono\" size=\"" << gh
+            << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\""
             << " stretchH=\"100\" smooth=\"0\" aa=\"1\" padding=\"0,0,0,0\" spacing=\"1,1\" outline=\"0\"/>\n"
             << "  <common lineHeight=\"" << gh + scaled(2, s) << "\" base=\"" << gh << "\" scaleW=\"" << img.w
             << "\" scaleH=\"" << img.h << "\" pages=\"1\" packed=\"0\"/>\n"
             << "  <pages>\n    <page id=\"0\" file=\"" << stem << ".png\"/>\n  </pages>\n"
-            << "  <chars count=\"" << n << "\">\n" << chars.str() << "  </chars>\n  <kernings count=\"0\"/>\n</font>\n";
+            << "  <chars count=\"" << n << "\">\n"
+            << chars.str() << "  </chars>\n  <kernings count=\"0\"/>\n</font>\n";
         writeFile(dir / (stem + ".fnt"), fnt.str());
         writePng(img, (dir / (stem + ".png")).string());
         ++written;
@@ -245,23 +263,30 @@ struct Compiler {
         bool stream = n.get("stream", "") == "true";
         fs::path dir = out / (stream ? "music" : "sfx");
         fs::create_directories(dir);
-        writeOggTone((dir / ("sound-" + std::to_string(id) + ".ogg")).string(), n.num("@freq", 440), n.num("@seconds", 0.25),
-                     n.num("@sweep", 0));
+        writeOggTone((dir / ("sound-" + std::to_string(id) + ".ogg")).string(), n.num("@freq", 440),
+                     n.num("@seconds", 0.25), n.num("@sweep", 0));
         ++written;
     }
 
     void compileResources() {
         for (auto& r : resources->children[0]->children) {
             try {
-                if (r->name == "tileset") tileset(*r);
-                else if (r->name == "sprite") sprite(*r);
-                else if (r->name == "background") background(*r);
-                else if (r->name == "sound" || r->name == "music") sound(*r);
+                if (r->name == "tileset")
+                    tileset(*r);
+                else if (r->name == "sprite")
+                    sprite(*r);
+                else if (r->name == "background")
+                    background(*r);
+                else if (r->name == "sound" || r->name == "music")
+                    sound(*r);
                 else if (r->name == "font") {
                     int id = intAttr(*r, "id");
-                    for (auto& set : kSets) font(out / "graphics" / set.name, "font-" + std::to_string(id), set.scale);
-                    assetList.push_back("text font-" + std::to_string(id) + ".fnt " + std::to_string(id) + ".fnt");
-                    assetList.push_back("image font-" + std::to_string(id) + ".png " + std::to_string(id) + ".png");
+                    for (auto& set : kSets)
+                        font(out / "graphics" / set.name, "font-" + std::to_string(id), set.scale);
+                    assetList.push_back("text font-" + std::to_string(id) + ".fnt " + std::to_string(id) +
+                                        ".fnt");
+                    assetList.push_back("image font-" + std::to_string(id) + ".png " + std::to_string(id) +
+                                        ".png");
                 }
             } catch (const std::invalid_argument&) {
                 throw ContentError(r->where() + ": bad number");
@@ -271,9 +296,12 @@ struct Compiler {
     }
 
     void writeAssetList() {
-        std::string text = "# Preloaded assets (kind, file under assets/graphics/<image set>/, cache key) and the scene table.\n";
+        std::string text =
+            "# Preloaded assets (kind, file under assets/graphics/<image set>/, cache key) and the scene "
+            "table.\n";
         for (auto& l : assetList) text += l + "\n";
-        for (auto& s : scenes->children[0]->children) text += "scene " + s->at("id") + " " + s->at("name") + "\n";
+        for (auto& s : scenes->children[0]->children)
+            text += "scene " + s->at("id") + " " + s->at("name") + "\n";
         writeFile(out / "data" / "assetlist.txt", text);
     }
 };

@@ -34,7 +34,8 @@ double Node::num(const std::string& k, double fallback) const {
 namespace {
 
 bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '@' || c == ':';
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '@' ||
+           c == ':';
 }
 
 std::unique_ptr<Node> parseLine(const std::string& s, size_t i, const std::string& file, int line) {
@@ -83,12 +84,23 @@ std::string escape(const std::string& s) {
     std::string o;
     for (char c : s) {
         switch (c) {
-            case '&': o += "&amp;"; break;
-            case '<': o += "&lt;"; break;
-            case '>': o += "&gt;"; break;
-            case '"': o += "&quot;"; break;
-            case '\n': o += "&#10;"; break;
-            default: o += c;
+            case '&':
+                o += "&amp;";
+                break;
+            case '<':
+                o += "&lt;";
+                break;
+            case '>':
+                o += "&gt;";
+                break;
+            case '"':
+                o += "&quot;";
+                break;
+            case '\n':
+                o += "&#10;";
+                break;
+            default:
+                o += c;
         }
     }
     return o;
@@ -125,7 +137,8 @@ std::unique_ptr<Node> parseTextTree(const std::string& text, const std::string& 
         if (!s.empty() && s.back() == '\r') s.pop_back();
         size_t i = 0;
         while (i < s.size() && s[i] == ' ') ++i;
-        if (i < s.size() && s[i] == '\t') throw ContentError(file + ":" + std::to_string(line) + ": tab in indentation");
+        if (i < s.size() && s[i] == '\t')
+            throw ContentError(file + ":" + std::to_string(line) + ": tab in indentation");
         if (i == s.size() || s[i] == '#') continue;
         int indent = int(i);
         while (stack.back().first >= indent) stack.pop_back();

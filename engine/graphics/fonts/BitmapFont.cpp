@@ -8,7 +8,8 @@
 
 namespace plindex {
 
-core::Ref<BitmapFont> BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> img, const platform::XmlElement& xml) {
+core::Ref<BitmapFont> BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> img,
+                                                const platform::XmlElement& xml) {
     image = std::move(img);
     glyphs.clear();
     if (auto common = xml.findChild("common")) {

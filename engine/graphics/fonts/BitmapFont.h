@@ -28,7 +28,8 @@ class BitmapFont : public core::Object {
     int base = 0;
 
     /// Takes the glyph image and the parsed description (its root "font" element); returns itself.
-    core::Ref<BitmapFont> loadAngelCode(std::shared_ptr<platform::BitmapData> image, const platform::XmlElement& xml);
+    core::Ref<BitmapFont> loadAngelCode(std::shared_ptr<platform::BitmapData> image,
+                                        const platform::XmlElement& xml);
     /// The largest glyph height.
     int getFontHeight() const;
 };

@@ -11,8 +11,9 @@ namespace plindex {
 /// behaviours (with their values) every actor of the type receives.
 class ActorType : public Resource {
     VOSTRIK_CLASS(ActorType)
-    ActorType(int ID, int atlasID, std::string name, int groupID, int spriteID, core::Ref<core::StrMap> behaviorValues,
-              physics::P2BodyDef bodyDef, int physicsMode, bool autoScale, bool pausable, bool ignoreGravity);
+    ActorType(int ID, int atlasID, std::string name, int groupID, int spriteID,
+              core::Ref<core::StrMap> behaviorValues, physics::P2BodyDef bodyDef, int physicsMode,
+              bool autoScale, bool pausable, bool ignoreGravity);
 
     int groupID;
     /// ID of the `Sprite` resource the actors show.

@@ -36,8 +36,8 @@ class Animation : public core::Object {
                                        core::IntTable<core::Ref<Hitbox>> simpleShapes,
                                        core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync,
                                        int imgWidth, int imgHeight, double originX, double originY,
-                                       std::vector<int> durations, int frameCount, int framesAcross, int framesDown,
-                                       int atlasID);
+                                       std::vector<int> durations, int frameCount, int framesAcross,
+                                       int framesDown, int atlasID);
 
     int animID;
     std::string animName;

@@ -1,22 +1,15 @@
 #include "engine/models/actor/Sprite.h"
 
-#include <algorithm>
-
 #include "core/Array.h"
-#include "engine/Engine.h"
-#include "engine/io/Data.h"
-#include "engine/models/Atlas.h"
-#include "engine/models/GameModel.h"
 #include "engine/models/actor/Animation.h"
-#include "engine/models/collision/Mask.h"
-#include "physics/collision/shapes/P2Shape.h"
-#include "physics/dynamics/P2FixtureDef.h"
-#include "platform/display/BitmapData.h"
 
 namespace plindex {
 
 Sprite::Sprite(int ID, int atlasID, std::string name, int width, int height, int defaultAnimation)
-    : Resource(ID, std::move(name), atlasID), width(width), height(height), defaultAnimation(defaultAnimation) {}
+    : Resource(ID, std::move(name), atlasID),
+      width(width),
+      height(height),
+      defaultAnimation(defaultAnimation) {}
 
 void Sprite::loadGraphics() {
     animations.forEach([](int, const core::Ref<Animation>& a) { a->loadGraphics(); });
@@ -24,74 +17,6 @@ void Sprite::loadGraphics() {
 
 void Sprite::unloadGraphics() {
     animations.forEach([](int, const core::Ref<Animation>& a) { a->unloadGraphics(); });
-}
-
-std::vector<core::Ref<Animation>> Animation::allAnimations;
-
-Animation::Animation(int animID, std::string animName, int parentID, core::IntTable<core::Ref<Hitbox>> simpleShapes,
-                     core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
-                     double originX, double originY, std::vector<int> durations, int frameCount, int framesAcross,
-                     int framesDown, int atlasID)
-    : animID(animID),
-      animName(std::move(animName)),
-      parentID(parentID),
-      simpleShapes(std::move(simpleShapes)),
-      physicsShapes(std::move(physicsShapes)),
-      looping(looping),
-      sync(sync),
-      durations(std::move(durations)),
-      imgWidth(imgWidth),
-      imgHeight(imgHeight),
-      frameCount(frameCount),
-      framesAcross(framesAcross),
-      framesDown(framesDown),
-      originX(originX),
-      originY(originY) {
-    auto atlas = GameModel::get()->atlases.get(atlasID);
-    if (atlas && atlas->active) loadGraphics();
-}
-
-core::Ref<Animation> Animation::create(int animID, std::string animName, int parentID,
-                                       core::IntTable<core::Ref<Hitbox>> simpleShapes,
-                                       core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync,
-                                       int imgWidth, int imgHeight, double originX, double originY,
-                                       std::vector<int> durations, int frameCount, int framesAcross, int framesDown,
-                                       int atlasID) {
-    auto a = std::make_shared<Animation>(animID, std::move(animName), parentID, std::move(simpleShapes),
-                                         std::move(physicsShapes), looping, sync, imgWidth, imgHeight, originX,
-                                         originY, std::move(durations), frameCount, framesAcross, framesDown, atlasID);
-    if (frameCount > 1 && looping) allAnimations.push_back(a);
-    return a;
-}
-
-std::string Animation::key() const { return std::to_string(parentID) + "-" + std::to_string(animID) + ".png"; }
-
-void Animation::loadGraphics() {
-    imgData = Data::get()->getGraphicAsset(
-        key(), "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(parentID) + "-" +
-                   std::to_string(animID) + ".png");
-}
-
-void Animation::unloadGraphics() {
-    // The placeholder is framesAcross x framesDown pixels; bad data must not make it enormous.
-    imgData = core::Value(
-        std::make_shared<platform::BitmapData>(std::clamp(framesAcross, 1, 4096), std::clamp(framesDown, 1, 4096)));
-    Data::get()->resourceAssets->remove(key());
-}
-
-void Animation::update(double elapsed) {
-    sharedTimer += elapsed;
-    if (frameCount <= 1) return;
-    double d = sharedFrameIndex >= 0 && size_t(sharedFrameIndex) < durations.size() ? durations[size_t(sharedFrameIndex)] : 0;
-    if (sharedTimer > d) {
-        sharedTimer -= d;
-        ++sharedFrameIndex;
-        if (sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : frameCount - 1;
-    }
-}
-
-void Animation::updateAll(double elapsed) {
-    for (auto& a : allAnimations) a->update(elapsed);
 }
 
 VOSTRIK_REGISTER(Sprite, "com.plindex.models.actor.Sprite", "com.plindex.models.Resource") {
@@ -102,48 +27,11 @@ VOSTRIK_REGISTER(Sprite, "com.plindex.models.actor.Sprite", "com.plindex.models.
             "animations",
             [](Sprite& s) {
                 auto t = core::IntMap::make();
-                s.animations.forEach([&](int k, const core::Ref<Animation>& a) { t->table.set(k, core::Value(a)); });
+                s.animations.forEach(
+                    [&](int k, const core::Ref<Animation>& a) { t->table.set(k, core::Value(a)); });
                 return core::Value(t);
             },
             nullptr);
-}
-
-VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
-    c.field("animID", &Animation::animID)
-        .field("animName", &Animation::animName)
-        .field("parentID", &Animation::parentID)
-        .field("looping", &Animation::looping)
-        .field("sync", &Animation::sync)
-        .field("imgData", &Animation::imgData)
-        .field("imgWidth", &Animation::imgWidth)
-        .field("imgHeight", &Animation::imgHeight)
-        .field("frameCount", &Animation::frameCount)
-        .field("framesAcross", &Animation::framesAcross)
-        .field("framesDown", &Animation::framesDown)
-        .field("originX", &Animation::originX)
-        .field("originY", &Animation::originY)
-        .field("sharedTimer", &Animation::sharedTimer)
-        .field("sharedFrameIndex", &Animation::sharedFrameIndex)
-        .custom(
-            "durations",
-            [](Animation& a) {
-                auto arr = core::Array::make();
-                for (int d : a.durations) arr->push(d);
-                return core::Value(arr);
-            },
-            nullptr)
-        .custom(
-            "simpleShapes",
-            [](Animation& a) {
-                auto t = core::IntMap::make();
-                a.simpleShapes.forEach([&](int k, const core::Ref<Hitbox>& h) { t->table.set(k, core::Value(h)); });
-                return core::Value(t);
-            },
-            nullptr)
-        .method<&Animation::loadGraphics>("loadGraphics")
-        .method<&Animation::unloadGraphics>("unloadGraphics")
-        .method<&Animation::update>("update")
-        .staticMethod<&Animation::updateAll>("updateAll");
 }
 
 }  // namespace plindex

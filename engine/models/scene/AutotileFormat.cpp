@@ -3,7 +3,6 @@
 #include <map>
 
 #include "core/Array.h"
-#include "engine/models/scene/Autotile.h"
 #include "engine/models/scene/Corners.h"
 
 namespace plindex {
@@ -31,11 +30,6 @@ AutotileFormat::AutotileFormat(std::string name, int id, int tilesAcross, int ti
     for (int v = 0; v < 256; ++v) animCorners[size_t(animIndex[size_t(v)])] = corners[size_t(v)];
 }
 
-std::string Corners::toString() const {
-    auto t = [](const core::Ref<platform::Point>& p) { return p ? p->toString() : std::string("null"); };
-    return "TL: " + t(tl) + ", TR: " + t(tr) + ", BL: " + t(bl) + ", BR: " + t(br);
-}
-
 VOSTRIK_REGISTER(AutotileFormat, "com.plindex.models.scene.AutotileFormat", "") {
     c.field("autotileArrayLength", &AutotileFormat::autotileArrayLength)
         .field("defaultAnimationIndex", &AutotileFormat::defaultAnimationIndex)
@@ -59,30 +53,6 @@ VOSTRIK_REGISTER(AutotileFormat, "com.plindex.models.scene.AutotileFormat", "") 
                 return core::Value(a);
             },
             nullptr);
-}
-
-VOSTRIK_REGISTER(Corners, "com.plindex.models.scene.Corners", "") {
-    c.constructor<core::Ref<platform::Point>, core::Ref<platform::Point>, core::Ref<platform::Point>,
-                  core::Ref<platform::Point>>()
-        .field("tl", &Corners::tl)
-        .field("tr", &Corners::tr)
-        .field("bl", &Corners::bl)
-        .field("br", &Corners::br);
-}
-
-VOSTRIK_REGISTER(Autotile, "com.plindex.models.scene.Autotile", "") {
-    static int noData = Autotile::NO_AUTOTILE_DATA, tl = Autotile::CORNER_TL, tr = Autotile::CORNER_TR,
-               br = Autotile::CORNER_BR, bl = Autotile::CORNER_BL, l = Autotile::SIDE_L, t = Autotile::SIDE_T,
-               r = Autotile::SIDE_R, b = Autotile::SIDE_B;
-    c.staticField("NO_AUTOTILE_DATA", &noData, false)
-        .staticField("CORNER_TL", &tl, false)
-        .staticField("CORNER_TR", &tr, false)
-        .staticField("CORNER_BR", &br, false)
-        .staticField("CORNER_BL", &bl, false)
-        .staticField("SIDE_L", &l, false)
-        .staticField("SIDE_T", &t, false)
-        .staticField("SIDE_R", &r, false)
-        .staticField("SIDE_B", &b, false);
 }
 
 }  // namespace plindex

@@ -19,8 +19,8 @@ class Tile;
 /// batch over a guttered copy of the image (each tile framed by a one-pixel repeat of its edges).
 class Tileset : public Resource {
     VOSTRIK_CLASS(Tileset)
-    Tileset(int ID, int atlasID, std::string name, int framesAcross, int framesDown, int tileWidth, int tileHeight,
-            std::vector<core::Ref<Tile>> tiles);
+    Tileset(int ID, int atlasID, std::string name, int framesAcross, int framesDown, int tileWidth,
+            int tileHeight, std::vector<core::Ref<Tile>> tiles);
     ~Tileset() override;
 
     int framesAcross;

@@ -36,7 +36,9 @@ class ContentAssets : public AssetLoader {
     void loadScenes(core::Ref<core::IntMap> scenes) override { AssetList::loadScenes(*scenes); }
 };
 
-VOSTRIK_REGISTER(ContentAssets, "datatest.ContentAssets", "com.plindex.AssetLoader") { c.constructor<>(); }
+VOSTRIK_REGISTER(ContentAssets, "datatest.ContentAssets", "com.plindex.AssetLoader") {
+    c.constructor<>();
+}
 
 class ContentTest : public ::testing::Test {
 protected:

@@ -23,7 +23,9 @@ class TestAssets : public plindex::AssetLoader {
     }
 };
 
-VOSTRIK_REGISTER(TestAssets, "datatest.TestAssets", "com.plindex.AssetLoader") { c.constructor<>(); }
+VOSTRIK_REGISTER(TestAssets, "datatest.TestAssets", "com.plindex.AssetLoader") {
+    c.constructor<>();
+}
 
 void DataFixture::SetUp() {
     files() = FakeFiles();
@@ -46,7 +48,8 @@ void DataFixture::SetUp() {
         files().imageReads.push_back(path);
         auto it = files().images.find(path);
         if (it == files().images.end()) return core::Value();
-        return core::Value(std::make_shared<platform::BitmapData>(it->second.first, it->second.second, true, 0xFF336699));
+        return core::Value(
+            std::make_shared<platform::BitmapData>(it->second.first, it->second.second, true, 0xFF336699));
     };
     setFiles(kGame);
 }
@@ -72,7 +75,9 @@ void DataFixture::setFiles(const std::string& game, const std::string& resources
     files().texts["assets/data/behaviors.xml"] = behaviors;
 }
 
-core::Ref<plindex::Data> DataFixture::load() { return plindex::Data::get(); }
+core::Ref<plindex::Data> DataFixture::load() {
+    return plindex::Data::get();
+}
 
 core::Ref<plindex::GameModel> DataFixture::model(const std::string& game) {
     setFiles(game);

@@ -26,9 +26,9 @@ std::string game(const std::string& inner, const std::string& rootAttrs = "") {
                    ? std::string()
                    : std::string("<") + name + "/>";
     };
-    return R"(<game name="T" width="480" height="320" awidth="960" aheight="640" scale="2")" + rootAttrs + ">" +
-           part("collisions") + part("atlases") + part("autotileFormats") + part("groups") + part("cgroups") +
-           part("attributes") + inner + "</game>";
+    return R"(<game name="T" width="480" height="320" awidth="960" aheight="640" scale="2")" + rootAttrs +
+           ">" + part("collisions") + part("atlases") + part("autotileFormats") + part("groups") +
+           part("cgroups") + part("attributes") + inner + "</game>";
 }
 
 std::vector<int> partners(GameModel& m, int g) {
@@ -81,7 +81,8 @@ TEST_F(GameModelTest, SimpleCollisionModeAddsRegionPairsOutsideTheMatrix) {
     auto m = model(game(R"(<groups><g id="4" name="A"/><g id="5" name="B"/></groups>)"));
     std::vector<std::pair<int, int>> tail;
     for (auto& p : m->collisionGroups) tail.emplace_back(p->group1, p->group2);
-    EXPECT_EQ(tail, (std::vector<std::pair<int, int>>{{4, -2}, {5, -2}, {-2, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}}));
+    EXPECT_EQ(tail, (std::vector<std::pair<int, int>>{
+                        {4, -2}, {5, -2}, {-2, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}}));
     EXPECT_EQ(partners(*m, -2), (std::vector<int>{4, 5, -2, -2, 0, 1, 2, 3}));
     for (auto& row : GameModel::collisionMap)
         for (bool cell : row) EXPECT_FALSE(cell);
@@ -114,7 +115,8 @@ TEST_F(GameModelTest, AtlasMembersDropThePieceAfterTheLastComma) {
 }
 
 TEST_F(GameModelTest, CollisionShapesAreScaledBy3Point1InPositiveWinding) {
-    auto m = model(game(R"(<collisions><s id="4" pts="0,0#10,0#10,10"/><s id="5" pts="0,0#10,10#10,0"/></collisions>)"));
+    auto m = model(
+        game(R"(<collisions><s id="4" pts="0,0#10,0#10,10"/><s id="5" pts="0,0#10,10#10,0"/></collisions>)"));
     for (int id : {4, 5}) {
         auto s = m->shapes.get(id);
         ASSERT_TRUE(s);
@@ -142,14 +144,16 @@ TEST_F(GameModelTest, AutotileFlagsAndRangesShareOneCornersRecord) {
     EXPECT_EQ(f->animIndex[255], 2);
     EXPECT_EQ(f->defaultAnimationIndex, 2);
     EXPECT_EQ(f->autotileArrayLength, 3);
-    EXPECT_EQ(f->animCorners[1]->toString(), "TL: (x=0, y=0), TR: (x=1, y=0), BL: (x=0, y=1), BR: (x=1, y=1)");
+    EXPECT_EQ(f->animCorners[1]->toString(),
+              "TL: (x=0, y=0), TR: (x=1, y=0), BL: (x=0, y=1), BR: (x=1, y=1)");
 }
 
 TEST_F(GameModelTest, FortySevenDistinctCornersGiveFortySevenVariants) {
     std::vector<core::Ref<Corners>> table(256);
     std::vector<core::Ref<Corners>> distinct;
     for (int i = 0; i < 47; ++i)
-        distinct.push_back(std::make_shared<Corners>(std::make_shared<platform::Point>(i, 0), nullptr, nullptr, nullptr));
+        distinct.push_back(
+            std::make_shared<Corners>(std::make_shared<platform::Point>(i, 0), nullptr, nullptr, nullptr));
     for (int v = 0; v < 256; ++v) table[size_t(v)] = distinct[size_t(v % 47)];
     AutotileFormat f("F", 1, 3, 4, table);
     EXPECT_EQ(f.autotileArrayLength, 47);
@@ -182,9 +186,11 @@ TEST_F(GameModelTest, ReaderFailuresNameTheElement) {
         {R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><atlases/>
             <autotileFormats/><groups/><attributes/></game>)",
          "game is missing element cgroups"},
-        {R"(<game width="1" height="1" awidth="1" aheight="1" scale="1"/>)", "game is missing attribute name"},
+        {R"(<game width="1" height="1" awidth="1" aheight="1" scale="1"/>)",
+         "game is missing attribute name"},
         {game(R"(<atlases><a id="1" name="A" members=""/></atlases>)"), "a is missing attribute start"},
-        {game(R"(<autotileFormats><f name="F" id="1" across="1" down="1"><c corners="0,0 1,0 0,1 1,1" flag="3-300"/></f></autotileFormats>)"),
+        {game(
+             R"(<autotileFormats><f name="F" id="1" across="1" down="1"><c corners="0,0 1,0 0,1 1,1" flag="3-300"/></f></autotileFormats>)"),
          "c of autotile format 1 names flag 300, outside 0 to 255"},
         {game(R"(<collisions><s id="1" pts="0,0#0,0"/></collisions>)"), "s 1 is not a polygon: \"0,0#0,0\""},
         {game(R"(<attributes><list name="L"><i order="99999999" value="x"/></list></attributes>)"),
@@ -194,12 +200,18 @@ TEST_F(GameModelTest, ReaderFailuresNameTheElement) {
     for (auto& c : cases) {
         Data::reset();
         setFiles(c.file);
-        EXPECT_EQ(failure([&] { load(); GameModel::get(); }), c.text);
+        EXPECT_EQ(failure([&] {
+                      load();
+                      GameModel::get();
+                  }),
+                  c.text);
     }
 }
 
 TEST_F(GameModelTest, ScenesComeFromTheSceneList) {
-    setFiles(game(""), "<resources/>", R"(<scenes><s id="7" name="Loading"/><s id="7" name="Again"/><s id="21" name="Menu"/></scenes>)");
+    setFiles(
+        game(""), "<resources/>",
+        R"(<scenes><s id="7" name="Loading"/><s id="7" name="Again"/><s id="21" name="Menu"/></scenes>)");
     load();
     auto m = GameModel::get();
     EXPECT_FALSE(m->scenes);

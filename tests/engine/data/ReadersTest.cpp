@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/Array.h"
-#include "engine/data/DataFixture.h"
 #include "engine/behavior/Attribute.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorInstance.h"
+#include "engine/data/DataFixture.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/Font.h"
 #include "engine/models/Sound.h"
@@ -21,11 +21,14 @@ namespace {
 
 std::string actor(const std::string& id, const std::string& name, const std::string& extra = "",
                   const std::string& snippets = "<snippets/>", const std::string& bodytype = "2") {
-    std::string attrs = " bodytype=\"" + bodytype + "\"" + R"( fixedrot="true" ldamp="0.5" adamp="x" fric="0.2" rest="0" mass="1" inertia="1")"
-                        R"( ignoreg="false" continuous="true" sprite="2" gid="4" physicsMode="1" ascale="true")"
-                        R"( pausable="false")";
+    std::string attrs =
+        " bodytype=\"" + bodytype + "\"" +
+        R"( fixedrot="true" ldamp="0.5" adamp="x" fric="0.2" rest="0" mass="1" inertia="1")"
+        R"( ignoreg="false" continuous="true" sprite="2" gid="4" physicsMode="1" ascale="true")"
+        R"( pausable="false")";
     if (extra.find("eventsnippetid") == std::string::npos) attrs += R"( eventsnippetid="")";
-    return "<actor id=\"" + id + "\" name=\"" + name + "\"" + attrs + " " + extra + ">" + snippets + "</actor>";
+    return "<actor id=\"" + id + "\" name=\"" + name + "\"" + attrs + " " + extra + ">" + snippets +
+           "</actor>";
 }
 
 }  // namespace
@@ -35,8 +38,16 @@ TEST(DataParseTest, LenientNumbers) {
         const char* text;
         int value;
     };
-    for (auto c : std::vector<Case>{{"12", 12}, {"  -3", -3}, {"+7x", 7}, {"0x1F", 31}, {"0XfF", 255}, {"0x", 0},
-                                    {"abc", 0}, {"", 0}, {"12.9", 12}, {"4294967297", 1}})
+    for (auto c : std::vector<Case>{{"12", 12},
+                                    {"  -3", -3},
+                                    {"+7x", 7},
+                                    {"0x1F", 31},
+                                    {"0XfF", 255},
+                                    {"0x", 0},
+                                    {"abc", 0},
+                                    {"", 0},
+                                    {"12.9", 12},
+                                    {"4294967297", 1}})
         EXPECT_EQ(DataParse::toInt(c.text), c.value) << c.text;
     EXPECT_EQ(DataParse::toFloat(" 2.5e1z"), 25.0);
     EXPECT_TRUE(std::isnan(DataParse::toFloat("x1")));
@@ -67,9 +78,8 @@ TEST_F(ReadersTest, MissingOrBrokenDataFilesNameTheFile) {
 }
 
 TEST_F(ReadersTest, ResourcesByIDAndByName) {
-    setFiles(datatest::kGame,
-             "<resources>" + actor("3", "Hero") +
-                 R"(<sprite id="2" name="Hero" width="16" height="16"/>
+    setFiles(datatest::kGame, "<resources>" + actor("3", "Hero") +
+                                  R"(<sprite id="2" name="Hero" width="16" height="16"/>
                     <shader id="9" name="Glow"/>
                     <font id="5" name="F1"/><font id="5" name="F2"/>
                     <music id="6" name="Theme" stream="true" loop="true" pan="0" volume="1" type="MP3"/>
@@ -90,7 +100,9 @@ TEST_F(ReadersTest, ResourcesByIDAndByName) {
     EXPECT_EQ(d->getAllActorTypes()->length(), 1);
     EXPECT_EQ(d->getResourcesOfType(&Font::staticClass())->length(), 1);
     EXPECT_EQ(d->getResourcesOfType(&Sound::staticClass())->length(), 1);
-    EXPECT_EQ(d->getResourcesOfType(core::Registry::find("com.plindex.models.background.ColorBackground"))->length(), 0);
+    EXPECT_EQ(d->getResourcesOfType(core::Registry::find("com.plindex.models.background.ColorBackground"))
+                  ->length(),
+              0);
     EXPECT_TRUE(d->resourceListXML.isNull());
     EXPECT_TRUE(d->behaviorListXML.isNull());
 }
@@ -99,12 +111,14 @@ TEST_F(ReadersTest, MissingRequiredAttributeFailsWithTheReadersText) {
     for (auto [res, text] : std::vector<std::pair<std::string, std::string>>{
              {R"(<sprite id="1" width="1" height="1"/>)", "sprite is missing attribute name"},
              {R"(<sprite id="1" name="S" height="1"/>)", "sprite is missing attribute width"},
-             {actor("1", "A").substr(0, actor("1", "A").find("<snippets/>")) + "</actor>", "actor is missing element snippets"},
+             {actor("1", "A").substr(0, actor("1", "A").find("<snippets/>")) + "</actor>",
+              "actor is missing element snippets"},
              {R"(<tileset id="1" name="T" across="1" down="1" tw="8" th="8"><tile id="0"/></tileset>)",
               "tile is missing attribute collision"},
              {R"(<background id="1" name="B" dx="0" dy="0" xpf="0" ypf="0" numframes="2" repeats="false"/>)",
               "background is missing attribute durations"},
-             {R"(<sound id="1" name="S" stream="false" loop="false" pan="0" volume="1"/>)", "sound is missing attribute type"},
+             {R"(<sound id="1" name="S" stream="false" loop="false" pan="0" volume="1"/>)",
+              "sound is missing attribute type"},
          }) {
         Data::reset();
         setFiles(datatest::kGame, "<resources>" + res + "</resources>");
@@ -151,15 +165,16 @@ TEST_F(ReadersTest, BehaviourDefinitions) {
     EXPECT_EQ(b->attributes->get("2").as<Attribute>()->fieldName, "_B");
 
     Data::reset();
-    setFiles(datatest::kGame, "<resources/>", "<scenes/>",
-             R"(<behaviors><b id="1" name="X" type="actor"><text id="0" name="_N" fullname="N"/></b></behaviors>)");
+    setFiles(
+        datatest::kGame, "<resources/>", "<scenes/>",
+        R"(<behaviors><b id="1" name="X" type="actor"><text id="0" name="_N" fullname="N"/></b></behaviors>)");
     EXPECT_EQ(failure([&] { load(); }), "text is missing attribute hidden");
 }
 
 TEST_F(ReadersTest, ActorTypeBodyAndFlags) {
     setFiles(datatest::kGame, "<resources>" + actor("3", "A") + actor("4", "B", "", "<snippets/>", "1") +
-                                  actor("5", "C", "", "<snippets/>", "k") + actor("6", "D", "", "<snippets/>", "0") +
-                                  "</resources>");
+                                  actor("5", "C", "", "<snippets/>", "k") +
+                                  actor("6", "D", "", "<snippets/>", "0") + "</resources>");
     auto d = load();
     auto a = d->resource<ActorType>(3);
     ASSERT_TRUE(a);

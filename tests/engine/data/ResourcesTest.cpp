@@ -15,7 +15,7 @@
 #include "engine/models/background/GradientBackground.h"
 #include "engine/models/background/ImageBackground.h"
 #include "engine/models/background/ScrollingBackground.h"
-#include "engine/models/collision/Mask.h"
+#include "engine/models/collision/Hitbox.h"
 #include "engine/models/scene/AutotileFormat.h"
 #include "engine/models/scene/Corners.h"
 #include "engine/models/scene/Tile.h"
@@ -53,9 +53,11 @@ protected:
             files().images["assets/graphics/1x/sprite-" + std::to_string(id) + "-0.png"] = {32, 16};
     }
     core::Ref<Data> atlasGame() {
-        setFiles(kAtlasGame, "<resources>" + spriteXml(1, 0) + spriteXml(2, 1) + spriteXml(5, 7) +
-                                 R"(<actor id="3" name="T" atlasID="1" sprite="5" fixedrot="false" bodytype="2" ldamp="0" adamp="0" fric="0" rest="0" mass="1" inertia="1" ignoreg="false" continuous="false" gid="3" physicsMode="0" ascale="false" pausable="false" eventsnippetid=""><snippets/></actor>)"
-                                 "</resources>");
+        setFiles(
+            kAtlasGame,
+            "<resources>" + spriteXml(1, 0) + spriteXml(2, 1) + spriteXml(5, 7) +
+                R"(<actor id="3" name="T" atlasID="1" sprite="5" fixedrot="false" bodytype="2" ldamp="0" adamp="0" fric="0" rest="0" mass="1" inertia="1" ignoreg="false" continuous="false" gid="3" physicsMode="0" ascale="false" pausable="false" eventsnippetid=""><snippets/></actor>)"
+                "</resources>");
         return load();
     }
 };
@@ -116,9 +118,10 @@ TEST_F(ResourcesTest, TileSetSheetAndSourceRectangles) {
     Engine::IMG_BASE = "2x";
     files().images["assets/graphics/2x/tileset-4.png"] = {96, 64};
     files().images["assets/graphics/2x/tileset-4-1.png"] = {64, 32};
-    setFiles(R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><autotileFormats/><groups/><cgroups/><attributes/>
+    setFiles(
+        R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><autotileFormats/><groups/><cgroups/><attributes/>
                <atlases><a id="0" name="A" members="4," allScenes="true"/></atlases></game>)",
-             R"(<resources><tileset id="4" name="T" across="3" down="2" tw="16" th="16">
+        R"(<resources><tileset id="4" name="T" across="3" down="2" tw="16" th="16">
                   <tile id="0" collision="-1" data="" frames="0" durations="0"/>
                   <tile id="1" collision="0" data="water" frames="4" durations="100,100"/>
                   <tile id="5" collision="2" data="" frames="5" durations="35,10"/>
@@ -196,11 +199,12 @@ TEST_F(ResourcesTest, AutotileVariantImages) {
     Engine::SCALE = 2;
     Engine::IMG_BASE = "2x";
     files().images["assets/graphics/2x/tileset-4-5.png"] = {192, 128};
-    setFiles(R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><groups/><cgroups/><attributes/>
+    setFiles(
+        R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><groups/><cgroups/><attributes/>
                <atlases><a id="0" name="A" members="4," allScenes="true"/></atlases>
                <autotileFormats><f name="F" id="1" across="3" down="4">
                  <c corners="0,0 1,0 0,1 1,1" flag="0-254"/><c corners="4,6 5,6 4,7 5,7" flag="255"/></f></autotileFormats></game>)",
-             R"(<resources><tileset id="4" name="T" across="1" down="1" tw="16" th="16">
+        R"(<resources><tileset id="4" name="T" across="1" down="1" tw="16" th="16">
                   <tile id="5" collision="0" data="" frames="0" durations="100,100" autotile="1" autotileMerge="3,7,3"/>
                   <tile id="6" collision="0" data="" frames="0" durations="0" autotile="9"/>
                 </tileset></resources>)");
@@ -228,27 +232,36 @@ TEST_F(ResourcesTest, ColourAndGradientBackgrounds) {
         auto el = platform::XmlDocument::parse(xml, "scene").firstElement();
         return reader.read(0, 0, el.name(), "", el);
     };
-    EXPECT_EQ(std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="0" green="128" blue="255"/>)"))->bgColor,
-              int(0xFF0080FF));
-    EXPECT_EQ(std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="0" green="0" blue="-1"/>)"))->bgColor,
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="0" green="128" blue="255"/>)"))
+            ->bgColor,
+        int(0xFF0080FF));
+    EXPECT_EQ(std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="0" green="0" blue="-1"/>)"))
+                  ->bgColor,
               ColorBackground::TRANSPARENT);
-    EXPECT_EQ(std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="255" green="255" blue="255"/>)"))->bgColor,
-              0xFFFFFF);
-    EXPECT_EQ(std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="0" green="0" blue="256"/>)"))->bgColor,
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="255" green="255" blue="255"/>)"))
+            ->bgColor,
+        0xFFFFFF);
+    EXPECT_EQ(std::dynamic_pointer_cast<ColorBackground>(read(R"(<color-bg red="0" green="0" blue="256"/>)"))
+                  ->bgColor,
               int(0xFF000100));
-    auto g = std::dynamic_pointer_cast<GradientBackground>(read(R"(<grad-bg r1="1" g1="2" b1="3" r2="4" g2="5" b2="6"/>)"));
+    auto g = std::dynamic_pointer_cast<GradientBackground>(
+        read(R"(<grad-bg r1="1" g1="2" b1="3" r2="4" g2="5" b2="6"/>)"));
     EXPECT_EQ(g->topColor, int(0xFF010203));
     EXPECT_EQ(g->bottomColor, int(0xFF040506));
     EXPECT_EQ(g->name, "Gradient Background");
 }
 
 TEST_F(ResourcesTest, ImageBackgroundFramesAndScrolling) {
-    for (const char* f : {"31-0", "64-0", "64-1", "64-2"}) files().images[std::string("assets/graphics/1x/background-") + f + ".png"] = {100, 50};
+    for (const char* f : {"31-0", "64-0", "64-1", "64-2"})
+        files().images[std::string("assets/graphics/1x/background-") + f + ".png"] = {100, 50};
     Engine::screenWidth = 250;
     Engine::screenHeight = 50;
-    setFiles(R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><autotileFormats/><groups/><cgroups/><attributes/>
+    setFiles(
+        R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><autotileFormats/><groups/><cgroups/><attributes/>
                <atlases><a id="0" name="A" members="31,64," allScenes="true"/></atlases></game>)",
-             R"(<resources><background id="31" name="Sky" dx="0" dy="0" xpf="0.5" ypf="0" numframes="0" durations="35,10" repeats="false"/>
+        R"(<resources><background id="31" name="Sky" dx="0" dy="0" xpf="0.5" ypf="0" numframes="0" durations="35,10" repeats="false"/>
                 <background id="64" name="Mist" dx="0" dy="0.5" xpf="1" ypf="1" numframes="3" durations="35,10,5" repeats="true"/></resources>)");
     auto d = load();
     auto sky = d->resource<ImageBackground>(31);
@@ -275,7 +288,8 @@ TEST_F(ResourcesTest, DrawRepeatedSizes) {
     struct Case {
         int w, h, sw, sh, outW, outH;
     };
-    for (auto c : std::vector<Case>{{100, 50, 250, 50, 300, 50}, {480, 320, 480, 320, 480, 320}, {100, 100, 200, 50, 300, 100}}) {
+    for (auto c : std::vector<Case>{
+             {100, 50, 250, 50, 300, 50}, {480, 320, 480, 320, 480, 320}, {100, 100, 200, 50, 300, 100}}) {
         ImageBackground b(1, -1, "B", {}, 0, 0, true);
         auto img = std::make_shared<platform::BitmapData>(c.w, c.h, true, 0xFF00FF00);
         b.img = img;
@@ -298,7 +312,8 @@ TEST_F(ResourcesTest, FontsLoadFromTheCachedDescription) {
     files().images["assets/graphics/1x/font-30.png"] = {8, 8};
     files().preload["30.fnt"] = core::Value(std::string(
         R"(<font><chars><char id="65" x="0" y="0" width="5" height="12"/><char id="66" x="0" y="0" width="5" height="3"/></chars></font>)"));
-    setFiles(datatest::kGame, R"(<resources><font id="30" name="Big"/><font id="31" name="NoText"/></resources>)");
+    setFiles(datatest::kGame,
+             R"(<resources><font id="30" name="Big"/><font id="31" name="NoText"/></resources>)");
     Engine::SCALE = 3;
     Font def(0, -1, "Default", true);
     EXPECT_EQ(def.fontScale, 3);
@@ -324,8 +339,9 @@ TEST_F(ResourcesTest, FontsLoadFromTheCachedDescription) {
 }
 
 TEST_F(ResourcesTest, SoundsAlwaysUseOgg) {
-    setFiles(datatest::kGame,
-             R"(<resources><sound id="912" name="Jump" atlasID="3" stream="false" loop="false" pan="0" volume="1" type="WAVE"/></resources>)");
+    setFiles(
+        datatest::kGame,
+        R"(<resources><sound id="912" name="Jump" atlasID="3" stream="false" loop="false" pan="0" volume="1" type="WAVE"/></resources>)");
     auto d = load();
     auto s = d->resource<Sound>(912);
     ASSERT_TRUE(s);

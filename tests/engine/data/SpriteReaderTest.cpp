@@ -6,7 +6,7 @@
 #include "engine/io/SpriteReader.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
-#include "engine/models/collision/Mask.h"
+#include "engine/models/collision/Hitbox.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -20,7 +20,8 @@ namespace {
 
 std::string anim(const std::string& id, const std::string& shapes, const std::string& extra = "",
                  const std::string& durations = "100") {
-    return "<animation id=\"" + id + R"(" name="A" width="32" height="16" originx="8" originy="8" numframes="2" across="2" down="1" loop="true" sync="false" durations=")" +
+    return "<animation id=\"" + id +
+           R"(" name="A" width="32" height="16" originx="8" originy="8" numframes="2" across="2" down="1" loop="true" sync="false" durations=")" +
            durations + "\" " + extra + ">" + shapes + "</animation>";
 }
 
@@ -29,7 +30,8 @@ std::vector<std::pair<double, double>> verts(const physics::P2Shape* s) {
     std::vector<std::pair<double, double>> out;
     if (!p) return out;
     for (int i = 0; i < p->m_vertexCount; ++i)
-        out.emplace_back(std::round(p->m_vertices[size_t(i)].x * 1e9) / 1e9, std::round(p->m_vertices[size_t(i)].y * 1e9) / 1e9);
+        out.emplace_back(std::round(p->m_vertices[size_t(i)].x * 1e9) / 1e9,
+                         std::round(p->m_vertices[size_t(i)].y * 1e9) / 1e9);
     return out;
 }
 
@@ -49,8 +51,8 @@ std::vector<std::string> data(const std::string& s) {
 class SpriteReaderTest : public DataFixture {
 protected:
     core::Ref<Sprite> sprite(const std::string& body, const std::string& attrs = "") {
-        setFiles(datatest::kGame, R"(<resources><sprite id="2" name="S" width="16" height="16" )" + attrs + ">" + body +
-                                      "</sprite></resources>");
+        setFiles(datatest::kGame, R"(<resources><sprite id="2" name="S" width="16" height="16" )" + attrs +
+                                      ">" + body + "</sprite></resources>");
         return load()->resource<Sprite>(2);
     }
 };
@@ -74,11 +76,13 @@ TEST_F(SpriteReaderTest, HitBoxesOnlyFromFourPointPolys) {
         return std::string("<") + kind + " id=\"1\" gid=\"4\" sensor=\"" + sensor + "\" data=\"" + d +
                R"(" density="1" fric="0" rest="0"/>)";
     };
-    auto s = sprite(anim("0", box("poly", "4,2,3,12,3,12,8,2,8")) + anim("1", box("poly", "3,2,3,12,3,12,8")) +
-                    anim("2", box("circle", "4,2,3")) + anim("3", box("poly", "4,2.7,3,12,3,12,8,2,8", "true")));
+    auto s =
+        sprite(anim("0", box("poly", "4,2,3,12,3,12,8,2,8")) + anim("1", box("poly", "3,2,3,12,3,12,8")) +
+               anim("2", box("circle", "4,2,3")) + anim("3", box("poly", "4,2.7,3,12,3,12,8,2,8", "true")));
     auto h = s->animations.get(0)->simpleShapes.get(1);
     ASSERT_TRUE(h);
-    EXPECT_EQ(std::make_tuple(h->_x, h->_y, h->_width, h->_height, h->groupID, h->solid), std::make_tuple(2, 3, 10, 5, 4, true));
+    EXPECT_EQ(std::make_tuple(h->_x, h->_y, h->_width, h->_height, h->groupID, h->solid),
+              std::make_tuple(2, 3, 10, 5, 4, true));
     for (int id : {1, 2}) {
         EXPECT_TRUE(s->animations.get(id)->simpleShapes.empty()) << id;
         EXPECT_TRUE(s->animations.get(id)->physicsShapes.get(1).shape) << id;
@@ -89,7 +93,9 @@ TEST_F(SpriteReaderTest, HitBoxesOnlyFromFourPointPolys) {
 }
 
 TEST_F(SpriteReaderTest, FixtureDefinitionsCarryTheShapeAndMaterial) {
-    auto s = sprite(anim("0", R"(<poly id="1" gid="-1000" sensor="true" data="4,0,0,16,0,16,16,0,16" density="2" fric="0.5" rest="0.25"/>
+    auto s = sprite(anim(
+        "0",
+        R"(<poly id="1" gid="-1000" sensor="true" data="4,0,0,16,0,16,16,0,16" density="2" fric="0.5" rest="0.25"/>
                                  <star id="2" gid="3" sensor="false" data="1" density="1" fric="1" rest="1"/>)"));
     auto a = s->animations.get(0);
     auto f = a->physicsShapes.get(1);
@@ -114,15 +120,18 @@ TEST_F(SpriteReaderTest, ShapeTexts) {
     EXPECT_DOUBLE_EQ(c->m_p.y, -0.4);
 
     using V = std::vector<std::pair<double, double>>;
-    EXPECT_EQ(verts(SpriteReader::createShape("poly", data("4,0,0,16,0,16,16,0,16"), 0, 0, 16, 16).shape.get()),
-              (V{{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}}));
-    EXPECT_EQ(verts(SpriteReader::createShape("poly", data("4,0,0,0,16,16,16,16,0"), 0, 0, 16, 16).shape.get()),
-              (V{{0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}, {-0.8, -0.8}}));
+    EXPECT_EQ(
+        verts(SpriteReader::createShape("poly", data("4,0,0,16,0,16,16,0,16"), 0, 0, 16, 16).shape.get()),
+        (V{{-0.8, -0.8}, {0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}}));
+    EXPECT_EQ(
+        verts(SpriteReader::createShape("poly", data("4,0,0,0,16,16,16,16,0"), 0, 0, 16, 16).shape.get()),
+        (V{{0.8, -0.8}, {0.8, 0.8}, {-0.8, 0.8}, {-0.8, -0.8}}));
     EXPECT_EQ(verts(SpriteReader::createShape("poly", data("4,0,0,8,0,8,8,0,8"), 0, 0, 16, 16).shape.get()),
               (V{{-0.8, -0.8}, {0, -0.8}, {0, 0}, {-0.8, 0}}));
     // A region polygon is centred on its own box, less the offset (physics units).
-    EXPECT_EQ(verts(SpriteReader::createShape("polyregion", data("4,10,10,30,10,30,20,10,20"), 1, 1).shape.get()),
-              (V{{-1, -0.5}, {1, -0.5}, {1, 0.5}, {-1, 0.5}}));
+    EXPECT_EQ(
+        verts(SpriteReader::createShape("polyregion", data("4,10,10,30,10,30,20,10,20"), 1, 1).shape.get()),
+        (V{{-1, -0.5}, {1, -0.5}, {1, 0.5}, {-1, 0.5}}));
 
     auto wire = SpriteReader::createShape("wireframe", data("3,0,0,10,0,0,10"));
     ASSERT_EQ(wire.edges.size(), 3u);
@@ -167,8 +176,9 @@ TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
 }
 
 TEST_F(SpriteReaderTest, SharedClockOfLoopingAnimations) {
-    auto s = sprite(anim("0", "", "", "100,50") + anim("1", "", R"(loop2="x")", "100") +
-                    R"(<animation id="2" name="B" width="48" height="16" originx="0" originy="0" numframes="3" across="3" down="1" loop="false" sync="true" durations="20,20,20"/>)");
+    auto s = sprite(
+        anim("0", "", "", "100,50") + anim("1", "", R"(loop2="x")", "100") +
+        R"(<animation id="2" name="B" width="48" height="16" originx="0" originy="0" numframes="3" across="3" down="1" loop="false" sync="true" durations="20,20,20"/>)");
     EXPECT_EQ(Animation::allAnimations.size(), 2u);  // animations 0 and 1 (two frames, looping)
     auto a = s->animations.get(0);
     int changedAt = 0;

@@ -1,0 +1,12 @@
+#include "engine/behavior/BehaviorInstance.h"
+
+namespace plindex {
+
+VOSTRIK_REGISTER(BehaviorInstance, "com.plindex.behavior.BehaviorInstance", "") {
+    c.constructor<int, core::Ref<core::StrMap>>()
+        .field("behaviorID", &BehaviorInstance::behaviorID)
+        .field("values", &BehaviorInstance::values)
+        .field("enabled", &BehaviorInstance::enabled);
+}
+
+}  // namespace plindex

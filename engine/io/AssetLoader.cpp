@@ -1,0 +1,7 @@
+#include "engine/io/AssetLoader.h"
+
+namespace plindex {
+
+VOSTRIK_REGISTER(AssetLoader, "com.plindex.AssetLoader", "") {}
+
+}  // namespace plindex

@@ -1,0 +1,33 @@
+#include "engine/models/background/GradientBackground.h"
+
+#include <cmath>
+
+#include "platform/display/Graphics.h"
+#include "platform/geom/Matrix.h"
+
+namespace plindex {
+
+GradientBackground::GradientBackground(int topColor, int bottomColor)
+    : Resource(0, "Gradient Background", -1), topColor(topColor), bottomColor(bottomColor) {}
+
+void GradientBackground::draw(platform::Graphics& g, int, int, int width, int height) {
+    // The gradient box: width x height turned a quarter turn, so it runs from top to bottom.
+    const double r = M_PI * 0.5;
+    platform::Matrix m(std::cos(r) * width / 1638.4, std::sin(r) * width / 1638.4,
+                       -std::sin(r) * height / 1638.4, std::cos(r) * height / 1638.4, width / 2.0,
+                       height / 2.0);
+    g.clear();
+    g.beginGradientFill(platform::GradientType::Linear, {uint32_t(topColor), uint32_t(bottomColor)},
+                        {100, 100}, {0, 255}, m);
+    g.drawRect(0, 0, width, height);
+    g.endFill();
+}
+
+VOSTRIK_REGISTER(GradientBackground, "com.plindex.models.background.GradientBackground",
+                 "com.plindex.models.Resource") {
+    c.constructor<int, int>()
+        .field("topColor", &GradientBackground::topColor)
+        .field("bottomColor", &GradientBackground::bottomColor);
+}
+
+}  // namespace plindex

@@ -1,0 +1,117 @@
+#include "engine/models/background/ImageBackground.h"
+
+#include <algorithm>
+
+#include "core/Array.h"
+#include "engine/Engine.h"
+#include "engine/io/Data.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+
+namespace plindex {
+
+namespace {
+core::Value intArray(const std::vector<int>& v) {
+    auto a = core::Array::make();
+    for (int i : v) a->push(i);
+    return core::Value(a);
+}
+}  // namespace
+
+ImageBackground::ImageBackground(int ID, int atlasID, std::string name, std::vector<int> durations,
+                                 double parallaxX, double parallaxY, bool repeats)
+    : Resource(ID, std::move(name), atlasID),
+      durations(std::move(durations)),
+      parallaxX(parallaxX),
+      parallaxY(parallaxY),
+      repeats(repeats) {
+    currTime = 0;
+    currFrame = 0;
+    if (isAtlasActive()) loadGraphics();
+    repeated = false;
+}
+
+std::string ImageBackground::frameKey(int i) const {
+    return std::to_string(ID) + "-" + std::to_string(i) + ".png";
+}
+
+void ImageBackground::loadGraphics() {
+    auto data = Data::get();
+    int n = durations.empty() ? 1 : int(durations.size());
+    std::vector<std::shared_ptr<platform::BitmapData>> images;
+    for (int i = 0; i < n; ++i)
+        images.push_back(data->getGraphicAsset(frameKey(i), "assets/graphics/" + Engine::IMG_BASE +
+                                                                "/background-" + std::to_string(ID) + "-" +
+                                                                std::to_string(i) + ".png")
+                             .as<platform::BitmapData>());
+    frames.clear();
+    for (auto& image : images) {
+        if (repeats && image) {
+            img = image;
+            drawRepeated(core::Value(), int(Engine::screenWidth * Engine::SCALE),
+                         int(Engine::screenHeight * Engine::SCALE));
+            frames.push_back(img);
+        } else {
+            frames.push_back(image);
+        }
+    }
+    img = frames.empty() ? nullptr : frames[0];
+}
+
+void ImageBackground::unloadGraphics() {
+    img = std::make_shared<platform::BitmapData>(1, 1);
+    currFrame = 0;
+    repeated = false;
+    frames.assign(durations.size(), img);
+    auto& assets = Data::get()->resourceAssets;
+    if (durations.empty())
+        assets->remove(frameKey(0));
+    else
+        for (size_t i = 0; i < durations.size(); ++i) assets->remove(frameKey(int(i)));
+}
+
+void ImageBackground::drawRepeated(core::Value, int screenWidth, int screenHeight) {
+    if (!img) return;
+    int w = img->width(), h = img->height();
+    if (w >= screenWidth && h >= screenHeight) {
+        repeated = true;
+        return;
+    }
+    if (w <= 0 || h <= 0) return;  // nothing to tile
+    if (screenWidth > w) screenWidth = screenWidth + w - (screenWidth % w);
+    if (screenHeight > h) screenHeight = screenHeight + h - (screenHeight % h);
+    int nw = std::min(std::max(screenWidth, w), MAX_REPEATED_SIDE),
+        nh = std::min(std::max(screenHeight, h), MAX_REPEATED_SIDE);
+    auto out = std::make_shared<platform::BitmapData>(nw, nh);
+    platform::Rectangle all(0, 0, w, h);
+    for (int r = 0; r <= screenHeight / h && r * h < nh; ++r)
+        for (int c = 0; c <= screenWidth / w && c * w < nw; ++c)
+            out->copyPixels(*img, all, platform::Point(c * w, r * h), false);
+    img = out;
+    repeated = true;
+}
+
+VOSTRIK_REGISTER(ImageBackground, "com.plindex.models.background.ImageBackground",
+                 "com.plindex.models.Resource") {
+    c.field("currFrame", &ImageBackground::currFrame)
+        .field("currTime", &ImageBackground::currTime)
+        .field("img", &ImageBackground::img)
+        .field("parallaxX", &ImageBackground::parallaxX)
+        .field("parallaxY", &ImageBackground::parallaxY)
+        .field("repeats", &ImageBackground::repeats)
+        .field("repeated", &ImageBackground::repeated)
+        .custom(
+            "durations", [](ImageBackground& b) { return intArray(b.durations); }, nullptr)
+        .custom(
+            "frames",
+            [](ImageBackground& b) {
+                auto a = core::Array::make();
+                for (auto& f : b.frames) a->push(core::Value(f));
+                return core::Value(a);
+            },
+            nullptr)
+        .method<&ImageBackground::drawRepeated>("drawRepeated");
+}
+
+}  // namespace plindex

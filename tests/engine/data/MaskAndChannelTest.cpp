@@ -1,0 +1,173 @@
+// Hit boxes and the mask dispatch; sound channels playing the compiled content's sound on the
+// silent audio device.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/models/Sound.h"
+#include "engine/models/SoundChannel.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/collision/Hitbox.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/SoundTransform.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+
+using namespace plindex;
+
+namespace {
+
+core::Ref<Actor> actorAt(double x, double y, double w, double h) {
+    auto a = std::make_shared<Actor>();
+    a->colX = x;
+    a->colY = y;
+    a->cacheWidth = w;
+    a->cacheHeight = h;
+    return a;
+}
+
+}  // namespace
+
+TEST(MaskTest, NewHitboxDefaults) {
+    Hitbox h;
+    EXPECT_EQ(std::make_tuple(h._width, h._height, h._x, h._y, h.solid, h.groupID),
+              std::make_tuple(1, 1, 0, 0, true, 0));
+    EXPECT_EQ(std::make_tuple(h.lastBounds->x, h.lastBounds->y, h.lastBounds->width, h.lastBounds->height),
+              std::make_tuple(0.0, 0.0, 1.0, 1.0));
+    EXPECT_EQ(h.lastColID, -1);
+    EXPECT_EQ(h._class, "com.plindex.models.collision.Hitbox");
+}
+
+TEST(MaskTest, BoxesThatOnlyTouchDoNotHit) {
+    auto a = std::make_shared<Mask>(), b = std::make_shared<Mask>();
+    a->assignTo(actorAt(0, 0, 10, 10));
+    b->assignTo(actorAt(10, 0, 10, 10));
+    EXPECT_FALSE(a->collide(*b));
+    b->assignTo(actorAt(9, 9, 10, 10));
+    EXPECT_TRUE(a->collide(*b));
+    EXPECT_EQ(a->lastCheckedMask, a);
+    EXPECT_EQ(a->lastBounds->width, 10);
+    auto lone = std::make_shared<Mask>();
+    try {
+        lone->collide(*a);
+        ADD_FAILURE() << "no throw";
+    } catch (const core::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "Mask must be attached to a parent Entity");
+    }
+}
+
+TEST(MaskTest, DispatchRecordsOnTheMaskThatRuns) {
+    auto plain = std::make_shared<Mask>();
+    plain->assignTo(actorAt(0, 0, 10, 10));
+    auto box = std::make_shared<Hitbox>(4, 4, 2, 2);
+    box->assignTo(actorAt(5, 5, 20, 20));  // hit box at (7, 7)
+    EXPECT_TRUE(plain->collide(*box));     // runs the hit box's test against the plain mask
+    EXPECT_EQ(box->lastCheckedMask, box);
+    EXPECT_FALSE(plain->lastCheckedMask);
+    EXPECT_EQ(std::make_tuple(box->lastBounds->x, box->lastBounds->y), std::make_tuple(25.0, 25.0));
+
+    auto other = std::make_shared<Hitbox>(2, 2, 0, 0);
+    other->assignTo(actorAt(10, 10, 2, 2));
+    EXPECT_TRUE(box->collide(*other));
+    EXPECT_EQ(std::make_tuple(box->lastBounds->x, box->lastBounds->y, box->lastBounds->width),
+              std::make_tuple(7.0, 7.0, 4.0));
+    EXPECT_FALSE(other->lastCheckedMask);
+}
+
+TEST(MaskTest, CloneAndSetters) {
+    auto h = std::make_shared<Hitbox>(3, 4, 5, 6, false, 9);
+    auto c = h->clone();
+    EXPECT_EQ(std::make_tuple(c->_width, c->_height, c->_x, c->_y, c->solid, c->groupID),
+              std::make_tuple(3, 4, 5, 6, false, 9));
+    EXPECT_FALSE(c->parent);
+    EXPECT_EQ(h->set_x(5), 5);
+    EXPECT_EQ(h->set_x(8), 8);
+    EXPECT_EQ(h->get_x(), 8);
+    h->assignTo(nullptr);
+    EXPECT_FALSE(h->parent);
+    double lo, hi;
+    auto m = std::make_shared<Mask>();
+    m->assignTo(actorAt(0, 0, 10, 4));
+    m->projectMask(platform::Point(1, 0), lo, hi);
+    EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0.0, 10.0));
+}
+
+class SoundChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("assets/sfx/sound-12.ogg")) GTEST_SKIP() << "content not compiled";
+        device = std::make_shared<platform::NullAudioDevice>();
+        previous = platform::AudioDevice::install(device);
+        savedEngine = Engine::engine;
+        Engine::engine = nullptr;
+        SoundChannel::masterVolume = 1;
+        sound = std::make_shared<Sound>(12, "Jump", false, false, 0, 1, "WAVE");
+    }
+    void TearDown() override {
+        if (!device) return;
+        SoundChannel::masterVolume = 1;
+        Engine::engine = savedEngine;
+        platform::AudioDevice::install(previous);
+    }
+    std::shared_ptr<platform::NullAudioDevice> device;
+    std::shared_ptr<platform::AudioDevice> previous;
+    core::Ref<Engine> savedEngine;
+    core::Ref<Sound> sound;
+};
+
+TEST_F(SoundChannelTest, VolumeIsChannelTimesMaster) {
+    ASSERT_TRUE(sound->src);
+    auto ch = std::make_shared<SoundChannel>(core::Value(), 3);
+    SoundChannel::masterVolume = 0.5;
+    ch->setVolume(0.8);
+    ASSERT_TRUE(ch->playSound(sound));
+    EXPECT_DOUBLE_EQ(sound->volume, 0.4);
+    EXPECT_DOUBLE_EQ(ch->transform->volume, 0.4);
+    EXPECT_EQ(ch->currentSource, sound->src);
+    device->advance(1000);  // the sound ends: without an engine the channel frees itself
+    EXPECT_FALSE(ch->currentSound);
+}
+
+TEST_F(SoundChannelTest, PausedLoopResumesOnceThenLoopsAgain) {
+    auto ch = std::make_shared<SoundChannel>(core::Value(), 0);
+    ASSERT_TRUE(ch->loopSound(sound));
+    device->advance(50);
+    ch->setPause(true);
+    EXPECT_GT(ch->position, 0);
+    EXPECT_TRUE(ch->currentSound);  // still busy
+    device->clearRecord();
+    ch->setPause(false);
+    ASSERT_FALSE(device->record().empty());
+    EXPECT_EQ(device->record()[0].event, "play");
+    EXPECT_EQ(device->record()[0].loops, 0);
+    device->clearRecord();
+    device->advance(1000);
+    bool relooped = false;
+    for (auto& r : device->record())
+        if (r.event == "play" && r.loops == Sound::LOOP_COUNT) relooped = true;
+    EXPECT_TRUE(relooped);
+    EXPECT_TRUE(ch->looping);
+}
+
+TEST_F(SoundChannelTest, StopInstancesOnlyWhereTheSoundPlays) {
+    auto engine = std::make_shared<Engine>();
+    engine->channels = core::Array::make();
+    for (int i = 0; i < 32; ++i)
+        engine->channels->push(core::Value(std::make_shared<SoundChannel>(core::Value(), i)));
+    Engine::engine = engine;
+    auto other = std::make_shared<Sound>(14, "Theme", true, true, 0, 1, "MP3");
+    auto a = engine->channels->get(0).as<SoundChannel>(), b = engine->channels->get(1).as<SoundChannel>();
+    a->playSound(sound);
+    b->playSound(other);
+    sound->stopInstances();
+    EXPECT_FALSE(a->currentSound);
+    EXPECT_TRUE(b->currentSound);
+    auto stopped = b->playSound(nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(b->looping);
+    EXPECT_EQ(b->position, 0);
+    Engine::engine = nullptr;
+}
