@@ -20,9 +20,23 @@ SoundChannel::SoundChannel(core::Value engine, int channelNum)
       transform(std::make_shared<platform::SoundTransform>(1, 0)) {}
 
 core::Value SoundChannel::handler(bool loopedHandler) {
-    auto self = std::static_pointer_cast<SoundChannel>(shared_from_this());
-    return loopedHandler ? core::Value(core::Closure::bind<&SoundChannel::looped>(self))
-                         : core::Value(core::Closure::bind<&SoundChannel::stopped>(self));
+    // The playback keeps its completion listeners and the channel keeps the playback, so the
+    // listeners hold the channel weakly; each is made once, so removing it finds the same closure.
+    core::Value& slot = loopedHandler ? loopedHandler_ : stoppedHandler_;
+    if (slot.isNull()) {
+        std::weak_ptr<SoundChannel> weak = std::static_pointer_cast<SoundChannel>(shared_from_this());
+        slot = core::Value(core::Closure::make([weak, loopedHandler](std::span<const core::Value> args) {
+            if (auto self = weak.lock()) {
+                core::Value event = args.empty() ? core::Value() : args[0];
+                if (loopedHandler)
+                    self->looped(event);
+                else
+                    self->stopped(event);
+            }
+            return core::Value();
+        }));
+    }
+    return slot;
 }
 
 core::Ref<platform::AudioChannel> SoundChannel::start(const core::Ref<Sound>& clip, bool loop) {
@@ -90,18 +104,20 @@ void SoundChannel::stopSound() {
 
 void SoundChannel::fadeInSound(double time) {
     if (!currentSound) return;
-    platform::Tweener::shared()
-        .to(transform, time, {{"volume", 1.0}})
-        ->onUpdate(core::Value(core::Closure::bind<&SoundChannel::onUpdate>(
-            std::static_pointer_cast<SoundChannel>(shared_from_this()))));
+    platform::Tweener::shared().to(transform, time, {{"volume", 1.0}})->onUpdate(updateHandler());
 }
 
 void SoundChannel::fadeOutSound(double time) {
     if (!currentSound) return;
-    platform::Tweener::shared()
-        .to(transform, time, {{"volume", 0.0}})
-        ->onUpdate(core::Value(core::Closure::bind<&SoundChannel::onUpdate>(
-            std::static_pointer_cast<SoundChannel>(shared_from_this()))));
+    platform::Tweener::shared().to(transform, time, {{"volume", 0.0}})->onUpdate(updateHandler());
+}
+
+core::Value SoundChannel::updateHandler() {
+    std::weak_ptr<SoundChannel> weak = std::static_pointer_cast<SoundChannel>(shared_from_this());
+    return core::Value(core::Closure::make([weak](std::span<const core::Value>) {
+        if (auto self = weak.lock()) self->onUpdate();
+        return core::Value();
+    }));
 }
 
 void SoundChannel::onUpdate() {

@@ -53,6 +53,9 @@ class SoundChannel : public core::Object {
 private:
     core::Ref<platform::AudioChannel> start(const core::Ref<Sound>& clip, bool loop);
     core::Value handler(bool loopedHandler);
+    core::Value updateHandler();
+    core::Value stoppedHandler_;
+    core::Value loopedHandler_;
 };
 
 }  // namespace plindex

@@ -99,7 +99,9 @@ VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
         .field("parent", &Mask::parent)
         .field("groupID", &Mask::groupID)
         .field("lastBounds", &Mask::lastBounds)
-        .field("lastCheckedMask", &Mask::lastCheckedMask)
+        .custom(
+            "lastCheckedMask", [](Mask& m) { return core::Value(m.lastCheckedMask.lock()); },
+            [](Mask& m, const core::Value& v) { m.lastCheckedMask = v.as<Mask>(); })
         .field("lastColID", &Mask::lastColID)
         .field("solid", &Mask::solid)
         .readOnly("_class", &Mask::_class)

@@ -26,7 +26,8 @@ class Mask : public core::Object {
     core::Ref<Mask> list;
     /// Rectangle recorded by the last successful test run on this mask (scene pixels).
     core::Ref<platform::Rectangle> lastBounds;
-    core::Ref<Mask> lastCheckedMask;
+    /// Held weakly: the tests record the mask that ran them, often the mask itself.
+    std::weak_ptr<Mask> lastCheckedMask;
     int lastColID = -1;
     bool solid = true;
     /// Group IDs this mask collides with.

@@ -48,7 +48,7 @@ TEST(MaskTest, BoxesThatOnlyTouchDoNotHit) {
     EXPECT_FALSE(a->collide(*b));
     b->assignTo(actorAt(9, 9, 10, 10));
     EXPECT_TRUE(a->collide(*b));
-    EXPECT_EQ(a->lastCheckedMask, a);
+    EXPECT_EQ(a->lastCheckedMask.lock(), a);
     EXPECT_EQ(a->lastBounds->width, 10);
     auto lone = std::make_shared<Mask>();
     try {
@@ -65,8 +65,8 @@ TEST(MaskTest, DispatchRecordsOnTheMaskThatRuns) {
     auto box = std::make_shared<Hitbox>(4, 4, 2, 2);
     box->assignTo(actorAt(5, 5, 20, 20));  // hit box at (7, 7)
     EXPECT_TRUE(plain->collide(*box));     // runs the hit box's test against the plain mask
-    EXPECT_EQ(box->lastCheckedMask, box);
-    EXPECT_FALSE(plain->lastCheckedMask);
+    EXPECT_EQ(box->lastCheckedMask.lock(), box);
+    EXPECT_FALSE(plain->lastCheckedMask.lock());
     EXPECT_EQ(std::make_tuple(box->lastBounds->x, box->lastBounds->y), std::make_tuple(25.0, 25.0));
 
     auto other = std::make_shared<Hitbox>(2, 2, 0, 0);
@@ -74,7 +74,7 @@ TEST(MaskTest, DispatchRecordsOnTheMaskThatRuns) {
     EXPECT_TRUE(box->collide(*other));
     EXPECT_EQ(std::make_tuple(box->lastBounds->x, box->lastBounds->y, box->lastBounds->width),
               std::make_tuple(7.0, 7.0, 4.0));
-    EXPECT_FALSE(other->lastCheckedMask);
+    EXPECT_FALSE(other->lastCheckedMask.lock());
 }
 
 TEST(MaskTest, CloneAndSetters) {
