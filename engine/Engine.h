@@ -45,6 +45,7 @@ class Region;
 class Scene;
 class Transition;
 class G;
+class Background;
 class BehaviorManager;
 class TimedTask;
 class EventMaster;
@@ -213,6 +214,8 @@ class Engine : public core::Object {
     void updateAtlases(const std::vector<int>& sceneAtlases, bool retainsAtlases);
     virtual void loadCamera();
     virtual void initLayers();
+    /// Draws the background into the colour layer over the whole stage.
+    virtual void setColorBackground(std::shared_ptr<Background> background);
     virtual void cleanup();
 
     // ---- scene switching ----
@@ -284,6 +287,8 @@ private:
     void advanceTweens();
     void stopLoop();
     bool loopStopped_ = false;
+    /// What the source said about the scene being loaded (its layers, tiles and background).
+    std::shared_ptr<void> sceneFacts_;
     /// The world's screen-bounds box (the world holds it by pointer) and the debug drawing target.
     std::shared_ptr<physics::P2AABB> screenBounds_;
     std::shared_ptr<physics::P2DebugGraphics> debugGraphics_;

@@ -1,4 +1,5 @@
 // Start-up, scene switching, scene loading and scene clean-up.
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/Array.h"
@@ -12,12 +13,18 @@
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
+#include "engine/models/Background.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/DeferredActor.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileLayer.h"
+#include "engine/models/scene/layers/BackgroundLayer.h"
+#include "platform/display/Shape.h"
 #include "platform/memory/Collector.h"
 
 namespace plindex {
@@ -133,7 +140,9 @@ void Engine::loadScene(int sceneID) {
         throw std::runtime_error(message);
     }
     sceneSource().load(*scene);
-    const SceneSource::SceneFacts facts = sceneSource().facts(*scene);
+    auto factsRef = std::make_shared<SceneSource::SceneFacts>(sceneSource().facts(*scene));
+    sceneFacts_ = factsRef;
+    const SceneSource::SceneFacts& facts = *factsRef;
     updateAtlases(facts.atlases, facts.retainsAtlases);
     if (facts.width > 0) sceneWidth = facts.width;
     if (facts.height > 0) sceneHeight = facts.height;
@@ -247,7 +256,78 @@ void Engine::loadCamera() {
 }
 
 void Engine::initLayers() {
-    services::initLayers(*this);
+    auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
+    setColorBackground(facts ? facts->colorBackground : nullptr);
+    animatedTiles = facts ? facts->animatedTiles : nullptr;
+    if (animatedTiles)
+        for (const core::Value& v : animatedTiles->items)
+            if (auto t = v.as<Tile>()) {
+                t->currFrame = 0;
+                t->currTime = 0;
+            }
+    layers =
+        facts && facts->layers ? facts->layers : std::make_shared<core::IntTable<core::Ref<RegularLayer>>>();
+    layersToDraw = core::IntMap::make();
+    layersByName = core::StrMap::make();
+    interactiveLayers = core::Array::make();
+    backgroundLayers = core::Array::make();
+
+    int highest = -1;
+    core::IntTable<core::Ref<RegularLayer>> byOrder;
+    layers->forEach([&](int32_t, const core::Ref<RegularLayer>& l) {
+        if (!l) return;
+        highest = std::max(highest, l->order);
+        byOrder.remove(l->order);
+        byOrder.set(l->order, l);
+        layersByName->set(l->layerName, core::Value(l));
+        if (std::dynamic_pointer_cast<Layer>(l))
+            interactiveLayers->push(core::Value(l));
+        else if (std::dynamic_pointer_cast<BackgroundLayer>(l))
+            backgroundLayers->push(core::Value(l));
+    });
+    // The scene data gives order 0 to the front-most layer; drawing order 0 is the back-most.
+    for (int i = 0; i <= highest; ++i) {
+        core::Ref<RegularLayer> l = byOrder.get(i);
+        if (!l) continue;  // a gap in the orders: no layer draws at that position
+        l->order = highest - i;
+        setKey(*layersToDraw, highest - i, core::Value(l));
+    }
+    const int interactiveCount = interactiveLayers->length();
+    bool bottomFound = false, middleFound = false;
+    int k = 0;
+    for (int d = 0; d <= highest; ++d) {
+        core::Ref<RegularLayer> l = layersToDraw->table.get(d).as<RegularLayer>();
+        if (auto bg = std::dynamic_pointer_cast<BackgroundLayer>(l)) {
+            bg->load();
+            master->addChild(bg);
+        } else if (auto layer = std::dynamic_pointer_cast<Layer>(l)) {
+            if (!bottomFound) {
+                bottomLayer = d;
+                bottomFound = true;
+            }
+            if (!middleFound && k == interactiveCount / 2) {
+                middleLayer = d;
+                middleFound = true;
+            }
+            master->addChild(layer);
+            setKey(*actorsPerLayer, layer->ID, core::Value(layer->actorContainer));
+            topLayer = d;
+            defaultGroup = layer->actorContainer;
+            if (NO_PHYSICS && layer->tiles) layer->tiles->mountGrid();
+            ++k;
+        }
+    }
+    if (!defaultGroup) {
+        auto plain = std::make_shared<RegularLayer>(0, "", 0, 1, 1, 1, "normal");
+        defaultGroup = plain;
+        master->addChild(plain);
+    }
+}
+
+void Engine::setColorBackground(std::shared_ptr<Background> background) {
+    if (!background || !colorLayer) return;
+    background->draw(colorLayer->graphics(), 0, 0, core::truncToInt(screenWidth * SCALE),
+                     core::truncToInt(screenHeight * SCALE));
 }
 
 // ---- actors ----

@@ -10,6 +10,9 @@
 #include "engine/graphics/G.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileLayer.h"
 #include "engine/utils/Utils.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
@@ -146,8 +149,22 @@ void clearLastCreated() {
 }
 void updateRegion(Region&, double) {}
 void updateAnimations(double) {}
-void updateAnimatedTiles(Engine&, double) {}
-void updateLayerPositions(Engine&, double) {}
+void updateAnimatedTiles(Engine& e, double dt) {
+    if (!e.animatedTiles) return;
+    const int n = e.animatedTiles->length();
+    for (int i = 0; i < n; ++i)
+        if (auto t = e.animatedTiles->get(i).as<Tile>()) {
+            t->update(dt);
+            e.tileUpdated = e.tileUpdated || t->updateSource;
+        }
+}
+
+void updateLayerPositions(Engine& e, double dt) {
+    if (!e.layers) return;
+    e.layers->forEach([dt](int32_t, const core::Ref<RegularLayer>& l) {
+        if (l) l->updatePosition(Engine::cameraX, Engine::cameraY, dt);
+    });
+}
 
 // ---- display ----
 
@@ -248,8 +265,12 @@ void setPosition(platform::Sprite* obj, double x, double y) {
     obj->y = y;
 }
 
-void initLayers(Engine&) {}
-void setScrollFactor(Engine&, int, double, double) {}
+void setScrollFactor(Engine& e, int layerID, double x, double y) {
+    // A layer ID that names no layer is ignored.
+    if (!e.layers) return;
+    if (core::Ref<RegularLayer> l = e.layers->get(layerID)) l->scrollFactorX = x;
+    if (core::Ref<RegularLayer> l = e.layers->get(layerID)) l->scrollFactorY = y;
+}
 
 void emptySceneDisplay(Engine& e) {
     if (e.master) Utils::removeAllChildren(e.master);
@@ -260,12 +281,59 @@ void emptySceneDisplay(Engine& e) {
         });
 }
 
-void clearTileBitmaps(Engine&) {}
-void clearLayerOverlays(Engine&) {}
-bool aimAtActorLayer(Engine&, Actor&) {
-    return false;
+namespace {
+template <class F>
+void forEachInteractive(Engine& e, F&& f) {
+    if (!e.interactiveLayers) return;
+    for (const core::Value& v : e.interactiveLayers->items)
+        if (auto l = v.as<Layer>()) f(*l);
 }
-void redrawTileLayers(Engine&) {}
+}  // namespace
+
+void clearTileBitmaps(Engine& e) {
+    forEachInteractive(e, [](Layer& l) {
+        if (l.tiles) l.tiles->clearBitmap();
+    });
+}
+
+void clearLayerOverlays(Engine& e) {
+    forEachInteractive(e, [](Layer& l) {
+        l.overlay->graphics().clear();
+        l.bitmapOverlay->graphics().clear();
+    });
+}
+
+bool aimAtActorLayer(Engine& e, Actor& a) {
+    auto layer = e.layers ? std::dynamic_pointer_cast<Layer>(e.layers->get(a.layerID)) : nullptr;
+    if (!layer) return false;
+    layer->drawnOn = true;
+    G& g = *e.g;
+    g.graphics = core::Value(layer->overlay->graphicsRef());
+    g.canvas = core::Value(layer->bitmapOverlay);
+    g.drawActor = true;
+    g.actor = std::static_pointer_cast<Actor>(a.shared_from_this());
+    double px, py;
+    if (a.smoothMove) {
+        px = a.drawX - std::floor(a.cacheWidth * 0.5) - a.currOffset->x;
+        py = a.drawY - std::floor(a.cacheHeight * 0.5) - a.currOffset->y;
+    } else {
+        px = a.colX;
+        py = a.colY;
+    }
+    g.x = g.scaleX * px;
+    g.y = g.scaleY * py;
+    g.resetGraphicsSettings();
+    return true;
+}
+
+void redrawTileLayers(Engine& e) {
+    forEachInteractive(e, [&e](Layer& l) {
+        if ((l.cameraMoved || e.tileUpdated) && l.tiles)
+            l.tiles->draw(core::truncToInt(l.scrollFactorX * Engine::cameraX),
+                          core::truncToInt(l.scrollFactorY * Engine::cameraY));
+        l.cameraMoved = false;
+    });
+}
 
 void aimAtTransitionLayer(Engine& e) {
     G& g = *e.g;

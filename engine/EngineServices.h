@@ -71,7 +71,6 @@ void addStatsOverlay(Engine& e);
 void bindEnterFrame(Engine& e);
 void unbindEnterFrame(Engine& e);
 void setPosition(platform::Sprite* obj, double x, double y);
-void initLayers(Engine& e);
 void setScrollFactor(Engine& e, int layerID, double x, double y);
 /// Empties the master and HUD layers and every layer's actor container.
 void emptySceneDisplay(Engine& e);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/IntMap.h"
 #include "core/Registry.h"
 
 namespace core {
@@ -13,7 +14,9 @@ class StrMap;
 
 namespace plindex {
 
+class Background;
 class Engine;
+class RegularLayer;
 class Scene;
 
 /// Where the engine gets its game data: the game data, scene definitions by ID and their files,
@@ -38,6 +41,11 @@ public:
         double gravityX = 0, gravityY = 0;
         std::vector<int> atlases;
         bool retainsAtlases = false;
+        /// The scene's layers by layer ID (null: none), its animated tiles (null: none) and its
+        /// colour background (null: none).
+        std::shared_ptr<core::IntTable<core::Ref<RegularLayer>>> layers;
+        core::Ref<core::Array> animatedTiles;
+        std::shared_ptr<Background> colorBackground;
     };
     virtual SceneFacts facts(Scene& scene) = 0;
     /// True when the atlas stays loaded in every scene.

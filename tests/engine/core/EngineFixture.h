@@ -21,6 +21,9 @@
 
 namespace enginetest {
 
+/// Sets the test settings' physics mode (0 physics world, 1 simple collision only).
+void TestSettings_physicsMode(int mode);
+
 /// Scenes by ID with a default; records every load, unload and atlas change.
 class TestScenes : public plindex::SceneSource {
 public:

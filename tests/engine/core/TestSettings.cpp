@@ -24,4 +24,8 @@ VOSTRIK_REGISTER(TestSettings, "enginetest.Settings", "") {
         .staticField("showConsole", &TestSettings::showConsole);
 }
 
+void TestSettings_physicsMode(int mode) {
+    TestSettings::physicsMode = mode;
+}
+
 }  // namespace enginetest

@@ -1,0 +1,201 @@
+// Layer bookkeeping at a scene load and the draw pass over layers, actors and tiles.
+#include "engine/ProjectSettings.h"
+#include "engine/graphics/G.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/TileLayer.h"
+#include "engine/models/scene/layers/BackgroundLayer.h"
+#include "platform/display/Graphics.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace plindex;
+using core::Value;
+using enginetest::EngineTest;
+
+namespace {
+using Table = core::IntTable<core::Ref<RegularLayer>>;
+core::Ref<Layer> tiles(int id, int order) {
+    return std::make_shared<Layer>(id, "Layer " + std::to_string(id), order, 1, 1, 1, "normal", nullptr);
+}
+core::Ref<BackgroundLayer> backdrop(int id, int order) {
+    return std::make_shared<BackgroundLayer>(id, "Back " + std::to_string(id), order, 0.5, 0.5, 1, "normal",
+                                             9, false);
+}
+}  // namespace
+
+class LayersTest : public EngineTest {
+protected:
+    /// Gives scene `id` these layers.
+    std::shared_ptr<Table> layersOf(int id, std::vector<core::Ref<RegularLayer>> ls) {
+        auto t = std::make_shared<Table>();
+        for (auto& l : ls) t->set(l->ID, l);
+        scenes->facts_[id].layers = t;
+        return t;
+    }
+};
+
+TEST_F(LayersTest, DrawOrdersRunBackToFront) {
+    auto front = backdrop(10, 0), back = backdrop(13, 3);
+    auto upper = tiles(11, 1), lower = tiles(12, 2);
+    layersOf(1, {front, upper, lower, back});
+    start();
+    EXPECT_EQ(back->order, 0);
+    EXPECT_EQ(lower->order, 1);
+    EXPECT_EQ(upper->order, 2);
+    EXPECT_EQ(front->order, 3);
+    EXPECT_EQ(engine->bottomLayer, 1);
+    EXPECT_EQ(engine->middleLayer, 2) << "the interactive layer seen at k = 1, half of 2";
+    EXPECT_EQ(engine->topLayer, 2);
+    ASSERT_EQ(engine->master->numChildren(), 4);
+    EXPECT_EQ(engine->master->getChildAt(0), back);
+    EXPECT_EQ(engine->master->getChildAt(3), front);
+    EXPECT_TRUE(back->loaded && front->loaded);
+    EXPECT_EQ(engine->defaultGroup, upper->actorContainer);
+    EXPECT_EQ(engine->actorsPerLayer->table.get(12).object().get(),
+              static_cast<core::Object*>(lower->actorContainer.get()));
+    EXPECT_EQ(engine->interactiveLayers->length(), 2);
+    EXPECT_EQ(engine->backgroundLayers->length(), 2);
+    EXPECT_TRUE(engine->layersByName->get("Back 13").object());
+    EXPECT_FALSE(lower->tiles->gridMounted) << "with physics on no tile grid is built";
+    EXPECT_EQ(engine->camera->layerID, 2) << "the camera sits on the top layer";
+}
+
+TEST_F(LayersTest, OneInteractiveLayerIsBottomMiddleAndTop) {
+    layersOf(1, {tiles(5, 0)});
+    start();
+    EXPECT_EQ(engine->bottomLayer, 0);
+    EXPECT_EQ(engine->middleLayer, 0);
+    EXPECT_EQ(engine->topLayer, 0);
+}
+
+TEST_F(LayersTest, DefaultGroupFallsBackToAPlainLayerOnlyWhenNoneWasEverLoaded) {
+    layersOf(1, {backdrop(1, 0)});
+    auto interactive = tiles(3, 0);
+    layersOf(2, {interactive});
+    start();
+    ASSERT_TRUE(engine->defaultGroup);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RegularLayer>(engine->defaultGroup)) << "the fallback plain layer";
+    EXPECT_EQ(engine->defaultGroup->parent(), engine->master.get());
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    EXPECT_EQ(engine->defaultGroup, interactive->actorContainer);
+    engine->switchScene(1, nullptr, nullptr);
+    frame(10);
+    EXPECT_EQ(engine->defaultGroup, interactive->actorContainer) << "kept from the earlier scene";
+}
+
+TEST_F(LayersTest, ScrollFactorsAndLayerPositions) {
+    auto l = tiles(4, 0);
+    layersOf(1, {l});
+    start();
+    engine->setScrollFactor(4, 0.5, Value());
+    EXPECT_EQ(l->scrollFactorX, 0.5);
+    EXPECT_EQ(l->scrollFactorY, 0.5);
+    engine->setScrollFactor(4, 0.5, Value(0));
+    EXPECT_EQ(l->scrollFactorY, 0);
+    engine->setScrollFactor(99, 2, Value());  // no such layer: ignored
+
+    Engine::sceneWidth = 2000;
+    engine->moveCamera(500, 0);
+    engine->acc = 0;
+    frame(11);
+    EXPECT_DOUBLE_EQ(l->x, 0.5 * Engine::cameraX) << "every layer follows the camera in each step";
+}
+
+TEST_F(LayersTest, DrawPassAimsTheContextAtEachDrawingActorsLayer) {
+    auto l = tiles(2, 0);
+    layersOf(1, {l});
+    start();
+    auto quiet = std::make_shared<Actor>();
+    quiet->ID = 1;
+    quiet->layerID = 2;
+    quiet->whenDrawingListeners = core::Array::make();
+    engine->allActors->set(1, quiet);
+    frame(1);
+    EXPECT_FALSE(l->drawnOn) << "an actor without when-drawing listeners touches nothing";
+
+    auto smooth = std::make_shared<Actor>();
+    smooth->ID = 2;
+    smooth->layerID = 2;
+    smooth->smoothMove = true;
+    smooth->drawX = 100;
+    smooth->cacheWidth = 31;
+    std::vector<double> xs;
+    smooth->whenDrawingListeners->push(recorder("smooth", [&](std::span<const Value> a) {
+        auto g = a[0].as<G>();
+        xs.push_back(g->x);
+        EXPECT_TRUE(g->drawActor);
+        EXPECT_EQ(g->graphics.object().get(), static_cast<core::Object*>(l->overlay->graphicsRef().get()));
+        EXPECT_EQ(g->actor, smooth);
+    }));
+    auto lost = std::make_shared<Actor>();
+    lost->ID = 3;
+    lost->layerID = 77;
+    lost->whenDrawingListeners->push(recorder("lost"));
+    engine->allActors->set(2, smooth);
+    engine->allActors->set(3, lost);
+    engine->whenDrawingListeners->push(recorder("scene", [&](std::span<const Value> a) {
+        auto g = a[0].as<G>();
+        EXPECT_FALSE(g->drawActor);
+        EXPECT_EQ(g->graphics.object().get(),
+                  static_cast<core::Object*>(engine->transitionLayer->graphicsRef().get()));
+        EXPECT_EQ(g->x, 0);
+    }));
+    frame(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"smooth", "scene"}))
+        << "an actor on no scene layer is skipped";
+    ASSERT_EQ(xs.size(), 1u);
+    EXPECT_DOUBLE_EQ(xs[0], Engine::SCALE * 85) << "100 - floor(31 / 2)";
+    EXPECT_TRUE(l->drawnOn);
+}
+
+TEST_F(LayersTest, DeadHudActorsLeaveTheHudTableInTheNextFrame) {
+    start();
+    auto alive = std::make_shared<Actor>();
+    alive->ID = 1;
+    auto dead = std::make_shared<Actor>();
+    dead->ID = 2;
+    engine->hudActors->set(1, alive);
+    engine->hudActors->set(2, dead);
+    engine->hudActors->set(2, dead);
+    dead->dead = true;
+    frame(1);
+    EXPECT_TRUE(engine->hudActors->exists(1));
+    EXPECT_FALSE(engine->hudActors->exists(2)) << "both of its entries are gone";
+}
+
+TEST_F(LayersTest, TilesRedrawOnlyWhenTheViewCrossesATileOrATileAnimates) {
+    auto l = tiles(2, 0);
+    l->tileWidth = l->tileHeight = 32;
+    layersOf(1, {l});
+    start();
+    const int before = l->tiles->draws;
+    engine->acc = 0;
+    frame(11);
+    EXPECT_EQ(l->tiles->draws, before) << "a still camera redraws nothing";
+    Engine::sceneWidth = 4000;
+    engine->moveCamera(240 + 40, 160);  // view offset -40: tile column -2 of 32-pixel tiles
+    frame(10);
+    EXPECT_EQ(l->tiles->draws, before + 1);
+    EXPECT_EQ(l->tiles->lastX, -40);
+    engine->moveCamera(240 + 50, 160);
+    frame(10);
+    EXPECT_EQ(l->tiles->draws, before + 1) << "moving within the same tile column";
+    engine->moveCamera(240 + 70, 160);
+    frame(10);
+    EXPECT_EQ(l->tiles->draws, before + 2);
+    engine->tileUpdated = true;
+    frame(1);
+    EXPECT_EQ(l->tiles->draws, before + 3);
+    EXPECT_FALSE(engine->tileUpdated);
+}
+
+TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
+    enginetest::TestSettings_physicsMode(1);
+    auto l = tiles(2, 0);
+    layersOf(1, {l});
+    start();
+    EXPECT_TRUE(Engine::NO_PHYSICS);
+    EXPECT_TRUE(l->tiles->gridMounted);
+    EXPECT_FALSE(engine->world);
+    enginetest::TestSettings_physicsMode(0);
+}
