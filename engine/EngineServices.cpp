@@ -10,6 +10,7 @@
 #include "engine/graphics/G.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Animation.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
@@ -147,8 +148,11 @@ void clearLastCreated() {
     Script::lastCreatedRegion = core::Value();
     Script::lastCreatedTerrainRegion = core::Value();
 }
+// Regions arrive with their own subsystem; the engine makes none yet.
 void updateRegion(Region&, double) {}
-void updateAnimations(double) {}
+void updateAnimations(double dt) {
+    Animation::updateAll(dt);
+}
 void updateAnimatedTiles(Engine& e, double dt) {
     if (!e.animatedTiles) return;
     const int n = e.animatedTiles->length();
@@ -348,6 +352,7 @@ void aimAtTransitionLayer(Engine& e) {
     g.resetGraphicsSettings();
 }
 
+// Shaders and sheet animations arrive with the graphics subsystem.
 void captureFirstShader(Engine&) {}
 void refreshAnimationFrame(Actor&) {}
 
