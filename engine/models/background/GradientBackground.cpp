@@ -11,11 +11,9 @@ GradientBackground::GradientBackground(int topColor, int bottomColor)
     : Resource(0, "Gradient Background", -1), topColor(topColor), bottomColor(bottomColor) {}
 
 void GradientBackground::draw(platform::Graphics& g, int, int, int width, int height) {
-    // The gradient box: width x height turned a quarter turn, so it runs from top to bottom.
-    const double r = M_PI * 0.5;
-    platform::Matrix m(std::cos(r) * width / 1638.4, std::sin(r) * width / 1638.4,
-                       -std::sin(r) * height / 1638.4, std::cos(r) * height / 1638.4, width / 2.0,
-                       height / 2.0);
+    // The gradient box turned a quarter turn, so it runs from top to bottom.
+    platform::Matrix m;
+    m.createGradientBox(width, height, M_PI * 0.5, 0, 0);
     g.clear();
     g.beginGradientFill(platform::GradientType::Linear, {uint32_t(topColor), uint32_t(bottomColor)},
                         {100, 100}, {0, 255}, m);

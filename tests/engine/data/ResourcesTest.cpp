@@ -21,6 +21,7 @@
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/Tileset.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -251,6 +252,22 @@ TEST_F(ResourcesTest, ColourAndGradientBackgrounds) {
     EXPECT_EQ(g->topColor, int(0xFF010203));
     EXPECT_EQ(g->bottomColor, int(0xFF040506));
     EXPECT_EQ(g->name, "Gradient Background");
+}
+
+TEST_F(ResourcesTest, ColourBackgroundsDrawTheScreenRectangle) {
+    using T = platform::GraphicsCommand::Type;
+    platform::Graphics g;
+    g.beginFill(0x123456);  // something earlier: a transparent background leaves it alone
+    ColorBackground(ColorBackground::TRANSPARENT).draw(g, 0, 0, 960, 640);
+    EXPECT_EQ(g.commands().size(), 1u);
+    ColorBackground(int(0xFF0080FF)).draw(g, 5, 5, 960, 640);
+    ASSERT_EQ(g.commands().size(), 3u);  // cleared, then fill, rectangle, end
+    EXPECT_EQ(g.commands()[0].color, 0x0080FFu);
+    EXPECT_EQ(g.commands()[1].type, T::DrawRect);
+    EXPECT_EQ(g.commands()[1].p[2], 960);
+    GradientBackground(int(0xFF000000), int(0xFFFFFFFF)).draw(g, 0, 0, 960, 640);
+    ASSERT_EQ(g.commands().size(), 3u);
+    EXPECT_EQ(g.commands()[0].type, T::BeginGradientFill);
 }
 
 TEST_F(ResourcesTest, ImageBackgroundFramesAndScrolling) {
