@@ -212,6 +212,7 @@ GLRenderer::GLRenderer() {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
     }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
     checkGL("renderer set-up");
 }
 
@@ -324,6 +325,16 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
         }
         if (b.count == 0) continue;
         if (b.texture && (b.texture->width() == 0 || b.texture->height() == 0)) continue;
+        if (b.texture && (b.texture->width() > maxTexture_ || b.texture->height() > maxTexture_)) {
+            if (!reportedOversize_) {
+                reportedOversize_ = true;
+                core::log("GLRenderer", 1,
+                          "An image of " + std::to_string(b.texture->width()) + " x " +
+                              std::to_string(b.texture->height()) + " exceeds the GL texture limit of " +
+                              std::to_string(maxTexture_) + " and is not drawn");
+            }
+            continue;
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture ? textureFor(b.texture) : white_);
         glBindSampler(0, samplers_[(b.smooth ? 1 : 0) | (b.repeat ? 2 : 0)]);
         applyBlend(b.blend);

@@ -49,7 +49,9 @@ private:
     size_t vboCapacity_ = 0;
     std::unordered_map<uint64_t, Texture> textures_;
     std::vector<uint32_t> staging_;
-    unsigned reportedViewErrors_ = 0;  ///< premultiplied pixels on their way to a texture
+    unsigned reportedViewErrors_ = 0;
+    int maxTexture_ = 4096;
+    bool reportedOversize_ = false;  ///< premultiplied pixels on their way to a texture
 };
 
 /// Compiles and links a GLSL program from vertex and fragment text; throws a

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Log.h"
 #include "core/ScriptError.h"
 #include "platform/app/Application.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"
 #include "platform/display/GLView.h"
@@ -242,4 +244,18 @@ TEST_F(GLWindow, GameControllerEventsReachTheStage) {
     EXPECT_TRUE(axis) << ::testing::PrintToString(seen);
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(stickIndex);
+}
+
+TEST_F(GLWindow, ImagesBeyondTheTextureLimitAreSkippedWithALogLine) {
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    ASSERT_GT(max, 0);
+    auto wide = std::make_shared<BitmapData>(max + 1, 1, false, 0xFFFF0000u);
+    auto bmp = std::make_shared<Bitmap>(wide);
+    app->stage().addChild(bmp);
+    core::LogCapture log;
+    app->frame();
+    app->frame();
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("exceeds the GL texture limit"), std::string::npos) << log.texts()[0];
 }
