@@ -292,6 +292,45 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
                 return core::Value(t);
             },
             nullptr)
+        .custom(
+            "scenes",
+            [](GameModel& m) {
+                if (!m.scenes) return core::Value();
+                auto t = core::IntMap::make();
+                m.scenes->forEach(
+                    [&](int k, const core::Ref<Scene>& sc) { t->table.set(k, core::Value(sc)); });
+                return core::Value(t);
+            },
+            nullptr)
+        .custom(
+            "autotileFormats",
+            [](GameModel& m) {
+                auto t = core::IntMap::make();
+                m.autotileFormats.forEach(
+                    [&](int k, const core::Ref<AutotileFormat>& f) { t->table.set(k, core::Value(f)); });
+                return core::Value(t);
+            },
+            nullptr)
+        .custom(
+            "collisionGroups",
+            [](GameModel& m) {
+                auto a = core::Array::make();
+                for (auto& p : m.collisionGroups) a->push(core::Value(p));
+                return core::Value(a);
+            },
+            nullptr)
+        .custom(
+            "groupsCollidesWith",
+            [](GameModel& m) {
+                auto t = core::IntMap::make();
+                m.groupsCollidesWith.forEach([&](int k, const std::vector<int>& ids) {
+                    auto a = core::Array::make();
+                    for (int id : ids) a->push(id);
+                    t->table.set(k, core::Value(a));
+                });
+                return core::Value(t);
+            },
+            nullptr)
         .method<&GameModel::loadScenes>("loadScenes")
         .method<&GameModel::readPoint>("readPoint")
         .staticField("INHERIT_ID", &inherit, false)
@@ -300,6 +339,18 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .staticField("TERRAIN_ID", &terrain, false)
         .staticField("DOODAD_ID", &doodad, false)
         .staticField("ACTOR_ID", &actor, false)
+        .staticCustom(
+            "collisionMap",
+            [] {
+                auto rows = core::Array::make();
+                for (auto& row : GameModel::collisionMap) {
+                    auto r = core::Array::make();
+                    for (bool cell : row) r->push(cell);
+                    rows->push(core::Value(r));
+                }
+                return core::Value(rows);
+            },
+            nullptr)
         .staticMethod<&GameModel::get>("get");
 }
 

@@ -222,3 +222,24 @@ TEST_F(GameModelTest, ScenesComeFromTheSceneList) {
     EXPECT_TRUE(Data::instance->sceneListXML.isNull());
     EXPECT_FALSE(Data::instance->scenesXML);
 }
+
+TEST_F(GameModelTest, ReachableByName) {
+    setFiles(game(R"(<cgroups><p g1="0" g2="3"/></cgroups>)"), "<resources/>",
+             R"(<scenes><s id="7" name="L"/></scenes>)");
+    load();
+    auto m = GameModel::get();
+    m->loadScenes();
+    const char* cls = "com.plindex.models.GameModel";
+    EXPECT_EQ(core::Registry::getStatic(cls, "PLAYER_ID").toInt(), 0);
+    EXPECT_EQ(core::Registry::getStatic(cls, "INHERIT_ID").toInt(), -1000);
+    EXPECT_EQ(core::Registry::getStatic(cls, "collisionMap").toText().substr(0, 23),
+              "[[false,false,false,tru");
+    EXPECT_EQ(core::Registry::get(*m, "groups").array()->length(), 5);
+    auto partnersByName = core::Registry::get(*m, "groupsCollidesWith").as<core::IntMap>();
+    ASSERT_TRUE(partnersByName);
+    EXPECT_EQ(partnersByName->table.get(0).toText(), "[3]");
+    auto scenes = core::Registry::get(*m, "scenes").as<core::IntMap>();
+    ASSERT_TRUE(scenes);
+    EXPECT_EQ(scenes->table.get(7).as<Scene>()->name, "L");
+    EXPECT_EQ(core::Registry::get(*m, "collisionGroups").array()->length(), 1);
+}
