@@ -3,7 +3,8 @@
 # Warnings as errors on our own code only.
 function(vostrik_warnings target)
   # -Wno-restrict: g++ 12 reports false overlaps in inlined std::string concatenation at -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter -Wno-restrict)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # vostrik_layer(<name> [DEPS <lib>...] [PUBLIC_LIBS <lib>...])
