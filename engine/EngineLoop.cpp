@@ -15,6 +15,9 @@ namespace plindex {
 // ---- frame callback ----
 
 void Engine::onUpdate(const core::Value&) {
+    // Once a scene load found no scene the loop is over, even for a caller that still holds the
+    // handler.
+    if (loopStopped_) return;
     const double now = double(timer());
     double elapsed = now - lastTime;
     if (elapsed >= 200) elapsed = 200;
@@ -32,8 +35,6 @@ void Engine::onUpdate(const core::Value&) {
         enter->cleanup();
         enter = nullptr;
     }
-    // A scene load that found no scene stops the loop from inside this frame.
-    if (loopStopped_) return;
     postUpdate(now);
 }
 
