@@ -103,16 +103,16 @@ core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement&
             dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") +
                               ": " + e.what());
         }
-        FixtureSpec spec;
-        spec.def = std::make_shared<physics::P2FixtureDef>();
-        spec.shape = shape.shape;
-        spec.def->shape = spec.shape.get();
-        spec.def->density = DataParse::toFloat(el.att("density"));
-        spec.def->friction = DataParse::toFloat(el.att("fric"));
-        spec.def->restitution = DataParse::toFloat(el.att("rest"));
-        spec.def->isSensor = sensor;
-        spec.def->groupID = DataParse::toInt(el.att("gid"));
-        replaceIn(out, id, std::move(spec));
+        FixtureSpec fixture;
+        fixture.def = std::make_shared<physics::P2FixtureDef>();
+        fixture.shape = shape.shape;
+        fixture.def->shape = fixture.shape.get();
+        fixture.def->density = DataParse::toFloat(el.att("density"));
+        fixture.def->friction = DataParse::toFloat(el.att("fric"));
+        fixture.def->restitution = DataParse::toFloat(el.att("rest"));
+        fixture.def->isSensor = sensor;
+        fixture.def->groupID = DataParse::toInt(el.att("gid"));
+        replaceIn(out, id, std::move(fixture));
     }
     return out;
 }
