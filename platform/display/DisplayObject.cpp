@@ -12,7 +12,19 @@ namespace platform {
 
 namespace {
 constexpr double kDegToRad = 0.017453292519943295;
+
+// The axis-aligned box around a rectangle's four corners taken through a transform.
+Rectangle transformedBounds(const Matrix& m, const Rectangle& b) {
+    double xs[4] = {b.x, b.right(), b.right(), b.x}, ys[4] = {b.y, b.y, b.bottom(), b.bottom()};
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double px = m.transformX(xs[i], ys[i]), py = m.transformY(xs[i], ys[i]);
+        x0 = std::min(x0, px), x1 = std::max(x1, px);
+        y0 = std::min(y0, py), y1 = std::max(y1, py);
+    }
+    return Rectangle(x0, y0, x1 - x0, y1 - y0);
 }
+}  // namespace
 
 DisplayObject::~DisplayObject() = default;
 
@@ -100,14 +112,7 @@ Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
         inv.invert();
         m.concat(inv);
     }
-    double xs[4] = {b.x, b.right(), b.right(), b.x}, ys[4] = {b.y, b.y, b.bottom(), b.bottom()};
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double px = m.transformX(xs[i], ys[i]), py = m.transformY(xs[i], ys[i]);
-        x0 = std::min(x0, px), x1 = std::max(x1, px);
-        y0 = std::min(y0, py), y1 = std::max(y1, py);
-    }
-    return Rectangle(x0, y0, x1 - x0, y1 - y0);
+    return transformedBounds(m, b);
 }
 
 namespace {
@@ -116,14 +121,7 @@ Rectangle parentBounds(const DisplayObject& o) {
     Rectangle b;
     if (!o.localBounds(b)) return Rectangle();
     const Matrix& m = o.localMatrix();
-    double xs[4] = {b.x, b.right(), b.right(), b.x}, ys[4] = {b.y, b.y, b.bottom(), b.bottom()};
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double px = m.transformX(xs[i], ys[i]), py = m.transformY(xs[i], ys[i]);
-        x0 = std::min(x0, px), x1 = std::max(x1, px);
-        y0 = std::min(y0, py), y1 = std::max(y1, py);
-    }
-    return Rectangle(x0, y0, x1 - x0, y1 - y0);
+    return transformedBounds(m, b);
 }
 }  // namespace
 
