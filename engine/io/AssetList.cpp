@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "engine/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/io/DataParse.h"
 
@@ -30,14 +29,13 @@ void eachEntry(const std::string& text, const std::string& kind, F&& f) {
 
 void AssetList::loadResources(core::StrMap& assets) {
     std::string list = Data::textSource(PATH);
-    std::string base = "assets/graphics/" + Engine::IMG_BASE + "/";
     int k = 0;
     eachEntry(list, "text", [&](const std::string& file, const std::string& key) {
-        std::string text = Data::textSource(base + file);
+        std::string text = Data::textSource(Data::graphicPath(file));
         if (!text.empty()) assets.set(key, text);
     });
     eachEntry(list, "image", [&](const std::string& file, const std::string& key) {
-        core::Value img = Data::imageSource(base + file);
+        core::Value img = Data::imageSource(Data::graphicPath(file));
         if (!img.isNull()) assets.set(key, img);
         if (Data::instance) Data::instance->updatePreloader(15 + k * 50 / 169);
         ++k;

@@ -1,6 +1,7 @@
 #include "engine/io/Data.h"
 
 #include "core/Log.h"
+#include "engine/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/AbstractReader.h"
 #include "engine/io/ActorTypeReader.h"
@@ -49,6 +50,10 @@ std::function<core::Ref<AssetLoader>()> Data::loaderFactory = [] {
     return std::dynamic_pointer_cast<AssetLoader>(core::Registry::create("scripts.MyAssets"));
 };
 std::function<core::Value(const std::string&)> Data::imageSource = readImage;
+
+std::string Data::graphicPath(const std::string& file) {
+    return "assets/graphics/" + Engine::IMG_BASE + "/" + file;
+}
 
 Data::Data() : resourceMap(core::StrMap::make()), resourceAssets(core::StrMap::make()) {
     gameText_ = textSource("assets/data/game.xml");

@@ -60,6 +60,8 @@ class Data : public core::Object {
     static std::function<core::Ref<AssetLoader>()> loaderFactory;
     /// How cached images are read (path to image value, null when unreadable).
     static std::function<core::Value(const std::string& path)> imageSource;
+    /// Path of an image of the active image set: "assets/graphics/" + image set + "/" + file.
+    static std::string graphicPath(const std::string& file);
 
     /// Progress hook; does nothing.
     virtual void updatePreloader(int) {}

@@ -35,7 +35,7 @@ void Font::loadGraphics() {
         auto data = Data::get();
         std::string key = std::to_string(ID) + ".fnt";
         core::Value desc = data->resourceAssets->get(key);
-        std::string path = "assets/graphics/" + Engine::IMG_BASE + "/font-" + std::to_string(ID);
+        std::string path = Data::graphicPath("font-" + std::to_string(ID));
         if (!desc.isString() || desc.str().empty()) {
             // Without its description the font cannot be built; it draws with the default font.
             core::log("Font", 0, "Font " + sID + " has no description under " + key + " (" + path + ".fnt)");

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Array.h"
-#include "engine/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"
@@ -59,9 +58,8 @@ std::string Animation::key() const {
 }
 
 void Animation::loadGraphics() {
-    imgData = Data::get()->getGraphicAsset(key(), "assets/graphics/" + Engine::IMG_BASE + "/sprite-" +
-                                                      std::to_string(parentID) + "-" +
-                                                      std::to_string(animID) + ".png");
+    imgData = Data::get()->getGraphicAsset(key(), Data::graphicPath("sprite-" + std::to_string(parentID) +
+                                                                    "-" + std::to_string(animID) + ".png"));
 }
 
 void Animation::unloadGraphics() {

@@ -41,10 +41,10 @@ void ImageBackground::loadGraphics() {
     int n = durations.empty() ? 1 : int(durations.size());
     std::vector<std::shared_ptr<platform::BitmapData>> images;
     for (int i = 0; i < n; ++i)
-        images.push_back(data->getGraphicAsset(frameKey(i), "assets/graphics/" + Engine::IMG_BASE +
-                                                                "/background-" + std::to_string(ID) + "-" +
-                                                                std::to_string(i) + ".png")
-                             .as<platform::BitmapData>());
+        images.push_back(
+            data->getGraphicAsset(frameKey(i), Data::graphicPath("background-" + std::to_string(ID) + "-" +
+                                                                 std::to_string(i) + ".png"))
+                .as<platform::BitmapData>());
     frames.clear();
     for (auto& image : images) {
         if (repeats && image) {

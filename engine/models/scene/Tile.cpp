@@ -17,18 +17,6 @@ namespace plindex {
 
 core::Ref<platform::Rectangle> Tile::rect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
 
-namespace {
-
-std::shared_ptr<platform::BitmapData> asBitmap(const core::Value& v) {
-    return v.as<platform::BitmapData>();
-}
-
-std::string imagePath(const std::string& file) {
-    return "assets/graphics/" + Engine::IMG_BASE + "/" + file;
-}
-
-}  // namespace
-
 Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, std::vector<int> durations,
            core::Ref<AutotileFormat> format, std::shared_ptr<core::IntTable<int>> mergeSet,
            const core::Ref<Tileset>& parentSet)
@@ -75,8 +63,10 @@ core::Ref<platform::Rectangle> Tile::getSource(int tileWidth, int tileHeight) {
 void Tile::loadGraphics() {
     auto p = parent.lock();
     if (!p || !(durations.size() > 1 || autotileFormat)) return;
-    auto img = asBitmap(Data::get()->getGraphicAsset(
-        key(), imagePath("tileset-" + std::to_string(p->ID) + "-" + std::to_string(tileID) + ".png")));
+    auto img = Data::get()
+                   ->getGraphicAsset(key(), Data::graphicPath("tileset-" + std::to_string(p->ID) + "-" +
+                                                              std::to_string(tileID) + ".png"))
+                   .as<platform::BitmapData>();
     if (!autotileFormat) {
         loadAnimationPixels(img);
         return;

@@ -19,18 +19,6 @@ namespace plindex {
 
 core::Ref<platform::Rectangle> Tileset::temp;
 
-namespace {
-
-std::shared_ptr<platform::BitmapData> asBitmap(const core::Value& v) {
-    return v.as<platform::BitmapData>();
-}
-
-std::string imagePath(const std::string& file) {
-    return "assets/graphics/" + Engine::IMG_BASE + "/" + file;
-}
-
-}  // namespace
-
 Tileset::Tileset(int ID, int atlasID, std::string name, int framesAcross, int framesDown, int tileWidth,
                  int tileHeight, std::vector<core::Ref<Tile>> tiles)
     : Resource(ID, std::move(name), atlasID),
@@ -47,8 +35,10 @@ Tileset::Tileset(int ID, int atlasID, std::string name, int framesAcross, int fr
 Tileset::~Tileset() = default;
 
 void Tileset::loadGraphics() {
-    pixels = asBitmap(Data::get()->getGraphicAsset(std::to_string(ID) + ".png",
-                                                   imagePath("tileset-" + std::to_string(ID) + ".png")));
+    pixels = Data::get()
+                 ->getGraphicAsset(std::to_string(ID) + ".png",
+                                   Data::graphicPath("tileset-" + std::to_string(ID) + ".png"))
+                 .as<platform::BitmapData>();
     for (auto& t : tiles)
         if (t) t->loadGraphics();
     if (!tiles.empty()) setupTilesheet();
