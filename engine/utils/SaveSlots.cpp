@@ -19,17 +19,12 @@ void report(const core::Value& onComplete, bool ok) {
 
 void SaveSlots::saveGame(const std::string& slot, const core::Ref<core::StrMap>& attributes,
                          const core::Value& onComplete) {
-    auto so = SharedObject::getLocal(slot);
-    attributes->map.forEach([&](const std::string& k, const core::Value& v) { so->data()->set(k, v); });
-    SavedMaps::flushSharedObject(so, onComplete);
+    SavedMaps::saveMap(attributes, slot, onComplete);
 }
 
 void SaveSlots::loadGame(const std::string& slot, const core::Ref<core::StrMap>& attributes,
                          const core::Value& onComplete) {
-    auto so = SharedObject::getLocal(slot);
-    bool readable = so->state() != SharedObject::State::Unreadable;
-    so->data()->map.forEach([&](const std::string& k, const core::Value& v) { attributes->set(k, v); });
-    report(onComplete, readable);
+    SavedMaps::loadMap(attributes, slot, onComplete);
 }
 
 void SaveSlots::saveData(const std::string& slot, const std::string& tag, const core::Value& value,

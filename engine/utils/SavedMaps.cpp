@@ -18,16 +18,20 @@ void report(const core::Value& onComplete, bool ok) {
 
 void SavedMaps::saveToSharedObject(const core::Ref<platform::SharedObject>& so, const std::string& key,
                                    const core::Value& value) {
-    so->data()->set(key, value);
+    if (so) so->data()->set(key, value);
 }
 
 core::Value SavedMaps::loadFromSharedObject(const core::Ref<platform::SharedObject>& so,
                                             const std::string& key) {
-    return so->data()->get(key);
+    return so ? so->data()->get(key) : core::Value();
 }
 
 bool SavedMaps::flushSharedObject(const core::Ref<platform::SharedObject>& so,
                                   const core::Value& onComplete) {
+    if (!so) {
+        report(onComplete, false);
+        return false;
+    }
     int status;
     try {
         status = so->flush();
@@ -42,6 +46,10 @@ bool SavedMaps::flushSharedObject(const core::Ref<platform::SharedObject>& so,
 
 void SavedMaps::saveMap(const core::Ref<core::StrMap>& map, const std::string& fileName,
                         const core::Value& onComplete) {
+    if (!map) {
+        report(onComplete, false);
+        return;
+    }
     auto so = platform::SharedObject::getLocal(fileName);
     map->map.forEach([&](const std::string& k, const core::Value& v) { so->data()->set(k, v); });
     flushSharedObject(so, onComplete);
@@ -50,7 +58,7 @@ void SavedMaps::saveMap(const core::Ref<core::StrMap>& map, const std::string& f
 void SavedMaps::loadMap(const core::Ref<core::StrMap>& map, const std::string& fileName,
                         const core::Value& onComplete) {
     auto so = platform::SharedObject::getLocal(fileName);
-    if (so->state() == platform::SharedObject::State::Unreadable) {
+    if (!map || so->state() == platform::SharedObject::State::Unreadable) {
         report(onComplete, false);
         return;
     }

@@ -136,3 +136,21 @@ TEST_F(SavedMapsTest, ReachableByNameAsUtilsStatics) {
     EXPECT_EQ(core::Registry::callStatic("com.plindex.utils.Utils", "loadFromSharedObject", get), Value(1));
     EXPECT_EQ(reports.got, std::vector<bool>{true});
 }
+
+TEST_F(SavedMapsTest, NullMapOrStoreFromAScriptIsReportedNotACrash) {
+    const char* utils = "com.plindex.utils.Utils";
+    for (const char* fn : {"saveMap", "loadMap"}) {
+        std::vector<Value> args{Value(), Value("pad"), reports.fn()};
+        EXPECT_NO_THROW(core::Registry::callStatic(utils, fn, args)) << fn;
+    }
+    std::vector<Value> set{Value(), Value("k"), Value(1)};
+    EXPECT_NO_THROW(core::Registry::callStatic(utils, "saveToSharedObject", set));
+    std::vector<Value> get{Value(), Value("k")};
+    EXPECT_TRUE(core::Registry::callStatic(utils, "loadFromSharedObject", get).isNull());
+    std::vector<Value> flush{Value(), reports.fn()};
+    EXPECT_EQ(core::Registry::callStatic(utils, "flushSharedObject", flush), Value(false));
+    SaveSlots::saveGame("pad", nullptr, reports.fn());
+    SaveSlots::loadGame("pad", nullptr, reports.fn());
+    EXPECT_EQ(reports.got, std::vector<bool>(5, false));
+    EXPECT_FALSE(std::ifstream(dir / "pad.sol").good());  // nothing was written
+}
