@@ -16,7 +16,7 @@ bool SoundChannel::muted = false;
 
 SoundChannel::SoundChannel(core::Value engine, int channelNum)
     : channelNum(channelNum),
-      engine(std::move(engine)),
+      engine(engine.object()),
       transform(std::make_shared<platform::SoundTransform>(1, 0)) {}
 
 core::Value SoundChannel::handler(bool loopedHandler) {
@@ -141,7 +141,9 @@ VOSTRIK_REGISTER(SoundChannel, "com.plindex.models.SoundChannel", "") {
         .field("channelNum", &SoundChannel::channelNum)
         .field("looping", &SoundChannel::looping)
         .field("position", &SoundChannel::position)
-        .field("engine", &SoundChannel::engine)
+        .custom(
+            "engine", [](SoundChannel& c) { return core::Value(c.engine.lock()); },
+            [](SoundChannel& c, const core::Value& v) { c.engine = v.object(); })
         .field("transform", &SoundChannel::transform)
         .staticField("masterVolume", &SoundChannel::masterVolume)
         .staticField("muted", &SoundChannel::muted)

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "core/Registry.h"
 
 namespace platform {
@@ -27,7 +29,8 @@ class SoundChannel : public core::Object {
     bool looping = false;
     /// Playback position saved by a pause, ms.
     double position = 0;
-    core::Value engine;
+    /// The engine the channel reports to (held weakly: the engine keeps its channels).
+    std::weak_ptr<core::Object> engine;
     core::Ref<platform::SoundTransform> transform;
 
     /// Multiplies every channel's volume.

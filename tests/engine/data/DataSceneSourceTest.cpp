@@ -102,4 +102,13 @@ TEST_F(DataSceneSourceTest, GroupsAttributesAndChannels) {
     source.createChannels(*engine, channels);
     ASSERT_EQ(channels.length(), 32);
     EXPECT_EQ(channels.get(31).as<SoundChannel>()->channelNum, 31);
+
+    // The engine keeps its channels; a channel must not keep the engine alive in turn.
+    auto channel = channels.get(0).as<SoundChannel>();
+    EXPECT_EQ(core::Registry::get(*channel, "engine").object(), engine);
+    std::weak_ptr<Engine> watch = engine;
+    engine->channels = std::make_shared<core::Array>(channels.items);
+    engine.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(core::Registry::get(*channel, "engine").isNull());
 }
