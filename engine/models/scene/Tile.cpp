@@ -29,9 +29,14 @@ Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, st
     if (format) {
         autotileFormat = format;
         autotileMergeSet = std::move(mergeSet);
-        for (int i = 0; i < format->autotileArrayLength; ++i)
-            autotiles.push_back(std::make_shared<Tile>(tileID, collisionID, this->metadata, frameIndex,
-                                                       this->durations, nullptr, nullptr, parentSet));
+        // Sub-tiles get their frames from this tile's loadGraphics; made without a parent, they do
+        // not first load the whole autotile image as a frame strip of their own.
+        for (int i = 0; i < format->autotileArrayLength; ++i) {
+            auto sub = std::make_shared<Tile>(tileID, collisionID, this->metadata, frameIndex,
+                                              this->durations, nullptr, nullptr, nullptr);
+            sub->parent = parentSet;
+            autotiles.push_back(std::move(sub));
+        }
     }
     if (parentSet && parentSet->isAtlasActive()) loadGraphics();
     currFrame = 0;

@@ -227,6 +227,26 @@ TEST_F(ResourcesTest, AutotileVariantImages) {
     EXPECT_EQ(r, Tile::rect);
 }
 
+TEST_F(ResourcesTest, AutotileImageTooSmallForItsFramesLeavesVariantsEmpty) {
+    // 5 px cannot hold 2 frames of 3 tiles: no variant can be cut, so the sub-tiles draw nothing
+    // of their own (never the whole autotile image as a frame strip).
+    files().images["assets/graphics/1x/tileset-4-5.png"] = {5, 128};
+    setFiles(
+        R"(<game name="T" width="1" height="1" awidth="1" aheight="1" scale="1"><collisions/><groups/><cgroups/><attributes/>
+               <atlases><a id="0" name="A" members="4," allScenes="true"/></atlases>
+               <autotileFormats><f name="F" id="1" across="3" down="4"><c corners="0,0 1,0 0,1 1,1" flag="0-255"/></f></autotileFormats></game>)",
+        R"(<resources><tileset id="4" name="T" across="1" down="1" tw="16" th="16">
+                  <tile id="5" collision="0" data="" frames="0" durations="100,100" autotile="1"/>
+                </tileset></resources>)");
+    auto d = load();
+    auto set = d->resource<Tileset>(4);
+    auto tile = set->tiles[5];
+    ASSERT_EQ(tile->autotiles.size(), 1u);
+    EXPECT_FALSE(tile->autotiles[0]->pixels);
+    EXPECT_FALSE(tile->autotiles[0]->data);
+    EXPECT_EQ(tile->autotiles[0]->parent.lock(), set);
+}
+
 TEST_F(ResourcesTest, ColourAndGradientBackgrounds) {
     BackgroundReader reader;
     auto read = [&](const std::string& xml) {
