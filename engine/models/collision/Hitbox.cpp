@@ -11,9 +11,14 @@ Hitbox::Hitbox(int width, int height, int x, int y, bool solid, int groupID)
     lastBounds->height = height;
     this->solid = solid;
     this->groupID = groupID;
-    _check["com.plindex.models.collision.Hitbox"] = [](Mask& self, Mask& other) {
-        return static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    };
+    static const CheckTable table = [] {
+        CheckTable t = maskChecks();
+        t["com.plindex.models.collision.Hitbox"] = [](Mask& self, Mask& other) {
+            return static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox&>(other));
+        };
+        return t;
+    }();
+    _check = &table;
 }
 
 core::Ref<Hitbox> Hitbox::clone() const {

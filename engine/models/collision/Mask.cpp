@@ -19,16 +19,18 @@ core::MemberRef& ref(int i) {
 
 }  // namespace
 
+const Mask::CheckTable& Mask::maskChecks() {
+    static const CheckTable table = {{"com.plindex.models.collision.Mask",
+                                      [](Mask& self, Mask& other) { return self.collideMask(other); }},
+                                     {"com.plindex.models.collision.Masklist",
+                                      [](Mask& self, Mask& other) { return self.collideMasklist(other); }}};
+    return table;
+}
+
 Mask::Mask()
     : lastBounds(std::make_shared<platform::Rectangle>(0, 0, 0, 0)),
-      _class("com.plindex.models.collision.Mask") {
-    _check["com.plindex.models.collision.Mask"] = [](Mask& self, Mask& other) {
-        return self.collideMask(other);
-    };
-    _check["com.plindex.models.collision.Masklist"] = [](Mask& self, Mask& other) {
-        return self.collideMasklist(other);
-    };
-}
+      _class("com.plindex.models.collision.Mask"),
+      _check(&maskChecks()) {}
 
 Mask::Box Mask::parentBox() const {
     if (!parent) return {0, 0, 0, 0};
@@ -57,10 +59,10 @@ void Mask::recordHit(double x, double y, double w, double h) {
 
 bool Mask::collide(Mask& other) {
     if (!parent) throw core::ScriptError("Mask must be attached to a parent Entity");
-    auto f = _check.find(other._class);
-    if (f != _check.end()) return f->second(*this, other);
-    auto g = other._check.find(_class);
-    if (g != other._check.end()) return g->second(other, *this);
+    auto f = _check->find(other._class);
+    if (f != _check->end()) return f->second(*this, other);
+    auto g = other._check->find(_class);
+    if (g != other._check->end()) return g->second(other, *this);
     return false;
 }
 

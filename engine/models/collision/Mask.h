@@ -36,8 +36,10 @@ class Mask : public core::Object {
     std::string _class;
     /// A dispatch entry: runs the test of `self` for an argument of the keyed class.
     using Check = bool (*)(Mask& self, Mask& other);
-    /// Class name to the test this mask runs against masks of that class.
-    std::unordered_map<std::string, Check> _check;
+    using CheckTable = std::unordered_map<std::string, Check>;
+    /// Class name to the test this mask runs against masks of that class; one shared table per
+    /// mask class, never null.
+    const CheckTable* _check;
 
     /// Dispatching test; throws "Mask must be attached to a parent Entity" without a parent.
     virtual bool collide(Mask& other);
@@ -61,6 +63,8 @@ class Mask : public core::Object {
     void parentOrigin(double& ox, double& oy) const;
 
 protected:
+    /// The table of plain masks: tests against masks and mask lists.
+    static const CheckTable& maskChecks();
     /// Records a hit on this mask.
     void recordHit(double x, double y, double w, double h);
     static bool overlaps(const Box& p, const Box& q);
