@@ -18,6 +18,7 @@ void BehaviorManager::destroy() {
 }
 
 void BehaviorManager::add(const core::Value& behavior) {
+    if (!behaviors || !cache) return;  // destroyed: its owner is gone
     behaviors->push(behavior);
     if (core::Object* o = behavior.object().get())
         cache->set(core::Registry::get(*o, "name").toText(), behavior);

@@ -17,7 +17,7 @@ class BehaviorManager : public core::Object {
 
     /// Drops the list and the cache.
     virtual void destroy();
-    /// Appends a behaviour and files it under its name.
+    /// Appends a behaviour and files it under its name; does nothing once destroyed.
     virtual void add(const core::Value& behavior);
     virtual bool hasBehavior(const std::string& name);
     /// Initialises the behaviours in the order of addition.

@@ -6,6 +6,7 @@
 #include "engine/behavior/Attribute.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorInstance.h"
+#include "engine/behavior/BehaviorManager.h"
 #include "engine/data/DataFixture.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/Font.h"
@@ -246,4 +247,16 @@ TEST_F(ReadersTest, ListOrdersInDocumentOrderStayInOrder) {
     setFiles(datatest::kGame, "<resources>" + actor("3", "A", "", snippets) + "</resources>");
     auto b = load()->resource<ActorType>(3)->behaviorValues->get("3").as<BehaviorInstance>();
     EXPECT_EQ(b->values->get("5").toText(), "[a,b,d,c,e]");
+}
+
+TEST(BehaviorManagerTest, AddAfterDestroyIsIgnored) {
+    auto b = std::make_shared<Behavior>(core::Value(), core::Value(), 3, "Walk", "", true, false, nullptr, "",
+                                        false);
+    BehaviorManager m;
+    m.add(core::Value(b));
+    EXPECT_TRUE(m.hasBehavior("Walk"));
+    m.destroy();
+    m.add(core::Value(b));  // a late add from a script must not reach the dropped list
+    EXPECT_FALSE(m.hasBehavior("Walk"));
+    EXPECT_FALSE(m.behaviors);
 }
