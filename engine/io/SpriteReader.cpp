@@ -127,6 +127,12 @@ ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::v
         auto circle = std::make_shared<physics::P2CircleShape>(radius / ps);
         circle->m_p =
             P2Vec2((cx - (imgWidth - 2 * radius) * 0.5) / ps, (cy - (imgHeight - 2 * radius) * 0.5) / ps);
+        // A missing or unreadable number (or a frame size of zero) would put a NaN or infinite
+        // circle into the physics world.
+        if (!std::isfinite(circle->m_radius) || !std::isfinite(circle->m_p.x) ||
+            !std::isfinite(circle->m_p.y))
+            throw core::ScriptError(
+                "is not a circle (radius and centre must be numbers, in a frame of some size)");
         result.shape = circle;
         return result;
     }
@@ -181,6 +187,8 @@ ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::v
             size_t k = vertices.size();
             vertices.emplace_back(DataParse::toFloat(item(data, 1 + 2 * k)) / ps,
                                   DataParse::toFloat(item(data, 2 + 2 * k)) / ps);
+            if (!std::isfinite(vertices.back().x) || !std::isfinite(vertices.back().y))
+                throw core::ScriptError("vertex " + std::to_string(k) + " is not a pair of numbers");
         }
         result.isWireframe = true;
         result.width = getWidth(vertices);

@@ -169,6 +169,16 @@ TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
               "poly 7 of animation 0: is not a polygon (4 vertices)"},
              {R"(<wireframe id="7" gid="0" sensor="false" data="1e12" density="1" fric="0" rest="0"/>)",
               "wireframe 7 of animation 0: declares 1e12 vertices, more than 1024"},
+             {R"(<wireframe id="7" gid="0" sensor="false" data="3,0,0,10,0" density="1" fric="0" rest="0"/>)",
+              "wireframe 7 of animation 0: vertex 2 is not a pair of numbers"},
+             {R"(<circle id="7" gid="0" sensor="false" data="4" density="1" fric="0" rest="0"/>)",
+              "circle 7 of animation 0: is not a circle (radius and centre must be numbers, in a frame of "
+              "some "
+              "size)"},
+             {R"(<circle id="7" gid="0" sensor="false" data="x,0,0" density="1" fric="0" rest="0"/>)",
+              "circle 7 of animation 0: is not a circle (radius and centre must be numbers, in a frame of "
+              "some "
+              "size)"},
          }) {
         Data::reset();
         EXPECT_EQ(failure([&] { sprite(anim("0", shape)); }), text);
