@@ -249,14 +249,16 @@ unsigned GLRenderer::textureFor(const std::shared_ptr<BitmapData>& b) {
     }
     glBindTexture(GL_TEXTURE_2D, t.id);
     if (t.version != b->version()) {
+        // The shader takes texture colour as premultiplied; bitmap data holds straight colour.
+        premultiply(b->pixels(), size_t(b->width()) * size_t(b->height()), staging_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         if (t.w != b->width() || t.h != b->height()) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b->width(), b->height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                         b->pixels());
+                         staging_.data());
             t.w = b->width(), t.h = b->height();
         } else {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b->width(), b->height(), GL_BGRA, GL_UNSIGNED_BYTE,
-                            b->pixels());
+                            staging_.data());
         }
         t.version = b->version();
     }

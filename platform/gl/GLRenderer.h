@@ -48,10 +48,10 @@ private:
     int sizeLoc_ = -1;
     size_t vboCapacity_ = 0;
     std::unordered_map<uint64_t, Texture> textures_;
-    std::vector<uint32_t> staging_;
+    std::vector<uint32_t> staging_;  ///< premultiplied pixels on their way to a texture
     unsigned reportedViewErrors_ = 0;
     int maxTexture_ = 4096;
-    bool reportedOversize_ = false;  ///< premultiplied pixels on their way to a texture
+    bool reportedOversize_ = false;
 };
 
 /// Compiles and links a GLSL program from vertex and fragment text; throws a

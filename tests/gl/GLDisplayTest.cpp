@@ -259,3 +259,26 @@ TEST_F(GLWindow, ImagesBeyondTheTextureLimitAreSkippedWithALogLine) {
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_NE(log.texts()[0].find("exceeds the GL texture limit"), std::string::npos) << log.texts()[0];
 }
+
+TEST_F(GLWindow, TranslucentImagePixelsBlendLikeTheCpuDraw) {
+    // Clear pixels keep their colour channels in bitmap data; on screen they must not show.
+    auto img = std::make_shared<BitmapData>(4, 1, true, 0);
+    img->setPixel32(0, 0, 0x00FFFFFFu);
+    img->setPixel32(1, 0, 0x80FF0000u);
+    img->setPixel32(2, 0, 0xFF00FF00u);
+    img->setPixel32(3, 0, 0x40FFFFFFu);
+    auto bmp = std::make_shared<Bitmap>(img);
+    bmp->scaleX = 10;
+    bmp->scaleY = 10;
+    app->stage().addChild(bmp);
+    app->frame();
+    auto shot = backend->screenshot();
+    BitmapData cpu(960, 640, false, 0xFF000000u);
+    Rasterizer::draw(app->lastFrame(), cpu);
+    for (int i = 0; i < 4; ++i) {
+        uint32_t gl = shot->getPixel(i * 10 + 5, 5), soft = cpu.getPixel(i * 10 + 5, 5);
+        EXPECT_LE(channelDiff(gl, soft), 3)
+            << "pixel " << i << std::hex << ": GL 0x" << gl << " CPU 0x" << soft;
+    }
+    EXPECT_LE(channelDiff(shot->getPixel(5, 5), 0x000000u), 3);
+}
