@@ -6,7 +6,6 @@
 
 #include "core/Log.h"
 #include "core/ScriptError.h"
-#include "platform/assets/PngImage.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/display/BitmapData.h"
 
@@ -104,10 +103,7 @@ core::Ref<BitmapData> AssetLibrary::getImage(const std::string& id, bool useCach
     if (!read(id, bytes)) return nullptr;
     core::Ref<BitmapData> img;
     try {
-        PngImage png = PngImage::decode(bytes, resolve(id));
-        img = std::make_shared<BitmapData>(png.width, png.height, true, 0);
-        std::copy(png.pixels.begin(), png.pixels.end(), img->mutablePixels());
-        img->changed();
+        img = BitmapData::fromPngBytes(bytes, resolve(id));
     } catch (const core::ScriptError& e) {
         core::log("Assets", 3, e.what());
         return nullptr;
