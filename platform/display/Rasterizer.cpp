@@ -19,6 +19,11 @@ Rgba unpack(uint32_t argb) {
             (argb >> 24) / 255.f};
 }
 
+// A vertex colour (r in the low byte) as colour factors.
+Rgba vertexColor(uint32_t rgba) {
+    return unpack(((rgba & 0xFF) << 16) | (rgba & 0xFF00) | ((rgba >> 16) & 0xFF) | (rgba & 0xFF000000));
+}
+
 uint32_t pack(const Rgba& c) {
     auto q = [](float f) { return uint32_t(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
     return (q(c.a) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
@@ -156,12 +161,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     // Edges opposite each vertex: w0 for p1->p2, w1 for p2->p0, w2 for p0->p1.
     bool z0 = includeZero(p2->x - p1->x, p2->y - p1->y), z1 = includeZero(p0->x - p2->x, p0->y - p2->y),
          z2 = includeZero(p1->x - p0->x, p1->y - p0->y);
-    Rgba c0 = unpack(((p0->rgba & 0xFF) << 16) | (p0->rgba & 0xFF00) | ((p0->rgba >> 16) & 0xFF) |
-                     (p0->rgba & 0xFF000000));
-    Rgba c1 = unpack(((p1->rgba & 0xFF) << 16) | (p1->rgba & 0xFF00) | ((p1->rgba >> 16) & 0xFF) |
-                     (p1->rgba & 0xFF000000));
-    Rgba c2 = unpack(((p2->rgba & 0xFF) << 16) | (p2->rgba & 0xFF00) | ((p2->rgba >> 16) & 0xFF) |
-                     (p2->rgba & 0xFF000000));
+    Rgba c0 = vertexColor(p0->rgba), c1 = vertexColor(p1->rgba), c2 = vertexColor(p2->rgba);
     bool opaque = !target.transparent();
     uint32_t* px = target.mutablePixels();
     int tw = target.width();
