@@ -328,8 +328,9 @@ void tessellateTiles(const GraphicsCommand& cmd, Builder& b) {
     size_t n = cmd.payload->data.size() / size_t(size);
     b.verts.reserve(b.verts.size() + n * 6);
     for (size_t t = 0; t < n; ++t, d += size) {
-        const Tilesheet::Tile* tile = sheet.tile(int(d[2]));
-        if (!tile || !(d[2] >= 0)) continue;
+        // The index is checked while still a number: NaN or far-off values name no tile.
+        const Tilesheet::Tile* tile = d[2] >= 0 && d[2] < 2147483648.0 ? sheet.tile(int(d[2])) : nullptr;
+        if (!tile) continue;
         int k = 3;
         double scale = 1, rot = 0, r = 1, g = 1, bl = 1, a = 1;
         if (flags & Tilesheet::TILE_SCALE) scale = d[k++];

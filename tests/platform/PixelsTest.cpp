@@ -224,6 +224,10 @@ TEST(Tilesheet, BatchPlacesScalesTurnsTintsAndBlends) {
         1,  1,  1, 0.5,  // half-transparent red
         0,  0,  7, 1,   0,
         1,  1,  1, 1,  // no such tile: skipped
+        0,  0,  std::nan(""), 1, 0,
+        1,  1,  1, 1,  // not a number: skipped
+        0,  0,  1e20, 1, 0,
+        1,  1,  1, 1,  // far beyond every tile: skipped
         1,  2,         // partial record: not drawn
     };
     sheet->drawTiles(s.graphics(), data, false, flags);
@@ -235,6 +239,7 @@ TEST(Tilesheet, BatchPlacesScalesTurnsTintsAndBlends) {
     EXPECT_EQ(img->getPixel(20, 20), 0x0000FFu);
     EXPECT_EQ(img->getPixel(21, 21), 0u);
     EXPECT_EQ(img->getPixel(12, 4), 0u);
+    EXPECT_EQ(img->getPixel(0, 0), 0u);
     EXPECT_NEAR(int(img->getPixel(4, 20) >> 16), 128, 1);
 
     // Blend flags: additive adds, multiply darkens, screen lightens.
