@@ -76,6 +76,25 @@ int channelShift(int channel) {
             return -1;
     }
 }
+
+// Calls visit(sourcePixel, targetPixel) for each pixel of a clipped span; the source reads as
+// opaque when its image is. An image used as its own source is read from a copy.
+template <class Visit>
+void forEachSpanPixel(const BitmapData& src, BitmapData& dst, const Span& s, Visit visit) {
+    std::vector<uint32_t> copy;
+    const uint32_t* from = src.pixels();
+    if (&src == &dst) {
+        copy.assign(from, from + size_t(src.width()) * size_t(src.height()));
+        from = copy.data();
+    }
+    uint32_t* to = dst.mutablePixels();
+    const uint32_t opaque = src.transparent() ? 0 : 0xFF000000u;
+    for (int j = 0; j < s.h; ++j) {
+        const uint32_t* sp = from + size_t(s.sy + j) * size_t(src.width()) + size_t(s.sx);
+        uint32_t* dp = to + size_t(s.dy + j) * size_t(dst.width()) + size_t(s.dx);
+        for (int i = 0; i < s.w; ++i) visit(sp[i] | opaque, dp[i]);
+    }
+}
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
@@ -166,16 +185,9 @@ void BitmapData::copyChannel(const BitmapData& src, const Rectangle& r, const Po
     if (ds == 24 && !transparent_) return;
     Span s;
     if (!clipCopy(src, r, dest, width_, height_, s)) return;
-    std::vector<uint32_t> copy(src.pixels_);
-    for (int j = 0; j < s.h; ++j) {
-        for (int i = 0; i < s.w; ++i) {
-            uint32_t sp = copy[size_t(s.sy + j) * size_t(src.width_) + size_t(s.sx + i)];
-            if (!src.transparent_) sp |= 0xFF000000u;
-            uint32_t v = (sp >> ss) & 0xFF;
-            uint32_t& dp = pixels_[size_t(s.dy + j) * size_t(width_) + size_t(s.dx + i)];
-            dp = (dp & ~(0xFFu << ds)) | (v << ds);
-        }
-    }
+    forEachSpanPixel(src, *this, s, [&](uint32_t sp, uint32_t& dp) {
+        dp = (dp & ~(0xFFu << ds)) | (((sp >> ss) & 0xFF) << ds);
+    });
     ++version_;
 }
 
@@ -191,30 +203,24 @@ int BitmapData::threshold(const BitmapData& src, const Rectangle& r, const Point
     if (kind < 0) return 0;
     Span s;
     if (!clipCopy(src, r, dest, width_, height_, s)) return 0;
-    std::vector<uint32_t> copy(src.pixels_);
     uint32_t t = thr & mask;
     int count = 0;
-    for (int j = 0; j < s.h; ++j) {
-        for (int i = 0; i < s.w; ++i) {
-            uint32_t sp = copy[size_t(s.sy + j) * size_t(src.width_) + size_t(s.sx + i)];
-            if (!src.transparent_) sp |= 0xFF000000u;
-            uint32_t v = sp & mask;
-            bool pass = kind == 0   ? v < t
-                        : kind == 1 ? v <= t
-                        : kind == 2 ? v > t
-                        : kind == 3 ? v >= t
-                        : kind == 4 ? v == t
-                                    : v != t;
-            uint32_t& dp = pixels_[size_t(s.dy + j) * size_t(width_) + size_t(s.dx + i)];
-            if (pass) {
-                dp = color;
-                ++count;
-            } else if (copySource) {
-                dp = sp;
-            }
-            if (!transparent_) dp |= 0xFF000000u;
+    forEachSpanPixel(src, *this, s, [&](uint32_t sp, uint32_t& dp) {
+        uint32_t v = sp & mask;
+        bool pass = kind == 0   ? v < t
+                    : kind == 1 ? v <= t
+                    : kind == 2 ? v > t
+                    : kind == 3 ? v >= t
+                    : kind == 4 ? v == t
+                                : v != t;
+        if (pass) {
+            dp = color;
+            ++count;
+        } else if (copySource) {
+            dp = sp;
         }
-    }
+        if (!transparent_) dp |= 0xFF000000u;
+    });
     ++version_;
     return count;
 }

@@ -84,6 +84,11 @@ TEST(BitmapData, ChannelAndThreshold) {
     img.copyChannel(mask, Rectangle(0, 0, 2, 1), Point(0, 0), BitmapData::ALPHA, BitmapData::ALPHA);
     EXPECT_EQ(img.getPixel32(0, 0), 0x00112233u);
     EXPECT_EQ(img.getPixel32(1, 0), 0xFF112233u);
+    // An image as its own source, shifted: every pixel reads the source as it was before.
+    BitmapData row(4, 1, true, 0);
+    for (int i = 0; i < 4; ++i) row.setPixel32(i, 0, 0xFF000000u | uint32_t(i + 1) << 16);
+    row.copyChannel(row, Rectangle(0, 0, 3, 1), Point(1, 0), BitmapData::RED, BitmapData::RED);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(row.getPixel32(i, 0), 0xFF000000u | uint32_t(i ? i : 1) << 16) << i;
 
     BitmapData pic(3, 1, true, 0xFFFF0000u);
     pic.setPixel32(1, 0, 0x80FF0000u);
