@@ -35,7 +35,7 @@ core::Ref<AudioChannel> AudioDevice::start(const core::Ref<AudioClip>& clip, dou
                                            const core::Ref<SoundTransform>& transform) {
     if (!clip || clip->closed()) return nullptr;
     auto voice = std::make_shared<AudioVoice>();
-    voice->clip = clip.get();
+    voice->clip = clip;
     voice->rate = clip->rate();
     voice->frames = clip->frames();
     if (clip->streaming()) {
@@ -80,7 +80,7 @@ void AudioDevice::stopClip(const AudioClip* clip) {
     // Collect first: removing while walking the mixer's list would skip voices.
     std::vector<AudioVoice*> hit;
     for (auto& v : mixer_.voices()) {
-        if (v->clip == clip) hit.push_back(v.get());
+        if (v->clip.get() == clip) hit.push_back(v.get());
     }
     for (AudioVoice* v : hit) {
         v->stopped = true;

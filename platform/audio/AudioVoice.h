@@ -15,7 +15,7 @@ class AudioClip;
 /// One playback in the mixer. Fields below the line are touched by the mixing thread and are
 /// read by others only under the mixer's lock.
 struct AudioVoice {
-    const AudioClip* clip = nullptr;                ///< identity only; the channel keeps the clip alive
+    std::shared_ptr<const AudioClip> clip;          ///< held until the playback ends
     std::shared_ptr<const std::vector<float>> pcm;  ///< decoded samples, or
     std::unique_ptr<VorbisDecoder> stream;          ///< a streamed file
     std::weak_ptr<AudioChannel> channel;

@@ -121,6 +121,22 @@ TEST_F(AudioTest, LoopsStopAndTheVoiceLimit) {
     EXPECT_EQ(stopped, 0) << "stopping never completes";
 }
 
+TEST_F(AudioTest, ASoundPlayingWithoutItsChannelKeepsItsClipUntilItEnds) {
+    std::weak_ptr<AudioClip> watch;
+    {
+        auto clip = AudioClip::load(fixture("tone-22k-mono.ogg"));
+        ASSERT_TRUE(clip);
+        watch = clip;
+        clip->play();  // the channel is dropped at once
+    }
+    // Were the clip freed, a new clip at its address could stop this sound by closing.
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(device->active(), 1);
+    device->advance(1000);
+    EXPECT_EQ(device->active(), 0);
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(AudioTest, StreamedMusicLoopsFromTheStart) {
     auto music = AudioClip::openStream(fixture("tone-44k-stereo.ogg"));
     ASSERT_TRUE(music);
