@@ -8,7 +8,6 @@
 #include "platform/display/JoystickEvent.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/MouseEvent.h"
-#include "platform/display/RenderList.h"
 #include "platform/display/TouchEvent.h"
 
 namespace platform {
@@ -166,10 +165,6 @@ void Stage::deliver(const InputEvent& in) {
         case K::Quit:
             break;
     }
-}
-
-void Stage::render(RenderBuilder& out, const Matrix& world, double alpha) {
-    DisplayObjectContainer::render(out, world, alpha);
 }
 
 VOSTRIK_REGISTER(Stage, "platform.display.Stage", "platform.display.DisplayObjectContainer") {

@@ -49,8 +49,6 @@ class Stage : public DisplayObjectContainer {
     /// Sends enter-frame to every object that listens for it.
     void broadcastEnterFrame();
 
-    void render(RenderBuilder& out, const Matrix& world, double alpha) override;
-
 private:
     void bubble(const core::Ref<Event>& e, DisplayObject* target);
     int width_, height_;
