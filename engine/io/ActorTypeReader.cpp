@@ -27,19 +27,9 @@ bool readItem(const platform::XmlElement& item, core::Value& out) {
     } else if (kind == "bool" || kind == "boolean") {
         out = DataParse::toBoolean(item.att("value"));
     } else if (kind == "list") {
-        auto arr = core::Array::make();
-        for (auto& j : item.children()) {
-            int order = DataParse::toInt(j.att("order"));
-            if (order < 0 || order > MAX_DATA_INDEX)
-                dataError(j, j.name() + " of a list has order " + std::to_string(order) + ", outside 0 to " +
-                                 std::to_string(MAX_DATA_INDEX));
-            arr->set(order, j.att("value"));
-        }
-        out = arr;
+        out = readOrderedTexts(item, "a list");
     } else if (kind == "map") {
-        auto map = core::StrMap::make();
-        for (auto& j : item.children()) map->set(j.att("key"), j.att("value"));
-        out = map;
+        out = readKeyedTexts(item);
     } else {
         return false;
     }

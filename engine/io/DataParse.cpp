@@ -60,12 +60,32 @@ int DataParse::floorTo10(int v) {
 
 }  // namespace plindex
 
+#include "core/Array.h"
+#include "core/StrMap.h"
 #include "platform/xml/XmlError.h"
 
 namespace plindex {
 
 void dataError(const platform::XmlElement& el, const std::string& text) {
     throw platform::XmlError(text, el.source(), el.line());
+}
+
+core::Ref<core::Array> readOrderedTexts(const platform::XmlElement& list, const std::string& what) {
+    auto out = core::Array::make();
+    for (auto& item : list.children()) {
+        int order = DataParse::toInt(item.att("order"));
+        if (order < 0 || order > MAX_DATA_INDEX)
+            dataError(item, item.name() + " of " + what + " has order " + std::to_string(order) +
+                                ", outside 0 to " + std::to_string(MAX_DATA_INDEX));
+        out->set(order, item.att("value"));
+    }
+    return out;
+}
+
+core::Ref<core::StrMap> readKeyedTexts(const platform::XmlElement& map) {
+    auto out = core::StrMap::make();
+    for (auto& item : map.children()) out->set(item.att("key"), item.att("value"));
+    return out;
 }
 
 }  // namespace plindex

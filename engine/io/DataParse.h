@@ -24,7 +24,13 @@ public:
 }  // namespace plindex
 
 #include "core/IntMap.h"
+#include "core/Object.h"
 #include "platform/xml/XmlElement.h"
+
+namespace core {
+class Array;
+class StrMap;
+}  // namespace core
 
 namespace plindex {
 
@@ -43,5 +49,11 @@ void replaceIn(core::IntTable<V>& table, int k, V v) {
 /// Largest index a data file may name for an array slot (tile IDs, list orders, autotile flags
 /// are far below it); larger values are reported instead of growing an array without bound.
 inline constexpr int MAX_DATA_INDEX = 65535;
+
+/// The "value" texts of a list element's children, each at the place its "order" names. An order
+/// outside 0 to MAX_DATA_INDEX is an error; `what` names the list in it ("list L", "a list").
+core::Ref<core::Array> readOrderedTexts(const platform::XmlElement& list, const std::string& what);
+/// The "value" texts of a map element's children under their "key".
+core::Ref<core::StrMap> readKeyedTexts(const platform::XmlElement& map);
 
 }  // namespace plindex

@@ -246,20 +246,9 @@ core::Ref<core::StrMap> GameModel::readGameAttributes(const platform::XmlElement
         } else if (type == "bool" || type == "boolean") {
             out->set(el.att("name"), DataParse::toBoolean(el.att("value")));
         } else if (type == "list") {
-            auto arr = core::Array::make();
-            for (auto& item : el.children()) {
-                int order = DataParse::toInt(item.att("order"));
-                if (order < 0 || order > MAX_DATA_INDEX)
-                    dataError(item, item.name() + " of list " + el.att("name") + " has order " +
-                                        std::to_string(order) + ", outside 0 to " +
-                                        std::to_string(MAX_DATA_INDEX));
-                arr->set(order, item.att("value"));
-            }
-            out->set(el.att("name"), arr);
+            out->set(el.att("name"), readOrderedTexts(el, "list " + el.att("name")));
         } else if (type == "map") {
-            auto map = core::StrMap::make();
-            for (auto& item : el.children()) map->set(item.att("key"), item.att("value"));
-            out->set(el.att("name"), map);
+            out->set(el.att("name"), readKeyedTexts(el));
         }
     }
     return out;
