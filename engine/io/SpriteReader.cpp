@@ -26,6 +26,17 @@ const std::string& item(const std::vector<std::string>& data, size_t i) {
     return i < data.size() ? data[i] : empty;
 }
 
+/// Largest minus smallest coordinate on one axis; the largest starts at 0 and the smallest at
+/// 10000000, so an empty list gives -10000000.
+double extent(const std::vector<P2Vec2>& v, double P2Vec2::*axis) {
+    double hi = 0, lo = 10000000;
+    for (auto& p : v) {
+        hi = std::max(hi, p.*axis);
+        lo = std::min(lo, p.*axis);
+    }
+    return hi - lo;
+}
+
 }  // namespace
 
 core::Ref<Resource> SpriteReader::read(int ID, int atlasID, const std::string&, const std::string& name,
@@ -229,21 +240,11 @@ void SpriteReader::ReverseVertices(std::vector<P2Vec2>& v) {
 }
 
 double SpriteReader::getWidth(const std::vector<P2Vec2>& v) {
-    double hi = 0, lo = 10000000;
-    for (auto& p : v) {
-        hi = std::max(hi, p.x);
-        lo = std::min(lo, p.x);
-    }
-    return hi - lo;
+    return extent(v, &P2Vec2::x);
 }
 
 double SpriteReader::getHeight(const std::vector<P2Vec2>& v) {
-    double hi = 0, lo = 10000000;
-    for (auto& p : v) {
-        hi = std::max(hi, p.y);
-        lo = std::min(lo, p.y);
-    }
-    return hi - lo;
+    return extent(v, &P2Vec2::y);
 }
 
 VOSTRIK_REGISTER(SpriteReader, "com.plindex.io.SpriteReader", "com.plindex.io.AbstractReader") {
