@@ -37,8 +37,8 @@ void triangulate(const std::vector<Pt>& poly, std::vector<int>& out) {
     std::vector<int> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) idx[size_t(i)] = area >= 0 ? i : n - 1 - i;
     size_t start = out.size();
-    int guard = 0;
-    while (idx.size() > 3 && guard < 4 * n * n) {
+    int64_t guard = 0;
+    while (idx.size() > 3 && guard < 4 * int64_t(n) * n) {
         bool clipped = false;
         int m = int(idx.size());
         for (int i = 0; i < m; ++i) {
@@ -150,7 +150,9 @@ void ellipsePoints(double cx, double cy, double rx, double ry, double a0, double
 }
 
 int segmentsFor(double r) {
-    return std::clamp(int(r * 0.6) + 8, 12, 180);
+    // Worked out before converting, so NaN or huge radii from scripts convert safely.
+    double n = r * 0.6 + 8;
+    return n >= 180 ? 180 : n > 12 ? int(n) : 12;
 }
 
 uint32_t gradientColorAt(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,

@@ -354,6 +354,10 @@ TEST(BitmapData, WildNumbersNeitherCrashNorWrite) {
     s.graphics().beginFill(0xFF0000);
     s.graphics().drawRect(-huge, -huge, 2 * huge, 2 * huge);
     s.graphics().drawRect(nan, nan, 5, 5);
+    s.graphics().drawCircle(0, 0, nan);
+    s.graphics().drawCircle(2, 2, huge);
+    s.graphics().drawEllipse(0, 0, huge, nan);
+    s.graphics().drawRoundRect(0, 0, 4, 4, huge, nan);
     s.graphics().beginBitmapFill(std::make_shared<BitmapData>(2, 2), nullptr);
     s.graphics().drawRect(0, 0, 1e15, 3);
     Matrix wild(nan, 0, 0, 1, 0, 0);
