@@ -23,7 +23,7 @@ void GLView::render(RenderBuilder& out, const Matrix&, double) {
 }
 
 VOSTRIK_REGISTER(GLView, "platform.display.OpenGLView", "platform.display.DisplayObject") {
-    c.factory([](std::span<const core::Value>) { return std::make_shared<GLView>(); }).staticInit([] {});
+    c.factory([](std::span<const core::Value>) { return std::make_shared<GLView>(); });
 }
 
 }  // namespace platform

@@ -44,11 +44,8 @@ void Tilesheet::drawTiles(Graphics& g, const std::vector<double>& data, bool smo
 }
 
 VOSTRIK_REGISTER(Tilesheet, "platform.display.Tilesheet", "") {
-    c.constructor<core::Ref<BitmapData>>()
-        .method<&Tilesheet::addTile>("addTile")
-        .custom(
-            "tileCount", [](Tilesheet& t) { return core::Value(t.tileCount()); }, nullptr)
-        .staticInit([] {});
+    c.constructor<core::Ref<BitmapData>>().method<&Tilesheet::addTile>("addTile").custom(
+        "tileCount", [](Tilesheet& t) { return core::Value(t.tileCount()); }, nullptr);
 }
 
 }  // namespace platform
