@@ -351,47 +351,52 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
 void GLRenderer::drawInto(const RenderList& list, BitmapData& target) {
     int w = target.width(), h = target.height();
     if (w == 0 || h == 0) return;
-    GLint oldFb = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFb);
-    GLuint fb = 0, tex = 0;
-    glGenFramebuffers(1, &fb);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    // Start from the image's own pixels, stored premultiplied and bottom row first like GL.
-    std::vector<uint32_t> pre, px(size_t(w) * size_t(h));
-    premultiply(target.pixels(), px.size(), pre);
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&pre[size_t(y) * size_t(w)], w, &px[size_t(h - 1 - y) * size_t(w)]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, fb);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
-        glDeleteFramebuffers(1, &fb);
-        glDeleteTextures(1, &tex);
-        throw core::ScriptError("GL framebuffer incomplete (status " + std::to_string(status) +
-                                ") drawing into an image");
-    }
-    RenderList l = list;
-    l.width = w, l.height = h;
-    draw(l, w, h);
-    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
-    uint32_t* out = target.mutablePixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = px[size_t(h - 1 - y) * size_t(w) + size_t(x)];
-            uint32_t a = p >> 24;
-            auto ch = [&](int s) {
-                return a ? std::min(255u, (((p >> s) & 0xFF) * 255 + a / 2) / a) << s : 0u;
-            };
-            uint32_t v = (a << 24) | ch(16) | ch(8) | ch(0);
-            out[size_t(y) * size_t(w) + size_t(x)] = target.transparent() ? v : (v | 0xFF000000u);
+    {
+        // The framebuffer and its texture live for this draw only; the caller's framebuffer is
+        // bound again however the draw ends.
+        struct Scratch {
+            GLint oldFb = 0;
+            GLuint fb = 0, tex = 0;
+            ~Scratch() {
+                glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
+                glDeleteFramebuffers(1, &fb);
+                glDeleteTextures(1, &tex);
+            }
+        } scratch;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &scratch.oldFb);
+        glGenFramebuffers(1, &scratch.fb);
+        glGenTextures(1, &scratch.tex);
+        glBindTexture(GL_TEXTURE_2D, scratch.tex);
+        // Start from the image's own pixels, stored premultiplied and bottom row first like GL.
+        std::vector<uint32_t> pre, px(size_t(w) * size_t(h));
+        premultiply(target.pixels(), px.size(), pre);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&pre[size_t(y) * size_t(w)], w, &px[size_t(h - 1 - y) * size_t(w)]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, scratch.fb);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratch.tex, 0);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            throw core::ScriptError("GL framebuffer incomplete (status " + std::to_string(status) +
+                                    ") drawing into an image");
         }
-    target.changed();
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
-    glDeleteFramebuffers(1, &fb);
-    glDeleteTextures(1, &tex);
+        RenderList l = list;
+        l.width = w, l.height = h;
+        draw(l, w, h);
+        glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+        uint32_t* out = target.mutablePixels();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = px[size_t(h - 1 - y) * size_t(w) + size_t(x)];
+                uint32_t a = p >> 24;
+                auto ch = [&](int s) {
+                    return a ? std::min(255u, (((p >> s) & 0xFF) * 255 + a / 2) / a) << s : 0u;
+                };
+                uint32_t v = (a << 24) | ch(16) | ch(8) | ch(0);
+                out[size_t(y) * size_t(w) + size_t(x)] = target.transparent() ? v : (v | 0xFF000000u);
+            }
+        target.changed();
+    }
     checkGL("drawing into an image");
 }
 

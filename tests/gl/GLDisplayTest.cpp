@@ -282,3 +282,18 @@ TEST_F(GLWindow, TranslucentImagePixelsBlendLikeTheCpuDraw) {
     }
     EXPECT_LE(channelDiff(shot->getPixel(5, 5), 0x000000u), 3);
 }
+
+TEST_F(GLWindow, AFailedDrawIntoAnImageGivesTheWindowItsFramebufferBack) {
+    auto scene = sample::buildScene();
+    BitmapData img(16, 16, true, 0);
+    glEnable(GL_TEXTURE_2D);  // not part of a core context: leaves an error flagged
+    EXPECT_THROW(backend->renderToBitmap(*scene, img, nullptr), core::ScriptError);
+    GLint fb = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    EXPECT_EQ(fb, 0);
+    // The next draw into an image works as before.
+    backend->renderToBitmap(*scene, img, nullptr);
+    EXPECT_EQ(img.getPixel32(15, 15) >> 24, 0u);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    EXPECT_EQ(fb, 0);
+}
