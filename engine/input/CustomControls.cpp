@@ -5,6 +5,7 @@
 #include "core/StrMap.h"
 #include "engine/input/Input.h"
 #include "engine/input/JoystickButton.h"
+#include "engine/io/DataParse.h"
 #include "platform/display/Keyboard.h"
 
 namespace plindex {
@@ -25,17 +26,6 @@ std::string joinCodes(const Value& keys) {
         }
     }
     return s;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
 }
 
 }  // namespace
@@ -96,10 +86,10 @@ void CustomControls::applyControlConfig(const Value& list) {
     Array* texts = list.array();
     if (!texts) return;
     for (int i = 0; i < texts->length(); ++i) {
-        std::vector<std::string> pieces = split(texts->items[size_t(i)].toText(), ';');
+        std::vector<std::string> pieces = DataParse::split(texts->items[size_t(i)].toText(), ";");
         const std::string& name = pieces[0];
         auto keys = Array::make();
-        for (const std::string& piece : split(pieces.size() > 1 ? pieces[1] : std::string(), ','))
+        for (const std::string& piece : DataParse::split(pieces.size() > 1 ? pieces[1] : std::string(), ","))
             keys->push(JoystickButton::parseInt(piece));
         Input::define(name, keys);
         core::log(kSource, 86, "Set control " + name + " to keys [" + joinCodes(keys) + "].");
