@@ -399,6 +399,7 @@ void Engine::cleanup() {
     reverseGroups = nullptr;
     allActors = nullptr;
     scene = nullptr;
+    sceneFacts_ = nullptr;  // it holds the scene's layers and animated tiles
     tasks = nullptr;
     collisionPairs = nullptr;
     disableCollisionList = nullptr;

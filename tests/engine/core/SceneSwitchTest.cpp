@@ -3,6 +3,7 @@
 
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
+#include "engine/models/scene/Layer.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2World.h"
@@ -283,4 +284,40 @@ TEST_F(SceneSwitchTest, CleanupDestroysEveryBodyOnceAndActorsForgetTheirs) {
     EXPECT_EQ(a->body, nullptr);
     EXPECT_EQ(b->body, nullptr);
     EXPECT_TRUE(a->destroyed && b->destroyed);
+}
+
+TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
+    start();
+    std::vector<std::weak_ptr<void>> previous;  // objects of the scenes already left
+    for (int i = 0; i < 20; ++i) {
+        const int next = i % 2 ? 1 : 2;
+        auto layer = std::make_shared<Layer>(7, "Layer", 0, 1, 1, 1, "normal", nullptr);
+        auto table = std::make_shared<core::IntTable<core::Ref<RegularLayer>>>();
+        table->set(layer->ID, layer);
+        scenes->facts_[next].layers = table;
+        engine->switchScene(next, nullptr, nullptr);
+        frame(10);
+        ASSERT_EQ(engine->scene->ID, next);
+        scenes->facts_[next].layers = nullptr;  // from here on the engine alone holds the layers
+        for (const auto& w : previous) EXPECT_TRUE(w.expired()) << "after switch " << i;
+
+        // An actor with a body whose listeners hold the actor itself.
+        auto actor = std::make_shared<Actor>();
+        actor->ID = 1;
+        physics::P2BodyDef def;
+        def.type = physics::P2Body::p2_dynamicBody;
+        actor->body = engine->world->createBody(def);
+        actor->body->setUserData(actor.get());
+        auto holdsActor =
+            core::Value(core::Closure::make([actor](std::span<const Value>) { return Value(); }));
+        actor->whenDrawingListeners->push(holdsActor);
+        engine->whenUpdatedListeners->push(holdsActor);
+        engine->allActors->set(1, actor);
+        frame(20);
+        previous = {actor, layer, engine->world, engine->camera, engine->behaviors};
+    }
+    previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
+    engine->cleanup();
+    for (size_t i = 0; i < previous.size(); ++i)
+        EXPECT_TRUE(previous[i].expired()) << "after the clean-up: " << i;
 }
