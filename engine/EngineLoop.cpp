@@ -47,8 +47,11 @@ void Engine::postUpdate(double currTime) {
     }
     lastTime = currTime;
 
+    // The walks over scene tables hold the table itself: a script run from inside may load another
+    // scene, which replaces the engine's tables.
     if (allActors && !allActors->empty()) {
-        allActors->forEach([this](int32_t, const core::Ref<Actor>& a) {
+        const IntTableRef<Actor> actors = allActors;
+        actors->forEach([this](int32_t, const core::Ref<Actor>& a) {
             if (!a) return;
             if (a->physicsMode == 0 && !a->body) return;
             services::refreshAnimationFrame(*a);
@@ -121,7 +124,7 @@ void Engine::update(double elapsedTime) {
     if (!NO_PHYSICS) services::stepPhysics(*this);
 
     if (regions && !regions->empty())
-        regions->forEach([dt](int32_t, const core::Ref<Region>& r) {
+        IntTableRef<Region>(regions)->forEach([dt](int32_t, const core::Ref<Region>& r) {
             if (r) services::updateRegion(*r, dt);
         });
 
@@ -166,7 +169,8 @@ void Engine::update(double elapsedTime) {
 void Engine::actorPass(double dt) {
     const double L = -cameraX / SCALE;
     const double T = -cameraY / SCALE;
-    allActors->forEach([&](int32_t, const core::Ref<Actor>& a) {
+    const IntTableRef<Actor> actors = allActors;
+    actors->forEach([&](int32_t, const core::Ref<Actor>& a) {
         if (!a || a->dead || a->recycled) return;
         const bool bodyActive = a->physicsMode == 0 && a->body && services::bodyActive(*a);
         bool onScreen = (a->physicsMode > 0 || bodyActive) && a->colX + a->cacheWidth >= L - paddingLeft &&
@@ -186,7 +190,7 @@ void Engine::actorPass(double dt) {
             else if (onScreen || a->alwaysSimulate || a->isHUD)
                 a->innerUpdate(dt, false);
         }
-        if (a->dead) disableCollisionList->push(core::Value(a));
+        if (a->dead && disableCollisionList) disableCollisionList->push(core::Value(a));
     });
 }
 
@@ -201,7 +205,7 @@ void Engine::draw() {
         });
 
     if (allActors && !allActors->empty())
-        allActors->forEach([this](int32_t, const core::Ref<Actor>& a) {
+        IntTableRef<Actor>(allActors)->forEach([this](int32_t, const core::Ref<Actor>& a) {
             if (!a || !a->whenDrawingListeners || a->whenDrawingListeners->empty()) return;
             if (!services::aimAtActorLayer(*this, *a)) return;
             invokeListeners4(core::Value(a->whenDrawingListeners), core::Value(g), core::Value(0),

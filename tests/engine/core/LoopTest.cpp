@@ -4,6 +4,7 @@
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/input/Input.h"
+#include "engine/models/scene/Layer.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace plindex;
@@ -292,4 +293,34 @@ TEST_F(LoopTest, NothingStepsWithoutAScene) {
     frame(25);
     EXPECT_EQ(count("step"), 0);
     EXPECT_FALSE(Input::mousePressed) << "the input update still runs after each step";
+}
+
+TEST_F(LoopTest, ActorsMayLoadAnotherSceneFromInsideTheActorWalks) {
+    auto layer = std::make_shared<Layer>(0, "Layer", 0, 1, 1, 1, "normal", nullptr);
+    auto layers = std::make_shared<core::IntTable<core::Ref<RegularLayer>>>();
+    layers->set(0, layer);
+    scenes->facts_[1].layers = scenes->facts_[2].layers = layers;
+    start();
+    auto addActors = [this](std::function<void()> onStep, core::Value onDraw) {
+        for (int id = 1; id <= 3; ++id) {
+            auto a = std::make_shared<StepActor>();
+            a->ID = id;
+            a->physicsMode = 1;
+            a->cacheWidth = a->cacheHeight = 10;
+            a->onStep = onStep;
+            if (!onDraw.isNull()) a->whenDrawingListeners->push(onDraw);
+            engine->allActors->set(id, a);
+        }
+    };
+    int loads = 0;
+    addActors([&] { engine->loadScene(2), ++loads; }, core::Value());
+    engine->acc = 0;
+    frame(11);
+    EXPECT_EQ(loads, 3) << "the walk goes on over the actors it started with";
+    EXPECT_EQ(engine->scene->ID, 2);
+
+    addActors({}, recorder("draw", [this](std::span<const Value>) { engine->loadScene(1); }));
+    frame(5);
+    EXPECT_EQ(count("draw"), 3);
+    EXPECT_EQ(engine->scene->ID, 1);
 }
