@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "core/Log.h"
-#include "engine/Engine.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/app/WindowSettings.h"
@@ -61,8 +60,7 @@ void ApplicationMain::onWindowReady() {
     stage.align = platform::Stage::ALIGN_TOP_LEFT;
     stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
 
-    // Game time, tweens included, runs on the display layer's timer.
-    plindex::Engine::timer = [] { return platform::getTimer(); };
+    // Game time runs on the display layer's timer (the engine's default); so do the tweens.
     platform::Tweener::shared().setClock([] { return platform::getTimer() / 1000.0; });
 
     // The game's files are found next to the executable. A failure is reported and start-up goes

@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -20,16 +19,11 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "physics/common/math/P2Vec2.h"
+#include "platform/app/Application.h"
 
 namespace plindex {
 
 namespace {
-int steadyMillis() {
-    static const auto start = std::chrono::steady_clock::now();
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                   .count());
-}
-
 double defaultRandom() {
     static std::mt19937_64 gen(0x5eed);
     return std::uniform_real_distribution<double>(0.0, 1.0)(gen);
@@ -37,7 +31,7 @@ double defaultRandom() {
 }  // namespace
 
 Engine::Engine() {
-    if (!timer) timer = steadyMillis;
+    if (!timer) timer = platform::getTimer;
     if (!random) random = defaultRandom;
 }
 
@@ -64,7 +58,7 @@ void Engine::resetStatics() {
     elapsedTime = 0;
     timeScale = 1.0;
     debugDrawer = nullptr;
-    timer = steadyMillis;
+    timer = platform::getTimer;
     random = defaultRandom;
 }
 
