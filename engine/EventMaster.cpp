@@ -16,9 +16,7 @@ void EventMaster::append(int category, core::Ref<PlindexEvent> e) {
 }
 
 void EventMaster::empty(int category) {
-    core::Array* list = eventTable->table.get(category).array();
-    if (!list) return;
-    for (int n = list->length(); n > 0; --n) list->items.erase(list->items.begin());
+    if (core::Array* list = eventTable->table.get(category).array()) list->clear();
 }
 
 void EventMaster::addAdEvent(core::Ref<PlindexEvent> e) {
