@@ -12,6 +12,9 @@ NativeListener::NativeListener(int metaType, int type, core::Value fn)
 
 void NativeListener::checkEvents(core::Ref<EventMaster> events) {
     if (!events || !events->eventTable) return;
+    if (metaType != EventMaster::TYPE_ADS && metaType != EventMaster::TYPE_GAMECENTER &&
+        metaType != EventMaster::TYPE_KEYBOARD)
+        return;
     const core::Value* listValue = events->eventTable->table.find(metaType);
     if (!listValue) return;
     core::Value keep = *listValue;
@@ -20,9 +23,6 @@ void NativeListener::checkEvents(core::Ref<EventMaster> events) {
     for (int i = 0; i < list->length(); ++i) {
         auto e = list->get(i).as<PlindexEvent>();
         if (!e || e->type != type) continue;
-        if (metaType != EventMaster::TYPE_ADS && metaType != EventMaster::TYPE_GAMECENTER &&
-            metaType != EventMaster::TYPE_KEYBOARD)
-            continue;
         core::Closure* c = fn.closure();
         if (!c) throw core::ScriptError("Null Function Pointer");
         if (metaType == EventMaster::TYPE_ADS)
