@@ -272,8 +272,10 @@ void setPosition(platform::Sprite* obj, double x, double y) {
 void setScrollFactor(Engine& e, int layerID, double x, double y) {
     // A layer ID that names no layer is ignored.
     if (!e.layers) return;
-    if (core::Ref<RegularLayer> l = e.layers->get(layerID)) l->scrollFactorX = x;
-    if (core::Ref<RegularLayer> l = e.layers->get(layerID)) l->scrollFactorY = y;
+    if (core::Ref<RegularLayer> l = e.layers->get(layerID)) {
+        l->scrollFactorX = x;
+        l->scrollFactorY = y;
+    }
 }
 
 void emptySceneDisplay(Engine& e) {
