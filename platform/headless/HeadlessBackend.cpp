@@ -22,7 +22,7 @@ bool HeadlessBackend::open(const WindowSettings& settings, std::string& error) {
 }
 
 void HeadlessBackend::present(const RenderList& frame) {
-    last_ = frame;
+    last_ = &frame;
     ++presented_;
 }
 
@@ -42,9 +42,10 @@ void HeadlessBackend::screenResolution(int& w, int& h) {
 }
 
 std::shared_ptr<BitmapData> HeadlessBackend::screenshot() {
+    const RenderList& last = lastFrame();
     auto img =
-        std::make_shared<BitmapData>(std::max(1, last_.width), std::max(1, last_.height), false, 0xFF000000u);
-    Rasterizer::draw(last_, *img);
+        std::make_shared<BitmapData>(std::max(1, last.width), std::max(1, last.height), false, 0xFF000000u);
+    Rasterizer::draw(last, *img);
     return img;
 }
 

@@ -28,13 +28,15 @@ public:
     void advance(double ms) { clock_ += ms; }
     void setScreenResolution(int w, int h) { screenW_ = w, screenH_ = h; }
     bool fullScreen() const { return fullScreen_; }
-    /// The draw list of the last presented frame and the number of frames presented.
-    const RenderList& lastFrame() const { return last_; }
+    /// The draw list of the last presented frame (the caller's list, which lives as long as the
+    /// application; empty before the first frame) and the number of frames presented.
+    const RenderList& lastFrame() const { return last_ ? *last_ : empty_; }
     long framesPresented() const { return presented_; }
 
 private:
     double clock_ = 0;
-    RenderList last_;
+    const RenderList* last_ = nullptr;
+    RenderList empty_;
     long presented_ = 0;
     int windowW_ = 0, windowH_ = 0;
     int screenW_ = 1920, screenH_ = 1080;
