@@ -194,10 +194,8 @@ bool DisplayObjectContainer::hitsContent(double lx, double ly) const {
 void DisplayObjectContainer::render(RenderBuilder& out, const Matrix& world, double alpha) {
     renderSelf(out, world, alpha);
     // Children are drawn through RenderBuilder::drawObject, which applies their transforms.
-    for (size_t i = 0; i < children_.size(); ++i) {
-        auto c = children_[i];
-        out.drawObject(*c, world, alpha);
-    }
+    // Drawing runs no listener, so the list cannot change while it is walked.
+    for (const auto& c : children_) out.drawObject(*c, world, alpha);
 }
 
 void DisplayObjectContainer::stageChanged(bool onStage) {
