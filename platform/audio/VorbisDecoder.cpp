@@ -15,6 +15,12 @@ struct VorbisDecoder::State {
     std::shared_ptr<const std::string> bytes;
     size_t offset = 0;
     FILE* file = nullptr;
+
+    // Also runs when a constructor throws after opening (the decoder's own destructor does not).
+    ~State() {
+        if (open) ov_clear(&vf);
+        if (file) std::fclose(file);
+    }
 };
 
 namespace {
@@ -88,11 +94,7 @@ VorbisDecoder::VorbisDecoder(const std::string& path) : s_(std::make_unique<Stat
     if (!s_->file) throw core::ScriptError(path + ": cannot open the file");
     ov_callbacks cb{fileRead, fileSeek, nullptr, fileTell};
     int err = ov_open_callbacks(s_.get(), &s_->vf, nullptr, 0, cb);
-    if (err != 0) {
-        std::fclose(s_->file);
-        s_->file = nullptr;
-        throw core::ScriptError(path + ": " + why(err));
-    }
+    if (err != 0) throw core::ScriptError(path + ": " + why(err));
     s_->open = true;
     init(path);
 }
@@ -108,10 +110,7 @@ void VorbisDecoder::init(const std::string& name) {
     frames_ = total > 0 ? int64_t(total) : 0;
 }
 
-VorbisDecoder::~VorbisDecoder() {
-    if (s_->open) ov_clear(&s_->vf);
-    if (s_->file) std::fclose(s_->file);
-}
+VorbisDecoder::~VorbisDecoder() = default;
 
 int VorbisDecoder::read(float* out, int maxFrames) {
     int done = 0;

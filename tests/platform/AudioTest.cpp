@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "core/Closure.h"
@@ -166,6 +168,42 @@ TEST_F(AudioTest, BadOrMissingFilesAreReportedNotPlayed) {
     }
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_NE(log.lines()[0].message.find("assets/sfx/sound-3.ogg"), std::string::npos);
+}
+
+namespace {
+
+// Sets the sample rate in an OGG file's Vorbis identification header (checksum kept valid).
+std::string withRate(std::string ogg, uint32_t rate) {
+    size_t segs = uint8_t(ogg[26]), data = 27 + segs, size = data;
+    for (size_t i = 0; i < segs; ++i) size += uint8_t(ogg[27 + i]);
+    EXPECT_EQ(ogg.compare(data, 7, "\x01vorbis"), 0);
+    for (int i = 0; i < 4; ++i) ogg[data + 12 + size_t(i)] = char((rate >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) ogg[22 + size_t(i)] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= uint32_t(uint8_t(ogg[i])) << 24;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[22 + size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+    return ogg;
+}
+
+}  // namespace
+
+TEST_F(AudioTest, AnUnsupportedStreamIsRefusedAndItsDecoderFreed) {
+    std::ifstream in(fixture("tone-44k-stereo.ogg"), std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(AudioClip::fromBytes(withRate(good, 44100), "same.ogg")) << "the patch itself is sound";
+    std::string bad = withRate(good, 500);
+    auto path = (std::filesystem::temp_directory_path() / "vostrik-rate-500.ogg").string();
+    std::ofstream(path, std::ios::binary) << bad;
+    core::LogCapture log;
+    // The leak checker of the sanitizer build sees a decoder or file left open here.
+    EXPECT_FALSE(AudioClip::fromBytes(bad, "slow.ogg"));
+    EXPECT_FALSE(AudioClip::openStream(path));
+    std::filesystem::remove(path);
+    ASSERT_EQ(log.texts().size(), 2u);
+    EXPECT_NE(log.texts()[0].find("unsupported Vorbis stream"), std::string::npos) << log.texts()[0];
 }
 
 TEST(SdlAudio, PlaysUnderTheDummyDriver) {
