@@ -337,6 +337,9 @@ void Engine::removeActor(core::Ref<Actor> a) {
     if (allActors) allActors->remove(a->ID);
     if (hudActors) hudActors->remove(a->ID);
     a->destroy();
+    // The actor may be freed once it is out of the tables: its body must not stay behind in the
+    // world pointing at it.
+    services::releaseBody(*this, *a);
 }
 
 void Engine::recycleActor(core::Ref<Actor> a) {

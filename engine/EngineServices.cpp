@@ -136,6 +136,13 @@ void destroyWorldContents(Engine& e) {
     }
 }
 
+void releaseBody(Engine& e, Actor& a) {
+    if (!a.body) return;
+    a.body->setUserData(nullptr);
+    if (e.world && !e.world->isLocked()) e.world->destroyBody(a.body);
+    a.body = nullptr;
+}
+
 void clearDebugDrawing() {
     if (Engine::debugDrawer && Engine::debugDrawer->getSprite()) Engine::debugDrawer->getSprite()->clear();
 }

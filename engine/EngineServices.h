@@ -51,6 +51,9 @@ bool bodyActive(const Actor& a);
 void createWorld(Engine& e);
 /// Destroys every joint, then every body (list heads taken before any is destroyed).
 void destroyWorldContents(Engine& e);
+/// Takes a leaving actor's body out of the world (left to the world's clean-up while the world
+/// is stepping) and unlinks the two, so that no body points at an actor that may be freed.
+void releaseBody(Engine& e, Actor& a);
 void clearDebugDrawing();
 
 // Scene content.

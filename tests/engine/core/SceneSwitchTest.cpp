@@ -321,3 +321,24 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
     for (size_t i = 0; i < previous.size(); ++i)
         EXPECT_TRUE(previous[i].expired()) << "after the clean-up: " << i;
 }
+
+TEST_F(SceneSwitchTest, AnActorRemovedDuringTheSceneLeavesNoBodyPointingAtIt) {
+    start();
+    const int bodies = engine->world->getBodyCount();
+    {
+        auto a = std::make_shared<Actor>();
+        a->ID = 1;
+        physics::P2BodyDef def;
+        def.type = physics::P2Body::p2_dynamicBody;
+        a->body = engine->world->createBody(def);
+        a->body->setUserData(a.get());
+        a->dead = true;
+        engine->allActors->set(1, a);
+    }
+    frame(10);  // the frame's pass removes the dead actor, the last holder of it
+    EXPECT_TRUE(engine->allActors->empty());
+    EXPECT_EQ(engine->world->getBodyCount(), bodies) << "its body left the world with it";
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    EXPECT_EQ(engine->scene->ID, 2);
+}
