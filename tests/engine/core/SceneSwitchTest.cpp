@@ -318,6 +318,7 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
     }
     previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
     engine->cleanup();
+    engine->cleanup();  // a second clean-up finds nothing left to do
     for (size_t i = 0; i < previous.size(); ++i)
         EXPECT_TRUE(previous[i].expired()) << "after the clean-up: " << i;
 }
