@@ -2,8 +2,8 @@
 
 #include "app/ApplicationMain.h"
 #include "core/Closure.h"
-#include "engine/Engine.h"
-#include "engine/ScreenSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ScreenSetup.h"
 #include "game/MyAssets.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"

@@ -14,7 +14,7 @@
 
 #include "core/Log.h"
 #include "core/ScriptError.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/AssetLoader.h"
 #include "engine/io/BackgroundReader.h"
 #include "engine/io/Data.h"

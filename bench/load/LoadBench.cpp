@@ -10,7 +10,7 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/Font.h"

@@ -9,9 +9,9 @@
 #include "core/IntMap.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
-#include "engine/Engine.h"
-#include "engine/EngineServices.h"
-#include "engine/SceneSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/SceneSource.h"
 #include "engine/models/Scene.h"
 
 using namespace plindex;

@@ -1,6 +1,6 @@
 #include "engine/behavior/Script.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 
 namespace plindex {

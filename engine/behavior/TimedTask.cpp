@@ -1,7 +1,7 @@
 #include "engine/behavior/TimedTask.h"
 
 #include "core/Closure.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 
 namespace plindex {

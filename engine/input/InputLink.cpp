@@ -7,7 +7,7 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/StrMap.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/utils/SavedMaps.h"
 #include "platform/app/Application.h"

@@ -6,7 +6,7 @@
 
 #include "core/IntMap.h"
 #include "core/Log.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/InputLink.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"

@@ -1,7 +1,7 @@
 #include "engine/io/Data.h"
 
 #include "core/Log.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/AbstractReader.h"
 #include "engine/io/ActorTypeReader.h"

@@ -2,7 +2,7 @@
 
 #include "core/Array.h"
 #include "core/StrMap.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"

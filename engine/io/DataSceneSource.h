@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/SceneSource.h"
+#include "engine/core/SceneSource.h"
 
 namespace plindex {
 

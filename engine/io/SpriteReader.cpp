@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"

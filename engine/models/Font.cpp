@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Value.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/io/Data.h"
 #include "platform/display/BitmapData.h"

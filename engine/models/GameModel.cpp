@@ -5,7 +5,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/io/DataParse.h"
 #include "engine/io/SpriteReader.h"

@@ -2,7 +2,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/models/SoundChannel.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/audio/AudioChannel.h"

@@ -1,7 +1,7 @@
 #include "engine/models/SoundChannel.h"
 
 #include "core/Closure.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/models/Sound.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioClip.h"

@@ -8,7 +8,7 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Log.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/models/Scene.h"
 #include "game/MyAssets.h"
 #include "platform/app/Application.h"

@@ -1,7 +1,7 @@
 #include "engine/graphics/transitions/FadeInTransition.h"
 
 #include "core/Closure.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Array.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Point.h"

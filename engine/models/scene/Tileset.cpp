@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/Atlas.h"

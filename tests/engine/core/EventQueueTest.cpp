@@ -2,10 +2,10 @@
 
 #include "core/Array.h"
 #include "core/Closure.h"
-#include "engine/Engine.h"
-#include "engine/EventMaster.h"
-#include "engine/NativeListener.h"
-#include "engine/PlindexEvent.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EventMaster.h"
+#include "engine/core/NativeListener.h"
+#include "engine/core/PlindexEvent.h"
 
 using namespace plindex;
 using core::Value;

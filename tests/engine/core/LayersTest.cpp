@@ -1,5 +1,5 @@
 // Layer bookkeeping at a scene load and the draw pass over layers, actors and tiles.
-#include "engine/ProjectSettings.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/graphics/G.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/TileLayer.h"

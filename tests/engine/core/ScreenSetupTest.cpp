@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
-#include "engine/ScreenSetup.h"
+#include "engine/core/ScreenSetup.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlElement.h"
 #include "platform/xml/XmlError.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/Log.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/AssetList.h"
 #include "engine/io/AssetLoader.h"

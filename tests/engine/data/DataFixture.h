@@ -9,7 +9,7 @@
 
 #include "core/Log.h"
 #include "core/StrMap.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/io/AssetLoader.h"
 #include "engine/io/Data.h"
 #include "engine/models/GameModel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Array.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/data/DataFixture.h"
 #include "engine/io/DataSceneSource.h"
 #include "engine/models/Scene.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/models/Sound.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/Actor.h"

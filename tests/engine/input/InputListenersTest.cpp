@@ -9,7 +9,7 @@
 #include "core/Log.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 using core::Value;
 using plindex::Engine;

@@ -5,7 +5,7 @@
 #include "core/IntMap.h"
 #include "core/Log.h"
 #include "core/Registry.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Joystick.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"

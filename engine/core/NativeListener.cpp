@@ -1,9 +1,9 @@
-#include "engine/NativeListener.h"
+#include "engine/core/NativeListener.h"
 
 #include "core/Array.h"
 #include "core/Closure.h"
-#include "engine/EventMaster.h"
-#include "engine/PlindexEvent.h"
+#include "engine/core/EventMaster.h"
+#include "engine/core/PlindexEvent.h"
 
 namespace plindex {
 

@@ -3,8 +3,8 @@
 
 #include "core/Array.h"
 #include "core/StrMap.h"
-#include "engine/Engine.h"
-#include "engine/EngineServices.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineServices.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/Transition.h"

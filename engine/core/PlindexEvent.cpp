@@ -1,4 +1,4 @@
-#include "engine/PlindexEvent.h"
+#include "engine/core/PlindexEvent.h"
 
 namespace plindex {
 

@@ -1,4 +1,4 @@
-#include "engine/ProjectSettings.h"
+#include "engine/core/ProjectSettings.h"
 
 #include "core/Registry.h"
 

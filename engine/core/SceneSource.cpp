@@ -1,4 +1,4 @@
-#include "engine/SceneSource.h"
+#include "engine/core/SceneSource.h"
 
 #include "engine/io/DataSceneSource.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ScreenSetup.h"
+#include "engine/core/ScreenSetup.h"
 
 #include <algorithm>
 

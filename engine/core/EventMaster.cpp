@@ -1,7 +1,7 @@
-#include "engine/EventMaster.h"
+#include "engine/core/EventMaster.h"
 
 #include "core/Array.h"
-#include "engine/PlindexEvent.h"
+#include "engine/core/PlindexEvent.h"
 
 namespace plindex {
 

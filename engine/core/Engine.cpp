@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <cmath>
 #include <random>
@@ -8,9 +8,9 @@
 #include "core/Listeners.h"
 #include "core/Log.h"
 #include "core/StrMap.h"
-#include "engine/EngineServices.h"
-#include "engine/EventMaster.h"
-#include "engine/ProjectSettings.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/EventMaster.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"

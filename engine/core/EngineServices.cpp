@@ -1,11 +1,11 @@
-#include "engine/EngineServices.h"
+#include "engine/core/EngineServices.h"
 
 #include <cmath>
 #include <vector>
 
 #include "core/Array.h"
 #include "core/Closure.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/graphics/G.h"
 #include "engine/input/Input.h"
