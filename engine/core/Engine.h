@@ -7,6 +7,7 @@
 
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "engine/core/EngineListenerLists.h"
 
 namespace core {
 class Array;
@@ -130,22 +131,16 @@ class Engine : public core::Object {
     core::Ref<core::Array> disableCollisionList;
     bool keyPollOccurred = false;
 
-    // Listener lists (null while no scene is loaded).
-    core::Ref<core::StrMap> whenKeyPressedListeners;  ///< control name -> list of (pressed, released)
+    // Listener lists (null while no scene is loaded); `whenKeyPressedListeners` maps a control
+    // name to its list of (pressed, released) listeners.
+#define VOSTRIK_DECLARE_LIST(Kind, name) core::Ref<core::Kind> name;
+    VOSTRIK_ENGINE_LISTENER_LISTS(VOSTRIK_DECLARE_LIST)
+#undef VOSTRIK_DECLARE_LIST
     bool hasKeyPressedListeners = false;
-    core::Ref<core::Array> whenAnyKeyPressedListeners, whenAnyKeyReleasedListeners;
-    core::Ref<core::Array> whenAnyGamepadPressedListeners, whenAnyGamepadReleasedListeners;
-    core::Ref<core::ValueMap> whenTypeGroupCreatedListeners, whenTypeGroupDiesListeners;
-    core::Ref<core::IntMap> typeGroupPositionListeners;
-    core::Ref<core::IntMap> collisionListeners;
-    core::Ref<core::ValueMap> soundListeners;
-    core::Ref<core::Array> whenUpdatedListeners, whenDrawingListeners;
-    core::Ref<core::Array> whenMousePressedListeners, whenMouseReleasedListeners;
-    core::Ref<core::Array> whenMouseMovedListeners, whenMouseDraggedListeners;
-    core::Ref<core::Array> whenPausedListeners, whenSwipedListeners;
-    core::Ref<core::Array> whenMTStartListeners, whenMTDragListeners, whenMTEndListeners;
-    core::Ref<core::Array> whenFocusChangedListeners;
-    core::Ref<core::Array> nativeListeners;
+    /// Makes every listener list new and empty (scene load).
+    void createListenerLists();
+    /// Drops every listener list (scene clean-up).
+    void dropListenerLists();
 
     core::Ref<platform::Sprite> shaderLayer;
     core::Ref<core::Array> shaders;  ///< installed PostProcess passes, null before the first

@@ -171,30 +171,7 @@ void Engine::loadScene(int sceneID) {
     actorsPerLayer = core::IntMap::make();
     nextID = 0;
 
-    whenKeyPressedListeners = core::StrMap::make();
-    hasKeyPressedListeners = false;
-    whenAnyKeyPressedListeners = core::Array::make();
-    whenAnyKeyReleasedListeners = core::Array::make();
-    whenAnyGamepadPressedListeners = core::Array::make();
-    whenAnyGamepadReleasedListeners = core::Array::make();
-    whenTypeGroupCreatedListeners = core::ValueMap::make();
-    whenTypeGroupDiesListeners = core::ValueMap::make();
-    typeGroupPositionListeners = core::IntMap::make();
-    collisionListeners = core::IntMap::make();
-    soundListeners = core::ValueMap::make();
-    nativeListeners = core::Array::make();
-    whenUpdatedListeners = core::Array::make();
-    whenDrawingListeners = core::Array::make();
-    whenMousePressedListeners = core::Array::make();
-    whenMouseReleasedListeners = core::Array::make();
-    whenMouseMovedListeners = core::Array::make();
-    whenMouseDraggedListeners = core::Array::make();
-    whenPausedListeners = core::Array::make();
-    whenSwipedListeners = core::Array::make();
-    whenMTStartListeners = core::Array::make();
-    whenMTDragListeners = core::Array::make();
-    whenMTEndListeners = core::Array::make();
-    whenFocusChangedListeners = core::Array::make();
+    createListenerLists();
 
     gravityX = facts.gravityX;
     gravityY = facts.gravityY;
@@ -348,6 +325,22 @@ void Engine::recycleActor(core::Ref<Actor> a) {
     if (allActors) allActors->remove(a->ID);
 }
 
+// ---- listener lists ----
+
+void Engine::createListenerLists() {
+#define VOSTRIK_CREATE_LIST(Kind, name) name = core::Kind::make();
+    VOSTRIK_ENGINE_LISTENER_LISTS(VOSTRIK_CREATE_LIST)
+#undef VOSTRIK_CREATE_LIST
+    hasKeyPressedListeners = false;
+}
+
+void Engine::dropListenerLists() {
+#define VOSTRIK_DROP_LIST(Kind, name) name = nullptr;
+    VOSTRIK_ENGINE_LISTENER_LISTS(VOSTRIK_DROP_LIST)
+#undef VOSTRIK_DROP_LIST
+    hasKeyPressedListeners = false;
+}
+
 // ---- scene clean-up ----
 
 void Engine::cleanup() {
@@ -406,21 +399,7 @@ void Engine::cleanup() {
     tasks = nullptr;
     collisionPairs = nullptr;
     disableCollisionList = nullptr;
-    whenKeyPressedListeners = nullptr;
-    hasKeyPressedListeners = false;
-    whenAnyKeyPressedListeners = whenAnyKeyReleasedListeners = nullptr;
-    whenAnyGamepadPressedListeners = whenAnyGamepadReleasedListeners = nullptr;
-    whenTypeGroupCreatedListeners = whenTypeGroupDiesListeners = nullptr;
-    typeGroupPositionListeners = nullptr;
-    collisionListeners = nullptr;
-    soundListeners = nullptr;
-    whenUpdatedListeners = whenDrawingListeners = nullptr;
-    whenMousePressedListeners = whenMouseReleasedListeners = nullptr;
-    whenMouseMovedListeners = whenMouseDraggedListeners = nullptr;
-    whenPausedListeners = whenSwipedListeners = nullptr;
-    whenMTStartListeners = whenMTDragListeners = whenMTEndListeners = nullptr;
-    whenFocusChangedListeners = nullptr;
-    nativeListeners = nullptr;
+    dropListenerLists();
     services::clearLastCreated();
     services::inputUpdate();
     world = nullptr;

@@ -343,3 +343,40 @@ TEST_F(SceneSwitchTest, AnActorRemovedDuringTheSceneLeavesNoBodyPointingAtIt) {
     frame(10);
     EXPECT_EQ(engine->scene->ID, 2);
 }
+
+TEST_F(SceneSwitchTest, EveryListenerListIsNewAndEmptyAfterALoadAndNullAfterTheCleanUp) {
+    const char* names[] = {
+        "whenKeyPressedListeners",        "whenAnyKeyPressedListeners",    "whenAnyKeyReleasedListeners",
+        "whenAnyGamepadPressedListeners", "whenAnyGamepadReleasedListeners", "whenTypeGroupCreatedListeners",
+        "whenTypeGroupDiesListeners",     "typeGroupPositionListeners",    "collisionListeners",
+        "soundListeners",                 "whenUpdatedListeners",          "whenDrawingListeners",
+        "whenMousePressedListeners",      "whenMouseReleasedListeners",    "whenMouseMovedListeners",
+        "whenMouseDraggedListeners",      "whenPausedListeners",           "whenSwipedListeners",
+        "whenMTStartListeners",           "whenMTDragListeners",           "whenMTEndListeners",
+        "whenFocusChangedListeners",      "nativeListeners"};
+    auto size = [](const Value& v) -> size_t {
+        if (auto a = v.as<core::Array>()) return size_t(a->length());
+        if (auto m = v.as<core::StrMap>()) return m->size();
+        if (auto m = v.as<core::ValueMap>()) return m->size();
+        if (auto m = v.as<core::IntMap>()) return m->table.size();
+        ADD_FAILURE() << "not a listener container: " << v.toText();
+        return 0;
+    };
+    start();
+    std::vector<core::Ref<core::Object>> first;
+    for (const char* n : names) {
+        Value v = core::Registry::get(*engine, n);
+        ASSERT_TRUE(v.object()) << n;
+        first.push_back(v.object());
+    }
+    engine->hasKeyPressedListeners = true;
+    engine->cleanup();
+    for (const char* n : names) EXPECT_TRUE(core::Registry::get(*engine, n).isNull()) << n;
+    EXPECT_FALSE(engine->hasKeyPressedListeners);
+    engine->loadScene(2);
+    for (size_t i = 0; i < std::size(names); ++i) {
+        Value v = core::Registry::get(*engine, names[i]);
+        EXPECT_TRUE(v.object() && v.object() != first[i]) << names[i] << " is a new container";
+        EXPECT_EQ(size(v), 0u) << names[i];
+    }
+}
