@@ -161,6 +161,9 @@ bool GLBackend::displayAvailable() {
 }
 
 bool GLBackend::open(const WindowSettings& s, std::string& error) {
+    // Game controllers are not tied to a window: their events reach the game also while another
+    // window has the keyboard focus (SDL drops them then by default).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("SDL video could not start: ") + SDL_GetError();
         return false;

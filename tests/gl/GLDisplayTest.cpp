@@ -4,10 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "core/Log.h"
 #include "core/ScriptError.h"
@@ -189,6 +189,17 @@ TEST_F(GLWindow, EsShadersCompileUnderTheCoreContext) {
 }
 
 TEST_F(GLWindow, GameControllerEventsReachTheStage) {
+    // Without the keyboard focus, as when another program's window (or another test's) has it.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SDL_GetKeyboardFocus() && std::chrono::steady_clock::now() < until) {
+        app->frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr) << "the window kept the focus";
+
     // A virtual device with a controller layout, then a plain joystick (no layout).
     int padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
     ASSERT_GE(padIndex, 0) << SDL_GetError();
