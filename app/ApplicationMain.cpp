@@ -10,6 +10,8 @@
 #include "platform/app/Backend.h"
 #include "platform/app/WindowSettings.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SdlAudioDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/tween/Tweener.h"
@@ -53,12 +55,19 @@ void ApplicationMain::start() {
 void ApplicationMain::main() {
     start();
     current()->run();
+    // The sound card's thread stops before the program's statics go.
+    platform::AudioDevice::install(nullptr);
 }
 
 void ApplicationMain::onWindowReady() {
     platform::Stage& stage = app().stage();
     stage.align = platform::Stage::ALIGN_TOP_LEFT;
     stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
+
+    // Sound plays through the sound card once the window is up; without one, silently.
+    std::shared_ptr<platform::AudioDevice> audio =
+        makeAudioDevice ? makeAudioDevice() : std::shared_ptr<platform::AudioDevice>(platform::SdlAudioDevice::open());
+    platform::AudioDevice::install(std::move(audio));
 
     // Game time runs on the display layer's timer (the engine's default); so do the tweens.
     platform::Tweener::shared().setClock([] { return platform::getTimer() / 1000.0; });

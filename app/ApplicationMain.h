@@ -7,6 +7,7 @@
 
 namespace platform {
 class Application;
+class AudioDevice;
 class Backend;
 }  // namespace platform
 
@@ -22,6 +23,9 @@ class ApplicationMain : public core::Object {
 
     /// The window system the program runs on (the screen's by default; tests use a headless one).
     static inline std::function<std::unique_ptr<platform::Backend>()> makeBackend;
+    /// The sound output the program plays through (SDL's by default). A factory that opens none
+    /// returns null, having logged why; the program then plays silently.
+    static inline std::function<std::shared_ptr<platform::AudioDevice>()> makeAudioDevice;
     /// The folder whose content the program runs on; empty means the executable's folder.
     static inline std::string contentFolder;
     /// The running application.

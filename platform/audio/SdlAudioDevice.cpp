@@ -8,7 +8,7 @@ namespace platform {
 
 std::shared_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        core::log("Audio", 1, std::string("No audio output: ") + SDL_GetError());
+        core::log("Audio", 1, std::string("No audio output, sound is off: ") + SDL_GetError());
         return nullptr;
     }
     auto dev = std::make_shared<SdlAudioDevice>(0, 44100, "");
@@ -22,7 +22,7 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::open() {
     // No allowed changes: SDL converts to whatever the hardware wants, so the mixer's rate holds.
     dev->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev->id_ == 0) {
-        core::log("Audio", 2, std::string("No audio output: ") + SDL_GetError());
+        core::log("Audio", 2, std::string("No audio output, sound is off: ") + SDL_GetError());
         return nullptr;  // the destructor quits the subsystem
     }
     const char* driver = SDL_GetCurrentAudioDriver();

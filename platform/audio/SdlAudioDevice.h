@@ -11,7 +11,7 @@ namespace platform {
 /// SDL's audio thread.
 class SdlAudioDevice : public AudioDevice {
 public:
-    /// Opens the default output; null (and a log line) when there is none.
+    /// Opens the default output; null, and one log line saying why, when there is none.
     static std::shared_ptr<SdlAudioDevice> open();
     ~SdlAudioDevice() override;
     std::string name() const override;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "core/ScriptError.h"
@@ -19,6 +20,19 @@
 namespace platform {
 
 namespace {
+
+// SDL's video drivers that open no window anywhere. SDL falls back to one of them when it finds no
+// screen; they run only when SDL_VIDEODRIVER asks for them by name.
+const char* windowlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return nullptr;
+    for (const char* name : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(driver, name) != 0) continue;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        return asked && SDL_strcasestr(asked, name) ? nullptr : name;
+    }
+    return nullptr;
+}
 
 int keyCodeOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 65 + int(k - SDLK_a);
@@ -169,6 +183,13 @@ bool GLBackend::open(const WindowSettings& s, std::string& error) {
         return false;
     }
     impl_->sdlStarted = true;
+    if (const char* windowless = windowlessDriver()) {
+        error = std::string("the program needs a display to show its window, and none was found (SDL offers "
+                            "only its windowless \"") +
+                windowless + "\" video driver); start it in a desktop session or set DISPLAY";
+        close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

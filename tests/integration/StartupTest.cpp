@@ -1,30 +1,91 @@
-// The program's start on the compiled content, headless: window, screen fitting, the engine at
-// the first scene, the fixed-step loop and a switch between two scenes.
+// The program's start on the compiled content, headless: window, screen fitting, sound, the
+// engine at the first scene, the fixed-step loop and a switch between two scenes; and the built
+// program started where there is no display.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "app/ApplicationMain.h"
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/io/Data.h"
 #include "engine/models/Scene.h"
+#include "engine/models/Sound.h"
 #include "game/MyAssets.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/headless/HeadlessBackend.h"
 
 using plindex::Engine;
 
-TEST(Startup, OpensTheGameAndSwitchesScenes) {
-    if (!std::filesystem::exists("assets/data/game.xml")) GTEST_SKIP() << "compiled content not found";
-    auto* headless = new platform::HeadlessBackend();
-    ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
-    ApplicationMain::contentFolder = std::filesystem::current_path().string();
+namespace {
 
+/// Sets an environment variable for one scope and puts the old value back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+/// Runs the program's start-up on a headless window over the compiled content.
+class Startup : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("assets/data/game.xml")) GTEST_SKIP() << "compiled content not found";
+    }
+    // Start-up may run again in this process: the game's data, engine, input and stage size go
+    // back to a fresh program's.
+    void TearDown() override {
+        ApplicationMain::makeBackend = nullptr;
+        ApplicationMain::makeAudioDevice = nullptr;
+        platform::AudioDevice::install(nullptr);
+        plindex::Input::reset();
+        plindex::Data::reset();
+        Engine::resetStatics();
+        scripts::MyAssets::stageWidth = stageWidth_;
+        scripts::MyAssets::stageHeight = stageHeight_;
+    }
+    platform::HeadlessBackend* start() {
+        auto* headless = new platform::HeadlessBackend();
+        ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
+        ApplicationMain::contentFolder = std::filesystem::current_path().string();
+        ApplicationMain::start();
+        return headless;
+    }
+
+private:
+    const int stageWidth_ = scripts::MyAssets::stageWidth, stageHeight_ = scripts::MyAssets::stageHeight;
+};
+
+}  // namespace
+
+TEST_F(Startup, OpensTheGameAndSwitchesScenes) {
     core::LogCapture log;
-    ApplicationMain::start();
+    platform::HeadlessBackend* headless = start();
     platform::Application& app = ApplicationMain::app();
     EXPECT_EQ(app.settings().title, "Vostrik");
     EXPECT_EQ(app.settings().width, 960);
@@ -69,4 +130,53 @@ TEST(Startup, OpensTheGameAndSwitchesScenes) {
     headless->advance(16);
     app.frame();
     EXPECT_EQ(e.scene->ID, 7);
+}
+
+TEST_F(Startup, PlaysSoundThroughTheSoundCard) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");  // SDL's output that needs no sound card
+    core::LogCapture log;
+    start();
+    EXPECT_EQ(platform::AudioDevice::current().name(), "sdl:dummy");
+    for (const auto& l : log.lines()) EXPECT_NE(l.source, "Audio") << l.message;
+
+    // A sound of the game moves on in SDL's own time, with no frame run to advance it.
+    auto sound = plindex::Data::get()->resource<plindex::Sound>(12);
+    ASSERT_TRUE(sound);
+    auto channel = sound->play(0);
+    ASSERT_TRUE(channel);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (channel->position() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(channel->position(), 0);
+}
+
+TEST_F(Startup, WithoutASoundCardPlaysSilentlyAndSaysSoOnce) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    core::LogCapture log;
+    start();
+    EXPECT_EQ(platform::AudioDevice::current().name(), "null");
+    int lines = 0;
+    for (const auto& l : log.lines())
+        if (l.source == "Audio") {
+            ++lines;
+            EXPECT_EQ(l.message.rfind("No audio output, sound is off: ", 0), 0u) << l.message;
+        }
+    EXPECT_EQ(lines, 1);
+    ASSERT_TRUE(Engine::engine) << "the game starts all the same";
+}
+
+// The built program, started with no display to open its window on, stops at once and says why.
+TEST(Program, StopsAndSaysSoWithoutADisplay) {
+    ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
+    // `timeout` ends a program that would run on unseen; that counts as a failure below.
+    FILE* run = popen("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ./vostrik 2>&1", "r");
+    ASSERT_NE(run, nullptr);
+    std::string out;
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;) out.append(buffer, n);
+    const int status = pclose(run);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 255) << "exit code -1\n" << out;
+    EXPECT_NE(out.find("Error: Could not open the window (gl): the program needs a display"), std::string::npos)
+        << out;
 }
