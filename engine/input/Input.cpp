@@ -6,7 +6,6 @@
 
 #include "core/Array.h"
 #include "core/IntMap.h"
-#include "core/Listeners.h"
 #include "core/Log.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
@@ -61,17 +60,6 @@ namespace {
 
 // Key codes above this never reach the key table.
 constexpr int kMaxKeyCode = 7000;
-
-// Listener-rule positions logged with a text a listener throws.
-constexpr int kLineAnyKeyPressed = 151;
-constexpr int kLineAnyKeyReleased = 175;
-constexpr int kLineSwipe = 240;
-constexpr int kLineKeyState = 300;
-constexpr int kLineTouchStart = 352;
-constexpr int kLineTouchDrag = 361;
-constexpr int kLineTouchEnd = 370;
-constexpr int kLineGamepadPressed = 520;
-constexpr int kLineGamepadReleased = 533;
 
 enum class Query { Check, Pressed, Released };
 
@@ -132,9 +120,9 @@ void clearList(const Ref<Array>& list, int& count) {
     count = 0;
 }
 
-void callList(const Value& list, std::initializer_list<Value> args, int line) {
-    if (!list.isNull())
-        core::invokeListenerList(list, std::span<const Value>(args.begin(), args.size()), "Input", line);
+// The engine's listener rule for the number of arguments, log line included.
+void callList(const Value& list, std::initializer_list<Value> args) {
+    if (!list.isNull()) link::invokeListeners(list, std::span<const Value>(args.begin(), args.size()));
 }
 
 // The integer-keyed maps of the gamepad state hold one entry per device.
@@ -265,7 +253,7 @@ void Input::keyDown(int code, const Value& event) {
         ++_keyNum;
         push(_press, _pressNum, code);
     }
-    callList(link::engineList(link::List::AnyKeyPressed), {event}, kLineAnyKeyPressed);
+    callList(link::engineList(link::List::AnyKeyPressed), {event});
 }
 
 void Input::keyUp(int code, const Value& event) {
@@ -277,7 +265,7 @@ void Input::keyUp(int code, const Value& event) {
         --_keyNum;
         push(_release, _releaseNum, code);
     }
-    callList(link::engineList(link::List::AnyKeyReleased), {event}, kLineAnyKeyReleased);
+    callList(link::engineList(link::List::AnyKeyReleased), {event});
 }
 
 void Input::update() {
@@ -299,7 +287,7 @@ void Input::update() {
             default:
                 break;
         }
-        callList(link::engineList(link::List::Swiped), {}, kLineSwipe);
+        callList(link::engineList(link::List::Swiped), {});
         swipeDirection = -1;
     }
     link::readAccelerometer(accelX, accelY, accelZ);
@@ -334,7 +322,7 @@ void simulate(const std::string& control, bool down) {
         Input::keyDown(*code, event);
     else
         Input::keyUp(*code, event);
-    if (link::keyPollOccurred()) callList(link::keyStateListeners(control), {down, !down}, kLineKeyState);
+    if (link::keyPollOccurred()) callList(link::keyStateListeners(control), {down, !down});
 }
 }  // namespace
 
@@ -401,18 +389,18 @@ void Input::onTouchEnd(const Value& event) {
 }
 
 void Input::touchBegin(int touchID, const Value& event) {
-    callList(link::engineList(link::List::TouchStart), {event}, kLineTouchStart);
+    callList(link::engineList(link::List::TouchStart), {event});
     if (multiTouchPoints) multiTouchPoints->set(std::to_string(touchID), event);
     ++numTouches;
 }
 
 void Input::touchMove(int touchID, const Value& event) {
-    callList(link::engineList(link::List::TouchDrag), {event}, kLineTouchDrag);
+    callList(link::engineList(link::List::TouchDrag), {event});
     if (multiTouchPoints) multiTouchPoints->set(std::to_string(touchID), event);
 }
 
 void Input::touchEnd(int touchID, const Value& event) {
-    callList(link::engineList(link::List::TouchEnd), {event}, kLineTouchEnd);
+    callList(link::engineList(link::List::TouchEnd), {event});
     if (multiTouchPoints) multiTouchPoints->remove(std::to_string(touchID));
     --numTouches;
 }
@@ -530,12 +518,12 @@ void Input::joyButtonUp(int device, int button) {
 
 void Input::joyPress(const std::string& id) {
     if (const Value* control = _joyControlMap->map.find(id)) simulateKeyPress(control->toText());
-    callList(link::engineList(link::List::AnyGamepadPressed), {id}, kLineGamepadPressed);
+    callList(link::engineList(link::List::AnyGamepadPressed), {id});
 }
 
 void Input::joyRelease(const std::string& id) {
     if (const Value* control = _joyControlMap->map.find(id)) simulateKeyRelease(control->toText());
-    callList(link::engineList(link::List::AnyGamepadReleased), {id}, kLineGamepadReleased);
+    callList(link::engineList(link::List::AnyGamepadReleased), {id});
 }
 
 void Input::setJoySensitivity(double value) {

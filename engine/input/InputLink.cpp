@@ -1,11 +1,8 @@
 #include "engine/input/InputLink.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/Fatal.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -19,6 +16,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/geom/Point.h"
+#include "platform/gesture/SwipeRecognizer.h"
 
 namespace plindex::link {
 
@@ -46,6 +44,22 @@ Value engineList(List which) {
             return Value(e->whenSwipedListeners);
     }
     return Value();
+}
+
+void invokeListeners(const Value& list, std::span<const Value> args) {
+    switch (args.size()) {
+        case 0:
+            Engine::invokeListeners(list);
+            break;
+        case 1:
+            Engine::invokeListeners2(list, args[0]);
+            break;
+        case 2:
+            Engine::invokeListeners3(list, args[0], args[1]);
+            break;
+        default:
+            VOSTRIK_ASSERT(false, "Input calls listeners with at most two arguments");
+    }
 }
 
 bool keyPollOccurred() {
@@ -90,35 +104,26 @@ Value handler() {
     return core::Closure::bindStatic<Handler>();
 }
 
-// Swipes: a touch that travels far enough quickly enough, reported with its velocity in stage
-// pixels per second.
-constexpr double kSwipeMinDistance = 40;  // stage pixels
-constexpr double kSwipeMaxMs = 400;
-struct TouchStart {
-    double x, y, ms;
-};
-std::map<int, TouchStart>& touchStarts() {
-    static std::map<int, TouchStart> m;
-    return m;
+// Swipes: the display layer's recogniser on the stage's touches, timed by the engine's clock.
+platform::SwipeRecognizer& swipes() {
+    static platform::SwipeRecognizer r = [] {
+        platform::SwipeRecognizer s;
+        s.setHandler(&Input::swipe);
+        return s;
+    }();
+    return r;
 }
 double nowMs() {
     return Engine::timer ? double(Engine::timer()) : double(platform::getTimer());
 }
 void swipeTouchBegin(const Value& event) {
-    if (auto e = event.as<platform::TouchEvent>())
-        touchStarts()[e->touchPointID] = {e->stageX, e->stageY, nowMs()};
+    if (auto e = event.as<platform::TouchEvent>()) swipes().down(e->touchPointID, e->stageX, e->stageY, nowMs());
+}
+void swipeTouchMove(const Value& event) {
+    if (auto e = event.as<platform::TouchEvent>()) swipes().move(e->touchPointID, e->stageX, e->stageY, nowMs());
 }
 void swipeTouchEnd(const Value& event) {
-    auto e = event.as<platform::TouchEvent>();
-    if (!e) return;
-    auto it = touchStarts().find(e->touchPointID);
-    if (it == touchStarts().end()) return;
-    const TouchStart start = it->second;
-    touchStarts().erase(it);
-    const double ms = std::max(1.0, nowMs() - start.ms);
-    const double dx = e->stageX - start.x, dy = e->stageY - start.y;
-    if (ms > kSwipeMaxMs || std::hypot(dx, dy) < kSwipeMinDistance) return;
-    Input::swipe(dx * 1000 / ms, dy * 1000 / ms);
+    if (auto e = event.as<platform::TouchEvent>()) swipes().up(e->touchPointID, e->stageX, e->stageY, nowMs());
 }
 
 }  // namespace
@@ -155,6 +160,7 @@ void hookSwipes() {
     // screen does not pass through the root object).
     using platform::TouchEvent;
     hook(Engine::stage, TouchEvent::TOUCH_BEGIN, handler<&swipeTouchBegin>());
+    hook(Engine::stage, TouchEvent::TOUCH_MOVE, handler<&swipeTouchMove>());
     hook(Engine::stage, TouchEvent::TOUCH_END, handler<&swipeTouchEnd>());
 }
 
@@ -179,7 +185,7 @@ void unhookAll() {
     for (Hook& h : hooks())
         if (auto target = h.target.lock()) target->removeEventListener(h.type, h.fn);
     hooks().clear();
-    touchStarts().clear();
+    swipes().cancel();
 }
 
 bool stageMouse(double& x, double& y) {

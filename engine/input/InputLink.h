@@ -1,6 +1,7 @@
 #pragma once
 // Everything Input needs of the stage, the display layer's events, the running Engine and the
 // shared-object store, gathered in one place so the input logic stays free of those headers.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ enum class List {
 
 /// The running engine's list of that kind; null without an engine.
 core::Value engineList(List which);
+/// Calls a listener list with 0 to 2 arguments through the engine's own invoker for that count,
+/// so a thrown text is logged exactly as the engine logs it.
+void invokeListeners(const core::Value& list, std::span<const core::Value> args);
 /// True while the current step has already polled the controls' key-state listeners.
 bool keyPollOccurred();
 /// The key-state listener list of a control; null when none (or no engine).
@@ -46,7 +50,7 @@ bool stageKnown();
 void hookStage();
 bool touchSupported();
 void hookTouch();
-/// Attaches the swipe recogniser to the engine's root display object.
+/// Feeds the stage's touches to the swipe recogniser, which reports to `Input::swipe`.
 void hookSwipes();
 void hookGamepads();
 /// Drops every registration made above (a fresh start).

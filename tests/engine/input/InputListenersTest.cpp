@@ -1,6 +1,7 @@
 // Input calls the running engine's listener lists; here with a bare engine that holds the lists.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,17 +72,47 @@ TEST_F(InputListeners, EveryKeyDownReachesTheAnyKeyListenersRepeatsIncluded) {
     EXPECT_EQ(Input::_releaseNum, 1);
 }
 
-TEST_F(InputListeners, ThrownTextsAreLoggedAndTheWalkGoesOn) {
-    engine->whenAnyKeyPressedListeners->push(core::Closure::make(
-        [](std::span<const Value>) -> Value { throw core::ScriptError("bad listener"); }));
-    engine->whenAnyKeyPressedListeners->push(Value());
-    listen(engine->whenAnyKeyPressedListeners, "after", true);
-    core::LogCapture log;
-    down(32);
-    EXPECT_EQ(seen, (std::vector<std::string>{"after"}));
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0].message, "bad listener");
-    EXPECT_EQ(log.lines()[1].message, "Null Function Pointer");
+// Every walk of Input logs a thrown text exactly as the engine's invoker with as many arguments
+// does (source "Engine", that invoker's line) and goes on with the next listener.
+TEST_F(InputListeners, ThrownTextsAreLoggedAsTheEngineLogsThemAndTheWalkGoesOn) {
+    Input::define("Jump", keys({90}));
+    engine->keyPollOccurred = true;
+    auto jump = core::Array::make();
+    engine->whenKeyPressedListeners->set("Jump", jump);
+    struct Case {
+        const char* what;
+        core::Ref<core::Array> list;
+        std::function<void()> fire;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"any key down", engine->whenAnyKeyPressedListeners, [] { down(32); }, "4012"},
+        {"any key up", engine->whenAnyKeyReleasedListeners, [] { up(32); }, "4012"},
+        {"swipe", engine->whenSwipedListeners, [] {
+             Input::swipe(0, 9);
+             endStep();
+         }, "3985"},
+        {"control's key state", jump, [] { Input::simulateKeyPress("Jump"); }, "4039"},
+        {"touch start", engine->whenMTStartListeners, [] { Input::touchBegin(1, "t"); }, "4012"},
+        {"touch drag", engine->whenMTDragListeners, [] { Input::touchMove(1, "t"); }, "4012"},
+        {"touch end", engine->whenMTEndListeners, [] { Input::touchEnd(1, "t"); }, "4012"},
+        {"gamepad press", engine->whenAnyGamepadPressedListeners, [] { Input::joyButtonDown(0, 1); }, "4012"},
+        {"gamepad release", engine->whenAnyGamepadReleasedListeners, [] { Input::joyButtonUp(0, 1); }, "4012"},
+    };
+    for (const Case& c : cases) {
+        c.list->push(core::Closure::make(
+            [](std::span<const Value>) -> Value { throw core::ScriptError("bad listener"); }));
+        c.list->push(Value());
+        c.list->push(recorder("after", true));
+        seen.clear();
+        core::LogCapture log;
+        c.fire();
+        EXPECT_EQ(seen, (std::vector<std::string>{"after"})) << c.what;
+        const std::string at = std::string("Engine:") + c.line + ": ";
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{at + "bad listener", at + "Null Function Pointer"}))
+            << c.what;
+        c.list->clear();
+    }
 }
 
 // A script's simulated press after the step's key poll reaches the control's listeners at once;

@@ -235,4 +235,34 @@ TEST_F(InputLoop, MouseButtonsAndPosition) {
     EXPECT_TRUE(Input::mouseWheel);
 }
 
+// One finger dragged quickly over the stage is a swipe, seen in the step after it; a short drag
+// or a second finger is not.
+TEST_F(InputLoop, QuickTouchDragsOnTheStageAreSwipes) {
+    int swipes = 0;
+    engine->whenSwipedListeners->push(core::Closure::make([&](std::span<const Value>) {
+        ++swipes;
+        return Value();
+    }));
+    auto touch = [](InputEvent::Kind kind, int id, double x, double y) {
+        InputEvent e = InputEvent::mouse(kind, x, y);
+        e.code = id;
+        return e;
+    };
+    using K = InputEvent::Kind;
+    runFrame(10, {touch(K::TouchBegin, 1, 100, 300)});
+    runFrame(10, {touch(K::TouchMove, 1, 100, 250)});
+    runFrame(10, {touch(K::TouchEnd, 1, 90, 180)});  // 120 px up in 20 ms
+    EXPECT_TRUE(Input::swipedUp);
+    EXPECT_EQ(swipes, 1);
+    runFrame(10);
+    EXPECT_FALSE(Input::swipedUp);
+
+    runFrame(10, {touch(K::TouchBegin, 2, 100, 100)});
+    runFrame(10, {touch(K::TouchEnd, 2, 110, 100)});
+    runFrame(10, {touch(K::TouchBegin, 3, 100, 100), touch(K::TouchBegin, 4, 300, 100)});
+    runFrame(10, {touch(K::TouchEnd, 3, 400, 100), touch(K::TouchEnd, 4, 600, 100)});
+    EXPECT_EQ(swipes, 1) << "a short drag and a two-finger drag are no swipes";
+    EXPECT_EQ(Input::swipeDirection, -1);
+}
+
 }  // namespace
