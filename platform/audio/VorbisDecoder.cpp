@@ -100,14 +100,29 @@ VorbisDecoder::VorbisDecoder(const std::string& path) : s_(std::make_unique<Stat
 }
 
 void VorbisDecoder::init(const std::string& name) {
-    vorbis_info* vi = ov_info(&s_->vf, -1);
+    vorbis_info* vi = ov_info(&s_->vf, 0);
     if (!vi || vi->channels < 1 || vi->rate < 1000 || vi->rate > 384000) {
         throw core::ScriptError(name + ": unsupported Vorbis stream");
     }
+    // A chain whose links differ would need resampling or remixing mid-play; refused instead.
+    long links = ov_streams(&s_->vf);
+    for (long i = 1; i < links; ++i) {
+        vorbis_info* link = ov_info(&s_->vf, int(i));
+        if (!link || link->rate != vi->rate || link->channels != vi->channels) {
+            throw core::ScriptError(name +
+                                    ": chained Vorbis stream changes its sample rate or channel count "
+                                    "at link " +
+                                    std::to_string(i + 1));
+        }
+    }
     rate_ = int(vi->rate);
     channels_ = vi->channels;
+    mix_ = StereoMix::forChannels(channels_);
     ogg_int64_t total = ov_pcm_total(&s_->vf, -1);
     frames_ = total > 0 ? int64_t(total) : 0;
+    // Opening a chain whose first link is a single page leaves the decoder at the second link.
+    if (ov_pcm_tell(&s_->vf) != 0 && ov_pcm_seek(&s_->vf, 0) != 0)
+        throw core::ScriptError(name + ": cannot read from the start of the stream");
 }
 
 VorbisDecoder::~VorbisDecoder() = default;
@@ -121,14 +136,10 @@ int VorbisDecoder::read(float* out, int maxFrames) {
         long n = ov_read_float(&s_->vf, &pcm, maxFrames - done, &section);
         if (n == OV_HOLE && ++badPackets < 16) continue;  // a damaged page: skip it
         if (n <= 0) break;
+        // An unseekable chain cannot be checked up front: stop where a link changes shape.
         vorbis_info* vi = ov_info(&s_->vf, section);
-        int ch = vi ? vi->channels : channels_;
-        for (long i = 0; i < n; ++i) {
-            float l = pcm[0][i];
-            float r = ch > 1 ? pcm[1][i] : l;
-            out[2 * (done + i)] = l;
-            out[2 * (done + i) + 1] = r;
-        }
+        if (!vi || vi->channels != channels_ || vi->rate != rate_) break;
+        mix_.apply(pcm, int(n), out + 2 * done);
         done += int(n);
     }
     return done;

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/StereoMix.h"
+
 namespace platform {
 
-/// Decodes one OGG Vorbis stream to interleaved stereo floats (mono is doubled, channels beyond
-/// two are dropped).
+/// Decodes one OGG Vorbis stream to interleaved stereo floats (channels folded by `StereoMix`). A
+/// chained stream is accepted only when every link has the first link's rate and channel count.
 class VorbisDecoder {
 public:
     /// Opens encoded bytes held in memory; throws core::ScriptError naming `name` on bad data.
@@ -35,6 +37,7 @@ private:
     std::unique_ptr<State> s_;
     int rate_ = 0;
     int channels_ = 0;
+    StereoMix mix_;
     int64_t frames_ = 0;
 };
 
