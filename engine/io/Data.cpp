@@ -98,7 +98,7 @@ void Data::reset() {
 
 platform::XmlElement Data::parseFile(const std::string& path, const std::string& text) {
     auto root = platform::XmlDocument::parse(text, path).firstElement();
-    if (root.isNull()) throw platform::XmlError(path + " has no root element", path, 0);
+    if (root.isNull()) throw platform::XmlError::placed(path + " has no root element", path, 0);
     return root;
 }
 
@@ -109,7 +109,7 @@ void Data::loadAll() {
                               std::pair{"assets/data/scenes.xml", &sceneListXML},
                               std::pair{"assets/data/behaviors.xml", &behaviorListXML}}) {
         std::string text = textSource(path);
-        if (text.empty()) throw platform::XmlError(std::string(path) + " could not be read", path, 0);
+        if (text.empty()) throw platform::XmlError::placed(std::string(path) + " could not be read", path, 0);
         *slot = parseFile(path, text);
     }
     updatePreloader(5);

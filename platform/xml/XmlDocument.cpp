@@ -27,12 +27,12 @@ XmlDocument XmlDocument::parse(std::string_view text, std::string source) {
     if (!r) {
         int line = doc->lineAt(r.offset);
         size_t col = static_cast<size_t>(r.offset) - doc->lineStarts[line > 0 ? line - 1 : 0] + 1;
-        throw XmlError(doc->source + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                           ": malformed XML: " + r.description(),
-                       doc->source, line);
+        throw XmlError::placed(doc->source + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                                   ": malformed XML: " + r.description(),
+                               doc->source, line);
     }
     if (!doc->doc.document_element()) {
-        throw XmlError(doc->source + ": no root element", doc->source, 0);
+        throw XmlError::placed(doc->source + ": no root element", doc->source, 0);
     }
     return XmlDocument(std::move(doc));
 }
@@ -41,7 +41,7 @@ XmlDocument XmlDocument::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buf;
     if (in) buf << in.rdbuf();
-    if (!in || in.bad()) throw XmlError(path + ": cannot read the file", path, 0);
+    if (!in || in.bad()) throw XmlError::placed(path + ": cannot read the file", path, 0);
     return parse(buf.str(), path);
 }
 

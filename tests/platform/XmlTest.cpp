@@ -93,6 +93,8 @@ TEST(Xml, MalformedTextIsRejectedWithFileAndLine) {
         } catch (const XmlError& e) {
             EXPECT_EQ(e.file(), "scene-3.xml") << c.text;
             EXPECT_NE(std::string(e.what()).find("scene-3.xml"), std::string::npos) << c.text;
+            EXPECT_EQ(e.describe().find("scene-3.xml", 1), std::string::npos)
+                << "place named twice: " << e.describe();
             if (c.line) {
                 EXPECT_EQ(e.line(), c.line) << c.text << " / " << e.what();
             }

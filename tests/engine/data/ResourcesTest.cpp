@@ -375,6 +375,29 @@ TEST_F(ResourcesTest, FontsLoadFromTheCachedDescription) {
     EXPECT_EQ(big->getHeight(), 0);
 }
 
+TEST_F(ResourcesTest, ABrokenFontDescriptionIsLoggedWithItsPlaceOnce) {
+    files().images["assets/graphics/1x/font-30.png"] = {8, 8};
+    setFiles(datatest::kGame, R"(<resources><font id="30" name="Big"/></resources>)");
+    struct Case {
+        std::string fnt, log;
+    };
+    for (const Case& c :
+         {Case{"<font>\n<chars><char id=\"65\"></chars>\n</font>",
+               "Font:0: Could not load font 30,Big: assets/graphics/1x/font-30.fnt:2:24: malformed XML"},
+          Case{"<font>\n<chars><char x=\"1\"/></chars>\n</font>",
+               "Font:0: Could not load font 30,Big: assets/graphics/1x/font-30.fnt:2: char is missing "
+               "attribute id"}}) {
+        files().preload["30.fnt"] = core::Value(c.fnt);
+        core::LogCapture log;
+        auto d = load();
+        ASSERT_EQ(log.texts().size(), 1u) << c.fnt;
+        EXPECT_EQ(log.texts()[0].rfind(c.log, 0), 0u) << log.texts()[0];
+        EXPECT_EQ(log.texts()[0].find(".fnt", log.texts()[0].find(".fnt") + 1), std::string::npos)
+            << log.texts()[0];
+        Data::reset();
+    }
+}
+
 TEST_F(ResourcesTest, SoundsAlwaysUseOgg) {
     setFiles(
         datatest::kGame,
