@@ -1,48 +1,269 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/ProjectSettings.h"
 #include "engine/io/DataParse.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Tilesheet.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/xml/XmlElement.h"
 
 namespace plindex {
 
-core::Ref<BitmapFont> BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> img,
-                                                const platform::XmlElement& xml) {
-    image = std::move(img);
-    glyphs.clear();
-    if (auto common = xml.findChild("common")) {
-        lineHeight = DataParse::toInt(common.attOr("lineHeight", "0"));
-        base = DataParse::toInt(common.attOr("base", "0"));
-    }
-    if (auto chars = xml.findChild("chars")) {
-        for (auto& c : chars.children("char")) {
-            Glyph g;
-            g.x = DataParse::toInt(c.attOr("x", "0"));
-            g.y = DataParse::toInt(c.attOr("y", "0"));
-            g.width = std::max(0, DataParse::toInt(c.attOr("width", "0")));
-            g.height = std::max(0, DataParse::toInt(c.attOr("height", "0")));
-            g.xoffset = DataParse::toInt(c.attOr("xoffset", "0"));
-            g.yoffset = DataParse::toInt(c.attOr("yoffset", "0"));
-            g.xadvance = DataParse::toInt(c.attOr("xadvance", "0"));
-            glyphs[DataParse::toInt(c.att("id"))] = g;
+namespace {
+
+// Character codes of a UTF-8 text; a byte that starts no valid sequence counts as one code.
+void decode(const std::string& s, std::vector<int>& out) {
+    out.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        unsigned c = p[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool ok = len > 0 && i + size_t(len) <= n;
+        for (int k = 1; ok && k < len; ++k) ok = (p[i + size_t(k)] & 0xC0) == 0x80;
+        if (!ok || len == 1) {
+            out.push_back(int(c));
+            ++i;
+            continue;
         }
+        unsigned v = c & (0x7Fu >> len);
+        for (int k = 1; k < len; ++k) v = (v << 6) | (p[i + size_t(k)] & 0x3F);
+        out.push_back(int(v));
+        i += size_t(len);
     }
-    return std::static_pointer_cast<BitmapFont>(shared_from_this());
 }
 
-int BitmapFont::getFontHeight() const {
-    int h = 0;
-    for (auto& [id, g] : glyphs) h = std::max(h, g.height);
-    return h;
+// The code at `i` and how many characters it takes: "~x" and the four characters after it
+// name a code in hexadecimal. Near the end of the text the escape takes what is left.
+int codeAt(const std::vector<int>& codes, size_t i, size_t& used) {
+    used = 1;
+    if (codes[i] != 126 || i + 1 >= codes.size() || codes[i + 1] != 'x') return codes[i];
+    std::string hex = "0x";
+    size_t end = std::min(codes.size(), i + 6);
+    for (size_t k = i + 2; k < end; ++k) hex += codes[k] < 128 ? char(codes[k]) : '?';
+    used = end - i;
+    return DataParse::toInt(hex);
+}
+
+thread_local std::vector<int> scratchCodes;
+
+}  // namespace
+
+BitmapFont::BitmapFont() : _glyphs(std::make_unique<std::unordered_map<int, core::Ref<FontSymbol>>>()) {}
+
+std::unordered_map<std::string, core::Ref<BitmapFont>>& BitmapFont::storedFonts() {
+    static std::unordered_map<std::string, core::Ref<BitmapFont>> fonts;
+    return fonts;
+}
+
+void BitmapFont::store(const std::string& name, core::Ref<BitmapFont> font) {
+    storedFonts()[name] = std::move(font);
+}
+
+core::Ref<BitmapFont> BitmapFont::fetch(const std::string& name) {
+    auto it = storedFonts().find(name);
+    return it == storedFonts().end() ? nullptr : it->second;
+}
+
+void BitmapFont::dispose() {
+    _tileSheet = nullptr;
+    _num_letters = 0;
+    _glyphs = nullptr;
+}
+
+void BitmapFont::reset() {
+    dispose();
+    _maxHeight = 0;
+    _glyphs = std::make_unique<std::unordered_map<int, core::Ref<FontSymbol>>>();
+    _glyphString.clear();
+}
+
+core::Ref<BitmapFont> BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> image,
+                                                const platform::XmlElement& xml) {
+    auto self = std::static_pointer_cast<BitmapFont>(shared_from_this());
+    reset();
+    if (!image) return self;
+    _glyphString.clear();
+    _tileSheet = std::make_shared<platform::Tilesheet>(std::move(image));
+    // The glyph list is the only part read: line height, base, kerning and further pages are not.
+    platform::XmlElement chars;
+    if (xml && xml.name() == "font") chars = xml.findChild("chars");
+    if (!chars) return self;
+    auto num = [](const platform::XmlElement& e, const char* a) { return DataParse::toInt(e.attOr(a, "")); };
+    platform::Rectangle rect;
+    int n = 0;
+    std::vector<int> one;
+    for (const platform::XmlElement& c : chars.children("char")) {
+        rect.setTo(num(c, "x"), num(c, "y"), num(c, "width"), num(c, "height"));
+        int xoffset = num(c, "xoffset"), yoffset = num(c, "yoffset"), code = num(c, "id");
+        int advance = num(c, "xadvance");
+        if (code >= 0 && code < 0x110000) {
+            // The code as UTF-8, so `containsCharacter` can search the text.
+            unsigned u = unsigned(code);
+            if (u < 0x80) {
+                _glyphString += char(u);
+            } else if (u < 0x800) {
+                _glyphString += char(0xC0 | (u >> 6)), _glyphString += char(0x80 | (u & 0x3F));
+            } else if (u < 0x10000) {
+                _glyphString += char(0xE0 | (u >> 12)), _glyphString += char(0x80 | ((u >> 6) & 0x3F));
+                _glyphString += char(0x80 | (u & 0x3F));
+            } else {
+                _glyphString += char(0xF0 | (u >> 18)), _glyphString += char(0x80 | ((u >> 12) & 0x3F));
+                _glyphString += char(0x80 | ((u >> 6) & 0x3F)), _glyphString += char(0x80 | (u & 0x3F));
+            }
+        }
+        if (rect.width > advance) {
+            advance = int(rect.width);
+            xoffset = 0;
+        }
+        setGlyph(code, rect, n, xoffset, code == ' ' ? 1 : yoffset, advance);
+        ++n;
+    }
+    return self;
+}
+
+core::Ref<BitmapFont> BitmapFont::loadPixelizer(std::shared_ptr<platform::BitmapData> image,
+                                                const std::string& letters) {
+    auto self = std::static_pointer_cast<BitmapFont>(shared_from_this());
+    reset();
+    _glyphString = letters;
+    if (!image) return self;
+    std::vector<platform::Rectangle> boxes;
+    _tileSheet = std::make_shared<platform::Tilesheet>(prepareBitmapData(*image, boxes));
+    std::vector<int> codes;
+    decode(letters, codes);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        int code = i < codes.size() ? codes[i] : 0;
+        setGlyph(code, boxes[i], int(i), 0, 0, int(std::floor(boxes[i].width)));
+    }
+    return self;
+}
+
+std::shared_ptr<platform::BitmapData> BitmapFont::prepareBitmapData(const platform::BitmapData& image,
+                                                                    std::vector<platform::Rectangle>& boxes) {
+    int w = image.width(), h = image.height();
+    auto out = image.clone();
+    if (w <= 0 || h <= 0) return out;
+    const uint32_t* px = image.pixels();
+    uint32_t bg = px[0];
+    auto isBg = [&](int x, int y) { return ((px[size_t(y) * size_t(w) + size_t(x)] ^ bg) & 0xFFFFFFu) == 0; };
+    for (int y = 0; y < h;) {
+        int rowHeight = 0;
+        for (int x = 0; x < w;) {
+            if (isBg(x, y)) {
+                ++x;
+                continue;
+            }
+            // A box reaching the image's edge ends there.
+            int right = x, bottom = y;
+            while (right < w && !isBg(right, y)) ++right;
+            while (bottom < h && !isBg(x, bottom)) ++bottom;
+            int bw = right - x, bh = bottom - y;
+            boxes.emplace_back(x, y, bw, bh);
+            rowHeight = std::max(rowHeight, bh);
+            _maxHeight = std::max(_maxHeight, bh);
+            x += bw + 1;
+        }
+        y += rowHeight + 1;
+    }
+    uint32_t* o = out->mutablePixels();
+    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i)
+        if (o[i] == bg) o[i] = 0;
+    out->changed();
+    return out;
+}
+
+void BitmapFont::setGlyph(int code, const platform::Rectangle& rect, int tile, int xoffset, int yoffset,
+                          int xadvance) {
+    if (_tileSheet) _tileSheet->addTile(rect.x, rect.y, rect.width, rect.height);
+    if (!_glyphs) _glyphs = std::make_unique<std::unordered_map<int, core::Ref<FontSymbol>>>();
+    (*_glyphs)[code] = std::make_shared<FontSymbol>(xoffset, yoffset, xadvance, tile);
+    ++_num_letters;
+    int bottom = yoffset + int(std::floor(rect.height));
+    if (bottom > _maxHeight) _maxHeight = bottom;
+}
+
+const FontSymbol* BitmapFont::glyph(int code) const {
+    if (!_glyphs) return nullptr;
+    auto it = _glyphs->find(code);
+    return it == _glyphs->end() ? nullptr : it->second.get();
+}
+
+void BitmapFont::render(std::vector<double>& data, const std::string& text, int color, double alpha, int x,
+                        int y, int letterSpacing, double scale, int, bool useColor) {
+    penX = x;
+    penY = y;
+    double r = 1, g = 1, b = 1;
+    if (useColor) {
+        r = ((color >> 16) & 255) / 255.0;
+        g = ((color >> 8) & 255) / 255.0;
+        b = (color & 255) / 255.0;
+    }
+    std::vector<int>& codes = scratchCodes;
+    decode(text, codes);
+    for (size_t i = 0, used = 1; i < codes.size(); i += used) {
+        const FontSymbol* s = glyph(codeAt(codes, i, used));
+        if (!s) continue;
+        data.push_back(penX + s->xoffset * scale);
+        data.push_back(penY + s->yoffset * scale);
+        data.push_back(s->tileID);
+        if (!skipFlags) {
+            double rec[] = {scale, 0, r, g, b, alpha};
+            data.insert(data.end(), std::begin(rec), std::end(rec));
+        }
+        penX += s->xadvance * scale + letterSpacing;
+    }
+}
+
+void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags,
+                          int flags) {
+    if (!_tileSheet) return;
+    _tileSheet->drawTiles(g, data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
+}
+
+int BitmapFont::getTextWidth(const std::string& text, int letterSpacing, double scale) const {
+    std::vector<int>& codes = scratchCodes;
+    decode(text, codes);
+    double sum = 0;
+    for (size_t i = 0, used = 1; i < codes.size(); i += used)
+        if (const FontSymbol* s = glyph(codeAt(codes, i, used))) sum += s->xadvance;
+    int w = int(std::floor(scale * sum + 0.5));
+    if (codes.size() > 1) w += core::truncToInt(double(letterSpacing) * double(codes.size() - 1));
+    return w;
+}
+
+bool BitmapFont::containsCharacter(const std::string& text) const {
+    return _glyphString.find(text) != std::string::npos;
+}
+
+int BitmapFont::toARGB(int color, int alpha) {
+    return int32_t(uint32_t(alpha) * 16777216u + uint32_t(color));
 }
 
 VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
     c.constructor<>()
-        .field("lineHeight", &BitmapFont::lineHeight)
-        .field("base", &BitmapFont::base)
-        .method<&BitmapFont::getFontHeight>("getFontHeight");
+        .field("_num_letters", &BitmapFont::_num_letters)
+        .field("_tileSheet", &BitmapFont::_tileSheet)
+        .field("_glyphString", &BitmapFont::_glyphString)
+        .field("_maxHeight", &BitmapFont::_maxHeight)
+        .custom(
+            "numLetters", [](BitmapFont& f) { return core::Value(f._num_letters); }, nullptr)
+        .staticField("_flags", &BitmapFont::_flags)
+        .staticField("skipFlags", &BitmapFont::skipFlags)
+        .method<&BitmapFont::loadPixelizer>("loadPixelizer")
+        .method<&BitmapFont::reset>("reset")
+        .method<&BitmapFont::dispose>("dispose")
+        .method<&BitmapFont::getTextWidth>("getTextWidth")
+        .method<&BitmapFont::getFontHeight>("getFontHeight")
+        .method<&BitmapFont::get_numLetters>("get_numLetters")
+        .method<&BitmapFont::containsCharacter>("containsCharacter")
+        .staticMethod<&BitmapFont::toARGB>("toARGB")
+        .staticMethod<&BitmapFont::store>("store")
+        .staticMethod<&BitmapFont::fetch>("fetch");
 }
 
 }  // namespace plindex

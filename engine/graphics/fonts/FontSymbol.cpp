@@ -1,0 +1,13 @@
+#include "engine/graphics/fonts/FontSymbol.h"
+
+namespace plindex {
+
+VOSTRIK_REGISTER(FontSymbol, "com.plindex.graphics.fonts.FontSymbol", "") {
+    c.constructor<>()
+        .field("xoffset", &FontSymbol::xoffset)
+        .field("yoffset", &FontSymbol::yoffset)
+        .field("xadvance", &FontSymbol::xadvance)
+        .field("tileID", &FontSymbol::tileID);
+}
+
+}  // namespace plindex

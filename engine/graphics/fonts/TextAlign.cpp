@@ -1,0 +1,12 @@
+#include "engine/graphics/fonts/TextAlign.h"
+
+namespace plindex {
+
+VOSTRIK_REGISTER(TextAlign, "com.plindex.graphics.fonts.TextAlign", "") {
+    c.constructor<>()
+        .staticField("LEFT", &TextAlign::LEFT)
+        .staticField("RIGHT", &TextAlign::RIGHT)
+        .staticField("CENTER", &TextAlign::CENTER);
+}
+
+}  // namespace plindex
