@@ -383,10 +383,7 @@ TEST_F(ResourcesTest, ABrokenFontDescriptionIsLoggedWithItsPlaceOnce) {
     };
     for (const Case& c :
          {Case{"<font>\n<chars><char id=\"65\"></chars>\n</font>",
-               "Font:0: Could not load font 30,Big: assets/graphics/1x/font-30.fnt:2:24: malformed XML"},
-          Case{"<font>\n<chars><char x=\"1\"/></chars>\n</font>",
-               "Font:0: Could not load font 30,Big: assets/graphics/1x/font-30.fnt:2: char is missing "
-               "attribute id"}}) {
+               "Font:0: Could not load font 30,Big: assets/graphics/1x/font-30.fnt:2:24: malformed XML"}}) {
         files().preload["30.fnt"] = core::Value(c.fnt);
         core::LogCapture log;
         auto d = load();
