@@ -175,15 +175,17 @@ P2Joint* P2World::createJoint(const P2JointDef& def) {
     if (j->m_bodyB->m_jointList) j->m_bodyB->m_jointList->prev = &j->m_edgeB;
     j->m_bodyB->m_jointList = &j->m_edgeB;
     if (!def.collideConnected) {
-        for (P2ContactEdge* edge = def.bodyB->getContactList(); edge; edge = edge->next) {
-            if (edge->other == def.bodyA) edge->contact->flagForFiltering();
+        // The joint's own bodies: a gear joint takes them from the joints it couples.
+        for (P2ContactEdge* edge = j->m_bodyB->getContactList(); edge; edge = edge->next) {
+            if (edge->other == j->m_bodyA) edge->contact->flagForFiltering();
         }
     }
     return j;
 }
 
 void P2World::destroyJoint(P2Joint* j) {
-    if (j == nullptr) return;
+    if (j == nullptr || j->m_destroyed) return;
+    j->m_destroyed = true;
     const bool collideConnected = j->m_collideConnected;
     if (j->m_prev) j->m_prev->m_next = j->m_next;
     if (j->m_next) j->m_next->m_prev = j->m_prev;

@@ -87,8 +87,11 @@ public:
     /// Removes the body with its joints, contacts and fixtures; refused while locked. The body
     /// object stays valid (inert) until the world is destroyed.
     void destroyBody(P2Body* body);
-    /// Null for a joint type no factory is registered for.
+    /// Null for a type outside the nine joint types; see P2Joint::create for what it throws
+    /// (nothing is linked then). Does not wake the bodies.
     P2Joint* createJoint(const P2JointDef& def);
+    /// Unlinks the joint and wakes both bodies; the object stays valid (inert) until the world
+    /// is destroyed. A joint already destroyed is left alone.
     void destroyJoint(P2Joint* joint);
     P2Controller* addController(P2Controller* c);
     void removeController(P2Controller* c);

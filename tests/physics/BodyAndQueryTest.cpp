@@ -12,6 +12,7 @@
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2DestructionListener.h"
 #include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2Joint.h"
 #include "physics/dynamics/joints/P2JointDef.h"
 
@@ -229,14 +230,6 @@ TEST(P2DebugDraw, DrawsScaledThroughTheGraphics) {
 }
 
 namespace {
-/// A minimal joint type to exercise the world's joint bookkeeping.
-class TestJoint : public P2Joint {
-public:
-    explicit TestJoint(const P2JointDef& def) : P2Joint(def) {}
-    static constexpr int kType = 31;
-    static std::unique_ptr<P2Joint> make(const P2JointDef& def) { return std::make_unique<TestJoint>(def); }
-};
-
 class GoodbyeCounter : public P2DestructionListener {
 public:
     void sayGoodbyeJoint(P2Joint*) override { ++joints; }
@@ -246,14 +239,12 @@ public:
 }  // namespace
 
 TEST(P2World, JointsFilterContactsAndGoWithTheirBodies) {
-    P2Joint::registerType(TestJoint::kType, &TestJoint::make);
     WorldFixture f(0.0);
     P2Body* a = f.createBall(0, 0, 1);
     P2Body* b = f.createBall(1, 0, 1);
     f.world->step(WorldFixture::kDt, 3, 3);
     EXPECT_EQ(f.world->getContactCount(), 1);
-    P2JointDef jd;
-    jd.type = TestJoint::kType;
+    P2DistanceJointDef jd;
     jd.bodyA = a;
     jd.bodyB = b;
     P2Joint* j = f.world->createJoint(jd);
@@ -264,6 +255,7 @@ TEST(P2World, JointsFilterContactsAndGoWithTheirBodies) {
     EXPECT_EQ(f.world->getContactCount(), 0);  // flagged and filtered out
     jd.type = 0;
     EXPECT_EQ(f.world->createJoint(jd), nullptr);
+    jd.type = P2Joint::e_distanceJoint;
     jd.bodyB = a;
     EXPECT_THROW(f.world->createJoint(jd), P2AssertionError);
 

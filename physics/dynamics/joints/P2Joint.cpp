@@ -1,17 +1,32 @@
 #include "physics/dynamics/joints/P2Joint.h"
 
-#include <array>
+#include <stdexcept>
+#include <string>
 
 #include "physics/common/P2Settings.h"
 #include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2FrictionJoint.h"
+#include "physics/dynamics/joints/P2GearJoint.h"
 #include "physics/dynamics/joints/P2JointDef.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2MouseJoint.h"
+#include "physics/dynamics/joints/P2PrismaticJoint.h"
+#include "physics/dynamics/joints/P2PulleyJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
+#include "physics/dynamics/joints/P2WeldJoint.h"
 
 namespace physics {
 
 namespace {
-std::array<P2Joint::Factory, 32>& factories() {
-    static std::array<P2Joint::Factory, 32> table{};
-    return table;
+template <typename Joint, typename Def>
+std::unique_ptr<P2Joint> make(const P2JointDef& def, const char* defName) {
+    const Def* typed = dynamic_cast<const Def*>(&def);
+    if (typed == nullptr) {
+        throw std::invalid_argument("Invalid Cast: a definition of joint type " + std::to_string(def.type) +
+                                    " is not a " + defName);
+    }
+    return std::make_unique<Joint>(*typed);
 }
 }  // namespace
 
@@ -25,15 +40,28 @@ P2Joint::P2Joint(const P2JointDef& def)
 }
 
 std::unique_ptr<P2Joint> P2Joint::create(const P2JointDef& def) {
-    P2Settings::p2Assert(def.bodyA != def.bodyB);
-    if (def.type < 0 || def.type >= static_cast<int>(factories().size())) return nullptr;
-    Factory f = factories()[static_cast<std::size_t>(def.type)];
-    return f ? f(def) : nullptr;
-}
-
-void P2Joint::registerType(int type, Factory factory) {
-    if (type >= 0 && type < static_cast<int>(factories().size()))
-        factories()[static_cast<std::size_t>(type)] = factory;
+    switch (def.type) {
+        case e_distanceJoint:
+            return make<P2DistanceJoint, P2DistanceJointDef>(def, "P2DistanceJointDef");
+        case e_mouseJoint:
+            return make<P2MouseJoint, P2MouseJointDef>(def, "P2MouseJointDef");
+        case e_prismaticJoint:
+            return make<P2PrismaticJoint, P2PrismaticJointDef>(def, "P2PrismaticJointDef");
+        case e_revoluteJoint:
+            return make<P2RevoluteJoint, P2RevoluteJointDef>(def, "P2RevoluteJointDef");
+        case e_pulleyJoint:
+            return make<P2PulleyJoint, P2PulleyJointDef>(def, "P2PulleyJointDef");
+        case e_gearJoint:
+            return make<P2GearJoint, P2GearJointDef>(def, "P2GearJointDef");
+        case e_lineJoint:
+            return make<P2LineJoint, P2LineJointDef>(def, "P2LineJointDef");
+        case e_weldJoint:
+            return make<P2WeldJoint, P2WeldJointDef>(def, "P2WeldJointDef");
+        case e_frictionJoint:
+            return make<P2FrictionJoint, P2FrictionJointDef>(def, "P2FrictionJointDef");
+        default:
+            return nullptr;
+    }
 }
 
 P2Vec2 P2Joint::getAnchorA() const {
@@ -41,6 +69,10 @@ P2Vec2 P2Joint::getAnchorA() const {
 }
 P2Vec2 P2Joint::getAnchorB() const {
     return m_bodyB ? m_bodyB->getPosition() : P2Vec2();
+}
+
+bool P2Joint::isActive() const {
+    return m_bodyA != nullptr && m_bodyB != nullptr && m_bodyA->isActive() && m_bodyB->isActive();
 }
 
 }  // namespace physics

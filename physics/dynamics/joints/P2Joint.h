@@ -13,6 +13,7 @@ class P2TimeStep;
 class P2UserData;
 
 /// Base of the joints: the links the world, islands and bodies use, and the solver hooks.
+/// Lengths in physics units, angles in radians, impulses in mass x physics units / s.
 class P2Joint {
 public:
     static constexpr int e_unknownJoint = 0;
@@ -26,7 +27,10 @@ public:
     static constexpr int e_weldJoint = 8;
     static constexpr int e_frictionJoint = 9;
 
-    using Factory = std::unique_ptr<P2Joint> (*)(const P2JointDef& def);
+    static constexpr int e_inactiveLimit = 0;
+    static constexpr int e_atLowerLimit = 1;
+    static constexpr int e_atUpperLimit = 2;
+    static constexpr int e_equalLimits = 3;
 
     int m_type = e_unknownJoint;
     P2Joint* m_prev = nullptr;
@@ -38,32 +42,56 @@ public:
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     P2UserData* m_userData = nullptr;
+    /// Per-step copies of the bodies' local centres and inverse masses (prismatic and line).
+    P2Vec2 m_localCenterA;
+    P2Vec2 m_localCenterB;
+    double m_invMassA = 0.0;
+    double m_invMassB = 0.0;
+    double m_invIA = 0.0;
+    double m_invIB = 0.0;
+    /// The engine's key for the joint; 0 until the engine sets it.
+    int ID = 0;
 
+    /// Fails p2Assert when the definition's two bodies are the same body.
     explicit P2Joint(const P2JointDef& def);
     virtual ~P2Joint() = default;
+    P2Joint(const P2Joint&) = delete;
+    P2Joint& operator=(const P2Joint&) = delete;
 
-    /// Makes a joint of def's type through the registered factory; null for an unknown type.
-    /// A definition whose two bodies are the same fails p2Assert.
+    /// Makes the joint of def's type; null for a type outside the nine. Throws
+    /// std::invalid_argument when def is not of the definition class its type names, and
+    /// P2AssertionError when its two bodies are the same.
     static std::unique_ptr<P2Joint> create(const P2JointDef& def);
-    /// Registers the factory of one joint type (joint classes call this once).
-    static void registerType(int type, Factory factory);
     static void destroy(P2Joint*) {}
 
     virtual void initVelocityConstraints(const P2TimeStep& step) {}
     virtual void solveVelocityConstraints(const P2TimeStep& step) {}
     virtual void finalizeVelocityConstraints() {}
-    /// One position pass; true when the joint counts as solved.
-    virtual bool solvePositionConstraints(double baumgarte) { return true; }
-    P2Body* getBodyA() const { return m_bodyA; }
-    P2Body* getBodyB() const { return m_bodyB; }
-    /// Anchors in world coordinates (physics units).
+    /// One position pass; true when the joint's error is within the tolerances.
+    virtual bool solvePositionConstraints(double baumgarte) { return false; }
+    /// Anchors in world coordinates (physics units); the base answers the bodies' positions.
     virtual P2Vec2 getAnchorA() const;
     virtual P2Vec2 getAnchorB() const;
+    /// Reaction of the last step given its inverse time step (1/s): a force, and a torque.
+    virtual P2Vec2 getReactionForce(double inv_dt) const { return P2Vec2(); }
+    virtual double getReactionTorque(double inv_dt) const { return 0.0; }
     /// Fixed ground anchors (world coordinates) of a pulley; other joints answer their anchors.
     virtual P2Vec2 getGroundAnchorA() const { return getAnchorA(); }
     virtual P2Vec2 getGroundAnchorB() const { return getAnchorB(); }
+    P2Body* getBodyA() const { return m_bodyA; }
+    P2Body* getBodyB() const { return m_bodyB; }
     int getType() const { return m_type; }
     P2Joint* getNext() const { return m_next; }
+    P2UserData* getUserData() const { return m_userData; }
+    void setUserData(P2UserData* data) { m_userData = data; }
+    /// True when both bodies are active.
+    bool isActive() const;
+    /// True once the world has destroyed the joint (the object stays valid but inert).
+    bool isDestroyed() const { return m_destroyed; }
+
+private:
+    bool m_destroyed = false;
+    friend class P2World;
 };
 
 }  // namespace physics

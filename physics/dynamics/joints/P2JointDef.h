@@ -5,17 +5,25 @@ namespace physics {
 class P2Body;
 class P2UserData;
 
-/// Base of the joint definitions.
+/// Base of the joint definitions: what every joint is made from.
 class P2JointDef {
 public:
+    /// Text the engine keeps for a centred anchor; nothing reads it.
+    static constexpr const char* CENTER = "center";
+
     virtual ~P2JointDef() = default;
-    /// Joint type code (P2Joint::e_...Joint).
+    /// Joint type code (P2Joint::e_...Joint); each definition class sets its own.
     int type = 0;
     P2UserData* userData = nullptr;
     P2Body* bodyA = nullptr;
     P2Body* bodyB = nullptr;
     /// Whether the two bodies still collide with each other.
     bool collideConnected = false;
+    /// The joint's ID as the scene data gives it.
+    int ID = 0;
+    /// IDs of the actors whose bodies become bodyA and bodyB (scene data; -1: no second actor).
+    int actor1 = 0;
+    int actor2 = 0;
 };
 
 }  // namespace physics
