@@ -1,0 +1,201 @@
+#include "engine/graphics/BitmapFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/io/DataParse.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Point.h"
+
+namespace plindex::graphics {
+
+namespace {
+std::string range(char from, char to) {
+    std::string s;
+    for (char c = from; c <= to; ++c) s += c;
+    return s;
+}
+std::string without(std::string s, const std::string& drop) {
+    std::erase_if(s, [&](char c) { return drop.find(c) != std::string::npos; });
+    return s;
+}
+// Transparent: a fully clear pixel (the value 15, alpha 0).
+constexpr uint32_t kClear = 15;
+}  // namespace
+
+const std::string BitmapFont::TEXT_SET1 = range(' ', '~');
+const std::string BitmapFont::TEXT_SET2 = range(' ', 'Z');
+const std::string BitmapFont::TEXT_SET25 = without(range(' ', 'Z'), "#$%&");
+std::string BitmapFont::TEXT_SET3 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+std::string BitmapFont::TEXT_SET4 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789";
+std::string BitmapFont::TEXT_SET5 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.,/() '!?-*:0123456789";
+std::string BitmapFont::TEXT_SET6 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ!?:;0123456789\"(),-.' ";
+std::string BitmapFont::TEXT_SET7 = "AGMSY+:4BHNTZ!;5CIOU.?06DJPV,(17EKQW\")28FLRX-'39";
+std::string BitmapFont::TEXT_SET8 = "0123456789 .ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+std::string BitmapFont::TEXT_SET9 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ()-0123456789.:,'\"?!";
+std::string BitmapFont::TEXT_SET10 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+std::string BitmapFont::TEXT_SET11 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.,\"-+!?()':;0123456789";
+
+BitmapFont::BitmapFont(const std::string& font, int width, int height, const std::string& chars, int charsPerRow,
+                       int xSpacing, int ySpacing, int xOffset, int yOffset)
+    : BitmapFont(platform::AssetLibrary::get() ? platform::AssetLibrary::get()->getImage(font) : nullptr, width,
+                 height, chars, charsPerRow, xSpacing, ySpacing, xOffset, yOffset) {}
+
+BitmapFont::BitmapFont(core::Ref<platform::BitmapData> set, int width, int height, const std::string& chars,
+                       int charsPerRow, int xSpacing, int ySpacing, int xOffset, int yOffset)
+    : fontSet(std::move(set)),
+      offsetX(xOffset),
+      offsetY(yOffset),
+      characterWidth(width),
+      characterHeight(height),
+      characterSpacingX(xSpacing),
+      characterSpacingY(ySpacing),
+      characterPerRow(charsPerRow) {
+    init(chars);
+}
+
+void BitmapFont::init(const std::string& chars) {
+    int x = offsetX, y = offsetY, count = 0;
+    for (char c : chars) {
+        grabData[static_cast<unsigned char>(c)] = platform::Rectangle(x, y, characterWidth, characterHeight);
+        if (++count == characterPerRow) {
+            x = offsetX;
+            y += characterSpacingY + characterHeight;
+            count = 0;
+        } else {
+            x += characterSpacingX + characterWidth;
+        }
+    }
+}
+
+const platform::Rectangle* BitmapFont::cell(char c) const {
+    const auto& r = grabData[static_cast<unsigned char>(c)];
+    return r ? &*r : nullptr;
+}
+
+std::string BitmapFont::set_text(const std::string& text) {
+    _text = text;
+    if (autoUpperCase)
+        for (char& c : _text)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    buildBitmapFontText();
+    return _text;
+}
+
+void BitmapFont::setText(const std::string& text, bool multi, int spacingX, int spacingY, const std::string& a,
+                         bool keepCase) {
+    multiLine = multi;
+    customSpacingX = spacingX;
+    customSpacingY = spacingY;
+    align = a;
+    autoUpperCase = !keepCase;
+    set_text(text);
+}
+
+void BitmapFont::buildBitmapFontText() {
+    int step = characterWidth + customSpacingX;
+    std::vector<std::string> lines =
+        multiLine ? DataParse::split(_text, "\n") : std::vector<std::string>{_text};
+    int w = multiLine ? getLongestLine() * step : int(_text.size()) * step;
+    int h = multiLine ? int(lines.size()) * (characterHeight + customSpacingY) - customSpacingY : characterHeight;
+    // An empty text (or cells of no size) has no image to show.
+    if (w <= 0 || h <= 0) {
+        bitmapData = nullptr;
+        return;
+    }
+    auto image = std::make_shared<platform::BitmapData>(w, h, true, kClear);
+    int x = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int len = int(lines[i].size());
+        if (align == ALIGN_LEFT || !multiLine)
+            x = 0;
+        else if (align == ALIGN_RIGHT)
+            x = w - len * step;
+        else if (align == ALIGN_CENTER)
+            x = int(std::floor(w * 0.5 - len * step * 0.5)) + int(std::floor(customSpacingX * 0.5));
+        pasteLine(*image, lines[i], x, int(i) * (characterHeight + customSpacingY), customSpacingX);
+    }
+    bitmapData = image;
+}
+
+void BitmapFont::pasteLine(platform::BitmapData& target, const std::string& line, int x, int y, int spacingX) {
+    for (char c : line) {
+        if (c == ' ') {
+            x += characterWidth + spacingX;
+        } else if (const platform::Rectangle* r = cell(c)) {
+            if (fontSet) target.copyPixels(*fontSet, *r, platform::Point(x, y));
+            x += characterWidth + spacingX;
+        }
+    }
+}
+
+core::Ref<platform::Bitmap> BitmapFont::getCharacter(const std::string& character) {
+    auto image = std::make_shared<platform::BitmapData>(std::max(1, characterWidth), std::max(1, characterHeight),
+                                                        true, kClear);
+    if (!character.empty() && character[0] != ' ' && fontSet)
+        if (const platform::Rectangle* r = cell(character[0]))
+            image->copyPixels(*fontSet, *r, platform::Point(0, 0));
+    return std::make_shared<platform::Bitmap>(image);
+}
+
+int BitmapFont::getLongestLine() const {
+    int longest = 0;
+    for (const std::string& l : DataParse::split(_text, "\n")) longest = std::max(longest, int(l.size()));
+    return longest;
+}
+
+std::string BitmapFont::removeUnsupportedCharacters(bool stripLineBreaks) const {
+    std::string out;
+    for (char c : _text)
+        if (cell(c) || c == ' ' || (!stripLineBreaks && c == '\n')) out += c;
+    return out;
+}
+
+VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.BitmapFont", "platform.display.Bitmap") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+         auto arg = [&](size_t i) { return i < a.size() ? a[i] : core::Value(); };
+         return std::make_shared<BitmapFont>(arg(0).isNull() ? std::string() : arg(0).toText(), arg(1).toInt(),
+                                             arg(2).toInt(), arg(3).isNull() ? std::string() : arg(3).toText(),
+                                             arg(4).toInt(), arg(5).toInt(), arg(6).toInt(), arg(7).toInt(),
+                                             arg(8).toInt());
+     })
+        .field("align", &BitmapFont::align)
+        .field("multiLine", &BitmapFont::multiLine)
+        .field("autoUpperCase", &BitmapFont::autoUpperCase)
+        .field("customSpacingX", &BitmapFont::customSpacingX)
+        .field("customSpacingY", &BitmapFont::customSpacingY)
+        .field("_text", &BitmapFont::_text)
+        .field("fontSet", &BitmapFont::fontSet)
+        .field("offsetX", &BitmapFont::offsetX)
+        .field("offsetY", &BitmapFont::offsetY)
+        .field("characterWidth", &BitmapFont::characterWidth)
+        .field("characterHeight", &BitmapFont::characterHeight)
+        .field("characterSpacingX", &BitmapFont::characterSpacingX)
+        .field("characterSpacingY", &BitmapFont::characterSpacingY)
+        .field("characterPerRow", &BitmapFont::characterPerRow)
+        .method<&BitmapFont::set_text>("set_text")
+        .method<&BitmapFont::get_text>("get_text")
+        .method<&BitmapFont::setText>("setText")
+        .method<&BitmapFont::buildBitmapFontText>("buildBitmapFontText")
+        .method<&BitmapFont::getCharacter>("getCharacter")
+        .method<&BitmapFont::getLongestLine>("getLongestLine")
+        .method<&BitmapFont::removeUnsupportedCharacters>("removeUnsupportedCharacters")
+        .property(
+            "text", [](BitmapFont& f) { return core::Value(f._text); },
+            [](BitmapFont& f, const core::Value& v) { f.set_text(v.isNull() ? std::string() : v.toText()); })
+        .staticField("ALIGN_LEFT", &BitmapFont::ALIGN_LEFT)
+        .staticField("ALIGN_RIGHT", &BitmapFont::ALIGN_RIGHT)
+        .staticField("ALIGN_CENTER", &BitmapFont::ALIGN_CENTER)
+        .staticField("TEXT_SET3", &BitmapFont::TEXT_SET3)
+        .staticField("TEXT_SET4", &BitmapFont::TEXT_SET4)
+        .staticField("TEXT_SET5", &BitmapFont::TEXT_SET5)
+        .staticField("TEXT_SET6", &BitmapFont::TEXT_SET6)
+        .staticField("TEXT_SET7", &BitmapFont::TEXT_SET7)
+        .staticField("TEXT_SET8", &BitmapFont::TEXT_SET8)
+        .staticField("TEXT_SET9", &BitmapFont::TEXT_SET9)
+        .staticField("TEXT_SET10", &BitmapFont::TEXT_SET10)
+        .staticField("TEXT_SET11", &BitmapFont::TEXT_SET11);
+}
+
+}  // namespace plindex::graphics

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/graphics/BitmapFont.h"
+#include "engine/graphics/BitmapWrapper.h"
+#include "engine/graphics/BlendModes.h"
+#include "platform/display/BitmapData.h"
+
+using namespace plindex;
+
+namespace {
+
+// A 10-per-row grid of 8 x 8 cells with 2 pixels between rows; every cell is filled with the
+// colour 0xFF000000 + its index + 1, so a copied cell can be told by any of its pixels.
+core::Ref<platform::BitmapData> gridImage() {
+    auto img = std::make_shared<platform::BitmapData>(80, 40, true, 0);
+    for (int i = 0; i < 30; ++i) {
+        platform::Rectangle r((i % 10) * 8, (i / 10) * 10, 8, 8);
+        img->fillRect(r, 0xFF000000u + uint32_t(i + 1));
+    }
+    return img;
+}
+
+}  // namespace
+
+TEST(GridText, CellsFollowTheAlphabetRowByRow) {
+    graphics::BitmapFont f(gridImage(), 8, 8, graphics::BitmapFont::TEXT_SET10, 10, 0, 2);
+    ASSERT_TRUE(f.grabData['K'].has_value());
+    EXPECT_EQ(f.grabData['K']->x, 0);
+    EXPECT_EQ(f.grabData['K']->y, 8 + 2);
+    EXPECT_EQ(graphics::BitmapFont::TEXT_SET1.size(), 95u);
+    EXPECT_EQ(graphics::BitmapFont::TEXT_SET2.size(), 59u);
+    EXPECT_EQ(graphics::BitmapFont::TEXT_SET25.size(), 55u);
+    for (const std::string* s : {&graphics::BitmapFont::TEXT_SET5, &graphics::BitmapFont::TEXT_SET6,
+                                 &graphics::BitmapFont::TEXT_SET7, &graphics::BitmapFont::TEXT_SET11})
+        EXPECT_EQ(s->size(), 48u) << *s;
+    EXPECT_EQ(graphics::BitmapFont::TEXT_SET9.size(), 46u);
+
+    EXPECT_EQ(f.set_text("ab"), "AB");
+    f.setText("ab", false, 0, 0, "left", true);
+    EXPECT_EQ(f._text, "ab");
+    EXPECT_FALSE(f.autoUpperCase);
+    f.set_text("");
+    EXPECT_EQ(f.bitmapData, nullptr) << "an empty text shows no image";
+    EXPECT_EQ(f.getLongestLine(), 0);
+}
+
+TEST(GridText, LinesAreSizedAndAligned) {
+    graphics::BitmapFont f(gridImage(), 8, 8, graphics::BitmapFont::TEXT_SET10, 10, 0, 2);
+    auto colourOf = [](char c) { return 0xFF000000u + uint32_t(c - 'A' + 1); };
+    struct Case {
+        const char* align;
+        int firstX;
+    } cases[] = {{"left", 0}, {"right", 16}, {"center", 8}, {"sideways", 0}};
+    for (const Case& c : cases) {
+        f.setText("AB\nCDEF", true, 0, 0, c.align);
+        ASSERT_NE(f.bitmapData, nullptr);
+        EXPECT_EQ(f.bitmapData->width(), 32);
+        EXPECT_EQ(f.bitmapData->height(), 16);
+        EXPECT_EQ(f.bitmapData->getPixel32(c.firstX, 0), colourOf('A')) << c.align;
+        EXPECT_EQ(f.bitmapData->getPixel32(0, 8), colourOf('C'));
+    }
+    f.setText("A\nB\nC", true, 0, 2);
+    EXPECT_EQ(f.bitmapData->height(), 28);
+
+    // A blank advances one step without a cell; other unknown characters take no room.
+    f.setText("A B", false, 1);
+    EXPECT_EQ(f.bitmapData->width(), 27);
+    EXPECT_EQ(f.bitmapData->getPixel32(18, 0), colourOf('B'));
+    f.setText("A?B");
+    EXPECT_EQ(f.bitmapData->getPixel32(8, 0), colourOf('B'));
+    EXPECT_EQ(f.bitmapData->getPixel32(16, 0), 15u);
+
+    f.setText("A?\nB", true);
+    EXPECT_EQ(f.removeUnsupportedCharacters(), "AB");
+    EXPECT_EQ(f.removeUnsupportedCharacters(false), "A\nB");
+    EXPECT_EQ(f.getCharacter("B")->bitmapData->getPixel32(7, 7), colourOf('B'));
+    EXPECT_EQ(f.getCharacter(" ")->bitmapData->getPixel32(0, 0), 15u);
+}
+
+TEST(BlendModes, NamesMatchExactly) {
+    EXPECT_EQ(BlendModes::stringBlendMap().size(), 13u);
+    ASSERT_NE(BlendModes::get("screen"), nullptr);
+    EXPECT_EQ(*BlendModes::get("screen"), platform::BlendMode::Screen);
+    EXPECT_EQ(*BlendModes::get("hardlight"), platform::BlendMode::HardLight);
+    for (const char* name : {"Screen", "SCREEN", "layer", "", " add"}) EXPECT_EQ(BlendModes::get(name), nullptr) << name;
+}
+
+TEST(BitmapWrapper, TheOriginMovesTheWrapperNotThePicture) {
+    auto bmp = std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(4, 4));
+    BitmapWrapper w(bmp);
+    EXPECT_EQ(w.set_imgX(10), 10);
+    EXPECT_EQ(w.x, 10);
+    w.setOrigin(5, 5);
+    EXPECT_EQ(w.x, 15);
+    EXPECT_EQ(bmp->x, -5);
+    EXPECT_EQ(w.get_imgX(), 10);
+    w.setOrigin(5, 5);
+    EXPECT_EQ(w.x, 15);
+    w.set_imgX(20);
+    EXPECT_EQ(w.x, 25);
+    bmp->smoothing = true;
+    EXPECT_TRUE(w.get_smoothing());
+    EXPECT_FALSE(w.set_smoothing(false));
+}
