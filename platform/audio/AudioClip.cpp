@@ -16,6 +16,8 @@ namespace {
 
 // Longer decoded sounds belong in a stream: refuse rather than fill memory (20 min of stereo).
 constexpr int64_t kMaxDecodedFrames = int64_t(20) * 60 * 48000;
+// Frames reserved per encoded byte before decoding (more than ordinary bit rates give).
+constexpr int64_t kReservedFramesPerByte = 32;
 
 }  // namespace
 
@@ -25,16 +27,23 @@ core::Ref<AudioClip> AudioClip::fromBytes(std::string bytes, const std::string& 
         VorbisDecoder dec(shared, name);
         if (dec.frames() > kMaxDecodedFrames)
             throw core::ScriptError(name + ": too long to decode into memory");
+        // The length a stream states is only a claim until the audio is there: reserve what
+        // the file could plausibly hold and grow with what is really decoded.
+        const int64_t claimed = std::max<int64_t>(dec.frames(), 0);
         auto pcm = std::make_shared<std::vector<float>>();
-        pcm->resize(size_t(2 * std::max<int64_t>(dec.frames(), 0)));
+        pcm->reserve(
+            size_t(2 * std::min<int64_t>(claimed, int64_t(shared->size()) * kReservedFramesPerByte)));
         int64_t got = 0;
-        while (got < dec.frames()) {
-            int n = dec.read(pcm->data() + 2 * got, int(std::min<int64_t>(dec.frames() - got, 1 << 16)));
-            if (n == 0) break;
+        while (got < claimed) {
+            int want = int(std::min<int64_t>(claimed - got, 1 << 16));
+            pcm->resize(size_t(2 * (got + want)));
+            int n = dec.read(pcm->data() + 2 * got, want);
             got += n;
+            if (n == 0) break;
         }
         if (got == 0) throw core::ScriptError(name + ": no audio in the file");
         pcm->resize(size_t(2 * got));
+        pcm->shrink_to_fit();
         auto clip = std::make_shared<AudioClip>();
         clip->name_ = name;
         clip->rate_ = dec.rate();

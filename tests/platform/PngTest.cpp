@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "core/ScriptError.h"
+#include "platform/MemoryLimit.h"
 #include "platform/assets/PngImage.h"
 
 using platform::PngImage;
@@ -108,16 +108,6 @@ std::string errorOf(const std::string& bytes, const std::string& name) {
         return e.what();
     }
     return "(decoded)";
-}
-
-// Lets the process take at most `bytes` more address space, so that a large allocation fails.
-void limitFreshMemory(size_t bytes) {
-    std::ifstream statm("/proc/self/statm");
-    size_t pages = 0;
-    statm >> pages;
-    rlim_t cap = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes;
-    rlimit lim{cap, cap};
-    setrlimit(RLIMIT_AS, &lim);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "platform/MemoryLimit.h"
 #include "platform/TempFolder.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/StereoMix.h"
@@ -74,6 +75,20 @@ double energy(const std::vector<float>& pcm, int side) {
     double e = 0;
     for (size_t i = size_t(side); i < pcm.size(); i += 2) e += double(pcm[i]) * pcm[i];
     return e;
+}
+
+/// Sets the granule position (the stated length) of an Ogg file's last page; checksum kept valid.
+std::string withLastGranule(std::string ogg, int64_t granule) {
+    size_t last = ogg.rfind("OggS");
+    for (int i = 0; i < 8; ++i) ogg[last + 6 + size_t(i)] = char((granule >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + size_t(i)] = 0;
+    uint32_t crc = 0;
+    for (size_t i = last; i < ogg.size(); ++i) {
+        crc ^= uint32_t(uint8_t(ogg[i])) << 24;
+        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) ogg[last + 22 + size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+    return ogg;
 }
 
 }  // namespace
@@ -167,4 +182,25 @@ TEST(Vorbis, ChainsMustKeepRateAndChannelsInEveryLink) {
                     << line;
         }
     }
+}
+
+TEST(Vorbis, AStatedLengthCostsNothingBeforeTheAudioIsThere) {
+    // Half a second of noise (several pages) whose last page says the stream lasts 19 minutes.
+    const int rate = 44100;
+    std::string ogg = encodeOgg(1, rate, rate / 2, [](int, int i) {
+        return float(uint32_t(i) * 2654435761u % 2000u) / 2000.f - 0.5f;
+    });
+    std::string claims = withLastGranule(ogg, int64_t(19) * 60 * rate);
+    TempFolder dir;
+    std::ofstream(dir / "claims.ogg", std::ios::binary) << claims;
+    auto stream = AudioClip::openStream(dir / "claims.ogg");
+    ASSERT_TRUE(stream);
+    ASSERT_NEAR(stream->length(), 19 * 60 * 1000, 1) << "a stream believes the stated length";
+    EXPECT_EXIT(
+        {
+            limitFreshMemory(size_t(256) << 20);
+            auto clip = AudioClip::fromBytes(claims, "claims.ogg");
+            std::_Exit(clip && clip->length() < 1000 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
