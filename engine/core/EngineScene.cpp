@@ -96,10 +96,9 @@ void Engine::switchScene(int sceneID, core::Ref<Transition> leaveT, core::Ref<Tr
 }
 
 void Engine::enterScene() {
-    if (!enter->isComplete()) {
-        enter->start();
-        if (leave) leave->cleanup();
-    }
+    if (!enter->isComplete()) enter->start();
+    // Also when the enter transition is already complete: the leave's last picture must go.
+    if (leave) leave->cleanup();
     leave = nullptr;
     cleanup();
     loadScene(sceneToEnter);

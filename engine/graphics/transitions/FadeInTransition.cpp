@@ -1,12 +1,7 @@
 #include "engine/graphics/transitions/FadeInTransition.h"
 
-#include "core/Closure.h"
-#include "engine/core/Engine.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
-#include "platform/display/Sprite.h"
-#include "platform/tween/Tween.h"
-#include "platform/tween/Tweener.h"
 
 namespace plindex {
 
@@ -18,21 +13,13 @@ FadeInTransition::FadeInTransition(double duration, const core::Value& color)
 void FadeInTransition::start() {
     active = true;
     rect = std::make_shared<platform::Shape>();
-    platform::Graphics& g = rect->graphics();
-    g.beginFill(uint32_t(color) & 0xFFFFFFu);
-    g.drawRect(0, 0, Engine::screenWidth * Engine::SCALE, Engine::screenHeight * Engine::SCALE);
-    g.endFill();
-    if (Engine::engine && Engine::engine->transitionLayer) Engine::engine->transitionLayer->addChild(rect);
-    auto self = std::static_pointer_cast<FadeInTransition>(shared_from_this());
-    platform::Tweener::shared()
-        .to(rect, duration, {{"alpha", 0.0}})
-        ->onComplete(core::Value(core::Closure::bind<&Transition::stop>(self)));
+    cover(rect->graphics(), color);
+    addToLayer(rect);
+    tweenTo(rect, {{"alpha", 0.0}});
 }
 
 void FadeInTransition::cleanup() {
-    if (!rect) return;
-    if (rect->parent()) rect->parent()->removeChild(rect);
-    rect = nullptr;
+    removeFromLayer(rect);
 }
 
 VOSTRIK_REGISTER(FadeInTransition, "com.plindex.graphics.transitions.FadeInTransition",

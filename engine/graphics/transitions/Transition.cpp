@@ -1,9 +1,59 @@
 #include "engine/graphics/transitions/Transition.h"
 
+#include "core/Closure.h"
+#include "engine/core/Engine.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
+
 namespace plindex {
 
 Transition::Transition(double duration) : duration(duration) {
     if (duration == 0) complete = true;
+}
+
+double Transition::screenW() {
+    return Engine::screenWidth * Engine::SCALE;
+}
+
+double Transition::screenH() {
+    return Engine::screenHeight * Engine::SCALE;
+}
+
+void Transition::addToLayer(const core::Ref<platform::DisplayObject>& obj) {
+    if (Engine::engine && Engine::engine->transitionLayer) Engine::engine->transitionLayer->addChild(obj);
+}
+
+void Transition::detach(platform::DisplayObject& obj) {
+    if (obj.parent()) obj.parent()->removeChild(std::static_pointer_cast<platform::DisplayObject>(obj.shared_from_this()));
+}
+
+void Transition::cover(platform::Graphics& g, int color) {
+    g.beginFill(uint32_t(color) & 0xFFFFFFu);
+    g.drawRect(0, 0, screenW(), screenH());
+    g.endFill();
+}
+
+void Transition::snapshot(platform::BitmapData& into) {
+    if (!Engine::engine) return;
+    if (Engine::engine->colorLayer) into.draw(*Engine::engine->colorLayer);
+    if (Engine::engine->master) into.draw(*Engine::engine->master);
+}
+
+std::shared_ptr<platform::BitmapData> Transition::screenImage() {
+    return std::make_shared<platform::BitmapData>(std::max(1, core::truncToInt(screenW())),
+                                                  std::max(1, core::truncToInt(screenH())));
+}
+
+void Transition::tweenTo(const core::Ref<core::Object>& target,
+                         const std::vector<std::pair<std::string, double>>& ends) {
+    auto self = std::static_pointer_cast<Transition>(shared_from_this());
+    platform::Tweener::shared()
+        .to(target, duration, ends)
+        ->onComplete(core::Value(core::Closure::bind<&Transition::stop>(self)));
 }
 
 VOSTRIK_REGISTER(Transition, "com.plindex.graphics.transitions.Transition", "") {

@@ -1,7 +1,16 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Registry.h"
+
+namespace platform {
+class BitmapData;
+class DisplayObject;
+class Graphics;
+}  // namespace platform
 
 namespace plindex {
 
@@ -33,6 +42,29 @@ class Transition : public core::Object {
     /// Called every frame while active; `g` is always null.
     virtual void draw(const core::Value& g) {}
     virtual double getDuration() { return duration; }
+
+protected:
+    /// The game area in the root's pixels (W and H, not truncated).
+    static double screenW();
+    static double screenH();
+    /// Puts an object on the engine's transition layer.
+    static void addToLayer(const core::Ref<platform::DisplayObject>& obj);
+    /// Takes an object off its parent and drops it.
+    template <class T>
+    static void removeFromLayer(core::Ref<T>& obj) {
+        if (!obj) return;
+        detach(*obj);
+        obj = nullptr;
+    }
+    static void detach(platform::DisplayObject& obj);
+    /// Fills the whole game area with the colour's RGB.
+    static void cover(platform::Graphics& g, int color);
+    /// Draws the colour layer and the scene layers over `into`.
+    static void snapshot(platform::BitmapData& into);
+    /// A new image of the game area (truncated), opaque white.
+    static std::shared_ptr<platform::BitmapData> screenImage();
+    /// Starts a linear tween of `target`'s members over `duration`, ending with `stop`.
+    void tweenTo(const core::Ref<core::Object>& target, const std::vector<std::pair<std::string, double>>& ends);
 };
 
 }  // namespace plindex

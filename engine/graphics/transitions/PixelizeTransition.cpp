@@ -1,0 +1,82 @@
+#include "engine/graphics/transitions/PixelizeTransition.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+
+namespace plindex {
+
+PixelizeTransition::PixelizeTransition(double duration, int begin, int end)
+    : Transition(duration), pixelSize(begin), beginPixelSize(begin), endPixelSize(end) {}
+
+void PixelizeTransition::start() {
+    active = true;
+    rect = std::make_shared<platform::Shape>();
+    graphics = rect->graphicsRef();
+    srcImg = screenImage();
+    pixelRect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
+    addToLayer(rect);
+    tweenTo(shared_from_this(), {{"pixelSize", endPixelSize}});
+}
+
+void PixelizeTransition::draw(const core::Value&) {
+    // At size 1 the shape keeps what it last showed.
+    if (!graphics || pixelSize == 1) return;
+    graphics->clear();
+    // A size of 0 or less gives no blocks.
+    if (pixelSize <= 0) return;
+    if (Engine::engine && Engine::engine->master) srcImg->draw(*Engine::engine->master);
+    double w = screenW(), h = screenH(), size = pixelSize;
+    c = int(std::ceil(w / size));
+    r = int(std::ceil(h / size));
+    xOverflow = core::truncToInt(size * c - w);
+    yOverflow = core::truncToInt(size * r - h);
+    pixelRect->setTo(-xOverflow * 0.5, -yOverflow * 0.5, size, size);
+    halfSize = core::truncToInt(size * 0.5);
+    if (c <= 0 || r <= 0) return;
+    if (!blocks || blocks->width() != c || blocks->height() != r)
+        blocks = std::make_shared<platform::BitmapData>(c, r, false, 0xFF000000u);
+    // Each block is the opaque colour of the scene at its centre.
+    uint32_t* out = blocks->mutablePixels();
+    for (int row = 0; row < r; ++row) {
+        int sy = core::truncToInt(pixelRect->y + row * size + halfSize);
+        for (int col = 0; col < c; ++col) {
+            int sx = core::truncToInt(pixelRect->x + col * size + halfSize);
+            *out++ = srcImg->getPixel32(sx, sy) | 0xFF000000u;
+        }
+    }
+    blocks->changed();
+    platform::Matrix m(size, 0, 0, size, pixelRect->x, pixelRect->y);
+    graphics->beginBitmapFill(blocks, &m, false, false);
+    graphics->drawRect(pixelRect->x, pixelRect->y, c * size, r * size);
+    graphics->endFill();
+}
+
+void PixelizeTransition::cleanup() {
+    removeFromLayer(rect);
+}
+
+VOSTRIK_REGISTER(PixelizeTransition, "com.plindex.graphics.transitions.PixelizeTransition",
+                 "com.plindex.graphics.transitions.Transition") {
+    c.constructor<double, int, int>()
+        .field("pixelSize", &PixelizeTransition::pixelSize)
+        .field("beginPixelSize", &PixelizeTransition::beginPixelSize)
+        .field("endPixelSize", &PixelizeTransition::endPixelSize)
+        .field("rect", &PixelizeTransition::rect)
+        .field("graphics", &PixelizeTransition::graphics)
+        .field("srcImg", &PixelizeTransition::srcImg)
+        .field("c", &PixelizeTransition::c)
+        .field("r", &PixelizeTransition::r)
+        .field("xOverflow", &PixelizeTransition::xOverflow)
+        .field("yOverflow", &PixelizeTransition::yOverflow)
+        .field("pixelRect", &PixelizeTransition::pixelRect)
+        .field("halfSize", &PixelizeTransition::halfSize);
+}
+
+}  // namespace plindex
