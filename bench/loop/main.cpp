@@ -10,7 +10,7 @@
 #include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineServices.h"
+#include "platform/tween/Tweener.h"
 #include "engine/core/SceneSource.h"
 #include "engine/models/Scene.h"
 
@@ -43,7 +43,7 @@ void run(int listeners) {
     int now = 0;
     Engine::resetStatics();
     Engine::timer = [&now] { return now; };
-    services::setTweenClock([&now] { return now / 1000.0; });
+    platform::Tweener::shared().setClock([&now] { return now / 1000.0; });
     setSceneSource(std::make_shared<EmptyScenes>());
     core::Ref<Engine> e = Engine::create(nullptr);
     long calls = 0;
@@ -72,7 +72,7 @@ void run(int listeners) {
     std::printf("when-updated listeners %5d: %8.3f us per step, %8.3f us per frame (%ld listener calls)\n",
                 listeners, perStepUs, perFrameUs, calls);
     setSceneSource(nullptr);
-    services::setTweenClock({});
+    platform::Tweener::shared().setClock({});
     Engine::resetStatics();
 }
 }  // namespace

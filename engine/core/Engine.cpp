@@ -8,7 +8,6 @@
 #include "core/Listeners.h"
 #include "core/Log.h"
 #include "core/StrMap.h"
-#include "engine/core/EngineServices.h"
 #include "engine/core/EventMaster.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/behavior/BehaviorManager.h"
@@ -18,8 +17,16 @@
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/Scene.h"
+#include "engine/models/scene/layers/RegularLayer.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "physics/common/math/P2Vec2.h"
 #include "platform/app/Application.h"
+#include "platform/display/Event.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/tween/Tweener.h"
 
 namespace plindex {
 
@@ -128,8 +135,8 @@ void Engine::focusChanged(bool lost) {
 void Engine::pause() {
     if (isTransitioning()) return;
     paused = true;
-    if (allActors)
-        allActors->forEach([](int32_t, const core::Ref<Actor>& a) {
+    if (const auto& actors = actorTables.allActors)
+        actors->forEach([](int32_t, const core::Ref<Actor>& a) {
             if (a) a->pause();
         });
     invokeListeners2(core::Value(whenPausedListeners), core::Value(true));
@@ -137,8 +144,8 @@ void Engine::pause() {
 
 void Engine::unpause() {
     paused = false;
-    if (allActors)
-        allActors->forEach([](int32_t, const core::Ref<Actor>& a) {
+    if (const auto& actors = actorTables.allActors)
+        actors->forEach([](int32_t, const core::Ref<Actor>& a) {
             if (a) a->unpause();
         });
     invokeListeners2(core::Value(whenPausedListeners), core::Value(false));
@@ -222,19 +229,64 @@ core::Ref<Engine> Engine::create(core::Ref<platform::Sprite> rootObject) {
     auto e = std::make_shared<Engine>(std::move(rootObject));
     engine = e;
     Script::engine = e;
-    services::bindRoot(*e);        // root scale and position, shader layer, mouse switches
-    services::bindEnterFrame(*e);  // enter-frame, deactivate, activate
+    e->shaderLayer = std::make_shared<platform::Sprite>();
+    if (const auto& r = e->root) {
+        r->mouseChildren = false;
+        r->mouseEnabled = false;
+        screenScaleX = r->scaleX;
+        screenScaleY = r->scaleY;
+        screenOffsetX = core::truncToInt(r->x);
+        screenOffsetY = core::truncToInt(r->y);
+    }
+    e->bindStage();
     e->begin(ProjectSettings::getInt("initSceneID"));
-    services::addShaderLayer(*e);
+    if (e->root) e->root->addChild(e->shaderLayer);
     return e;
 }
 
-void Engine::advanceTweens() {
-    services::advanceTweens();
+void Engine::bindStage() {
+    if (!stage) return;
+    auto me = std::static_pointer_cast<Engine>(shared_from_this());
+    stage->addEventListener(platform::Event::ENTER_FRAME, core::Value(core::Closure::bind<&Engine::onUpdate>(me)));
+    stage->addEventListener(platform::Event::DEACTIVATE, core::Value(core::Closure::bind<&Engine::onFocusLost>(me)));
+    stage->addEventListener(platform::Event::ACTIVATE, core::Value(core::Closure::bind<&Engine::onFocus>(me)));
 }
+
+void Engine::createDisplayLayers() {
+    colorLayer = std::make_shared<platform::Shape>();
+    layerStack.master = std::make_shared<platform::Sprite>();
+    hudLayer = std::make_shared<platform::Sprite>();
+    transitionLayer = std::make_shared<platform::Sprite>();
+    transitionBitmapLayer = std::make_shared<platform::Sprite>();  // never on the root
+    debugLayer = std::make_shared<platform::Sprite>();
+    if (!root) return;
+    root->addChild(colorLayer);
+    root->addChild(layerStack.master);
+    root->addChild(hudLayer);
+    root->addChild(transitionLayer);
+    root->addChild(debugLayer);
+}
+
+namespace {
+/// By-name access to a field that one of the engine's owners keeps.
+template <auto Owner, auto Field>
+core::Value readOwned(Engine& e) {
+    const auto& v = (e.*Owner).*Field;
+    return core::ConvOf<decltype(v)>::to(v);
+}
+template <auto Owner, auto Field>
+void writeOwned(Engine& e, const core::Value& v) {
+    auto& f = (e.*Owner).*Field;
+    f = core::ConvOf<decltype(f)>::from(v);
+}
+}  // namespace
+
+#define VOSTRIK_OWNED(owner, Owner, name) \
+    custom(#name, &readOwned<&Engine::owner, &Owner::name>, &writeOwned<&Engine::owner, &Owner::name>)
 
 VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
     using E = Engine;
+    // `world` and `debugDrawer` join once the physics classes are reachable by name.
     c.field("gravityX", &E::gravityX)
         .field("gravityY", &E::gravityY)
         .field("physicalWidth", &E::physicalWidth)
@@ -245,29 +297,42 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .field("shakeTimer", &E::shakeTimer)
         .field("shakeIntensity", &E::shakeIntensity)
         .field("isShaking", &E::isShaking)
+        .field("scene", &E::scene)
         .field("camera", &E::camera)
         .field("channels", &E::channels)
         .field("tasks", &E::tasks)
+        .field("regions", &E::regions)
         .field("terrainRegions", &E::terrainRegions)
         .field("joints", &E::joints)
+        .VOSTRIK_OWNED(layerStack, LayerStack, defaultGroup)
+        .field("root", &E::root)
+        .field("colorLayer", &E::colorLayer)
+        .VOSTRIK_OWNED(layerStack, LayerStack, master)
+        .field("hudLayer", &E::hudLayer)
+        .field("transitionBitmapLayer", &E::transitionBitmapLayer)
+        .field("transitionLayer", &E::transitionLayer)
+        .field("debugLayer", &E::debugLayer)
         .field("g", &E::g)
-        .field("groups", &E::groups)
-        .field("reverseGroups", &E::reverseGroups)
-        .field("nextID", &E::nextID)
-        .field("actorsPerLayer", &E::actorsPerLayer)
-        .field("actorsOfType", &E::actorsOfType)
-        .field("recycledActorsOfType", &E::recycledActorsOfType)
+        .VOSTRIK_OWNED(actorTables, ActorTables, groups)
+        .VOSTRIK_OWNED(actorTables, ActorTables, reverseGroups)
+        .VOSTRIK_OWNED(actorTables, ActorTables, allActors)
+        .VOSTRIK_OWNED(actorTables, ActorTables, nextID)
+        .VOSTRIK_OWNED(layerStack, LayerStack, actorsPerLayer)
+        .VOSTRIK_OWNED(actorTables, ActorTables, hudActors)
+        .VOSTRIK_OWNED(actorTables, ActorTables, actorsOfType)
+        .VOSTRIK_OWNED(actorTables, ActorTables, recycledActorsOfType)
         .field("actorsToCreateInNextScene", &E::actorsToCreateInNextScene)
-        .field("layersByName", &E::layersByName)
-        .field("interactiveLayers", &E::interactiveLayers)
-        .field("backgroundLayers", &E::backgroundLayers)
-        .field("dynamicTiles", &E::dynamicTiles)
-        .field("animatedTiles", &E::animatedTiles)
-        .field("topLayer", &E::topLayer)
-        .field("bottomLayer", &E::bottomLayer)
-        .field("middleLayer", &E::middleLayer)
-        .field("layersToDraw", &E::layersToDraw)
-        .field("tileUpdated", &E::tileUpdated)
+        .VOSTRIK_OWNED(layerStack, LayerStack, layers)
+        .VOSTRIK_OWNED(layerStack, LayerStack, layersByName)
+        .VOSTRIK_OWNED(layerStack, LayerStack, interactiveLayers)
+        .VOSTRIK_OWNED(layerStack, LayerStack, backgroundLayers)
+        .VOSTRIK_OWNED(layerStack, LayerStack, dynamicTiles)
+        .VOSTRIK_OWNED(layerStack, LayerStack, animatedTiles)
+        .VOSTRIK_OWNED(layerStack, LayerStack, topLayer)
+        .VOSTRIK_OWNED(layerStack, LayerStack, bottomLayer)
+        .VOSTRIK_OWNED(layerStack, LayerStack, middleLayer)
+        .VOSTRIK_OWNED(layerStack, LayerStack, layersToDraw)
+        .VOSTRIK_OWNED(layerStack, LayerStack, tileUpdated)
         .field("loadedAtlases", &E::loadedAtlases)
         .field("atlasesToLoad", &E::atlasesToLoad)
         .field("atlasesToUnload", &E::atlasesToUnload)
@@ -279,14 +344,16 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .field("mx", &E::mx)
         .field("my", &E::my)
         .field("collisionPairs", &E::collisionPairs)
-        .field("disableCollisionList", &E::disableCollisionList)
+        .VOSTRIK_OWNED(actorTables, ActorTables, disableCollisionList)
         .field("keyPollOccurred", &E::keyPollOccurred)
 #define VOSTRIK_REGISTER_LIST(Kind, name) .field(#name, &E::name)
         VOSTRIK_ENGINE_LISTENER_LISTS(VOSTRIK_REGISTER_LIST)
 #undef VOSTRIK_REGISTER_LIST
         .field("hasKeyPressedListeners", &E::hasKeyPressedListeners)
+        .field("shaderLayer", &E::shaderLayer)
         .field("shaders", &E::shaders)
         .field("isFullScreen", &E::isFullScreen)
+        .field("stats", &E::stats)
         .staticField("INTERNAL_SHIFT", &E::INTERNAL_SHIFT)
         .staticField("INTERNAL_CTRL", &E::INTERNAL_CTRL)
         .staticField("NO_PHYSICS", &E::NO_PHYSICS)
@@ -321,6 +388,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticField("paddingRight", &E::paddingRight)
         .staticField("paddingTop", &E::paddingTop)
         .staticField("paddingBottom", &E::paddingBottom)
+        .staticField("stage", &E::stage)
         .staticField("STEP_SIZE", &E::STEP_SIZE)
         .staticField("MS_PER_SEC", &E::MS_PER_SEC)
         .staticField("elapsedTime", &E::elapsedTime)
@@ -378,5 +446,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::setScrollFactor>("setScrollFactor")
         .staticInit([] { Engine::events = std::make_shared<EventMaster>(); });
 }
+
+#undef VOSTRIK_OWNED
 
 }  // namespace plindex

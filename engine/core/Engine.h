@@ -7,7 +7,11 @@
 
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "engine/core/ActorTables.h"
 #include "engine/core/EngineListenerLists.h"
+#include "engine/core/LayerStack.h"
+#include "engine/core/ObjectTable.h"
+#include "engine/core/PhysicsBridge.h"
 
 namespace core {
 class Array;
@@ -16,8 +20,6 @@ class ValueMap;
 }  // namespace core
 
 namespace physics {
-class P2AABB;
-class P2DebugGraphics;
 class P2World;
 class P2DebugDraw;
 class P2Vec2;
@@ -32,13 +34,6 @@ class Stage;
 }  // namespace platform
 
 namespace plindex {
-
-class Engine;
-namespace services {
-physics::P2DebugGraphics* debugGraphicsOf(Engine& e);
-void createWorld(Engine& e);
-void setPhysicsScreenBounds(Engine& e);
-}  // namespace services
 
 class Actor;
 class ActorType;
@@ -55,14 +50,10 @@ class Layer;
 class BackgroundLayer;
 class PostProcess;
 
-/// A shared integer-keyed hash table of engine objects (several entries per key allowed); null
-/// while no scene is loaded.
-template <class T>
-using IntTableRef = std::shared_ptr<core::IntTable<core::Ref<T>>>;
-
-/// The running game: the loaded scene with its layers, actors, regions and joints, the physics
-/// world, the camera, timed tasks, sound channels, game attributes and every listener list
-/// through which scripts hear about events. Exactly one exists; it is `Engine::engine`.
+/// The running game. It conducts the loop over its owners (the layer stack, the actor tables,
+/// the physics bridge) and keeps the scene flow, the camera, timed tasks, sound channels, game
+/// attributes and every listener list through which scripts hear about events. Exactly one
+/// exists; it is `Engine::engine`.
 class Engine : public core::Object {
     VOSTRIK_CLASS(Engine)
 
@@ -76,8 +67,12 @@ class Engine : public core::Object {
     static core::Ref<Engine> create(core::Ref<platform::Sprite> root);
     ~Engine() override;
 
-    // ---- fields (declaration order of the registry) ----
-    core::Ref<physics::P2World> world;
+    // ---- owners ----
+    PhysicsBridge physicsBridge;  ///< the world, its screen bounds and debug drawing
+    LayerStack layerStack;        ///< the scene's layers in draw order
+    ActorTables actorTables{physicsBridge, layerStack};  ///< actors by ID, type, pool, HUD, group
+
+    // ---- fields (declaration order of the registry; the owners keep the others) ----
     double gravityX = 0, gravityY = 0;  ///< the scene's gravity, physics units / s^2
     double physicalWidth = 0, physicalHeight = 0;
     core::Ref<Transition> leave;
@@ -93,33 +88,14 @@ class Engine : public core::Object {
     IntTableRef<Region> regions;
     core::Ref<core::IntMap> terrainRegions;
     core::Ref<core::IntMap> joints;
-    core::Ref<platform::DisplayObjectContainer> defaultGroup;
     core::Ref<platform::Sprite> root;
     core::Ref<platform::Shape> colorLayer;
-    core::Ref<platform::Sprite> master;
     core::Ref<platform::Sprite> hudLayer;
     core::Ref<platform::Sprite> transitionBitmapLayer;
     core::Ref<platform::Sprite> transitionLayer;
     core::Ref<platform::Sprite> debugLayer;
     core::Ref<G> g;
-    core::Ref<core::IntMap> groups;
-    core::Ref<core::StrMap> reverseGroups;
-    IntTableRef<Actor> allActors;
-    int nextID = 0;
-    core::Ref<core::IntMap> actorsPerLayer;
-    IntTableRef<Actor> hudActors;
-    core::Ref<core::IntMap> actorsOfType;
-    core::Ref<core::IntMap> recycledActorsOfType;
     core::Ref<core::Array> actorsToCreateInNextScene;
-    IntTableRef<RegularLayer> layers;
-    core::Ref<core::StrMap> layersByName;
-    core::Ref<core::Array> interactiveLayers;
-    core::Ref<core::Array> backgroundLayers;
-    core::Ref<core::StrMap> dynamicTiles;
-    core::Ref<core::Array> animatedTiles;
-    int topLayer = 0, bottomLayer = 0, middleLayer = 0;
-    core::Ref<core::IntMap> layersToDraw;
-    bool tileUpdated = false;
     core::Ref<core::IntMap> loadedAtlases, atlasesToLoad, atlasesToUnload;
     core::Ref<core::Array> actorsToCreate;
     core::Ref<core::StrMap> gameAttributes;
@@ -128,7 +104,6 @@ class Engine : public core::Object {
     double acc = 0;         ///< accumulated unstepped time, ms
     double mx = 0, my = 0;  ///< last mouse position seen by a step, game pixels
     core::Ref<core::IntMap> collisionPairs;
-    core::Ref<core::Array> disableCollisionList;
     bool keyPollOccurred = false;
 
     // Listener lists (null while no scene is loaded); `whenKeyPressedListeners` maps a control
@@ -267,9 +242,9 @@ class Engine : public core::Object {
     virtual double getPhysicalHeight() { return physicalHeight; }
     virtual void setOffscreenTolerance(int top, int left, int bottom, int right);
     virtual void setScrollFactor(int layerID, double amountX, const core::Value& amountY);
-    virtual int getTopLayer() { return topLayer; }
-    virtual int getBottomLayer() { return bottomLayer; }
-    virtual int getMiddleLayer() { return middleLayer; }
+    virtual int getTopLayer() { return layerStack.topLayer; }
+    virtual int getBottomLayer() { return layerStack.bottomLayer; }
+    virtual int getMiddleLayer() { return layerStack.middleLayer; }
 
     /// Resets every static to its start value (tests; the program starts with them set).
     static void resetStatics();
@@ -279,17 +254,18 @@ class Engine : public core::Object {
 
 private:
     void actorPass(double dt);
-    void advanceTweens();
     void stopLoop();
+    /// The root's stage handlers: enter-frame, deactivate and activate.
+    void bindStage();
+    /// The colour, master, HUD, transition and debug layers, on the root in that order.
+    void createDisplayLayers();
+    /// Aims the drawing context at the transition layer for the scene's draw listeners.
+    void aimAtTransitionLayer();
+    /// Places the scene's layer container (screen shake), drawn pixels.
+    void moveMaster(double x, double y);
     bool loopStopped_ = false;
     /// What the source said about the scene being loaded (its layers, tiles and background).
     std::shared_ptr<void> sceneFacts_;
-    /// The world's screen-bounds box (the world holds it by pointer) and the debug drawing target.
-    std::shared_ptr<physics::P2AABB> screenBounds_;
-    std::shared_ptr<physics::P2DebugGraphics> debugGraphics_;
-    friend physics::P2DebugGraphics* services::debugGraphicsOf(Engine& e);
-    friend void services::createWorld(Engine& e);
-    friend void services::setPhysicsScreenBounds(Engine& e);
 };
 
 }  // namespace plindex

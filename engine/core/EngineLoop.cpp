@@ -4,11 +4,17 @@
 #include "core/Array.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineServices.h"
+#include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/Transition.h"
+#include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Animation.h"
+#include "physics/dynamics/P2Body.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "platform/tween/Tweener.h"
 
 namespace plindex {
 
@@ -25,7 +31,7 @@ void Engine::onUpdate(const core::Value&) {
     elapsedTime = elapsed;
 
     if (leave) {
-        advanceTweens();
+        platform::Tweener::shared().update();
         if (leave->isComplete()) {
             leave->deactivate();
             enterScene();
@@ -43,18 +49,16 @@ void Engine::postUpdate(double currTime) {
     while (acc > step) {
         update(step);
         acc -= step;
-        services::inputUpdate();
+        Input::update();
     }
     lastTime = currTime;
 
     // The walks over scene tables hold the table itself: a script run from inside may load another
     // scene, which replaces the engine's tables.
-    if (allActors && !allActors->empty()) {
-        const IntTableRef<Actor> actors = allActors;
+    if (const IntTableRef<Actor> actors = actorTables.allActors; actors && !actors->empty()) {
         actors->forEach([this](int32_t, const core::Ref<Actor>& a) {
             if (!a) return;
             if (a->physicsMode == 0 && !a->body) return;
-            services::refreshAnimationFrame(*a);
             if (a->dead || a->dying) {
                 removeActor(a);
             } else if (a->updateMatrix || a->resetOrigin) {
@@ -74,27 +78,28 @@ void Engine::postUpdate(double currTime) {
 void Engine::update(double elapsedTime) {
     if (!scene) return;
     const double dt = elapsedTime;
-    advanceTweens();
+    platform::Tweener::shared().update();
 
-    if (!NO_PHYSICS) services::setPhysicsScreenBounds(*this);
+    if (!NO_PHYSICS) physicsBridge.followCamera();
 
     // Mouse.
-    const services::Mouse mouse = services::mouse();
-    const int x = core::truncToInt(mouse.x / SCALE);
-    const int y = core::truncToInt(mouse.y / SCALE);
-    if (mouse.pressed) {
-        services::setMousePress(x, y);
+    const int x = core::truncToInt(Input::mouseX / SCALE);
+    const int y = core::truncToInt(Input::mouseY / SCALE);
+    if (Input::mousePressed) {
+        Script::mpx = x;
+        Script::mpy = y;
         invokeListeners(core::Value(whenMousePressedListeners));
     }
-    if (mouse.released) {
-        services::setMouseRelease(x, y);
+    if (Input::mouseReleased) {
+        Script::mrx = x;
+        Script::mry = y;
         invokeListeners(core::Value(whenMouseReleasedListeners));
     }
     if (double(x) != mx || double(y) != my) {
         mx = x;
         my = y;
         invokeListeners(core::Value(whenMouseMovedListeners));
-        if (mouse.down && !mouse.pressed) invokeListeners(core::Value(whenMouseDraggedListeners));
+        if (Input::mouseDown && !Input::mousePressed) invokeListeners(core::Value(whenMouseDraggedListeners));
     }
 
     // Timed tasks; the length is read again on every pass so tasks added meanwhile run too.
@@ -112,8 +117,8 @@ void Engine::update(double elapsedTime) {
     if (hasKeyPressedListeners && whenKeyPressedListeners) {
         auto keyMap = whenKeyPressedListeners;
         keyMap->map.forEach([](const std::string& name, const core::Value& list) {
-            const bool pressed = services::inputPressed(name);
-            const bool released = services::inputReleased(name);
+            const bool pressed = Input::pressed(core::Value(name));
+            const bool released = Input::released(core::Value(name));
             if (pressed || released) invokeListeners3(list, core::Value(pressed), core::Value(released));
         });
         keyPollOccurred = true;
@@ -121,34 +126,34 @@ void Engine::update(double elapsedTime) {
 
     invokeListeners2(core::Value(whenUpdatedListeners), core::Value(dt));
 
-    if (!NO_PHYSICS) services::stepPhysics(*this);
+    if (!NO_PHYSICS) physicsBridge.step();
 
-    if (regions && !regions->empty())
-        IntTableRef<Region>(regions)->forEach([dt](int32_t, const core::Ref<Region>& r) {
-            if (r) services::updateRegion(*r, dt);
-        });
+    // Regions are updated here once they exist.
 
-    if (disableCollisionList)
-        while (!disableCollisionList->empty()) disableCollisionList->pop();
+    const core::Ref<core::Array>& dying = actorTables.disableCollisionList;
+    if (dying) dying->clear();
     if (collisionPairs) collisionPairs->table.clear();
 
-    services::updateAnimations(dt);
+    Animation::updateAll(dt);
 
-    if (allActors && !allActors->empty()) actorPass(dt);
+    if (actorTables.allActors && !actorTables.allActors->empty()) actorPass(dt);
     keyPollOccurred = false;
-    if (disableCollisionList)
-        for (const core::Value& v : disableCollisionList->items)
+    if (dying)
+        for (const core::Value& v : dying->items)
             if (auto a = v.as<Actor>()) a->handlesCollisions = false;
 
-    services::updateAnimatedTiles(*this, dt);
+    layerStack.updateAnimatedTiles(dt);
 
     if (leave && leave->isActive())
         leave->update(dt);
     else if (enter && enter->isActive())
         enter->update(dt);
 
-    services::updateLayerPositions(*this, dt);
-    if (!NO_PHYSICS && DEBUG_DRAW) services::setPosition(debugLayer.get(), cameraX, cameraY);
+    layerStack.followCamera(dt);
+    if (!NO_PHYSICS && DEBUG_DRAW && debugLayer) {
+        debugLayer->x = cameraX;
+        debugLayer->y = cameraY;
+    }
 
     if (isShaking) {
         shakeTimer -= STEP_SIZE;
@@ -162,17 +167,17 @@ void Engine::update(double elapsedTime) {
         const double r2 = random();
         const double dx = -I * W + r1 * (2 * I * W);
         const double dy = -I * H + r2 * (2 * I * H);
-        services::setPosition(master.get(), dx * SCALE, dy * SCALE);
+        moveMaster(dx * SCALE, dy * SCALE);
     }
 }
 
 void Engine::actorPass(double dt) {
     const double L = -cameraX / SCALE;
     const double T = -cameraY / SCALE;
-    const IntTableRef<Actor> actors = allActors;
+    const IntTableRef<Actor> actors = actorTables.allActors;
     actors->forEach([&](int32_t, const core::Ref<Actor>& a) {
         if (!a || a->dead || a->recycled) return;
-        const bool bodyActive = a->physicsMode == 0 && a->body && services::bodyActive(*a);
+        const bool bodyActive = a->physicsMode == 0 && a->body && a->body->isActive();
         bool onScreen = (a->physicsMode > 0 || bodyActive) && a->colX + a->cacheWidth >= L - paddingLeft &&
                         a->colY + a->cacheHeight >= T - paddingTop &&
                         a->colX < L + screenWidth + paddingRight &&
@@ -190,43 +195,59 @@ void Engine::actorPass(double dt) {
             else if (onScreen || a->alwaysSimulate || a->isHUD)
                 a->innerUpdate(dt, false);
         }
-        if (a->dead && disableCollisionList) disableCollisionList->push(core::Value(a));
+        if (a->dead && actorTables.disableCollisionList) actorTables.disableCollisionList->push(core::Value(a));
     });
 }
 
 // ---- draw pass ----
 
 void Engine::draw() {
-    services::clearLayerOverlays(*this);
+    layerStack.clearOverlays();
 
-    if (hudActors && !hudActors->empty())
-        hudActors->forEach([this](int32_t, const core::Ref<Actor>& a) {
-            if (a && (a->dead || a->recycled)) hudActors->remove(a->ID);
+    if (const IntTableRef<Actor> hud = actorTables.hudActors; hud && !hud->empty())
+        hud->forEach([&hud](int32_t, const core::Ref<Actor>& a) {
+            if (a && (a->dead || a->recycled)) hud->remove(a->ID);
         });
 
-    if (allActors && !allActors->empty())
-        IntTableRef<Actor>(allActors)->forEach([this](int32_t, const core::Ref<Actor>& a) {
+    if (const IntTableRef<Actor> actors = actorTables.allActors; actors && !actors->empty())
+        actors->forEach([this](int32_t, const core::Ref<Actor>& a) {
             if (!a || !a->whenDrawingListeners || a->whenDrawingListeners->empty()) return;
-            if (!services::aimAtActorLayer(*this, *a)) return;
+            if (!layerStack.aimAtActorLayer(*g, *a)) return;
             invokeListeners4(core::Value(a->whenDrawingListeners), core::Value(g), core::Value(0),
                              core::Value(0));
         });
 
-    services::redrawTileLayers(*this);
-    tileUpdated = false;
+    layerStack.redrawTiles();
 
-    services::aimAtTransitionLayer(*this);
+    aimAtTransitionLayer();
     invokeListeners4(core::Value(whenDrawingListeners), core::Value(g), core::Value(0), core::Value(0));
 
     if (leave && leave->isActive())
         leave->draw(core::Value());
     else if (enter && enter->isActive())
         enter->draw(core::Value());
+}
 
-    services::captureFirstShader(*this);
+void Engine::aimAtTransitionLayer() {
+    G& context = *g;
+    context.graphics = transitionLayer ? core::Value(transitionLayer->graphicsRef()) : core::Value();
+    context.canvas = core::Value(transitionBitmapLayer);
+    context.drawActor = false;
+    context.actor = nullptr;
+    context.x = 0;
+    context.y = 0;
+    if (transitionLayer) transitionLayer->graphics().clear();
+    if (transitionBitmapLayer) transitionBitmapLayer->graphics().clear();
+    context.resetGraphicsSettings();
 }
 
 // ---- camera and screen shake ----
+
+void Engine::moveMaster(double x, double y) {
+    if (!layerStack.master) return;
+    layerStack.master->x = x;
+    layerStack.master->y = y;
+}
 
 void Engine::shakeScreen(double intensity, double duration) {
     shakeTimer = core::truncToInt(MS_PER_SEC * duration);
@@ -237,7 +258,7 @@ void Engine::shakeScreen(double intensity, double duration) {
 void Engine::stopShakingScreen() {
     shakeTimer = 0;
     isShaking = false;
-    services::setPosition(master.get(), 0, 0);
+    moveMaster(0, 0);
 }
 
 void Engine::cameraFollow(core::Ref<Actor> actor, bool, bool) {
@@ -259,7 +280,7 @@ void Engine::moveCamera(double x, double y) {
 namespace plindex {
 
 void Engine::setScrollFactor(int layerID, double amountX, const core::Value& amountY) {
-    services::setScrollFactor(*this, layerID, amountX, amountY.isNull() ? amountX : amountY.toFloat());
+    layerStack.setScrollFactor(layerID, amountX, amountY.isNull() ? amountX : amountY.toFloat());
 }
 
 }  // namespace plindex

@@ -6,10 +6,11 @@
 #include "core/Log.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineServices.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneSource.h"
 #include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/Script.h"
+#include "engine/input/Input.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
@@ -18,13 +19,12 @@
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
-#include "engine/models/actor/Group.h"
 #include "engine/models/scene/DeferredActor.h"
-#include "engine/models/scene/Layer.h"
-#include "engine/models/scene/Tile.h"
-#include "engine/models/scene/TileLayer.h"
-#include "engine/models/scene/layers/BackgroundLayer.h"
+#include "platform/app/FrameStats.h"
+#include "platform/display/Event.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "engine/utils/Utils.h"
 #include "platform/memory/Collector.h"
 
 namespace plindex {
@@ -44,9 +44,9 @@ void Engine::begin(int initSceneID) {
     loadedAtlases = core::IntMap::make();
     atlasesToLoad = core::IntMap::make();
     atlasesToUnload = core::IntMap::make();
-    services::inputEnable();
-    services::inputDefine(INTERNAL_SHIFT, {16});
-    services::inputDefine(INTERNAL_CTRL, {17});
+    Input::enable();
+    Input::define(INTERNAL_SHIFT, core::Value(core::Array::make({core::Value(16)})));
+    Input::define(INTERNAL_CTRL, core::Value(core::Array::make({core::Value(17)})));
     landscape = ProjectSettings::getBool("landscape");
     screenWidth = ProjectSettings::getInt("stageWidth");
     screenHeight = ProjectSettings::getInt("stageHeight");
@@ -57,7 +57,7 @@ void Engine::begin(int initSceneID) {
     g = std::make_shared<G>();
     started = true;
     shakeIntensity = 0.01;
-    tileUpdated = false;
+    layerStack.tileUpdated = false;
     shakeTimer = 0;
     isShaking = false;
     leave = nullptr;
@@ -68,10 +68,14 @@ void Engine::begin(int initSceneID) {
     lastTime = double(timer());
     sceneWidth = screenWidth;
     sceneHeight = screenHeight;
-    services::createDisplayLayers(*this);
+    createDisplayLayers();
     actorsToCreateInNextScene = core::Array::make();
     gameAttributes = core::StrMap::make();
-    if (ProjectSettings::getBool("showConsole")) services::addStatsOverlay(*this);
+    if (ProjectSettings::getBool("showConsole")) {
+        // The frame-rate overlay sits on the stage itself, not scaled with the game.
+        stats = std::make_shared<platform::FrameStats>();
+        if (stage) stage->addChild(stats);
+    }
     sceneSource().copyGameAttributes(*gameAttributes);
     channels = core::Array::make();
     sceneSource().createChannels(*this, *channels);
@@ -121,7 +125,10 @@ void Engine::createActorInNextScene(core::Ref<ActorType> type, double x, double 
 
 void Engine::stopLoop() {
     loopStopped_ = true;
-    services::unbindEnterFrame(*this);
+    if (stage)
+        stage->removeEventListener(
+            platform::Event::ENTER_FRAME,
+            core::Value(core::Closure::bind<&Engine::onUpdate>(std::static_pointer_cast<Engine>(shared_from_this()))));
 }
 
 void Engine::loadScene(int sceneID) {
@@ -147,28 +154,11 @@ void Engine::loadScene(int sceneID) {
     if (facts.height > 0) sceneHeight = facts.height;
     behaviors = std::make_shared<BehaviorManager>();
 
-    groups = core::IntMap::make();
-    reverseGroups = core::StrMap::make();
-    auto addGroup = [this](int id, const std::string& name) {
-        core::Value g(std::make_shared<Group>(id, name));
-        setKey(*groups, id, g);
-        reverseGroups->set(name, g);
-    };
-    for (const auto& [id, name] : sceneSource().groupDefs()) addGroup(id, name);
-    addGroup(GameModel::REGION_ID, "Regions");
-
-    disableCollisionList = core::Array::make();
-    actorsOfType = core::IntMap::make();
-    recycledActorsOfType = core::IntMap::make();
-    regions = std::make_shared<core::IntTable<core::Ref<Region>>>();
+    actorTables.beginScene(sceneSource().groupDefs());
+    regions = std::make_shared<ObjectTable<Region>>();
     terrainRegions = core::IntMap::make();
     joints = core::IntMap::make();
-    dynamicTiles = core::StrMap::make();
-    animatedTiles = core::Array::make();
-    hudActors = std::make_shared<core::IntTable<core::Ref<Actor>>>();
-    allActors = std::make_shared<core::IntTable<core::Ref<Actor>>>();
-    actorsPerLayer = core::IntMap::make();
-    nextID = 0;
+    layerStack.beginScene();
 
     createListenerLists();
 
@@ -215,14 +205,14 @@ void Engine::updateAtlases(const std::vector<int>& sceneAtlases, bool retainsAtl
 }
 
 void Engine::initPhysics() {
-    services::createWorld(*this);
+    physicsBridge.createWorld(gravityX, gravityY, debugLayer);
 }
 
 void Engine::loadCamera() {
     camera = std::make_shared<Actor>();
     camera->ID = -1;
     camera->groupID = 2;
-    camera->layerID = topLayer;
+    camera->layerID = layerStack.topLayer;
     camera->cacheWidth = 2;
     camera->cacheHeight = 2;
     camera->name = "Camera";
@@ -234,70 +224,7 @@ void Engine::loadCamera() {
 void Engine::initLayers() {
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
     setColorBackground(facts ? facts->colorBackground : nullptr);
-    animatedTiles = facts ? facts->animatedTiles : nullptr;
-    if (animatedTiles)
-        for (const core::Value& v : animatedTiles->items)
-            if (auto t = v.as<Tile>()) {
-                t->currFrame = 0;
-                t->currTime = 0;
-            }
-    layers =
-        facts && facts->layers ? facts->layers : std::make_shared<core::IntTable<core::Ref<RegularLayer>>>();
-    layersToDraw = core::IntMap::make();
-    layersByName = core::StrMap::make();
-    interactiveLayers = core::Array::make();
-    backgroundLayers = core::Array::make();
-
-    int highest = -1;
-    core::IntTable<core::Ref<RegularLayer>> byOrder;
-    layers->forEach([&](int32_t, const core::Ref<RegularLayer>& l) {
-        if (!l) return;
-        highest = std::max(highest, l->order);
-        byOrder.remove(l->order);
-        byOrder.set(l->order, l);
-        layersByName->set(l->layerName, core::Value(l));
-        if (std::dynamic_pointer_cast<Layer>(l))
-            interactiveLayers->push(core::Value(l));
-        else if (std::dynamic_pointer_cast<BackgroundLayer>(l))
-            backgroundLayers->push(core::Value(l));
-    });
-    // The scene data gives order 0 to the front-most layer; drawing order 0 is the back-most.
-    for (int i = 0; i <= highest; ++i) {
-        core::Ref<RegularLayer> l = byOrder.get(i);
-        if (!l) continue;  // a gap in the orders: no layer draws at that position
-        l->order = highest - i;
-        setKey(*layersToDraw, highest - i, core::Value(l));
-    }
-    const int interactiveCount = interactiveLayers->length();
-    bool bottomFound = false, middleFound = false;
-    int k = 0;
-    for (int d = 0; d <= highest; ++d) {
-        core::Ref<RegularLayer> l = layersToDraw->table.get(d).as<RegularLayer>();
-        if (auto bg = std::dynamic_pointer_cast<BackgroundLayer>(l)) {
-            bg->load();
-            master->addChild(bg);
-        } else if (auto layer = std::dynamic_pointer_cast<Layer>(l)) {
-            if (!bottomFound) {
-                bottomLayer = d;
-                bottomFound = true;
-            }
-            if (!middleFound && k == interactiveCount / 2) {
-                middleLayer = d;
-                middleFound = true;
-            }
-            master->addChild(layer);
-            setKey(*actorsPerLayer, layer->ID, core::Value(layer->actorContainer));
-            topLayer = d;
-            defaultGroup = layer->actorContainer;
-            if (NO_PHYSICS && layer->tiles) layer->tiles->mountGrid();
-            ++k;
-        }
-    }
-    if (!defaultGroup) {
-        auto plain = std::make_shared<RegularLayer>(0, "", 0, 1, 1, 1, "normal");
-        defaultGroup = plain;
-        master->addChild(plain);
-    }
+    layerStack.build(facts ? facts->layers : nullptr, facts ? facts->animatedTiles : nullptr);
 }
 
 void Engine::setColorBackground(std::shared_ptr<Background> background) {
@@ -309,19 +236,11 @@ void Engine::setColorBackground(std::shared_ptr<Background> background) {
 // ---- actors ----
 
 void Engine::removeActor(core::Ref<Actor> a) {
-    if (!a) return;
-    if (allActors) allActors->remove(a->ID);
-    if (hudActors) hudActors->remove(a->ID);
-    a->destroy();
-    // The actor may be freed once it is out of the tables: its body must not stay behind in the
-    // world pointing at it.
-    services::releaseBody(*this, *a);
+    actorTables.remove(a);
 }
 
 void Engine::recycleActor(core::Ref<Actor> a) {
-    if (!a || a->recycled) return;
-    a->recycled = true;
-    if (allActors) allActors->remove(a->ID);
+    actorTables.recycle(a);
 }
 
 // ---- listener lists ----
@@ -343,65 +262,32 @@ void Engine::dropListenerLists() {
 // ---- scene clean-up ----
 
 void Engine::cleanup() {
-    services::clearDebugDrawing();
-    services::emptySceneDisplay(*this);
+    physicsBridge.clearDebugDrawing();
+    layerStack.emptyDisplay();
+    if (hudLayer) Utils::removeAllChildren(hudLayer);
     if (behaviors) behaviors->destroy();
     if (camera) camera->destroy();
     camera = nullptr;
-    if (world) services::destroyWorldContents(*this);
-
-    auto emptyLists = [](const core::Ref<core::IntMap>& m) {
-        if (m)
-            m->table.forEach([](int32_t, const core::Value& v) {
-                if (core::Array* list = v.array()) list->clear();
-            });
-    };
-    emptyLists(actorsOfType);
-    // Parked actors first (each at most once), then the live ones; a list is never walked while
-    // it is being emptied.
-    if (recycledActorsOfType)
-        recycledActorsOfType->table.forEach([](int32_t, const core::Value& v) {
-            core::Array* list = v.array();
-            if (!list) return;
-            std::vector<core::Value> parked = list->items;
-            for (const core::Value& item : parked)
-                if (auto a = item.as<Actor>(); a && !a->destroyed) a->destroy();
-        });
-    emptyLists(recycledActorsOfType);
-    services::clearTileBitmaps(*this);
-    if (allActors) {
-        for (const core::Ref<Actor>& a : allActors->values())
-            if (a) a->destroy();
-        allActors->clear();
-    }
+    physicsBridge.destroyContents();
+    layerStack.clearTileBitmaps();
+    actorTables.endScene();
     if (scene) sceneSource().unload(*scene);
 
-    actorsOfType = nullptr;
-    recycledActorsOfType = nullptr;
-    hudActors = nullptr;
-    layers = nullptr;
-    layersByName = nullptr;
-    interactiveLayers = nullptr;
-    backgroundLayers = nullptr;
-    actorsPerLayer = nullptr;
-    layersToDraw = nullptr;
-    dynamicTiles = nullptr;
-    animatedTiles = nullptr;
+    layerStack.endScene();
     regions = nullptr;
     terrainRegions = nullptr;
     joints = nullptr;
-    groups = nullptr;
-    reverseGroups = nullptr;
-    allActors = nullptr;
     scene = nullptr;
     sceneFacts_ = nullptr;  // it holds the scene's layers and animated tiles
     tasks = nullptr;
     collisionPairs = nullptr;
-    disableCollisionList = nullptr;
     dropListenerLists();
-    services::clearLastCreated();
-    services::inputUpdate();
-    world = nullptr;
+    Script::lastCreatedActor = nullptr;
+    Script::lastCreatedJoint = core::Value();
+    Script::lastCreatedRegion = core::Value();
+    Script::lastCreatedTerrainRegion = core::Value();
+    Input::update();
+    physicsBridge.dropWorld();
 }
 
 }  // namespace plindex

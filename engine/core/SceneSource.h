@@ -6,6 +6,7 @@
 
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "engine/core/ObjectTable.h"
 
 namespace core {
 class Array;
@@ -43,7 +44,7 @@ public:
         bool retainsAtlases = false;
         /// The scene's layers by layer ID (null: none), its animated tiles (null: none) and its
         /// colour background (null: none).
-        std::shared_ptr<core::IntTable<core::Ref<RegularLayer>>> layers;
+        IntTableRef<RegularLayer> layers;
         core::Ref<core::Array> animatedTiles;
         std::shared_ptr<Background> colorBackground;
     };

@@ -12,7 +12,6 @@
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineServices.h"
 #include "engine/core/EngineFixture.h"
 #include "engine/input/Input.h"
 #include "platform/app/Application.h"

@@ -31,7 +31,7 @@ void PixelizeTransition::draw(const core::Value&) {
     graphics->clear();
     // A size of 0 or less gives no blocks.
     if (pixelSize <= 0) return;
-    if (Engine::engine && Engine::engine->master) srcImg->draw(*Engine::engine->master);
+    if (Engine::engine && Engine::engine->layerStack.master) srcImg->draw(*Engine::engine->layerStack.master);
     double w = screenW(), h = screenH(), size = pixelSize;
     c = int(std::ceil(w / size));
     r = int(std::ceil(h / size));

@@ -40,7 +40,7 @@ void Transition::cover(platform::Graphics& g, int color) {
 void Transition::snapshot(platform::BitmapData& into) {
     if (!Engine::engine) return;
     if (Engine::engine->colorLayer) into.draw(*Engine::engine->colorLayer);
-    if (Engine::engine->master) into.draw(*Engine::engine->master);
+    if (Engine::engine->layerStack.master) into.draw(*Engine::engine->layerStack.master);
 }
 
 std::shared_ptr<platform::BitmapData> Transition::screenImage() {

@@ -1,5 +1,9 @@
 #include "engine/models/actor/Actor.h"
 
+#include "core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/utils/Utils.h"
+
 namespace plindex {
 
 Actor::Actor() = default;
@@ -33,16 +37,50 @@ void Actor::unpause() {
 void Actor::destroy() {
     if (destroyed) return;
     destroyed = true;
+    Utils::removeAllChildren(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));
+    if (body && Engine::engine) Engine::engine->physicsBridge.releaseBody(*this);
+    // Lists stay readable (empty) so that a script holding a destroyed actor can still touch it.
+    whenDrawingListeners = core::Array::make();
+    allListeners = core::IntMap::make();
+    allListenerReferences = core::Array::make();
+}
+
+void Actor::registerListener(core::Ref<core::Array> list, const core::Value& closure) {
+    if (!list) return;
+    const core::Value ref(list);
+    int index = allListenerReferences->indexOf(ref);
+    if (index < 0) {
+        allListenerReferences->push(ref);
+        index = allListenerReferences->length() - 1;
+        allListeners->table.set(index, core::Value(core::Array::make()));
+    }
+    if (core::Array* filed = allListeners->table.get(index).array()) filed->push(closure);
+}
+
+void Actor::removeAllListeners() {
+    const int n = allListenerReferences->length();
+    for (int i = 0; i < n; ++i) {
+        core::Array* list = allListenerReferences->get(i).array();
+        core::Array* filed = allListeners->table.get(i).array();
+        if (!list || !filed) continue;
+        for (const core::Value& closure : filed->items)
+            for (int j = list->length() - 1; j >= 0; --j)
+                if (list->items[size_t(j)] == closure) list->items.erase(list->items.begin() + j);
+    }
+}
+
+void Actor::resetListeners() {
+    allListeners = core::IntMap::make();
+    allListenerReferences = core::Array::make();
     whenDrawingListeners = core::Array::make();
 }
 
-VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "") {
+VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.constructor<>()
         .field("ID", &Actor::ID)
         .field("typeID", &Actor::typeID)
         .field("groupID", &Actor::groupID)
         .field("layerID", &Actor::layerID)
-        .field("name", &Actor::name)
         .field("physicsMode", &Actor::physicsMode)
         .field("realX", &Actor::realX)
         .field("realY", &Actor::realY)
@@ -64,12 +102,17 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "") {
         .field("isOnScreenCache", &Actor::isOnScreenCache)
         .field("handlesCollisions", &Actor::handlesCollisions)
         .field("whenDrawingListeners", &Actor::whenDrawingListeners)
+        .field("allListeners", &Actor::allListeners)
+        .field("allListenerReferences", &Actor::allListenerReferences)
         .method<&Actor::innerUpdate>("innerUpdate")
         .method<&Actor::updateDrawingMatrix>("updateDrawingMatrix")
         .method<&Actor::setLocation>("setLocation")
         .method<&Actor::pause>("pause")
         .method<&Actor::unpause>("unpause")
-        .method<&Actor::destroy>("destroy");
+        .method<&Actor::destroy>("destroy")
+        .method<&Actor::registerListener>("registerListener")
+        .method<&Actor::removeAllListeners>("removeAllListeners")
+        .method<&Actor::resetListeners>("resetListeners");
 }
 
 }  // namespace plindex

@@ -2,8 +2,9 @@
 #include <string>
 
 #include "core/Array.h"
-#include "core/Registry.h"
+#include "core/IntMap.h"
 #include "physics/common/P2UserData.h"
+#include "platform/display/Sprite.h"
 #include "platform/geom/Point.h"
 
 namespace physics {
@@ -12,9 +13,10 @@ class P2Body;
 
 namespace plindex {
 
-/// A game object of the scene: position, motion, animation, physics body or simple collision,
-/// behaviours and its own listener lists.
-class Actor : public core::Object, public physics::P2UserData {
+/// A game object of the scene, drawn as a display sprite: position, motion, animation, physics
+/// body or simple collision, behaviours and its own listener lists. Its end of life (removal,
+/// recycling, scene end) is the engine's actor tables' (`ActorTables::retire`).
+class Actor : public platform::Sprite, public physics::P2UserData {
     VOSTRIK_CLASS(Actor)
     Actor();
 
@@ -22,7 +24,6 @@ class Actor : public core::Object, public physics::P2UserData {
     int typeID = 0;
     int groupID = 0;
     int layerID = 0;
-    std::string name;
     /// 0 physics body, 1 simple collision masks, 2 neither.
     int physicsMode = 0;
     physics::P2Body* body = nullptr;  ///< owned by the physics world
@@ -52,6 +53,10 @@ class Actor : public core::Object, public physics::P2UserData {
     bool smoothMove = false;
 
     core::Ref<core::Array> whenDrawingListeners = core::Array::make();
+    /// Closures that scripts of this actor placed in listener lists, filed by the index of their
+    /// list in `allListenerReferences` (see `registerListener`).
+    core::Ref<core::IntMap> allListeners = core::IntMap::make();
+    core::Ref<core::Array> allListenerReferences = core::Array::make();
 
     /// The actor's own per-step work; `elapsedTime` in ms.
     virtual void innerUpdate(double elapsedTime, bool hudCheck);
@@ -64,8 +69,16 @@ class Actor : public core::Object, public physics::P2UserData {
     /// Not dead, dying or recycled.
     bool isAlive() const { return !dead && !dying && !recycled; }
     bool isPaused() const { return paused; }
-    /// Detaches the actor from the scene; a second call does nothing.
+    /// Detaches the actor from the scene: its display children and its body go, its listener
+    /// lists are emptied; a second call does nothing.
     virtual void destroy();
+    /// Files a closure that a script of this actor added to `list`, so that it can be taken out
+    /// again when the actor goes.
+    virtual void registerListener(core::Ref<core::Array> list, const core::Value& closure);
+    /// Takes every filed closure out of the list it was added to.
+    virtual void removeAllListeners();
+    /// Forgets the filed closures and empties the actor's own listener lists.
+    virtual void resetListeners();
 };
 
 }  // namespace plindex

@@ -12,7 +12,7 @@
 #include "core/Log.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineServices.h"
+#include "platform/tween/Tweener.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneSource.h"
 #include "engine/models/Scene.h"
@@ -68,9 +68,9 @@ protected:
     void SetUp() override {
         plindex::Engine::resetStatics();
         plindex::ProjectSettings::CLASS_NAME = "enginetest.Settings";
-        plindex::services::clearTweens();
+        platform::Tweener::shared().clear();
         plindex::Engine::timer = [this] { return now; };
-        plindex::services::setTweenClock([this] { return now / 1000.0; });
+        platform::Tweener::shared().setClock([this] { return now / 1000.0; });
         scenes->add(1);
         scenes->add(2);
         scenes->defaultSceneID = 1;
@@ -78,8 +78,8 @@ protected:
     }
     void TearDown() override {
         plindex::setSceneSource(previous_);
-        plindex::services::clearTweens();
-        plindex::services::setTweenClock({});
+        platform::Tweener::shared().clear();
+        platform::Tweener::shared().setClock({});
         plindex::Engine::resetStatics();
     }
     /// Creates and begins the engine; `finishFadeIn` lets the opening fade-in end first.

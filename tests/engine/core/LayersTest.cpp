@@ -12,7 +12,7 @@ using core::Value;
 using enginetest::EngineTest;
 
 namespace {
-using Table = core::IntTable<core::Ref<RegularLayer>>;
+using Table = ObjectTable<RegularLayer>;
 core::Ref<Layer> tiles(int id, int order) {
     return std::make_shared<Layer>(id, "Layer " + std::to_string(id), order, 1, 1, 1, "normal", nullptr);
 }
@@ -42,19 +42,19 @@ TEST_F(LayersTest, DrawOrdersRunBackToFront) {
     EXPECT_EQ(lower->order, 1);
     EXPECT_EQ(upper->order, 2);
     EXPECT_EQ(front->order, 3);
-    EXPECT_EQ(engine->bottomLayer, 1);
-    EXPECT_EQ(engine->middleLayer, 2) << "the interactive layer seen at k = 1, half of 2";
-    EXPECT_EQ(engine->topLayer, 2);
-    ASSERT_EQ(engine->master->numChildren(), 4);
-    EXPECT_EQ(engine->master->getChildAt(0), back);
-    EXPECT_EQ(engine->master->getChildAt(3), front);
+    EXPECT_EQ(engine->layerStack.bottomLayer, 1);
+    EXPECT_EQ(engine->layerStack.middleLayer, 2) << "the interactive layer seen at k = 1, half of 2";
+    EXPECT_EQ(engine->layerStack.topLayer, 2);
+    ASSERT_EQ(engine->layerStack.master->numChildren(), 4);
+    EXPECT_EQ(engine->layerStack.master->getChildAt(0), back);
+    EXPECT_EQ(engine->layerStack.master->getChildAt(3), front);
     EXPECT_TRUE(back->loaded && front->loaded);
-    EXPECT_EQ(engine->defaultGroup, upper->actorContainer);
-    EXPECT_EQ(engine->actorsPerLayer->table.get(12).object().get(),
+    EXPECT_EQ(engine->layerStack.defaultGroup, upper->actorContainer);
+    EXPECT_EQ(engine->layerStack.actorsPerLayer->table.get(12).object().get(),
               static_cast<core::Object*>(lower->actorContainer.get()));
-    EXPECT_EQ(engine->interactiveLayers->length(), 2);
-    EXPECT_EQ(engine->backgroundLayers->length(), 2);
-    EXPECT_TRUE(engine->layersByName->get("Back 13").object());
+    EXPECT_EQ(engine->layerStack.interactiveLayers->length(), 2);
+    EXPECT_EQ(engine->layerStack.backgroundLayers->length(), 2);
+    EXPECT_TRUE(engine->layerStack.layersByName->get("Back 13").object());
     EXPECT_FALSE(lower->tiles->gridMounted) << "with physics on no tile grid is built";
     EXPECT_EQ(engine->camera->layerID, 2) << "the camera sits on the top layer";
 }
@@ -62,9 +62,9 @@ TEST_F(LayersTest, DrawOrdersRunBackToFront) {
 TEST_F(LayersTest, OneInteractiveLayerIsBottomMiddleAndTop) {
     layersOf(1, {tiles(5, 0)});
     start();
-    EXPECT_EQ(engine->bottomLayer, 0);
-    EXPECT_EQ(engine->middleLayer, 0);
-    EXPECT_EQ(engine->topLayer, 0);
+    EXPECT_EQ(engine->layerStack.bottomLayer, 0);
+    EXPECT_EQ(engine->layerStack.middleLayer, 0);
+    EXPECT_EQ(engine->layerStack.topLayer, 0);
 }
 
 TEST_F(LayersTest, DefaultGroupFallsBackToAPlainLayerOnlyWhenNoneWasEverLoaded) {
@@ -72,15 +72,15 @@ TEST_F(LayersTest, DefaultGroupFallsBackToAPlainLayerOnlyWhenNoneWasEverLoaded) 
     auto interactive = tiles(3, 0);
     layersOf(2, {interactive});
     start();
-    ASSERT_TRUE(engine->defaultGroup);
-    EXPECT_TRUE(std::dynamic_pointer_cast<RegularLayer>(engine->defaultGroup)) << "the fallback plain layer";
-    EXPECT_EQ(engine->defaultGroup->parent(), engine->master.get());
+    ASSERT_TRUE(engine->layerStack.defaultGroup);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RegularLayer>(engine->layerStack.defaultGroup)) << "the fallback plain layer";
+    EXPECT_EQ(engine->layerStack.defaultGroup->parent(), engine->layerStack.master.get());
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
-    EXPECT_EQ(engine->defaultGroup, interactive->actorContainer);
+    EXPECT_EQ(engine->layerStack.defaultGroup, interactive->actorContainer);
     engine->switchScene(1, nullptr, nullptr);
     frame(10);
-    EXPECT_EQ(engine->defaultGroup, interactive->actorContainer) << "kept from the earlier scene";
+    EXPECT_EQ(engine->layerStack.defaultGroup, interactive->actorContainer) << "kept from the earlier scene";
 }
 
 TEST_F(LayersTest, ScrollFactorsAndLayerPositions) {
@@ -109,7 +109,7 @@ TEST_F(LayersTest, DrawPassAimsTheContextAtEachDrawingActorsLayer) {
     quiet->ID = 1;
     quiet->layerID = 2;
     quiet->whenDrawingListeners = core::Array::make();
-    engine->allActors->set(1, quiet);
+    engine->actorTables.allActors->set(1, quiet);
     frame(1);
     EXPECT_FALSE(l->drawnOn) << "an actor without when-drawing listeners touches nothing";
 
@@ -131,8 +131,8 @@ TEST_F(LayersTest, DrawPassAimsTheContextAtEachDrawingActorsLayer) {
     lost->ID = 3;
     lost->layerID = 77;
     lost->whenDrawingListeners->push(recorder("lost"));
-    engine->allActors->set(2, smooth);
-    engine->allActors->set(3, lost);
+    engine->actorTables.allActors->set(2, smooth);
+    engine->actorTables.allActors->set(3, lost);
     engine->whenDrawingListeners->push(recorder("scene", [&](std::span<const Value> a) {
         auto g = a[0].as<G>();
         EXPECT_FALSE(g->drawActor);
@@ -154,13 +154,13 @@ TEST_F(LayersTest, DeadHudActorsLeaveTheHudTableInTheNextFrame) {
     alive->ID = 1;
     auto dead = std::make_shared<Actor>();
     dead->ID = 2;
-    engine->hudActors->set(1, alive);
-    engine->hudActors->set(2, dead);
-    engine->hudActors->set(2, dead);
+    engine->actorTables.hudActors->set(1, alive);
+    engine->actorTables.hudActors->set(2, dead);
+    engine->actorTables.hudActors->set(2, dead);
     dead->dead = true;
     frame(1);
-    EXPECT_TRUE(engine->hudActors->exists(1));
-    EXPECT_FALSE(engine->hudActors->exists(2)) << "both of its entries are gone";
+    EXPECT_TRUE(engine->actorTables.hudActors->exists(1));
+    EXPECT_FALSE(engine->actorTables.hudActors->exists(2)) << "both of its entries are gone";
 }
 
 TEST_F(LayersTest, TilesRedrawOnlyWhenTheViewCrossesATileOrATileAnimates) {
@@ -183,10 +183,10 @@ TEST_F(LayersTest, TilesRedrawOnlyWhenTheViewCrossesATileOrATileAnimates) {
     engine->moveCamera(240 + 70, 160);
     frame(10);
     EXPECT_EQ(l->tiles->draws, before + 2);
-    engine->tileUpdated = true;
+    engine->layerStack.tileUpdated = true;
     frame(1);
     EXPECT_EQ(l->tiles->draws, before + 3);
-    EXPECT_FALSE(engine->tileUpdated);
+    EXPECT_FALSE(engine->layerStack.tileUpdated);
 }
 
 TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
@@ -196,6 +196,6 @@ TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
     start();
     EXPECT_TRUE(Engine::NO_PHYSICS);
     EXPECT_TRUE(l->tiles->gridMounted);
-    EXPECT_FALSE(engine->world);
+    EXPECT_FALSE(engine->physicsBridge.world);
     enginetest::TestSettings_physicsMode(0);
 }

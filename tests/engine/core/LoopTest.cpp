@@ -75,7 +75,7 @@ TEST_F(LoopTest, OneStepRunsItsPartsInOrder) {
     actor->physicsMode = 1;
     actor->cacheWidth = actor->cacheHeight = 10;
     actor->onStep = [this] { events.push_back("actor"); };
-    engine->allActors->set(5, actor);
+    engine->actorTables.allActors->set(5, actor);
 
     Input::mouseX = 200;  // drawn pixels: game pixel 100 at SCALE 2
     Input::mouseY = 60;
@@ -176,7 +176,7 @@ TEST_F(LoopTest, PauseReachesActorsAndListenersButNotDuringATransition) {
     start();
     auto actor = std::make_shared<StepActor>();
     actor->ID = 3;
-    engine->allActors->set(3, actor);
+    engine->actorTables.allActors->set(3, actor);
     engine->whenPausedListeners->push(
         recorder("paused", [this](std::span<const Value> a) { events.push_back(a[0].toText()); }));
     engine->pause();
@@ -264,18 +264,18 @@ TEST_F(LoopTest, ScreenShakeFigures) {
     engine->acc = 0;
     engine->shakeScreen(0.05, 0.025);  // 25 ms: displaced in two steps, back in the third
     frame(11);
-    EXPECT_DOUBLE_EQ(engine->master->x, -0.05 * 480 + 0.75 * (2 * 0.05 * 480));  // 12
-    EXPECT_DOUBLE_EQ(engine->master->y, 8);
+    EXPECT_DOUBLE_EQ(engine->layerStack.master->x, -0.05 * 480 + 0.75 * (2 * 0.05 * 480));  // 12
+    EXPECT_DOUBLE_EQ(engine->layerStack.master->y, 8);
     Engine::SCALE = 2;
     frame(10);
-    EXPECT_DOUBLE_EQ(engine->master->x, 24) << "offsets are in drawn pixels and do not accumulate";
+    EXPECT_DOUBLE_EQ(engine->layerStack.master->x, 24) << "offsets are in drawn pixels and do not accumulate";
     EXPECT_TRUE(engine->isShaking);
     EXPECT_EQ(draws.size(), 4u) << "two random numbers per displaced step";
     frame(10);
     EXPECT_FALSE(engine->isShaking);
     EXPECT_EQ(draws.size(), 4u);
-    EXPECT_EQ(engine->master->x, 0);
-    EXPECT_EQ(engine->master->y, 0);
+    EXPECT_EQ(engine->layerStack.master->x, 0);
+    EXPECT_EQ(engine->layerStack.master->y, 0);
 
     engine->shakeScreen(0.05, 0.0049);
     EXPECT_EQ(engine->shakeTimer, 4);
@@ -297,7 +297,7 @@ TEST_F(LoopTest, NothingStepsWithoutAScene) {
 
 TEST_F(LoopTest, ActorsMayLoadAnotherSceneFromInsideTheActorWalks) {
     auto layer = std::make_shared<Layer>(0, "Layer", 0, 1, 1, 1, "normal", nullptr);
-    auto layers = std::make_shared<core::IntTable<core::Ref<RegularLayer>>>();
+    auto layers = std::make_shared<ObjectTable<RegularLayer>>();
     layers->set(0, layer);
     scenes->facts_[1].layers = scenes->facts_[2].layers = layers;
     start();
@@ -309,7 +309,7 @@ TEST_F(LoopTest, ActorsMayLoadAnotherSceneFromInsideTheActorWalks) {
             a->cacheWidth = a->cacheHeight = 10;
             a->onStep = onStep;
             if (!onDraw.isNull()) a->whenDrawingListeners->push(onDraw);
-            engine->allActors->set(id, a);
+            engine->actorTables.allActors->set(id, a);
         }
     };
     int loads = 0;

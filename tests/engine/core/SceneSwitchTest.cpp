@@ -49,7 +49,7 @@ TEST_F(SceneSwitchTest, BeginOpensTheFirstSceneUnderAHalfSecondFadeIn) {
     ASSERT_TRUE(fade);
     EXPECT_DOUBLE_EQ(fade->duration, 0.5);
     EXPECT_TRUE(engine->isTransitioning());
-    EXPECT_TRUE(engine->world) << "physics mode 0 makes a world per scene";
+    EXPECT_TRUE(engine->physicsBridge.world) << "physics mode 0 makes a world per scene";
     frame(499);
     EXPECT_TRUE(engine->enter);
     frame(10);  // the tween ends within this frame's steps
@@ -61,7 +61,7 @@ TEST_F(SceneSwitchTest, BeginBuildsTheDisplayLayersInOrderAndFadesFromBlack) {
     start(false);
     ASSERT_EQ(root->numChildren(), 6);
     EXPECT_EQ(root->getChildAt(0), engine->colorLayer);
-    EXPECT_EQ(root->getChildAt(1), engine->master);
+    EXPECT_EQ(root->getChildAt(1), engine->layerStack.master);
     EXPECT_EQ(root->getChildAt(2), engine->hudLayer);
     EXPECT_EQ(root->getChildAt(3), engine->transitionLayer);
     EXPECT_EQ(root->getChildAt(4), engine->debugLayer);
@@ -199,15 +199,15 @@ TEST_F(SceneSwitchTest, CleanupDropsPerSceneStateAndKeepsWhatLivesAcrossScenes) 
     engine->atlasesToLoad->table.set(5, Value(5));
     auto parked = std::make_shared<Actor>();
     parked->destroyed = true;
-    engine->recycledActorsOfType->table.set(0, Value(core::Array::make({Value(parked)})));
+    engine->actorTables.recycledActorsOfType->table.set(0, Value(core::Array::make({Value(parked)})));
     auto live = std::make_shared<Actor>();
     live->ID = 1;
-    engine->allActors->set(1, live);
+    engine->actorTables.allActors->set(1, live);
     engine->cleanup();
     EXPECT_FALSE(engine->scene);
-    EXPECT_FALSE(engine->world);
+    EXPECT_FALSE(engine->physicsBridge.world);
     EXPECT_FALSE(engine->camera);
-    EXPECT_FALSE(engine->allActors);
+    EXPECT_FALSE(engine->actorTables.allActors);
     EXPECT_FALSE(engine->whenUpdatedListeners);
     EXPECT_FALSE(engine->whenKeyPressedListeners);
     EXPECT_FALSE(engine->hasKeyPressedListeners);
@@ -258,28 +258,28 @@ TEST_F(SceneSwitchTest, AtlasesFollowTheSceneAndTheRequests) {
 
 TEST_F(SceneSwitchTest, GroupsAreRebuiltWithTheRegionsGroup) {
     start();
-    ASSERT_TRUE(engine->groups);
-    EXPECT_EQ(engine->groups->table.size(), 3u);
-    EXPECT_TRUE(engine->reverseGroups->get("Regions").object());
-    EXPECT_EQ(core::Registry::get(*engine->groups->table.get(-2).object(), "name").toText(), "Regions");
-    EXPECT_TRUE(engine->reverseGroups->get("Players").object());
+    ASSERT_TRUE(engine->actorTables.groups);
+    EXPECT_EQ(engine->actorTables.groups->table.size(), 3u);
+    EXPECT_TRUE(engine->actorTables.reverseGroups->get("Regions").object());
+    EXPECT_EQ(core::Registry::get(*engine->actorTables.groups->table.get(-2).object(), "name").toText(), "Regions");
+    EXPECT_TRUE(engine->actorTables.reverseGroups->get("Players").object());
 }
 
 TEST_F(SceneSwitchTest, CleanupDestroysEveryBodyOnceAndActorsForgetTheirs) {
     start();
-    ASSERT_TRUE(engine->world);
+    ASSERT_TRUE(engine->physicsBridge.world);
     auto a = std::make_shared<Actor>();
     auto b = std::make_shared<Actor>();
     physics::P2BodyDef def;
     def.type = physics::P2Body::p2_dynamicBody;
-    a->body = engine->world->createBody(def);
+    a->body = engine->physicsBridge.world->createBody(def);
     a->body->setUserData(a.get());
-    b->body = engine->world->createBody(def);
+    b->body = engine->physicsBridge.world->createBody(def);
     b->body->setUserData(b.get());
     a->ID = 1;
     b->ID = 2;
-    engine->allActors->set(1, a);
-    engine->allActors->set(2, b);
+    engine->actorTables.allActors->set(1, a);
+    engine->actorTables.allActors->set(2, b);
     engine->cleanup();
     EXPECT_EQ(a->body, nullptr);
     EXPECT_EQ(b->body, nullptr);
@@ -292,7 +292,7 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
     for (int i = 0; i < 20; ++i) {
         const int next = i % 2 ? 1 : 2;
         auto layer = std::make_shared<Layer>(7, "Layer", 0, 1, 1, 1, "normal", nullptr);
-        auto table = std::make_shared<core::IntTable<core::Ref<RegularLayer>>>();
+        auto table = std::make_shared<ObjectTable<RegularLayer>>();
         table->set(layer->ID, layer);
         scenes->facts_[next].layers = table;
         engine->switchScene(next, nullptr, nullptr);
@@ -306,15 +306,15 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
         actor->ID = 1;
         physics::P2BodyDef def;
         def.type = physics::P2Body::p2_dynamicBody;
-        actor->body = engine->world->createBody(def);
+        actor->body = engine->physicsBridge.world->createBody(def);
         actor->body->setUserData(actor.get());
         auto holdsActor =
             core::Value(core::Closure::make([actor](std::span<const Value>) { return Value(); }));
         actor->whenDrawingListeners->push(holdsActor);
         engine->whenUpdatedListeners->push(holdsActor);
-        engine->allActors->set(1, actor);
+        engine->actorTables.allActors->set(1, actor);
         frame(20);
-        previous = {actor, layer, engine->world, engine->camera, engine->behaviors};
+        previous = {actor, layer, engine->physicsBridge.world, engine->camera, engine->behaviors};
     }
     previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
     engine->cleanup();
@@ -325,20 +325,20 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
 
 TEST_F(SceneSwitchTest, AnActorRemovedDuringTheSceneLeavesNoBodyPointingAtIt) {
     start();
-    const int bodies = engine->world->getBodyCount();
+    const int bodies = engine->physicsBridge.world->getBodyCount();
     {
         auto a = std::make_shared<Actor>();
         a->ID = 1;
         physics::P2BodyDef def;
         def.type = physics::P2Body::p2_dynamicBody;
-        a->body = engine->world->createBody(def);
+        a->body = engine->physicsBridge.world->createBody(def);
         a->body->setUserData(a.get());
         a->dead = true;
-        engine->allActors->set(1, a);
+        engine->actorTables.allActors->set(1, a);
     }
     frame(10);  // the frame's pass removes the dead actor, the last holder of it
-    EXPECT_TRUE(engine->allActors->empty());
-    EXPECT_EQ(engine->world->getBodyCount(), bodies) << "its body left the world with it";
+    EXPECT_TRUE(engine->actorTables.allActors->empty());
+    EXPECT_EQ(engine->physicsBridge.world->getBodyCount(), bodies) << "its body left the world with it";
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
     EXPECT_EQ(engine->scene->ID, 2);

@@ -1,0 +1,136 @@
+#include "engine/core/ActorTables.h"
+
+#include "core/Array.h"
+#include "core/Fatal.h"
+#include "core/StrMap.h"
+#include "engine/core/LayerStack.h"
+#include "engine/core/PhysicsBridge.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Group.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2World.h"
+
+namespace plindex {
+
+namespace {
+/// Takes out every entry of the table under the actor's ID that is the actor itself.
+void dropEntries(const IntTableRef<Actor>& table, const core::Ref<Actor>& a) {
+    if (!table) return;
+    while (table->get(a->ID) == a) table->remove(a->ID);
+}
+
+bool holds(const IntTableRef<Actor>& table, const core::Ref<Actor>& a) {
+    return table && table->get(a->ID) == a;
+}
+
+/// True when a closure that the actor filed is still in the list it was added to.
+bool stillListening(const Actor& a) {
+    const int n = a.allListenerReferences->length();
+    for (int i = 0; i < n; ++i) {
+        core::Array* list = a.allListenerReferences->get(i).array();
+        core::Array* filed = a.allListeners->table.get(i).array();
+        if (list && filed)
+            for (const core::Value& closure : filed->items)
+                if (list->contains(closure)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+ActorTables::ActorTables(PhysicsBridge& physics, LayerStack& layers) : physics_(physics), layers_(layers) {}
+ActorTables::~ActorTables() = default;
+
+void ActorTables::beginScene(const std::vector<std::pair<int, std::string>>& groupDefs) {
+    groups = core::IntMap::make();
+    reverseGroups = core::StrMap::make();
+    auto addGroup = [this](int id, const std::string& name) {
+        core::Value g(std::make_shared<Group>(id, name));
+        while (groups->table.remove(id)) {
+        }
+        groups->table.set(id, g);
+        reverseGroups->set(name, g);
+    };
+    for (const auto& [id, name] : groupDefs) addGroup(id, name);
+    addGroup(GameModel::REGION_ID, "Regions");
+
+    disableCollisionList = core::Array::make();
+    actorsOfType = core::IntMap::make();
+    recycledActorsOfType = core::IntMap::make();
+    hudActors = std::make_shared<ObjectTable<Actor>>();
+    allActors = std::make_shared<ObjectTable<Actor>>();
+    nextID = 0;
+}
+
+void ActorTables::endScene() {
+    auto emptyLists = [](const core::Ref<core::IntMap>& m) {
+        if (m)
+            m->table.forEach([](int32_t, const core::Value& v) {
+                if (core::Array* list = v.array()) list->clear();
+            });
+    };
+    emptyLists(actorsOfType);
+    // Parked actors first, then the live ones; a list is never walked while it is being emptied.
+    if (recycledActorsOfType)
+        recycledActorsOfType->table.forEach([this](int32_t, const core::Value& v) {
+            core::Array* list = v.array();
+            if (!list) return;
+            const std::vector<core::Value> parked = list->items;
+            for (const core::Value& item : parked)
+                if (auto a = item.as<Actor>(); a && !a->destroyed) retire(a, Fate::SceneEnded);
+        });
+    emptyLists(recycledActorsOfType);
+    if (allActors) {
+        for (const core::Ref<Actor>& a : allActors->values())
+            if (a) retire(a, Fate::SceneEnded);
+        allActors->clear();
+    }
+    groups = nullptr;
+    reverseGroups = nullptr;
+    allActors = nullptr;
+    hudActors = nullptr;
+    actorsOfType = nullptr;
+    recycledActorsOfType = nullptr;
+    disableCollisionList = nullptr;
+}
+
+void ActorTables::remove(const core::Ref<Actor>& a) {
+    if (a) retire(a, Fate::Removed);
+}
+
+void ActorTables::recycle(const core::Ref<Actor>& a) {
+    if (a && !a->recycled && !a->destroyed) retire(a, Fate::Recycled);
+}
+
+void ActorTables::retire(const core::Ref<Actor>& a, Fate fate) {
+    Actor& actor = *a;
+    dropEntries(allActors, a);
+    // Every entry, also the second one of an actor both anchored and always simulated.
+    dropEntries(hudActors, a);
+    if (fate != Fate::SceneEnded) layers_.removeActorFromLayer(actor, actor.layerID);
+    if (fate == Fate::Removed && actorsOfType)
+        if (core::Array* list = actorsOfType->table.get(actor.typeID).array()) list->remove(core::Value(a));
+    if (disableCollisionList)
+        while (disableCollisionList->remove(core::Value(a))) {
+        }
+    actor.removeAllListeners();
+    VOSTRIK_ASSERT(!stillListening(actor), "an ended actor is still in a listener list");
+    if (fate == Fate::Recycled) {
+        actor.resetListeners();
+        physics_.parkBody(actor);
+        actor.killLeaveScreen = false;
+        actor.recycled = true;
+    } else {
+        actor.destroy();
+        physics_.releaseBody(actor);
+    }
+
+    VOSTRIK_ASSERT(!holds(allActors, a) && !holds(hudActors, a), "an ended actor is still in a live table");
+    VOSTRIK_ASSERT(fate == Fate::Recycled || (actor.destroyed && !actor.body),
+                   "a destroyed actor still has a body");
+    VOSTRIK_ASSERT(fate != Fate::Recycled || !actor.body || !actor.body->isActive() ||
+                       (physics_.world && physics_.world->isLocked()),
+                   "a parked actor's body still takes part in the simulation");
+}
+
+}  // namespace plindex

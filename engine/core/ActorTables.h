@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/IntMap.h"
+#include "engine/core/ObjectTable.h"
+
+namespace core {
+class Array;
+class StrMap;
+}  // namespace core
+
+namespace plindex {
+
+class Actor;
+class LayerStack;
+class PhysicsBridge;
+
+/// The scene's actor tables (live actors by ID, the actors of each type, the pools, the HUD
+/// table, the actors that died this step, the groups) and the one place where an actor's life
+/// in the scene ends.
+class ActorTables {
+public:
+    ActorTables(PhysicsBridge& physics, LayerStack& layers);
+    ~ActorTables();
+    ActorTables(const ActorTables&) = delete;
+    ActorTables& operator=(const ActorTables&) = delete;
+
+    core::Ref<core::IntMap> groups;         ///< group ID -> Group
+    core::Ref<core::StrMap> reverseGroups;  ///< group name -> Group
+    IntTableRef<Actor> allActors;           ///< every live actor by ID
+    int nextID = 0;                         ///< the highest actor ID given or met in the scene
+    IntTableRef<Actor> hudActors;           ///< anchored and always-simulated actors by ID
+    core::Ref<core::IntMap> actorsOfType;          ///< type ID -> array of the type's actors
+    core::Ref<core::IntMap> recycledActorsOfType;  ///< type ID -> the type's pool list
+    core::Ref<core::Array> disableCollisionList;   ///< actors that died in this step
+
+    /// New empty tables for a scene, with a group for each (ID, name) and the regions' group.
+    void beginScene(const std::vector<std::pair<int, std::string>>& groupDefs);
+    /// Ends every actor of the scene (parked ones first, each once) and drops the tables.
+    void endScene();
+
+    /// Ends a live actor for good: it leaves every table and its layer and is destroyed.
+    void remove(const core::Ref<Actor>& a);
+    /// Parks an actor for reuse: it leaves the live tables, its layer and its listeners, and its
+    /// body leaves the simulation. A parked actor is left alone.
+    void recycle(const core::Ref<Actor>& a);
+
+private:
+    enum class Fate { Removed, Recycled, SceneEnded };
+    /// The one place an actor's life in the scene ends; checks that nothing live still points
+    /// at it afterwards.
+    void retire(const core::Ref<Actor>& a, Fate fate);
+
+    PhysicsBridge& physics_;
+    LayerStack& layers_;
+};
+
+}  // namespace plindex

@@ -1,0 +1,214 @@
+#include "engine/core/LayerStack.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Array.h"
+#include "core/Log.h"
+#include "core/StrMap.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/G.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileLayer.h"
+#include "engine/models/scene/layers/BackgroundLayer.h"
+#include "engine/utils/Utils.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+
+namespace plindex {
+
+namespace {
+template <class F>
+void forEachInteractive(const core::Ref<core::Array>& layers, F&& f) {
+    if (!layers) return;
+    for (const core::Value& v : layers->items)
+        if (auto l = v.as<Layer>()) f(*l);
+}
+
+/// Stores under a key, replacing what was there.
+void replaceKey(core::IntMap& m, int key, core::Value v) {
+    while (m.table.remove(key)) {
+    }
+    m.table.set(key, std::move(v));
+}
+}  // namespace
+
+LayerStack::LayerStack() = default;
+LayerStack::~LayerStack() = default;
+
+void LayerStack::beginScene() {
+    actorsPerLayer = core::IntMap::make();
+    dynamicTiles = core::StrMap::make();
+    animatedTiles = core::Array::make();
+}
+
+void LayerStack::build(IntTableRef<RegularLayer> sceneLayers, core::Ref<core::Array> sceneAnimatedTiles) {
+    animatedTiles = std::move(sceneAnimatedTiles);
+    if (animatedTiles)
+        for (const core::Value& v : animatedTiles->items)
+            if (auto t = v.as<Tile>()) {
+                t->currFrame = 0;
+                t->currTime = 0;
+            }
+    layers = sceneLayers ? std::move(sceneLayers) : std::make_shared<ObjectTable<RegularLayer>>();
+    layersToDraw = core::IntMap::make();
+    layersByName = core::StrMap::make();
+    interactiveLayers = core::Array::make();
+    backgroundLayers = core::Array::make();
+
+    int highest = -1;
+    core::IntTable<core::Ref<RegularLayer>> byOrder;
+    layers->forEach([&](int32_t, const core::Ref<RegularLayer>& l) {
+        if (!l) return;
+        highest = std::max(highest, l->order);
+        byOrder.remove(l->order);
+        byOrder.set(l->order, l);
+        layersByName->set(l->layerName, core::Value(l));
+        if (std::dynamic_pointer_cast<Layer>(l))
+            interactiveLayers->push(core::Value(l));
+        else if (std::dynamic_pointer_cast<BackgroundLayer>(l))
+            backgroundLayers->push(core::Value(l));
+    });
+    // The scene data gives order 0 to the front-most layer; drawing order 0 is the back-most.
+    for (int i = 0; i <= highest; ++i) {
+        core::Ref<RegularLayer> l = byOrder.get(i);
+        if (!l) continue;  // a gap in the orders: no layer draws at that position
+        l->order = highest - i;
+        replaceKey(*layersToDraw, highest - i, core::Value(l));
+    }
+    const int interactiveCount = interactiveLayers->length();
+    bool bottomFound = false, middleFound = false;
+    int k = 0;
+    for (int d = 0; d <= highest; ++d) {
+        core::Ref<RegularLayer> l = layersToDraw->table.get(d).as<RegularLayer>();
+        if (auto bg = std::dynamic_pointer_cast<BackgroundLayer>(l)) {
+            bg->load();
+            master->addChild(bg);
+        } else if (auto layer = std::dynamic_pointer_cast<Layer>(l)) {
+            if (!bottomFound) {
+                bottomLayer = d;
+                bottomFound = true;
+            }
+            if (!middleFound && k == interactiveCount / 2) {
+                middleLayer = d;
+                middleFound = true;
+            }
+            master->addChild(layer);
+            replaceKey(*actorsPerLayer, layer->ID, core::Value(layer->actorContainer));
+            topLayer = d;
+            defaultGroup = layer->actorContainer;
+            if (Engine::NO_PHYSICS && layer->tiles) layer->tiles->mountGrid();
+            ++k;
+        }
+    }
+    if (!defaultGroup) {
+        auto plain = std::make_shared<RegularLayer>(0, "", 0, 1, 1, 1, "normal");
+        defaultGroup = plain;
+        master->addChild(plain);
+    }
+}
+
+void LayerStack::emptyDisplay() {
+    if (master) Utils::removeAllChildren(master);
+    if (actorsPerLayer)
+        actorsPerLayer->table.forEach([](int32_t, const core::Value& v) {
+            if (auto c = v.as<platform::DisplayObjectContainer>()) Utils::removeAllChildren(c);
+        });
+}
+
+void LayerStack::clearTileBitmaps() {
+    forEachInteractive(interactiveLayers, [](Layer& l) {
+        if (l.tiles) l.tiles->clearBitmap();
+    });
+}
+
+void LayerStack::endScene() {
+    layers = nullptr;
+    layersByName = nullptr;
+    interactiveLayers = nullptr;
+    backgroundLayers = nullptr;
+    actorsPerLayer = nullptr;
+    layersToDraw = nullptr;
+    dynamicTiles = nullptr;
+    animatedTiles = nullptr;
+}
+
+void LayerStack::removeActorFromLayer(Actor& a, int layerID) {
+    core::Ref<platform::DisplayObjectContainer> container;
+    if (actorsPerLayer) container = actorsPerLayer->table.get(layerID).as<platform::DisplayObjectContainer>();
+    if (!container) {
+        core::log("Engine", 1955, "Layer ID: " + std::to_string(layerID) + " does not exist");
+        core::log("Engine", 1956, "Assuming default group");
+        container = defaultGroup;
+    }
+    if (container && a.parent() == container.get())
+        container->removeChild(std::static_pointer_cast<platform::DisplayObject>(a.shared_from_this()));
+}
+
+void LayerStack::setScrollFactor(int layerID, double x, double y) {
+    if (!layers) return;
+    if (core::Ref<RegularLayer> l = layers->get(layerID)) {
+        l->scrollFactorX = x;
+        l->scrollFactorY = y;
+    }
+}
+
+void LayerStack::updateAnimatedTiles(double dt) {
+    if (!animatedTiles) return;
+    const int n = animatedTiles->length();
+    for (int i = 0; i < n; ++i)
+        if (auto t = animatedTiles->get(i).as<Tile>()) {
+            t->update(dt);
+            tileUpdated = tileUpdated || t->updateSource;
+        }
+}
+
+void LayerStack::followCamera(double dt) {
+    if (!layers) return;
+    layers->forEach([dt](int32_t, const core::Ref<RegularLayer>& l) {
+        if (l) l->updatePosition(Engine::cameraX, Engine::cameraY, dt);
+    });
+}
+
+void LayerStack::clearOverlays() {
+    forEachInteractive(interactiveLayers, [](Layer& l) {
+        l.overlay->graphics().clear();
+        l.bitmapOverlay->graphics().clear();
+    });
+}
+
+bool LayerStack::aimAtActorLayer(G& g, Actor& a) {
+    auto layer = layers ? std::dynamic_pointer_cast<Layer>(layers->get(a.layerID)) : nullptr;
+    if (!layer) return false;
+    layer->drawnOn = true;
+    g.graphics = core::Value(layer->overlay->graphicsRef());
+    g.canvas = core::Value(layer->bitmapOverlay);
+    g.drawActor = true;
+    g.actor = std::static_pointer_cast<Actor>(a.shared_from_this());
+    double px, py;
+    if (a.smoothMove) {
+        px = a.drawX - std::floor(a.cacheWidth * 0.5) - a.currOffset->x;
+        py = a.drawY - std::floor(a.cacheHeight * 0.5) - a.currOffset->y;
+    } else {
+        px = a.colX;
+        py = a.colY;
+    }
+    g.x = g.scaleX * px;
+    g.y = g.scaleY * py;
+    g.resetGraphicsSettings();
+    return true;
+}
+
+void LayerStack::redrawTiles() {
+    forEachInteractive(interactiveLayers, [this](Layer& l) {
+        if ((l.cameraMoved || tileUpdated) && l.tiles)
+            l.tiles->draw(core::truncToInt(l.scrollFactorX * Engine::cameraX),
+                          core::truncToInt(l.scrollFactorY * Engine::cameraY));
+        l.cameraMoved = false;
+    });
+    tileUpdated = false;
+}
+
+}  // namespace plindex

@@ -1,0 +1,76 @@
+#pragma once
+#include "core/IntMap.h"
+#include "engine/core/ObjectTable.h"
+
+namespace core {
+class Array;
+class StrMap;
+}  // namespace core
+
+namespace platform {
+class DisplayObjectContainer;
+class Sprite;
+}  // namespace platform
+
+namespace plindex {
+
+class Actor;
+class G;
+class RegularLayer;
+
+/// The scene's layers and their draw order: the `master` container that holds them back to
+/// front, the look-up tables by ID, name and draw position, each interactive layer's actor
+/// container, and the layers' tiles.
+class LayerStack {
+public:
+    LayerStack();
+    ~LayerStack();
+    LayerStack(const LayerStack&) = delete;
+    LayerStack& operator=(const LayerStack&) = delete;
+
+    core::Ref<platform::Sprite> master;  ///< child i is the layer at draw position i
+    /// Where actors go whose layer has no actor container.
+    core::Ref<platform::DisplayObjectContainer> defaultGroup;
+    core::Ref<core::IntMap> actorsPerLayer;  ///< layer ID -> actor container
+    IntTableRef<RegularLayer> layers;        ///< layer ID -> layer (the scene's own table)
+    core::Ref<core::StrMap> layersByName;
+    core::Ref<core::Array> interactiveLayers;  ///< the `Layer`s
+    core::Ref<core::Array> backgroundLayers;
+    core::Ref<core::StrMap> dynamicTiles;
+    core::Ref<core::Array> animatedTiles;
+    int topLayer = 0, bottomLayer = 0, middleLayer = 0;  ///< draw positions of interactive layers
+    core::Ref<core::IntMap> layersToDraw;                ///< draw position -> layer
+    bool tileUpdated = false;  ///< an animated tile changed this step: every tile layer redraws
+
+    /// New empty per-scene tables (scene load, before the layers are built).
+    void beginScene();
+    /// Takes the scene's layers (null: none) and animated tiles into the tables, gives each layer
+    /// its draw position and adds them to `master` back to front.
+    void build(IntTableRef<RegularLayer> sceneLayers, core::Ref<core::Array> sceneAnimatedTiles);
+    /// Empties `master` and every actor container, each recursively.
+    void emptyDisplay();
+    /// Clears the tile bitmaps of every interactive layer.
+    void clearTileBitmaps();
+    /// Drops every per-scene table (scene clean-up).
+    void endScene();
+
+    /// Takes the actor out of the container of layer `layerID` (the default group, with two log
+    /// lines, when that layer has none); the actor's `layerID` is kept.
+    void removeActorFromLayer(Actor& a, int layerID);
+    /// Sets a layer's scroll factors; an ID that names no layer is ignored.
+    void setScrollFactor(int layerID, double x, double y);
+
+    /// Advances the animated tiles by `dt` ms and notes whether any changed.
+    void updateAnimatedTiles(double dt);
+    /// Places every layer for the camera offset (`Engine::cameraX`, `cameraY`).
+    void followCamera(double dt);
+    /// Clears the immediate-drawing overlays of every interactive layer.
+    void clearOverlays();
+    /// Aims the drawing context at the overlay of the actor's layer, placed at the actor; false
+    /// when the actor's layer is not an interactive layer.
+    bool aimAtActorLayer(G& g, Actor& a);
+    /// Redraws the tile layers that the camera moved over, or all when a tile changed.
+    void redrawTiles();
+};
+
+}  // namespace plindex

@@ -1,0 +1,116 @@
+#include "engine/core/PhysicsBridge.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/models/actor/Actor.h"
+#include "physics/collision/P2AABB.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2Joint.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+
+namespace plindex {
+
+namespace {
+/// A sprite's vector graphics as the physics' debug drawer draws into them.
+class DebugGraphics : public physics::P2DebugGraphics {
+public:
+    explicit DebugGraphics(core::Ref<platform::Sprite> sprite) : sprite_(std::move(sprite)) {}
+    void clear() override { g().clear(); }
+    void lineStyle(double thickness, int color, double alpha) override {
+        g().lineStyle(thickness, uint32_t(color), alpha);
+    }
+    void moveTo(double x, double y) override { g().moveTo(x, y); }
+    void lineTo(double x, double y) override { g().lineTo(x, y); }
+    void drawCircle(double x, double y, double radius) override { g().drawCircle(x, y, radius); }
+    void beginFill(int color, double alpha) override { g().beginFill(uint32_t(color), alpha); }
+    void endFill() override { g().endFill(); }
+
+private:
+    platform::Graphics& g() { return sprite_->graphics(); }
+    core::Ref<platform::Sprite> sprite_;
+};
+}  // namespace
+
+PhysicsBridge::PhysicsBridge() = default;
+PhysicsBridge::~PhysicsBridge() = default;
+
+void PhysicsBridge::createWorld(double gravityX, double gravityY, const core::Ref<platform::Sprite>& debugLayer) {
+    screenBounds_ = std::make_shared<physics::P2AABB>();
+    screenBounds_->upperBound.x = Engine::screenWidth / Engine::physicsScale;
+    screenBounds_->upperBound.y = Engine::screenHeight / Engine::physicsScale;
+    world = std::make_shared<physics::P2World>(physics::P2Vec2(gravityX, gravityY), false);
+    physics::P2World::m_continuousPhysics = false;
+    physics::P2World::m_warmStarting = true;
+    world->setScreenBounds(screenBounds_.get());
+    debugGraphics_ = debugLayer ? std::make_shared<DebugGraphics>(debugLayer) : nullptr;
+    Engine::debugDrawer = std::make_shared<physics::P2DebugDraw>();
+    Engine::debugDrawer->setSprite(debugGraphics_.get());
+    Engine::debugDrawer->setLineThickness(3.0);
+    Engine::debugDrawer->setDrawScale(Engine::SCALE * 10.0);  // 10, not physicsScale
+    Engine::debugDrawer->setFillAlpha(0);
+    Engine::debugDrawer->setFlags(physics::P2DebugDraw::e_shapeBit | physics::P2DebugDraw::e_jointBit);
+    world->setDebugDraw(Engine::debugDrawer.get());
+}
+
+void PhysicsBridge::followCamera() {
+    physics::P2AABB* box = world ? world->getScreenBounds() : nullptr;
+    if (!box) return;
+    const double ps = Engine::physicsScale;
+    box->lowerBound.x = (std::fabs(Engine::cameraX / Engine::SCALE) - Engine::paddingLeft) / ps;
+    box->lowerBound.y = (std::fabs(Engine::cameraY / Engine::SCALE) - Engine::paddingTop) / ps;
+    box->upperBound.x =
+        box->lowerBound.x + (Engine::paddingRight + Engine::screenWidth + Engine::paddingLeft) / ps;
+    box->upperBound.y =
+        box->lowerBound.y + (Engine::screenHeight + Engine::paddingBottom + Engine::paddingTop) / ps;
+}
+
+void PhysicsBridge::step() {
+    if (!world) return;
+    world->step(0.01, 3, 3);
+    world->clearForces();
+    if (Engine::DEBUG_DRAW) world->drawDebugData();
+}
+
+void PhysicsBridge::destroyContents() {
+    if (!world) return;
+    physics::P2World& w = *world;
+    physics::P2Body* body = w.getBodyList();
+    for (physics::P2Joint* j = w.getJointList(); j;) {
+        physics::P2Joint* next = j->getNext();
+        w.destroyJoint(j);
+        j = next;
+    }
+    while (body) {
+        physics::P2Body* next = body->getNext();
+        if (auto* owner = dynamic_cast<Actor*>(body->getUserData())) owner->body = nullptr;
+        w.destroyBody(body);
+        body = next;
+    }
+}
+
+void PhysicsBridge::releaseBody(Actor& a) {
+    if (!a.body) return;
+    a.body->setUserData(nullptr);
+    if (world && !world->isLocked()) world->destroyBody(a.body);
+    a.body = nullptr;
+}
+
+void PhysicsBridge::parkBody(Actor& a) {
+    if (!a.body || !world || world->isLocked()) return;
+    a.body->setActive(false);
+    a.body->setAwake(false);
+}
+
+void PhysicsBridge::clearDebugDrawing() {
+    if (Engine::debugDrawer && Engine::debugDrawer->getSprite()) Engine::debugDrawer->getSprite()->clear();
+}
+
+void PhysicsBridge::dropWorld() {
+    world = nullptr;
+}
+
+}  // namespace plindex

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+
+#include "core/Object.h"
+
+namespace physics {
+class P2AABB;
+class P2DebugGraphics;
+class P2World;
+}  // namespace physics
+
+namespace platform {
+class Sprite;
+}  // namespace platform
+
+namespace plindex {
+
+class Actor;
+
+/// The engine's side of a scene's physics: the world, its screen-bounds box that follows the
+/// camera, and the debug drawing into the debug layer.
+class PhysicsBridge {
+public:
+    PhysicsBridge();
+    ~PhysicsBridge();
+    PhysicsBridge(const PhysicsBridge&) = delete;
+    PhysicsBridge& operator=(const PhysicsBridge&) = delete;
+
+    /// The scene's world; null while no scene is loaded or physics is off.
+    core::Ref<physics::P2World> world;
+
+    /// Makes the scene's world with that gravity (physics units / s^2) and sleeping off, its
+    /// screen bounds over the stage, and `Engine::debugDrawer` drawing into `debugLayer`.
+    void createWorld(double gravityX, double gravityY, const core::Ref<platform::Sprite>& debugLayer);
+    /// Moves the screen-bounds box to the camera's view widened by the engine's paddings.
+    void followCamera();
+    /// One 10 ms world step, then the forces are cleared and the debug drawing made if enabled.
+    void step();
+    /// Destroys every joint, then every body (each successor read first); each owning actor
+    /// forgets its body, so that nothing is destroyed twice. The world itself stays.
+    void destroyContents();
+    /// Takes the actor's body out of the world for good and unlinks the two. While the world
+    /// steps the body is left to the world's clean-up, still unlinked from the actor.
+    void releaseBody(Actor& a);
+    /// Keeps the actor's body for reuse, inactive and asleep: it leaves the simulation and its
+    /// contacts end, but stays in the world, which destroys it with the scene.
+    void parkBody(Actor& a);
+    /// Erases the last debug drawing.
+    void clearDebugDrawing();
+    /// Drops the world (scene clean-up, after `destroyContents`).
+    void dropWorld();
+
+private:
+    /// The world holds its screen bounds by pointer; the debug drawer holds its target likewise.
+    std::shared_ptr<physics::P2AABB> screenBounds_;
+    std::shared_ptr<physics::P2DebugGraphics> debugGraphics_;
+};
+
+}  // namespace plindex
