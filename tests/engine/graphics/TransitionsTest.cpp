@@ -178,11 +178,11 @@ TEST_F(TransitionsTest, BubblesFollowTheirGrid) {
 
 TEST_F(TransitionsTest, SlideMovesTheOldPictureOffAndTheSceneIn) {
     core::LogCapture log;
-    SlideTransition bad(engine->master, engine->colorLayer, 1.0, "sideways");
+    SlideTransition bad(engine->layerStack.master, engine->colorLayer, 1.0, "sideways");
     EXPECT_TRUE(bad.isComplete());
     EXPECT_EQ(log.texts(), std::vector<std::string>{"SlideTransition:0: Invalid slide direction: sideways"});
 
-    auto slide = std::make_shared<SlideTransition>(engine->master, engine->colorLayer, 1.0, "left");
+    auto slide = std::make_shared<SlideTransition>(engine->layerStack.master, engine->colorLayer, 1.0, "left");
     EXPECT_TRUE(slide->direction.isNull());
     int t0 = now;
     slide->start();  // pictures the green scene
@@ -204,7 +204,7 @@ TEST_F(TransitionsTest, PixelizeSamplesBlockCentresInOneQuad) {
     // The scene: a picture with one marked pixel at the first block's sample point.
     auto pic = std::make_shared<platform::BitmapData>(960, 640, false, 0xFF101010u);
     pic->setPixel32(7, 4, 0xFFAB0000u);
-    engine->master->addChild(std::make_shared<platform::Bitmap>(pic));
+    engine->layerStack.master->addChild(std::make_shared<platform::Bitmap>(pic));
 
     auto p = std::make_shared<PixelizeTransition>(1.0, 15, 1);
     int t0 = now;
