@@ -18,8 +18,11 @@
 
 namespace {
 std::unique_ptr<platform::Application>& current() {
-    static std::unique_ptr<platform::Application> a;
-    return a;
+    // Never destroyed by an exit handler: when the display connection is lost, the display library
+    // ends the process from inside, and closing the window then would wait on the dead connection
+    // for ever.
+    static auto* a = new std::unique_ptr<platform::Application>();
+    return *a;
 }
 
 /// The executable's folder; empty when it cannot be found.
@@ -55,8 +58,9 @@ void ApplicationMain::start() {
 void ApplicationMain::main() {
     start();
     current()->run();
-    // The sound card's thread stops before the program's statics go.
+    // The sound card's thread stops and the window closes before the program's statics go.
     platform::AudioDevice::install(nullptr);
+    current().reset();
 }
 
 void ApplicationMain::onWindowReady() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -165,18 +166,46 @@ TEST_F(Startup, WithoutASoundCardPlaysSilentlyAndSaysSoOnce) {
     ASSERT_TRUE(Engine::engine) << "the game starts all the same";
 }
 
+namespace {
+/// Runs a shell command; its output (standard error included) and its wait status.
+std::pair<std::string, int> shell(const std::string& command) {
+    std::string out;
+    FILE* run = popen((command + " 2>&1").c_str(), "r");
+    if (!run) return {"could not start the shell", -1};
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;) out.append(buffer, n);
+    return {out, pclose(run)};
+}
+}  // namespace
+
 // The built program, started with no display to open its window on, stops at once and says why.
 TEST(Program, StopsAndSaysSoWithoutADisplay) {
     ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
     // `timeout` ends a program that would run on unseen; that counts as a failure below.
-    FILE* run = popen("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ./vostrik 2>&1", "r");
-    ASSERT_NE(run, nullptr);
-    std::string out;
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, run)) > 0;) out.append(buffer, n);
-    const int status = pclose(run);
+    const auto [out, status] = shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ./vostrik");
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 255) << "exit code -1\n" << out;
     EXPECT_NE(out.find("Error: Could not open the window (gl): the program needs a display"), std::string::npos)
         << out;
+}
+
+// The program ends when its display goes away under it, instead of waiting on the dead
+// connection for ever.
+TEST(Program, EndsWhenItsDisplayGoesAway) {
+    ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
+    if (shell("command -v Xvfb").second != 0) GTEST_SKIP() << "no Xvfb";
+    // A display of its own; the program is known to have its window once it logs the stage size.
+    const auto [out, status] = shell(R"(
+        dir=$(mktemp -d)
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$dir/display" 2>/dev/null & x=$!
+        for i in $(seq 600); do [ -s "$dir/display" ] && break; sleep 0.1; done
+        SDL_AUDIODRIVER=dummy DISPLAY=:$(cat "$dir/display") ./vostrik >"$dir/out" 2>&1 & p=$!
+        for i in $(seq 600); do grep -q "Stage Width" "$dir/out" && break; sleep 0.1; done
+        kill $x
+        for i in $(seq 600); do kill -0 $p 2>/dev/null || break; sleep 0.1; done
+        kill -0 $p 2>/dev/null && { kill -9 $p; echo "still running a minute after its display went"; }
+        cat "$dir/out"
+        rm -rf "$dir")");
+    EXPECT_NE(out.find("Stage Width"), std::string::npos) << "the program never had its window\n" << out;
+    EXPECT_EQ(out.find("still running"), std::string::npos) << out;
 }
