@@ -70,7 +70,8 @@ void ApplicationMain::onWindowReady() {
 
     // Sound plays through the sound card once the window is up; without one, silently.
     std::shared_ptr<platform::AudioDevice> audio =
-        makeAudioDevice ? makeAudioDevice() : std::shared_ptr<platform::AudioDevice>(platform::SdlAudioDevice::open());
+        makeAudioDevice ? makeAudioDevice()
+                        : std::shared_ptr<platform::AudioDevice>(platform::SdlAudioDevice::open());
     platform::AudioDevice::install(std::move(audio));
 
     // Game time runs on the display layer's timer (the engine's default); so do the tweens.

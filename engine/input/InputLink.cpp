@@ -117,13 +117,16 @@ double nowMs() {
     return Engine::timer ? double(Engine::timer()) : double(platform::getTimer());
 }
 void swipeTouchBegin(const Value& event) {
-    if (auto e = event.as<platform::TouchEvent>()) swipes().down(e->touchPointID, e->stageX, e->stageY, nowMs());
+    if (auto e = event.as<platform::TouchEvent>())
+        swipes().down(e->touchPointID, e->stageX, e->stageY, nowMs());
 }
 void swipeTouchMove(const Value& event) {
-    if (auto e = event.as<platform::TouchEvent>()) swipes().move(e->touchPointID, e->stageX, e->stageY, nowMs());
+    if (auto e = event.as<platform::TouchEvent>())
+        swipes().move(e->touchPointID, e->stageX, e->stageY, nowMs());
 }
 void swipeTouchEnd(const Value& event) {
-    if (auto e = event.as<platform::TouchEvent>()) swipes().up(e->touchPointID, e->stageX, e->stageY, nowMs());
+    if (auto e = event.as<platform::TouchEvent>())
+        swipes().up(e->touchPointID, e->stageX, e->stageY, nowMs());
 }
 
 }  // namespace

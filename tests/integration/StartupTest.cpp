@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <utility>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/ApplicationMain.h"
 #include "core/Array.h"
@@ -182,10 +182,12 @@ std::pair<std::string, int> shell(const std::string& command) {
 TEST(Program, StopsAndSaysSoWithoutADisplay) {
     ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
     // `timeout` ends a program that would run on unseen; that counts as a failure below.
-    const auto [out, status] = shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ./vostrik");
+    const auto [out, status] =
+        shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ./vostrik");
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 255) << "exit code -1\n" << out;
-    EXPECT_NE(out.find("Error: Could not open the window (gl): the program needs a display"), std::string::npos)
+    EXPECT_NE(out.find("Error: Could not open the window (gl): the program needs a display"),
+              std::string::npos)
         << out;
 }
 

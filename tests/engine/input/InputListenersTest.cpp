@@ -88,16 +88,19 @@ TEST_F(InputListeners, ThrownTextsAreLoggedAsTheEngineLogsThemAndTheWalkGoesOn) 
     const Case cases[] = {
         {"any key down", engine->whenAnyKeyPressedListeners, [] { down(32); }, "4012"},
         {"any key up", engine->whenAnyKeyReleasedListeners, [] { up(32); }, "4012"},
-        {"swipe", engine->whenSwipedListeners, [] {
+        {"swipe", engine->whenSwipedListeners,
+         [] {
              Input::swipe(0, 9);
              endStep();
-         }, "3985"},
+         },
+         "3985"},
         {"control's key state", jump, [] { Input::simulateKeyPress("Jump"); }, "4039"},
         {"touch start", engine->whenMTStartListeners, [] { Input::touchBegin(1, "t"); }, "4012"},
         {"touch drag", engine->whenMTDragListeners, [] { Input::touchMove(1, "t"); }, "4012"},
         {"touch end", engine->whenMTEndListeners, [] { Input::touchEnd(1, "t"); }, "4012"},
         {"gamepad press", engine->whenAnyGamepadPressedListeners, [] { Input::joyButtonDown(0, 1); }, "4012"},
-        {"gamepad release", engine->whenAnyGamepadReleasedListeners, [] { Input::joyButtonUp(0, 1); }, "4012"},
+        {"gamepad release", engine->whenAnyGamepadReleasedListeners, [] { Input::joyButtonUp(0, 1); },
+         "4012"},
     };
     for (const Case& c : cases) {
         c.list->push(core::Closure::make(
