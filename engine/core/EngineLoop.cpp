@@ -230,12 +230,9 @@ void Engine::draw() {
 
 void Engine::aimAtTransitionLayer() {
     G& context = *g;
-    context.graphics = transitionLayer ? core::Value(transitionLayer->graphicsRef()) : core::Value();
-    context.canvas = core::Value(transitionBitmapLayer);
-    context.drawActor = false;
-    context.actor = nullptr;
-    context.x = 0;
-    context.y = 0;
+    context.graphics = transitionLayer ? transitionLayer->graphicsRef() : nullptr;
+    context.canvas = transitionBitmapLayer;
+    context.translateToScreen();
     if (transitionLayer) transitionLayer->graphics().clear();
     if (transitionBitmapLayer) transitionBitmapLayer->graphics().clear();
     context.resetGraphicsSettings();

@@ -183,20 +183,9 @@ bool LayerStack::aimAtActorLayer(G& g, Actor& a) {
     auto layer = layers ? std::dynamic_pointer_cast<Layer>(layers->get(a.layerID)) : nullptr;
     if (!layer) return false;
     layer->drawnOn = true;
-    g.graphics = core::Value(layer->overlay->graphicsRef());
-    g.canvas = core::Value(layer->bitmapOverlay);
-    g.drawActor = true;
-    g.actor = std::static_pointer_cast<Actor>(a.shared_from_this());
-    double px, py;
-    if (a.smoothMove) {
-        px = a.drawX - std::floor(a.cacheWidth * 0.5) - a.currOffset->x;
-        py = a.drawY - std::floor(a.cacheHeight * 0.5) - a.currOffset->y;
-    } else {
-        px = a.colX;
-        py = a.colY;
-    }
-    g.x = g.scaleX * px;
-    g.y = g.scaleY * py;
+    g.graphics = layer->overlay->graphicsRef();
+    g.canvas = layer->bitmapOverlay;
+    g.translateToActor(std::static_pointer_cast<Actor>(a.shared_from_this()));
     g.resetGraphicsSettings();
     return true;
 }

@@ -124,7 +124,7 @@ TEST_F(LayersTest, DrawPassAimsTheContextAtEachDrawingActorsLayer) {
         auto g = a[0].as<G>();
         xs.push_back(g->x);
         EXPECT_TRUE(g->drawActor);
-        EXPECT_EQ(g->graphics.object().get(), static_cast<core::Object*>(l->overlay->graphicsRef().get()));
+        EXPECT_EQ(g->graphics, l->overlay->graphicsRef());
         EXPECT_EQ(g->actor, smooth);
     }));
     auto lost = std::make_shared<Actor>();
@@ -136,8 +136,7 @@ TEST_F(LayersTest, DrawPassAimsTheContextAtEachDrawingActorsLayer) {
     engine->whenDrawingListeners->push(recorder("scene", [&](std::span<const Value> a) {
         auto g = a[0].as<G>();
         EXPECT_FALSE(g->drawActor);
-        EXPECT_EQ(g->graphics.object().get(),
-                  static_cast<core::Object*>(engine->transitionLayer->graphicsRef().get()));
+        EXPECT_EQ(g->graphics, engine->transitionLayer->graphicsRef());
         EXPECT_EQ(g->x, 0);
     }));
     frame(1);
