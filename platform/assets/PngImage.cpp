@@ -17,7 +17,7 @@ constexpr uint32_t kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = uint64_t(kMaxSide) * kMaxSide;
 // Deflate cannot expand data more than 1032 times: less image data than that is a cut file.
 constexpr uint64_t kMaxDeflateRatio = 1032;
-// The largest ancillary chunk libpng may allocate (it keeps only what decoding needs anyway).
+// The most libpng may allocate for the data of one ancillary chunk.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
 
 struct Source {

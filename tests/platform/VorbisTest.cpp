@@ -79,15 +79,20 @@ double energy(const std::vector<float>& pcm, int side) {
 
 /// Sets the granule position (the stated length) of an Ogg file's last page; checksum kept valid.
 std::string withLastGranule(std::string ogg, int64_t granule) {
-    size_t last = ogg.rfind("OggS");
-    for (int i = 0; i < 8; ++i) ogg[last + 6 + size_t(i)] = char((granule >> (8 * i)) & 0xFF);
-    for (int i = 0; i < 4; ++i) ogg[last + 22 + size_t(i)] = 0;
-    uint32_t crc = 0;
-    for (size_t i = last; i < ogg.size(); ++i) {
-        crc ^= uint32_t(uint8_t(ogg[i])) << 24;
-        for (int b = 0; b < 8; ++b) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    size_t last = 0;
+    for (size_t at = 0; at < ogg.size();) {
+        last = at;
+        size_t segments = uint8_t(ogg[at + 26]), size = 27 + segments;
+        for (size_t i = 0; i < segments; ++i) size += uint8_t(ogg[at + 27 + i]);
+        at += size;
     }
-    for (int i = 0; i < 4; ++i) ogg[last + 22 + size_t(i)] = char((crc >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i) ogg[last + 6 + size_t(i)] = char((granule >> (8 * i)) & 0xFF);
+    ogg_page page;
+    page.header = reinterpret_cast<unsigned char*>(&ogg[last]);
+    page.header_len = 27 + uint8_t(ogg[last + 26]);
+    page.body = page.header + page.header_len;
+    page.body_len = long(ogg.size() - last) - page.header_len;
+    ogg_page_checksum_set(&page);
     return ogg;
 }
 
