@@ -1,7 +1,7 @@
 // Physics benchmark: fixed scenes stepped with the engine's settings (0.01 s, 3 velocity and
 // 3 position iterations, no sleep). Prints median and 99th-percentile milliseconds per step,
-// peak memory and a final-state hash; with Chipmunk2D available the same scenes run there too
-// (as a comparison peer) and the ratio ours / peer is printed.
+// peak memory, heap allocations in the steps and a final-state hash; with Chipmunk2D available
+// the same scenes run there too (as a comparison peer) and the ratio ours / peer is printed.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +26,27 @@
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
 
 #ifdef VOSTRIK_BENCH_CHIPMUNK
 #include <chipmunk/chipmunk.h>
 #endif
+
+// Heap allocations counted while a world steps (ours only; the peer is not counted).
+static long g_allocations = 0;
+static bool g_countAllocations = false;
+
+void* operator new(std::size_t size) {
+    if (g_countAllocations) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -42,6 +61,8 @@ struct SceneLayout {
     std::string name;
     struct Box {
         double x, y, h;
+        double hy = -1.0;  // half height when not square
+        double halfHeight() const { return hy > 0.0 ? hy : h; }
     };
     struct Ball {
         double x, y, r;
@@ -51,6 +72,15 @@ struct SceneLayout {
     bool floor = false;
     double floorTop = 0.0, floorHalfWidth = 0.0;
     std::vector<std::pair<double, double>> terrain;  // chain points
+    /// Revolute joints between dynamic bodies (indices into boxes then balls; -1: the static
+    /// world) at a world anchor, with an optional angle limit (radians).
+    struct Hinge {
+        int a, b;
+        double x, y;
+        bool limit = false;
+        double lower = 0.0, upper = 0.0;
+    };
+    std::vector<Hinge> hinges;
 };
 
 SceneLayout dropBoxes(int count, int columns) {
@@ -93,11 +123,66 @@ SceneLayout terrainScene() {
     return s;
 }
 
+SceneLayout jointChain(int links) {
+    SceneLayout s;
+    s.name = "chain of " + std::to_string(links) + " revolute joints";
+    s.floor = true;
+    s.floorTop = 60.0;
+    s.floorHalfWidth = 80.0;
+    for (int i = 0; i < links; ++i) {
+        s.boxes.push_back({0.25 + i * 0.5, -20.0, 0.25, 0.0625});
+        s.hinges.push_back({i - 1, i, i * 0.5, -20.0});
+    }
+    return s;
+}
+
+SceneLayout ragdollPile(int columns, int rows) {
+    SceneLayout s;
+    s.name = "pile of " + std::to_string(columns * rows) + " ragdolls";
+    s.floor = true;
+    s.floorHalfWidth = columns * 1.0 + 6.0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const double ox = (c - columns * 0.5) * 1.6 + (r % 2) * 0.4, oy = -2.0 - r * 3.2;
+            const int base = static_cast<int>(s.boxes.size());
+            auto part = [&](double x, double y, double hx, double hy) {
+                s.boxes.push_back({ox + x, oy + y, hx, hy});
+            };
+            auto hinge = [&](int a, int b, double x, double y, double limit) {
+                s.hinges.push_back({base + a, base + b, ox + x, oy + y, true, -limit, limit});
+            };
+            part(0.0, 0.0, 0.3, 0.5);       // 0 torso
+            part(0.0, -0.75, 0.2, 0.2);     // 1 head
+            part(-0.42, -0.2, 0.1, 0.25);   // 2, 3 left arm
+            part(-0.42, 0.3, 0.1, 0.25);
+            part(0.42, -0.2, 0.1, 0.25);    // 4, 5 right arm
+            part(0.42, 0.3, 0.1, 0.25);
+            part(-0.15, 0.8, 0.12, 0.3);    // 6, 7 left leg
+            part(-0.15, 1.4, 0.12, 0.3);
+            part(0.15, 0.8, 0.12, 0.3);     // 8, 9 right leg
+            part(0.15, 1.4, 0.12, 0.3);
+            hinge(0, 1, 0.0, -0.55, 0.5);
+            hinge(0, 2, -0.42, -0.4, 1.5);
+            hinge(2, 3, -0.42, 0.05, 1.0);
+            hinge(0, 4, 0.42, -0.4, 1.5);
+            hinge(4, 5, 0.42, 0.05, 1.0);
+            hinge(0, 6, -0.15, 0.55, 1.0);
+            hinge(6, 7, -0.15, 1.1, 1.0);
+            hinge(0, 8, 0.15, 0.55, 1.0);
+            hinge(8, 9, 0.15, 1.1, 1.0);
+        }
+    }
+    return s;
+}
+
 struct Result {
     double medianMs = 0.0;
     double p99Ms = 0.0;
     long peakKb = 0;
     std::uint64_t hash = 0;
+    /// Heap allocations over all steps, and over the last 100 steps alone.
+    long allocations = 0;
+    long lateAllocations = 0;
 };
 
 void mixHash(std::uint64_t& h, double v) {
@@ -158,7 +243,7 @@ Result runOurs(const SceneLayout& s) {
         bd.position.set(b.x, b.y);
         P2Body* body = world.createBody(bd);
         P2PolygonShape box;
-        box.setAsBox(b.h, b.h);
+        box.setAsBox(b.h, b.halfHeight());
         P2FixtureDef fd;
         fd.shape = &box;
         fd.density = 1.0;
@@ -180,16 +265,31 @@ Result runOurs(const SceneLayout& s) {
         body->createFixture(fd);
         bodies.push_back(body);
     }
+    for (const auto& h : s.hinges) {
+        P2RevoluteJointDef jd;
+        P2Body* a = h.a < 0 ? world.getGroundBody() : bodies[static_cast<std::size_t>(h.a)];
+        jd.initialize(a, bodies[static_cast<std::size_t>(h.b)], P2Vec2(h.x, h.y));
+        jd.enableLimit = h.limit;
+        jd.lowerAngle = h.lower;
+        jd.upperAngle = h.upper;
+        world.createJoint(jd);
+    }
     std::vector<double> ms;
     ms.reserve(kSteps);
+    long lateStart = 0;
     for (int i = 0; i < kSteps; ++i) {
+        if (i == kSteps - 100) lateStart = g_allocations;
         const auto t0 = std::chrono::steady_clock::now();
+        g_countAllocations = true;
         world.step(kDt, kVelocityIterations, kPositionIterations);
         world.clearForces();
+        g_countAllocations = false;
         const auto t1 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     Result r = summarize(ms);
+    r.allocations = g_allocations;
+    r.lateAllocations = g_allocations - lateStart;
     r.hash = 1469598103934665603ULL;
     for (P2Body* b : bodies) {
         mixHash(r.hash, b->getPosition().x);
@@ -229,10 +329,10 @@ Result runPeer(const SceneLayout& s) {
         }
     }
     for (const auto& b : s.boxes) {
-        const double side = 2.0 * b.h;
-        cpBody* body = cpSpaceAddBody(space, cpBodyNew(side * side, cpMomentForBox(side * side, side, side)));
+        const double w = 2.0 * b.h, h = 2.0 * b.halfHeight();
+        cpBody* body = cpSpaceAddBody(space, cpBodyNew(w * h, cpMomentForBox(w * h, w, h)));
         cpBodySetPosition(body, cpv(b.x, b.y));
-        cpShape* shape = cpSpaceAddShape(space, cpBoxShapeNew(body, side, side, 0.0));
+        cpShape* shape = cpSpaceAddShape(space, cpBoxShapeNew(body, w, h, 0.0));
         cpShapeSetFriction(shape, 0.5);
         bodies.push_back(body);
         shapes.push_back(shape);
@@ -246,6 +346,14 @@ Result runPeer(const SceneLayout& s) {
         bodies.push_back(body);
         shapes.push_back(shape);
     }
+    std::vector<cpConstraint*> constraints;
+    for (const auto& j : s.hinges) {
+        cpBody* a = j.a < 0 ? staticBody : bodies[static_cast<std::size_t>(j.a)];
+        cpBody* b = bodies[static_cast<std::size_t>(j.b)];
+        constraints.push_back(cpSpaceAddConstraint(space, cpPivotJointNew(a, b, cpv(j.x, j.y))));
+        if (j.limit) constraints.push_back(cpSpaceAddConstraint(space, cpRotaryLimitJointNew(a, b, j.lower, j.upper)));
+    }
+    for (cpConstraint* c : constraints) cpConstraintSetCollideBodies(c, cpFalse);
     std::vector<double> ms;
     ms.reserve(kSteps);
     for (int i = 0; i < kSteps; ++i) {
@@ -259,6 +367,10 @@ Result runPeer(const SceneLayout& s) {
     for (cpBody* b : bodies) {
         mixHash(r.hash, cpBodyGetPosition(b).x);
         mixHash(r.hash, cpBodyGetPosition(b).y);
+    }
+    for (cpConstraint* c : constraints) {
+        cpSpaceRemoveConstraint(space, c);
+        cpConstraintFree(c);
     }
     for (cpShape* sh : shapes) {
         cpSpaceRemoveShape(space, sh);
@@ -317,7 +429,7 @@ int main(int argc, char** argv) {
     std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n",
                 kSteps, kDt, kVelocityIterations, kPositionIterations);
     const std::vector<SceneLayout> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
-                                           terrainScene()};
+                                           terrainScene(),     jointChain(200),      ragdollPile(6, 5)};
     int failures = 0;
     for (const SceneLayout& s : scenes) {
         if (!only.empty() && s.name.find(only) == std::string::npos) continue;
@@ -329,6 +441,8 @@ int main(int argc, char** argv) {
         }
         std::printf("%-45s ours: median %.3f ms  p99 %.3f ms  peak %ld KiB  hash %016llx\n", s.name.c_str(),
                     ours.medianMs, ours.p99Ms, ours.peakKb, static_cast<unsigned long long>(ours.hash));
+        std::printf("%-45s       allocations %.2f per step, %.2f per step in the last 100 steps\n", "",
+                    static_cast<double>(ours.allocations) / kSteps, static_cast<double>(ours.lateAllocations) / 100.0);
 #ifdef VOSTRIK_BENCH_CHIPMUNK
         Result peer;
         if (bestOf([&] { return runPeer(s); }, peer)) {

@@ -39,43 +39,193 @@ int P2Collision::clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, cons
     return numOut;
 }
 
-double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
-                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
-    const P2Vec2 normalWorld = P2Math::mulMV(xf1.R, at(poly1.m_normals, edge1));
-    const P2Vec2 normal2 = P2Math::mulTMV(xf2.R, normalWorld);
+namespace {
+// The same sums as P2Math's mulMV, mulTMV, mulX and dot, written out on raw arrays so that the
+// edge searches below inline into one loop without reloading the shapes' vectors.
+struct Rotation {
+    double c1x, c1y, c2x, c2y;
+    explicit Rotation(const P2Mat22& R) : c1x(R.col1.x), c1y(R.col1.y), c2x(R.col2.x), c2y(R.col2.y) {}
+};
+
+inline double edgeSeparationOf(const P2Vec2* vertices1, const P2Vec2* normals1, const P2Transform& xf1,
+                               const Rotation& R1, int edge1, const P2Vec2* vertices2, int count2,
+                               const P2Transform& xf2, const Rotation& R2) {
+    const P2Vec2& n = normals1[edge1];
+    const double nwX = R1.c1x * n.x + R1.c2x * n.y;
+    const double nwY = R1.c1y * n.x + R1.c2y * n.y;
+    const double n2X = nwX * R2.c1x + nwY * R2.c1y;
+    const double n2Y = nwX * R2.c2x + nwY * R2.c2y;
     int index = 0;
     double minDot = P2Math::MAX_VALUE;
-    for (int i = 0; i < poly2.m_vertexCount; ++i) {
-        const double d = P2Math::dot(at(poly2.m_vertices, i), normal2);
+    for (int i = 0; i < count2; ++i) {
+        const double d = vertices2[i].x * n2X + vertices2[i].y * n2Y;
         if (d < minDot) {
             minDot = d;
             index = i;
         }
     }
-    const P2Vec2 v1 = P2Math::mulX(xf1, at(poly1.m_vertices, edge1));
-    const P2Vec2 v2 = P2Math::mulX(xf2, at(poly2.m_vertices, index));
-    return P2Math::dot(v2 - v1, normalWorld);
+    const P2Vec2& l1 = vertices1[edge1];
+    const P2Vec2& l2 = vertices2[index];
+    const double v1X = R1.c1x * l1.x + R1.c2x * l1.y + xf1.position.x;
+    const double v1Y = R1.c1y * l1.x + R1.c2y * l1.y + xf1.position.y;
+    const double v2X = R2.c1x * l2.x + R2.c2x * l2.y + xf2.position.x;
+    const double v2Y = R2.c1y * l2.x + R2.c2y * l2.y + xf2.position.y;
+    return (v2X - v1X) * nwX + (v2Y - v1Y) * nwY;
+}
+}  // namespace
+
+namespace {
+// Boxes centred on their origin (as setAsBox makes them): their vertices are (+-hx, +-hy) and
+// their normals the four axis directions, so the searches below work on the half sizes. Every
+// product of a vertex or normal coordinate is the same number as in the general search up to
+// its sign (x * -h == -(x * h) exactly), and sums are taken in the same order, so both searches
+// choose the same edges; only a zero may differ in sign, which no comparison sees.
+struct Box {
+    double hx, hy;
+};
+
+inline bool centredBox(const P2PolygonShape& p, Box& box) {
+    if (p.m_vertexCount != 4 || p.m_centroid.x != 0.0 || p.m_centroid.y != 0.0) return false;
+    const P2Vec2* v = p.m_vertices.data();
+    const P2Vec2* n = p.m_normals.data();
+    const double hx = v[2].x, hy = v[2].y;
+    box.hx = hx;
+    box.hy = hy;
+    return v[0].x == -hx && v[0].y == -hy && v[1].x == hx && v[1].y == -hy && v[3].x == -hx && v[3].y == hy &&
+           n[0].x == 0.0 && n[0].y == -1.0 && n[1].x == 1.0 && n[1].y == 0.0 && n[2].x == 0.0 && n[2].y == 1.0 &&
+           n[3].x == -1.0 && n[3].y == 0.0;
+}
+
+// One box placed by a transform: its world vertices and edge normals.
+struct PlacedBox {
+    double c1x, c1y, c2x, c2y;  // rotation columns
+    double vx[4], vy[4];        // world vertices (-hx, -hy), (hx, -hy), (hx, hy), (-hx, hy)
+    double nx[4], ny[4];        // world normals -col2, col1, col2, -col1
+    PlacedBox(const Box& box, const P2Transform& xf)
+        : c1x(xf.R.col1.x), c1y(xf.R.col1.y), c2x(xf.R.col2.x), c2y(xf.R.col2.y) {
+        const double ax = c1x * box.hx, ay = c1y * box.hx, bx = c2x * box.hy, by = c2y * box.hy;
+        const double px = xf.position.x, py = xf.position.y;
+        vx[0] = -ax + -bx + px;
+        vy[0] = -ay + -by + py;
+        vx[1] = ax + -bx + px;
+        vy[1] = ay + -by + py;
+        vx[2] = ax + bx + px;
+        vy[2] = ay + by + py;
+        vx[3] = -ax + bx + px;
+        vy[3] = -ay + by + py;
+        nx[0] = -c2x;
+        ny[0] = -c2y;
+        nx[1] = c1x;
+        ny[1] = c1y;
+        nx[2] = c2x;
+        ny[2] = c2y;
+        nx[3] = -c1x;
+        ny[3] = -c1y;
+    }
+};
+
+inline double boxEdgeSeparation(const PlacedBox& b1, int edge1, const Box& box2, const PlacedBox& b2) {
+    const double nwX = b1.nx[edge1], nwY = b1.ny[edge1];
+    const double a = box2.hx * (nwX * b2.c1x + nwY * b2.c1y);
+    const double b = box2.hy * (nwX * b2.c2x + nwY * b2.c2y);
+    const double dots[4] = {-a + -b, a + -b, a + b, -a + b};
+    int index = 0;
+    double minDot = P2Math::MAX_VALUE;
+    for (int i = 0; i < 4; ++i) {
+        if (dots[i] < minDot) {
+            minDot = dots[i];
+            index = i;
+        }
+    }
+    return (b2.vx[index] - b1.vx[edge1]) * nwX + (b2.vy[index] - b1.vy[edge1]) * nwY;
+}
+
+double findMaxSeparationOfBoxes(int* edgeIndex, const Box& box1, const P2Transform& xf1, const Box& box2,
+                                const P2Transform& xf2) {
+    const PlacedBox b1(box1, xf1);
+    const PlacedBox b2(box2, xf2);
+    const P2Vec2 zero;
+    const P2Vec2 d = P2Math::mulX(xf2, zero) - P2Math::mulX(xf1, zero);
+    const P2Vec2 dLocal1 = P2Math::mulTMV(xf1.R, d);
+    const double dots[4] = {-dLocal1.y, dLocal1.x, dLocal1.y, -dLocal1.x};
+    int edge = 0;
+    double maxDot = -P2Math::MAX_VALUE;
+    for (int i = 0; i < 4; ++i) {
+        if (dots[i] > maxDot) {
+            maxDot = dots[i];
+            edge = i;
+        }
+    }
+    auto separation = [&](int e) { return boxEdgeSeparation(b1, e, box2, b2); };
+    double s = separation(edge);
+    const int prevEdge = (edge + 3) & 3;
+    const double sPrev = separation(prevEdge);
+    const int nextEdge = (edge + 1) & 3;
+    const double sNext = separation(nextEdge);
+    int bestEdge;
+    double bestSeparation;
+    int step;
+    if (sPrev > s && sPrev > sNext) {
+        step = 3;
+        bestEdge = prevEdge;
+        bestSeparation = sPrev;
+    } else if (sNext > s) {
+        step = 1;
+        bestEdge = nextEdge;
+        bestSeparation = sNext;
+    } else {
+        edgeIndex[0] = edge;
+        return s;
+    }
+    while (true) {
+        edge = (bestEdge + step) & 3;
+        s = separation(edge);
+        if (s > bestSeparation) {
+            bestEdge = edge;
+            bestSeparation = s;
+        } else {
+            break;
+        }
+    }
+    edgeIndex[0] = bestEdge;
+    return bestSeparation;
+}
+}  // namespace
+
+double P2Collision::edgeSeparation(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
+                                   const P2PolygonShape& poly2, const P2Transform& xf2) {
+    return edgeSeparationOf(poly1.m_vertices.data(), poly1.m_normals.data(), xf1, Rotation(xf1.R), edge1,
+                            poly2.m_vertices.data(), poly2.m_vertexCount, xf2, Rotation(xf2.R));
 }
 
 double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly1, const P2Transform& xf1,
                                       const P2PolygonShape& poly2, const P2Transform& xf2) {
     const int count1 = poly1.m_vertexCount;
+    const int count2 = poly2.m_vertexCount;
+    const P2Vec2* vertices1 = poly1.m_vertices.data();
+    const P2Vec2* normals1 = poly1.m_normals.data();
+    const P2Vec2* vertices2 = poly2.m_vertices.data();
+    const Rotation R1(xf1.R);
+    const Rotation R2(xf2.R);
+    auto separation = [&](int edge) {
+        return edgeSeparationOf(vertices1, normals1, xf1, R1, edge, vertices2, count2, xf2, R2);
+    };
     const P2Vec2 d = P2Math::mulX(xf2, poly2.m_centroid) - P2Math::mulX(xf1, poly1.m_centroid);
     const P2Vec2 dLocal1 = P2Math::mulTMV(xf1.R, d);
     int edge = 0;
     double maxDot = -P2Math::MAX_VALUE;
     for (int i = 0; i < count1; ++i) {
-        const double dot = P2Math::dot(at(poly1.m_normals, i), dLocal1);
+        const double dot = normals1[i].x * dLocal1.x + normals1[i].y * dLocal1.y;
         if (dot > maxDot) {
             maxDot = dot;
             edge = i;
         }
     }
-    double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    double s = separation(edge);
     const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    const double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+    const double sPrev = separation(prevEdge);
     const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    const double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+    const double sNext = separation(nextEdge);
     int bestEdge;
     double bestSeparation;
     int increment;
@@ -97,7 +247,7 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
         } else {
             edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
         }
-        s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+        s = separation(edge);
         if (s > bestSeparation) {
             bestEdge = edge;
             bestSeparation = s;
@@ -113,16 +263,18 @@ void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1, c
                                    int edge1, const P2PolygonShape& poly2, const P2Transform& xf2) {
     const P2Vec2 normal1 = P2Math::mulMV(xf1.R, at(poly1.m_normals, edge1));
     const P2Vec2 normal2 = P2Math::mulTMV(xf2.R, normal1);
+    const P2Vec2* normals2 = poly2.m_normals.data();
+    const int count2 = poly2.m_vertexCount;
     int i1 = 0;
     double minDot = P2Math::MAX_VALUE;
-    for (int i = 0; i < poly2.m_vertexCount; ++i) {
-        const double dot = P2Math::dot(normal2, at(poly2.m_normals, i));
+    for (int i = 0; i < count2; ++i) {
+        const double dot = normal2.x * normals2[i].x + normal2.y * normals2[i].y;
         if (dot < minDot) {
             minDot = dot;
             i1 = i;
         }
     }
-    const int i2 = i1 + 1 < poly2.m_vertexCount ? i1 + 1 : 0;
+    const int i2 = i1 + 1 < count2 ? i1 + 1 : 0;
     c[0].v = P2Math::mulX(xf2, at(poly2.m_vertices, i1));
     c[0].id.features.set_referenceEdge(edge1);
     c[0].id.features.set_incidentEdge(i1);
@@ -138,12 +290,16 @@ void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& po
     manifold.m_pointCount = 0;
     if (polyA.m_vertexCount < 1 || polyB.m_vertexCount < 1) return;
     const double totalRadius = polyA.m_radius + polyB.m_radius;
+    Box boxA, boxB;
+    const bool boxes = centredBox(polyA, boxA) && centredBox(polyB, boxB);
     s_edgeAO[0] = 0;
-    const double separationA = findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
+    const double separationA = boxes ? findMaxSeparationOfBoxes(s_edgeAO, boxA, xfA, boxB, xfB)
+                                     : findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
     const int edgeA = s_edgeAO[0];
     if (separationA > totalRadius) return;
     s_edgeBO[0] = 0;
-    const double separationB = findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
+    const double separationB = boxes ? findMaxSeparationOfBoxes(s_edgeBO, boxB, xfB, boxA, xfA)
+                                     : findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
     const int edgeB = s_edgeBO[0];
     if (separationB > totalRadius) return;
 

@@ -41,14 +41,4 @@ P2ContactID P2ContactID::copy() const {
     return id;
 }
 
-std::int32_t P2ContactID::set_key(std::int32_t value) {
-    _key = value;
-    const std::uint32_t k = static_cast<std::uint32_t>(value);
-    features._referenceEdge = static_cast<int>(k & 0xFFu);
-    features._incidentEdge = static_cast<int>((k >> 8) & 0xFFu);
-    features._incidentVertex = static_cast<int>((k >> 16) & 0xFFu);
-    features._flip = static_cast<int>((k >> 24) & 0xFFu);
-    return _key;
-}
-
 }  // namespace physics

@@ -71,7 +71,15 @@ public:
     std::int32_t get_key() const { return _key; }
     std::int32_t key() const { return _key; }
     /// Stores the key and unpacks its four bytes into the features.
-    std::int32_t set_key(std::int32_t value);
+    std::int32_t set_key(std::int32_t value) {
+        _key = value;
+        const std::uint32_t k = static_cast<std::uint32_t>(value);
+        features._referenceEdge = static_cast<int>(k & 0xFFu);
+        features._incidentEdge = static_cast<int>((k >> 8) & 0xFFu);
+        features._incidentVertex = static_cast<int>((k >> 16) & 0xFFu);
+        features._flip = static_cast<int>((k >> 24) & 0xFFu);
+        return _key;
+    }
 };
 
 }  // namespace physics

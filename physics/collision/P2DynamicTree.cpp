@@ -12,34 +12,48 @@ namespace physics {
 
 int P2DynamicTreeNode::currentID = 0;
 
-namespace {
-// Walk stack: a fixed buffer for ordinary trees, spilling to the heap only for very deep ones.
-class NodeStack {
+// Walk stack: a fixed buffer for ordinary trees, then the tree's kept overflow vector.
+class P2DynamicTreeWalk {
 public:
+    explicit P2DynamicTreeWalk(const P2DynamicTree& tree)
+        : m_tree(tree), m_ownsSpill(!tree.m_walkSpillInUse), m_spill(m_ownsSpill ? tree.m_walkSpill : m_local) {
+        if (m_ownsSpill) tree.m_walkSpillInUse = true;
+        m_spill.clear();
+    }
+    ~P2DynamicTreeWalk() {
+        if (m_ownsSpill) m_tree.m_walkSpillInUse = false;
+    }
+    P2DynamicTreeWalk(const P2DynamicTreeWalk&) = delete;
+    P2DynamicTreeWalk& operator=(const P2DynamicTreeWalk&) = delete;
+
     void push(P2DynamicTreeNode* n) {
         if (m_size < kInline) {
-            m_inline[m_size++] = n;
+            m_inline[m_size] = n;
         } else {
-            m_heap.push_back(n);
-            ++m_size;
+            m_spill.push_back(n);
         }
+        ++m_size;
     }
     P2DynamicTreeNode* pop() {
         --m_size;
         if (m_size < kInline) return m_inline[m_size];
-        P2DynamicTreeNode* n = m_heap.back();
-        m_heap.pop_back();
+        P2DynamicTreeNode* n = m_spill.back();
+        m_spill.pop_back();
         return n;
     }
     bool empty() const { return m_size == 0; }
 
 private:
     static constexpr int kInline = 256;
+    const P2DynamicTree& m_tree;
+    bool m_ownsSpill;
+    std::vector<P2DynamicTreeNode*> m_local;
+    std::vector<P2DynamicTreeNode*>& m_spill;
     P2DynamicTreeNode* m_inline[kInline];
     int m_size = 0;
-    std::vector<P2DynamicTreeNode*> m_heap;
 };
 
+namespace {
 void segmentBox(P2AABB& box, const P2Vec2& p1, const P2Vec2& p2, double fraction) {
     const double tX = p1.x + fraction * (p2.x - p1.x);
     const double tY = p1.y + fraction * (p2.y - p1.y);
@@ -124,7 +138,7 @@ void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const {
 
 void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
     if (m_root == nullptr) return;
-    NodeStack stack;
+    P2DynamicTreeWalk stack(*this);
     stack.push(m_root);
     while (!stack.empty()) {
         P2DynamicTreeNode* node = stack.pop();
@@ -150,7 +164,7 @@ void P2DynamicTree::rayCast(RayCastCallback callback, const P2RayCastInput& inpu
     double maxFraction = input.maxFraction;
     P2AABB box;
     segmentBox(box, p1, p2, maxFraction);
-    NodeStack stack;
+    P2DynamicTreeWalk stack(*this);
     stack.push(m_root);
     P2RayCastInput subInput;
     while (!stack.empty()) {

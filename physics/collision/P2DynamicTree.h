@@ -56,6 +56,11 @@ private:
     // Nodes live in blocks so that nodes made one after another lie side by side in memory.
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     int m_nodeCount = 0;
+    // Overflow of the walks' stack for deep trees, kept between walks so that a steady world
+    // allocates nothing; a walk started from inside another walk's callback uses its own.
+    mutable std::vector<P2DynamicTreeNode*> m_walkSpill;
+    mutable bool m_walkSpillInUse = false;
+    friend class P2DynamicTreeWalk;
 };
 
 }  // namespace physics

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "physics/AllocationCounter.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2DynamicTree.h"
 #include "physics/collision/P2DynamicTreeBroadPhase.h"
@@ -155,6 +156,32 @@ TEST(P2DynamicTree, QueryAndRayCastStopEarly) {
         },
         P2RayCastInput(P2Vec2(4.5, 0.5), P2Vec2(4.5, 0.5)));
     EXPECT_EQ(visits, 1);
+}
+
+TEST(P2DynamicTree, DeepTreeWalksFindEveryLeafWithoutAllocatingOnceWarm) {
+    // Proxies inserted along a line make a tree far deeper than the walk's fixed stack.
+    P2DynamicTree tree;
+    for (int i = 0; i < 1500; ++i) tree.createProxy(box(i * 0.2, 0, 0.2, 0.2), nullptr);
+    const P2AABB all = box(-10, -10, 1000, 20);
+    auto countAll = [&] {
+        int n = 0;
+        tree.query([&](P2DynamicTreeNode*) { return ++n > 0; }, all);
+        return n;
+    };
+    EXPECT_EQ(countAll(), 1500);
+    // A walk started from inside another walk's callback sees the whole tree too.
+    int outer = 0, inner = -1;
+    tree.query(
+        [&](P2DynamicTreeNode*) {
+            if (outer++ == 0) inner = countAll();
+            return true;
+        },
+        all);
+    EXPECT_EQ(outer, 1500);
+    EXPECT_EQ(inner, 1500);
+    physics_test::AllocationCounter counter;
+    EXPECT_EQ(countAll(), 1500);
+    EXPECT_EQ(counter.count(), 0u);
 }
 
 TEST(P2DynamicTreeBroadPhase, PairsAndMoveBuffer) {

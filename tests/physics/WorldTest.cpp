@@ -13,6 +13,7 @@
 #include "physics/dynamics/contacts/P2Contact.h"
 #include "physics/dynamics/controllers/P2Controller.h"
 #include "physics/dynamics/controllers/P2ControllerEdge.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
 
 using namespace physics;
 using physics_test::WorldFixture;
@@ -391,11 +392,25 @@ TEST(P2Controller, ListBookkeeping) {
 }
 
 TEST(P2World, SteadyStepsAllocateNothing) {
-    WorldFixture f;
-    f.createFloor(0.0);
-    for (int i = 0; i < 30; ++i) f.createBox((i % 6) * 1.05 - 3.0, -0.5 - (i / 6) * 1.0);
-    f.stepFor(2000);
-    physics_test::AllocationCounter counter;
-    f.stepFor(500);
-    EXPECT_EQ(counter.count(), 0u);
+    // A stack of boxes; a chain of revolute joints hanging at rest.
+    for (int scene = 0; scene < 2; ++scene) {
+        WorldFixture f;
+        if (scene == 0) {
+            f.createFloor(0.0);
+            for (int i = 0; i < 30; ++i) f.createBox((i % 6) * 1.05 - 3.0, -0.5 - (i / 6) * 1.0);
+        } else {
+            P2Body* previous = f.world->getGroundBody();
+            for (int i = 0; i < 20; ++i) {
+                P2Body* link = f.createBox(0.0, 0.5 + i, 0.25);
+                P2RevoluteJointDef jd;
+                jd.initialize(previous, link, P2Vec2(0.0, i));
+                f.world->createJoint(jd);
+                previous = link;
+            }
+        }
+        f.stepFor(2000);
+        physics_test::AllocationCounter counter;
+        f.stepFor(500);
+        EXPECT_EQ(counter.count(), 0u) << "scene " << scene;
+    }
 }
