@@ -36,7 +36,10 @@ private:
 }  // namespace
 
 PhysicsBridge::PhysicsBridge() = default;
-PhysicsBridge::~PhysicsBridge() = default;
+PhysicsBridge::~PhysicsBridge() {
+    // Actors that outlive the engine must not keep pointers into the world freed with it.
+    destroyContents();
+}
 
 void PhysicsBridge::createWorld(double gravityX, double gravityY, const core::Ref<platform::Sprite>& debugLayer) {
     screenBounds_ = std::make_shared<physics::P2AABB>();

@@ -3,10 +3,21 @@
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/utils/Utils.h"
+#include "physics/dynamics/P2Body.h"
 
 namespace plindex {
 
 Actor::Actor() = default;
+
+Actor::~Actor() {
+    // A parked actor's body outlives it only when nothing keeps the actor: the body must not
+    // point at freed memory.
+    if (!body) return;
+    if (Engine::engine)
+        Engine::engine->physicsBridge.releaseBody(*this);
+    else
+        body->setUserData(nullptr);
+}
 
 void Actor::innerUpdate(double, bool hudCheck) {
     if (paused || isCamera || dying || dead || destroyed) return;

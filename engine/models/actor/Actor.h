@@ -19,6 +19,7 @@ namespace plindex {
 class Actor : public platform::Sprite, public physics::P2UserData {
     VOSTRIK_CLASS(Actor)
     Actor();
+    ~Actor() override;
 
     int ID = -1;
     int typeID = 0;

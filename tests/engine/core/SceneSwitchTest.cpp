@@ -288,8 +288,35 @@ TEST_F(SceneSwitchTest, CleanupDestroysEveryBodyOnceAndActorsForgetTheirs) {
 
 TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
     start();
+    const int baselineBodies = engine->physicsBridge.world->getBodyCount();
     std::vector<std::weak_ptr<void>> previous;  // objects of the scenes already left
-    for (int i = 0; i < 20; ++i) {
+    std::vector<std::weak_ptr<Actor>> actors;   // every actor made so far
+    std::vector<std::weak_ptr<core::Object>> listeners;
+    auto alive = [](const auto& weaks) {
+        return std::count_if(weaks.begin(), weaks.end(), [](const auto& w) { return !w.expired(); });
+    };
+    /// An actor with a body and a place in its type's pool list, a listener of its own and one
+    /// its script filed in the engine's list, both holding the actor itself.
+    auto place = [&](int id) {
+        auto actor = std::make_shared<Actor>();
+        actor->ID = id;
+        physics::P2BodyDef def;
+        def.type = physics::P2Body::p2_dynamicBody;
+        actor->body = engine->physicsBridge.world->createBody(def);
+        actor->body->setUserData(actor.get());
+        auto holdsActor = core::Closure::make([actor](std::span<const Value>) { return Value(); });
+        actor->whenDrawingListeners->push(Value(holdsActor));
+        engine->whenUpdatedListeners->push(Value(holdsActor));
+        actor->registerListener(engine->whenUpdatedListeners, Value(holdsActor));
+        engine->actorTables.allActors->set(id, actor);
+        core::IntTable<Value>& pools = engine->actorTables.recycledActorsOfType->table;
+        if (!pools.exists(0)) pools.set(0, Value(core::Array::make()));
+        pools.get(0).array()->push(Value(actor));
+        actors.push_back(actor);
+        listeners.push_back(holdsActor);
+        return actor;
+    };
+    for (int i = 0; i < 100; ++i) {
         const int next = i % 2 ? 1 : 2;
         auto layer = std::make_shared<Layer>(7, "Layer", 0, 1, 1, 1, "normal", nullptr);
         auto table = std::make_shared<ObjectTable<RegularLayer>>();
@@ -299,28 +326,28 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
         frame(10);
         ASSERT_EQ(engine->scene->ID, next);
         scenes->facts_[next].layers = nullptr;  // from here on the engine alone holds the layers
-        for (const auto& w : previous) EXPECT_TRUE(w.expired()) << "after switch " << i;
+        for (const auto& w : previous) ASSERT_TRUE(w.expired()) << "after switch " << i;
+        ASSERT_EQ(alive(actors), 0) << "live actors after switch " << i;
+        ASSERT_EQ(alive(listeners), 0) << "listeners after switch " << i;
+        ASSERT_EQ(engine->physicsBridge.world->getBodyCount(), baselineBodies) << "bodies after switch " << i;
 
-        // An actor with a body whose listeners hold the actor itself.
-        auto actor = std::make_shared<Actor>();
-        actor->ID = 1;
-        physics::P2BodyDef def;
-        def.type = physics::P2Body::p2_dynamicBody;
-        actor->body = engine->physicsBridge.world->createBody(def);
-        actor->body->setUserData(actor.get());
-        auto holdsActor =
-            core::Value(core::Closure::make([actor](std::span<const Value>) { return Value(); }));
-        actor->whenDrawingListeners->push(holdsActor);
-        engine->whenUpdatedListeners->push(holdsActor);
-        engine->actorTables.allActors->set(1, actor);
+        // One actor stays, one is removed and one parked during the scene.
+        place(1);
+        place(2)->dead = true;
+        engine->recycleActor(place(3));
         frame(20);
-        previous = {actor, layer, engine->physicsBridge.world, engine->camera, engine->behaviors};
+        ASSERT_EQ(engine->actorTables.allActors->size(), 1u);
+        ASSERT_EQ(engine->whenUpdatedListeners->length(), 1) << "only the staying actor's listener";
+        ASSERT_EQ(engine->physicsBridge.world->getBodyCount(), baselineBodies + 2) << "the parked body stays";
+        previous = {layer, engine->physicsBridge.world, engine->camera, engine->behaviors};
     }
     previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
     engine->cleanup();
     engine->cleanup();  // a second clean-up finds nothing left to do
     for (size_t i = 0; i < previous.size(); ++i)
         EXPECT_TRUE(previous[i].expired()) << "after the clean-up: " << i;
+    EXPECT_EQ(alive(actors), 0);
+    EXPECT_EQ(alive(listeners), 0);
 }
 
 TEST_F(SceneSwitchTest, AnActorRemovedDuringTheSceneLeavesNoBodyPointingAtIt) {

@@ -1,0 +1,67 @@
+// The actor's base: a display sprite that files the listeners its scripts add and lets go of
+// everything when destroyed.
+#include <gtest/gtest.h>
+
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/Registry.h"
+#include "engine/models/actor/Actor.h"
+#include "platform/display/Sprite.h"
+
+using namespace plindex;
+using core::Value;
+
+namespace {
+Value closure() {
+    return Value(core::Closure::make([](std::span<const Value>) { return Value(); }));
+}
+}  // namespace
+
+TEST(ActorBase, IsADisplaySpriteInTheDisplayListAndByName) {
+    auto a = core::Registry::create("com.plindex.models.Actor");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::Sprite>(a));
+    EXPECT_TRUE(core::Registry::find("com.plindex.models.Actor")->isA(core::Registry::find("platform.display.Sprite")));
+    auto layer = std::make_shared<platform::Sprite>();
+    auto actor = std::static_pointer_cast<Actor>(a);
+    layer->addChild(actor);
+    EXPECT_EQ(actor->parent(), layer.get());
+    core::Registry::set(*actor, "alpha", Value(0.5));
+    EXPECT_DOUBLE_EQ(actor->alpha, 0.5) << "the display object's members are the actor's";
+}
+
+TEST(ActorBase, RemovingAllListenersTakesOutEveryFiledClosureAndNothingElse) {
+    Actor a;
+    auto updated = core::Array::make(), drawn = core::Array::make();
+    const Value mine = closure(), twice = closure(), other = closure();
+    updated->push(other);
+    updated->push(mine);
+    updated->push(twice);
+    updated->push(twice);
+    drawn->push(mine);
+    a.registerListener(updated, mine);
+    a.registerListener(updated, twice);
+    a.registerListener(drawn, mine);
+    EXPECT_EQ(a.allListenerReferences->length(), 2) << "each list is filed once";
+    a.removeAllListeners();
+    EXPECT_EQ(updated->items, std::vector<Value>{other});
+    EXPECT_TRUE(drawn->empty());
+    a.resetListeners();
+    EXPECT_TRUE(a.allListenerReferences->empty());
+}
+
+TEST(ActorBase, DestroyLetsGoOfChildrenAndListenersOnce) {
+    auto a = std::make_shared<Actor>();
+    auto child = std::make_shared<platform::Sprite>();
+    a->addChild(child);
+    a->whenDrawingListeners->push(closure());
+    a->registerListener(core::Array::make(), closure());
+    a->destroy();
+    EXPECT_TRUE(a->destroyed);
+    EXPECT_EQ(a->numChildren(), 0);
+    EXPECT_TRUE(a->whenDrawingListeners && a->whenDrawingListeners->empty()) << "still safe to touch";
+    EXPECT_TRUE(a->allListenerReferences->empty());
+    a->addChild(child);
+    a->destroy();
+    EXPECT_EQ(a->numChildren(), 1) << "a second destroy does nothing";
+}
