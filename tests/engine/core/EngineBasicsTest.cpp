@@ -75,3 +75,41 @@ TEST_F(EngineBasicsTest, ActorsQueuedForTheNextSceneSurviveTheCleanUp) {
     EXPECT_DOUBLE_EQ(d->x, 12.5);
     EXPECT_EQ(d->layer, 3);
 }
+
+TEST_F(EngineBasicsTest, EveryFieldAndStaticIsReachableByNameAndOwnedTablesStayShared) {
+    // The physics world and debug drawer wait for the physics classes' own registry entries.
+    const char* fields[] = {
+        "gravityX", "gravityY", "physicalWidth", "physicalHeight", "leave", "enter", "sceneToEnter",
+        "shakeTimer", "shakeIntensity", "isShaking", "scene", "camera", "channels", "tasks", "regions",
+        "terrainRegions", "joints", "defaultGroup", "root", "colorLayer", "master", "hudLayer",
+        "transitionBitmapLayer", "transitionLayer", "debugLayer", "g", "groups", "reverseGroups",
+        "allActors", "nextID", "actorsPerLayer", "hudActors", "actorsOfType", "recycledActorsOfType",
+        "actorsToCreateInNextScene", "layers", "layersByName", "interactiveLayers", "backgroundLayers",
+        "dynamicTiles", "animatedTiles", "topLayer", "bottomLayer", "middleLayer", "layersToDraw",
+        "tileUpdated", "loadedAtlases", "atlasesToLoad", "atlasesToUnload", "actorsToCreate",
+        "gameAttributes", "behaviors", "lastTime", "acc", "mx", "my", "collisionPairs",
+        "disableCollisionList", "keyPollOccurred", "hasKeyPressedListeners", "shaderLayer", "shaders",
+        "isFullScreen", "stats"};
+    const char* statics[] = {
+        "INTERNAL_SHIFT", "INTERNAL_CTRL", "NO_PHYSICS", "DEBUG_DRAW", "IMG_BASE", "SCALE", "isStandardIOS",
+        "isExtendedIOS", "isIPhone6", "isIPhone6Plus", "isTabletIOS", "engine", "landscape", "cameraX",
+        "cameraY", "screenScaleX", "screenScaleY", "screenOffsetX", "screenOffsetY", "screenWidth",
+        "screenHeight", "sceneWidth", "sceneHeight", "screenWidthHalf", "screenHeightHalf", "paused",
+        "started", "events", "ITERATIONS", "physicsScale", "paddingLeft", "paddingRight", "paddingTop",
+        "paddingBottom", "stage", "STEP_SIZE", "MS_PER_SEC", "elapsedTime", "timeScale"};
+    start();
+    for (const char* n : fields) EXPECT_TRUE(core::Registry::has(*engine, n)) << n;
+    for (const char* n : statics) {
+        bool found = false;
+        core::Registry::getStatic("com.plindex.Engine", n, &found);
+        EXPECT_TRUE(found) << n;
+    }
+
+    Value actors = core::Registry::get(*engine, "allActors");
+    EXPECT_EQ(actors.object(), engine->actorTables.allActors) << "the owner's own table, not a copy";
+    EXPECT_EQ(core::Registry::get(*engine, "allActors").object(), actors.object());
+    core::Registry::set(*engine, "topLayer", Value(3));
+    EXPECT_EQ(engine->layerStack.topLayer, 3);
+    core::Registry::set(*engine, "master", Value());
+    EXPECT_FALSE(engine->layerStack.master) << "written through to the owner";
+}
