@@ -90,6 +90,19 @@ void Registry::boot() {
     s.booted = true;
 }
 
+std::vector<const ClassInfo*> Registry::classes() {
+    boot();
+    std::vector<const ClassInfo*> out;
+    for (const auto& [name, info] : state().byName) out.push_back(info);
+    std::sort(out.begin(), out.end(), [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
+    return out;
+}
+
+void Registry::rerunStaticInits() {
+    for (const ClassInfo* c : classes())
+        if (c->staticInit) c->staticInit();
+}
+
 const ClassInfo* Registry::find(std::string_view name) {
     boot();
     auto& m = state().byName;

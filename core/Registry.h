@@ -201,6 +201,11 @@ public:
     static Value setStatic(std::string_view cls, std::string_view name, const Value& v);
     static Value callStatic(std::string_view cls, std::string_view name, std::span<const Value> args);
 
+    /// Every registered class, in name order.
+    static std::vector<const ClassInfo*> classes();
+    /// Runs every class's static initialisation again, in boot order (the runtime reset).
+    static void rerunStaticInits();
+
     /// Adds a class description to run at boot (used by `VOSTRIK_REGISTER`).
     static void enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&));
 };

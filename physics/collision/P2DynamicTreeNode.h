@@ -21,7 +21,7 @@ public:
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }
 
-    /// Next identifier to hand out; never reset during a run.
+    /// Next identifier to hand out; reset only with the runtime, when no tree is alive.
     static int currentID;
 };
 

@@ -11,7 +11,7 @@ class P2Manifold;
 /// fixtures (P2ContactActor user data), or lets a region take in the actor that entered it.
 class P2ContactListener {
 public:
-    /// The next contact key to hand out; never reset during a run.
+    /// The next contact key to hand out; reset only with the runtime, when no world is alive.
     static int KEY_LOCK;
     static P2ContactListener p2_defaultListener;
 

@@ -49,6 +49,12 @@ private:
 
 void (*P2World::s_lockedChangeHook)(const char* operation) = &defaultLockedChangeHook;
 
+void P2World::resetStatics() {
+    m_warmStarting = true;
+    m_continuousPhysics = false;
+    s_lockedChangeHook = &defaultLockedChangeHook;
+}
+
 P2World::P2World(const P2Vec2& gravity, bool doSleep) : m_gravity(&m_gravityStore), m_allowSleep(doSleep) {
     m_gravityStore = gravity;
     m_warmStarting = true;

@@ -42,6 +42,8 @@ public:
     /// Called with the operation's name when a change is asked for while the world is locked;
     /// the change is refused either way. The default prints a line to stderr.
     static void (*s_lockedChangeHook)(const char* operation);
+    /// Puts the class-wide switches and the locked-change hook back to their start values.
+    static void resetStatics();
 
     using QueryCallback = P2FunctionRef<bool(P2Fixture*)>;
     using RayCastCallback =

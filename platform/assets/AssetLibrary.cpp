@@ -18,6 +18,8 @@ std::map<std::string, std::shared_ptr<AssetLibrary>>& libraries() {
     return libs;
 }
 
+bool initDone = false;
+
 void missing(const std::string& id) {
     core::log("Assets", 1, "Could not find asset: " + id);
 }
@@ -25,13 +27,17 @@ void missing(const std::string& id) {
 }  // namespace
 
 void AssetLibrary::init() {
-    static bool done = false;
-    if (done) return;
+    if (initDone) return;
     AssetManifest m;
     std::error_code ec;
     if (std::filesystem::exists("manifest", ec)) m = AssetManifest::load("manifest");
     registerLibrary("default", std::make_shared<AssetLibrary>("", std::move(m)));
-    done = true;
+    initDone = true;
+}
+
+void AssetLibrary::reset() {
+    libraries().clear();
+    initDone = false;
 }
 
 AssetLibrary* AssetLibrary::get(const std::string& name) {

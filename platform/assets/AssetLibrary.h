@@ -24,6 +24,8 @@ public:
     /// The library registered under `name` ("default" is made on first use); nullptr when none.
     static AssetLibrary* get(const std::string& name = "default");
     static void registerLibrary(const std::string& name, std::shared_ptr<AssetLibrary> lib);
+    /// Forgets every library with its caches; the next `init` reads the manifest again.
+    static void reset();
 
     /// `root` is prefixed to every path ("" for the working directory).
     explicit AssetLibrary(std::string root = "", AssetManifest manifest = {});

@@ -53,4 +53,9 @@ int Collector::count() {
     return state().collections;
 }
 
+void Collector::reset() {
+    State fresh;
+    std::swap(state(), fresh);  // releasing may run destructors that reach the collector
+}
+
 }  // namespace platform

@@ -21,6 +21,8 @@ public:
     static size_t collect();
     /// Collections so far.
     static int count();
+    /// Drops the deferred references and the hooks and starts the count again.
+    static void reset();
 };
 
 }  // namespace platform

@@ -1,11 +1,23 @@
-// Shared entry of every test binary: boots the class registry and turns broken invariants into
-// test failures.
+// Shared entry of every test binary: boots the class registry, turns broken invariants into
+// test failures and resets the runtime's statics around every test.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "core/Fatal.h"
 #include "core/Registry.h"
+#include "support/RuntimeReset.h"
+
+namespace {
+
+// Runs before the fixture is made and after it is gone, so fixtures start from a fresh runtime
+// whatever ran before them (shuffled, repeated or alone).
+class RuntimeResetListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { testsupport::resetRuntime(); }
+    void OnTestEnd(const testing::TestInfo&) override { testsupport::resetRuntime(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -14,5 +26,6 @@ int main(int argc, char** argv) {
         throw std::logic_error("assertion failed: " + message);
     });
     core::Registry::boot();
+    testing::UnitTest::GetInstance()->listeners().Append(new RuntimeResetListener);
     return RUN_ALL_TESTS();
 }

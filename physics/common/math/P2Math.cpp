@@ -21,12 +21,17 @@ P2Vec2& pooledOf(const P2Vec2& r) {
     return pooledOf(r.x, r.y);
 }
 
+constexpr std::uint64_t kRandomSeed = 0x5eed5eedULL;
+std::mt19937_64 g_random(kRandomSeed);
+
 double uniform01() {
-    static std::mt19937_64 engine(0x5eed5eedULL);
-    static std::uniform_real_distribution<double> dist(0.0, 1.0);
-    return dist(engine);
+    return std::uniform_real_distribution<double>(0.0, 1.0)(g_random);
 }
 }  // namespace
+
+void P2Math::resetRandom() {
+    g_random.seed(kRandomSeed);
+}
 
 bool P2Math::isValid(double x) {
     return std::isfinite(x);

@@ -81,6 +81,8 @@ public:
     static double random();
     /// Uniform in [lo, hi).
     static double randomRange(double lo, double hi);
+    /// Starts the random sequence again from its fixed seed.
+    static void resetRandom();
     /// Smallest power of two strictly greater than x (x >= 0); 0 for negative x.
     static std::int32_t nextPowerOfTwo(std::int32_t x);
     static bool isPowerOfTwo(std::int32_t x) { return x > 0 && (x & (x - 1)) == 0; }

@@ -31,6 +31,11 @@ void P2Vec2::freePool() {
     pooli = 0;
 }
 
+void P2Vec2::resetPool() {
+    pooli = 0;
+    g_poolLength = 0;
+}
+
 int P2Vec2::poolLength() {
     return g_poolLength;
 }

@@ -94,6 +94,8 @@ public:
     static P2Vec2& getFromPool();
     /// Makes the whole pool reusable from slot 0 (first action of every world step).
     static void freePool();
+    /// Starts the pool afresh: index and length 0 (no pooled reference may be held).
+    static void resetPool();
     /// Index of the next pool slot to hand out.
     static int pooli;
     /// Number of vectors the pool has created so far (never more than 501).

@@ -1,0 +1,4 @@
+#include "platform/Runtime.h"
+#include "support/RuntimeReset.h"
+
+void testsupport::resetRuntime() { platform::resetRuntime(); }
