@@ -36,6 +36,12 @@ platform::Application& ApplicationMain::app() {
     return *current();
 }
 
+void ApplicationMain::reset() {
+    current().reset();
+    makeBackend = nullptr;
+    contentFolder.clear();
+}
+
 void ApplicationMain::start() {
     std::unique_ptr<platform::Backend> backend =
         makeBackend ? makeBackend() : std::unique_ptr<platform::Backend>(new platform::GLBackend());

@@ -30,6 +30,9 @@ class ApplicationMain : public core::Object {
     static inline std::string contentFolder;
     /// The running application.
     static platform::Application& app();
+    /// Closes the running application and forgets the back end and content folder (between
+    /// test runs; the game's and engine's statics have their own resets).
+    static void reset();
 
 private:
     static void onWindowReady();

@@ -22,6 +22,33 @@ MyAssets::MyAssets() {
         plindex::Input::define(name, core::Value(core::Array::make({core::Value(key)})));
 }
 
+void MyAssets::resetStatics() {
+    landscape = true;
+    autorotate = false;
+    stretchToFit = false;
+    scaleToFit1 = false;
+    scaleToFit2 = false;
+    scaleToFit3 = true;
+    stageWidth = 480;
+    stageHeight = 320;
+    initSceneID = 7;
+    physicsMode = 0;
+    gameScale = 2.0;
+    gameImageBase = "2x";
+    antialias = true;
+    pixelsnap = false;
+    startInFullScreen = true;
+    scaleMode = 5;
+    adPositionBottom = true;
+    testAds = false;
+    releaseMode = true;
+    showConsole = false;
+    debugDraw = false;
+    always1x = false;
+    maxScale = 4.0;
+    disableBackButton = false;
+}
+
 void MyAssets::loadResources(core::Ref<core::StrMap> assets) {
     if (assets) plindex::AssetList::loadResources(*assets);
 }

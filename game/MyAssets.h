@@ -39,6 +39,8 @@ class MyAssets : public plindex::AssetLoader {
     static inline bool always1x = false;
     static inline double maxScale = 4.0;
     static inline bool disableBackButton = false;
+    /// Puts every setting above back to its start value (the screen set-up rewrites some).
+    static void resetStatics();
 
     /// Loads every listed image (and font description, as text) under its cache key.
     void loadResources(core::Ref<core::StrMap> assets) override;

@@ -5,6 +5,17 @@
 
 namespace plindex {
 
+void Script::resetStatics() {
+    engine = nullptr;
+    mpx = mpy = mrx = mry = 0;
+    lastCreatedActor = nullptr;
+    lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = core::Value();
+    CHANNELS = 32;
+    FRONT = 0;
+    MIDDLE = 1;
+    BACK = 2;
+}
+
 VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
     c.staticField("engine", &Script::engine)
         .staticField("mpx", &Script::mpx)

@@ -18,6 +18,9 @@ class Script : public core::Object {
     static inline core::Value lastCreatedJoint, lastCreatedRegion, lastCreatedTerrainRegion;
     static inline int CHANNELS = 32;  ///< number of sound channels
     static inline int FRONT = 0, MIDDLE = 1, BACK = 2;
+
+    /// Puts every static above back to its start value.
+    static void resetStatics();
 };
 
 }  // namespace plindex

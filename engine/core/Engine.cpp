@@ -31,9 +31,11 @@
 namespace plindex {
 
 namespace {
+constexpr std::uint64_t kRandomSeed = 0x5eed;
+std::mt19937_64 randomGenerator(kRandomSeed);
+
 double defaultRandom() {
-    static std::mt19937_64 gen(0x5eed);
-    return std::uniform_real_distribution<double>(0.0, 1.0)(gen);
+    return std::uniform_real_distribution<double>(0.0, 1.0)(randomGenerator);
 }
 }  // namespace
 
@@ -45,6 +47,8 @@ Engine::Engine() {
 Engine::~Engine() = default;
 
 void Engine::resetStatics() {
+    INTERNAL_SHIFT = "iSHIFT";
+    INTERNAL_CTRL = "iCTRL";
     NO_PHYSICS = false;
     DEBUG_DRAW = false;
     IMG_BASE.clear();
@@ -60,13 +64,19 @@ void Engine::resetStatics() {
     screenWidthHalf = screenHeightHalf = 0;
     paused = false;
     started = false;
+    events = std::make_shared<EventMaster>();
+    ITERATIONS = 3;
+    physicsScale = 10.0;
     paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
     stage = nullptr;
+    STEP_SIZE = 10;
+    MS_PER_SEC = 1000;
     elapsedTime = 0;
     timeScale = 1.0;
     debugDrawer = nullptr;
     timer = platform::getTimer;
     random = defaultRandom;
+    randomGenerator.seed(kRandomSeed);
 }
 
 // ---- units ----

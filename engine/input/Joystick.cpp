@@ -26,6 +26,12 @@ int Joystick::viewOffsetX = 0;
 int Joystick::viewOffsetY = 0;
 bool Joystick::initialized = false;
 
+void Joystick::resetStatics() {
+    joystickMap = nullptr;
+    viewOffsetX = viewOffsetY = 0;
+    initialized = false;
+}
+
 Joystick::Joystick() = default;
 Joystick::~Joystick() = default;
 

@@ -46,6 +46,8 @@ class Joystick : public platform::Sprite {
     static core::Ref<core::IntMap> joystickMap;  ///< ID to joystick; made by the first `start`
     static int viewOffsetX, viewOffsetY;         ///< screen offset when the first joystick started
     static bool initialized;
+    /// Forgets every joystick and the screen offset (the statics above back to their start values).
+    static void resetStatics();
 
     /// Hooks the stage's touch (or mouse) events to this joystick.
     virtual void start();

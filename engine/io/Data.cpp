@@ -43,12 +43,14 @@ core::Value readImage(const std::string& path) {
     return core::Value(std::dynamic_pointer_cast<platform::BitmapData>(obj));
 }
 
+core::Ref<AssetLoader> makeLoader() {
+    return std::dynamic_pointer_cast<AssetLoader>(core::Registry::create("scripts.MyAssets"));
+}
+
 }  // namespace
 
 std::function<std::string(const std::string&)> Data::textSource = readText;
-std::function<core::Ref<AssetLoader>()> Data::loaderFactory = [] {
-    return std::dynamic_pointer_cast<AssetLoader>(core::Registry::create("scripts.MyAssets"));
-};
+std::function<core::Ref<AssetLoader>()> Data::loaderFactory = makeLoader;
 std::function<core::Value(const std::string&)> Data::imageSource = readImage;
 
 std::string Data::graphicPath(const std::string& file) {
@@ -87,6 +89,12 @@ core::Ref<Data> Data::get() {
         throw;
     }
     return data;
+}
+
+void Data::resetSources() {
+    textSource = readText;
+    loaderFactory = makeLoader;
+    imageSource = readImage;
 }
 
 void Data::reset() {

@@ -51,6 +51,8 @@ class Data : public core::Object {
     static core::Ref<Data> get();
     /// Forgets the singleton, the game model and the resources' shared state (tests, tools).
     static void reset();
+    /// Puts the three sources below back to the program's own (files, asset library, MyAssets).
+    static void resetSources();
 
     /// How data texts are read: the asset library by default; tests put in-memory files here.
     /// Returns the empty text for a file that cannot be read.

@@ -20,6 +20,8 @@ class Font : public Resource {
 
     /// The default font's bitmap font; null until a default font loads.
     static core::Ref<BitmapFont> defaultFont;
+    /// Forgets the default font (the next font without a description loads it again).
+    static void resetStatics() { defaultFont = nullptr; }
 
     void loadGraphics() override;
     void unloadGraphics() override;

@@ -14,6 +14,11 @@ namespace plindex {
 double SoundChannel::masterVolume = 1.0;
 bool SoundChannel::muted = false;
 
+void SoundChannel::resetStatics() {
+    masterVolume = 1.0;
+    muted = false;
+}
+
 SoundChannel::SoundChannel(core::Value engine, int channelNum)
     : channelNum(channelNum),
       engine(engine.object()),

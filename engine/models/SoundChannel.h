@@ -36,6 +36,8 @@ class SoundChannel : public core::Object {
     /// Multiplies every channel's volume.
     static double masterVolume;
     static bool muted;
+    /// Full master volume, not muted.
+    static void resetStatics();
 
     virtual core::Ref<platform::AudioChannel> playSound(core::Ref<Sound> clip);
     virtual core::Ref<platform::AudioChannel> loopSound(core::Ref<Sound> clip);

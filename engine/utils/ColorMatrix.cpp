@@ -46,6 +46,16 @@ double ColorMatrix::LUMA_G2 = 0.6094;
 double ColorMatrix::LUMA_B2 = 0.082;
 double ColorMatrix::INV3 = 1.0 / 3.0;
 
+void ColorMatrix::resetWeights() {
+    LUMA_R = 0.212671;
+    LUMA_G = 0.71516;
+    LUMA_B = 0.072169;
+    LUMA_R2 = 0.3086;
+    LUMA_G2 = 0.6094;
+    LUMA_B2 = 0.082;
+    INV3 = 1.0 / 3.0;
+}
+
 ColorMatrix::ColorMatrix() : matrix(core::Array::make()) {
     identity();
 }

@@ -89,6 +89,8 @@ class ColorMatrix : public core::Object {
     static double LUMA_R, LUMA_G, LUMA_B;
     static double LUMA_R2, LUMA_G2, LUMA_B2;
     static double INV3;
+    /// Puts the luminance weights above back to their start values.
+    static void resetWeights();
 
     /// m11 .. m15, m21 .. m45 in flat order.
     Coefficients m{};

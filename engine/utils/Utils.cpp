@@ -10,6 +10,7 @@
 #include "core/Array.h"
 #include "core/StrMap.h"
 #include "platform/geom/Point.h"
+#include "platform/audio/SoundTransform.h"
 #include "platform/geom/Rectangle.h"
 
 namespace plindex {
@@ -35,6 +36,18 @@ core::Ref<platform::Point> Utils::point2 = std::make_shared<platform::Point>();
 core::Ref<platform::Rectangle> Utils::rect = std::make_shared<platform::Rectangle>();
 double Utils::_time = 0;
 double (*Utils::clock)() = &secondsSinceStart;
+
+void Utils::resetStatics() {
+    point = std::make_shared<platform::Point>();
+    point2 = std::make_shared<platform::Point>();
+    rect = std::make_shared<platform::Rectangle>();
+    _time = 0;
+    clock = &secondsSinceStart;
+    camera = std::make_shared<platform::Point>();
+    _volume = 1;
+    _pan = 0;
+    _soundTransform = std::make_shared<platform::SoundTransform>(1, 0);
+}
 
 // ---- numbers, angles and distances ----
 

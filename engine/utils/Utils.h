@@ -38,6 +38,9 @@ class Utils : public core::Object {
     static double _time;
     /// The time stamp source of `timeFlag` (seconds, fractional); replaceable for tests.
     static double (*clock)();
+    /// Puts the changing statics (scratch objects, time mark and clock, camera point, kept volume
+    /// and pan) back to their start values.
+    static void resetStatics();
 
     // Numbers, angles and distances.
     /// True only for exactly "true".

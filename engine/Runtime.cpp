@@ -1,0 +1,42 @@
+#include "engine/Runtime.h"
+
+#include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/io/Data.h"
+#include "engine/models/Font.h"
+#include "engine/models/SoundChannel.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/Tileset.h"
+#include "engine/utils/ColorMatrix.h"
+#include "engine/utils/Utils.h"
+#include "physics/Runtime.h"
+#include "platform/Runtime.h"
+#include "platform/geom/Rectangle.h"
+
+namespace plindex {
+
+void resetRuntime() {
+    // Input first: it takes its listeners off the stage while the stage is still reachable.
+    Input::reset();
+    Joystick::resetStatics();
+    Script::resetStatics();
+    Engine::resetStatics();
+    ProjectSettings::CLASS_NAME = "scripts.MyAssets";
+    Data::reset();
+    Data::resetSources();
+    setSceneSource(nullptr);
+    Font::resetStatics();
+    SoundChannel::resetStatics();
+    ColorMatrix::resetWeights();
+    Utils::resetStatics();
+    Tile::rect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
+    Tileset::temp = nullptr;
+    physics::resetRuntime();
+    platform::resetRuntime();
+}
+
+}  // namespace plindex
