@@ -42,10 +42,18 @@ void DataSceneSource::unload(Scene& scene) {
     scene.unload();
 }
 
-SceneSource::SceneFacts DataSceneSource::facts(Scene&) {
-    // Size, gravity and atlases come with the scene's file; until the scene reader fills them in
-    // a scene keeps the stage's size, no gravity and only the atlases already loaded for all.
-    return SceneFacts{};
+SceneSource::SceneFacts DataSceneSource::facts(Scene& scene) {
+    SceneFacts f;
+    f.width = scene.sceneWidth;
+    f.height = scene.sceneHeight;
+    f.gravityX = scene.gravityX;
+    f.gravityY = scene.gravityY;
+    f.atlases = scene.atlases;
+    f.retainsAtlases = scene.retainsAtlases;
+    f.layers = scene.layers;
+    f.animatedTiles = scene.animatedTiles;
+    f.colorBackground = scene.colorBackground;
+    return f;
 }
 
 bool DataSceneSource::atlasForAllScenes(int atlasID) {

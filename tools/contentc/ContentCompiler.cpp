@@ -10,6 +10,7 @@
 
 #include "Glyphs.h"
 #include "Image.h"
+#include "Scenes.h"
 #include "TextTree.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,7 @@ struct Compiler {
     std::map<int, std::pair<int, int>> autotileFormats;  // id -> (across, down)
     std::vector<std::string> assetList;                  // lines of assetlist.txt
     std::unique_ptr<Node> game, resources, scenes;
+    std::vector<std::pair<int, std::string>> sceneList;
     int written = 0;
 
     void image(const std::string& set, const std::string& file, const Image& img) {
@@ -112,11 +114,17 @@ struct Compiler {
                 game = std::move(tree);
             else if (stem == "resources")
                 resources = std::move(tree);
-            else if (stem == "scenes")
-                scenes = std::move(tree);
         }
-        if (!game || !resources || !scenes)
-            throw ContentError("content/data needs game.vc, resources.vc and scenes.vc");
+        if (!game || !resources) throw ContentError("content/data needs game.vc and resources.vc");
+    }
+
+    /// The scene list and every scene's files, from content/scenes/scenes.vc.
+    void compileSceneFiles() {
+        fs::path p = src / "scenes" / "scenes.vc";
+        scenes = parseTextTree(readFile(p), p.string());
+        if (scenes->children.size() != 1) throw ContentError(p.string() + ": needs exactly one root element");
+        sceneList = compileScenes(*scenes->children[0], out / "data");
+        written += int(sceneList.size());
     }
 
     void readFormats() {
@@ -300,8 +308,7 @@ struct Compiler {
             "# Preloaded assets (kind, file under assets/graphics/<image set>/, cache key) and the scene "
             "table.\n";
         for (auto& l : assetList) text += l + "\n";
-        for (auto& s : scenes->children[0]->children)
-            text += "scene " + s->at("id") + " " + s->at("name") + "\n";
+        for (auto& [id, name] : sceneList) text += "scene " + std::to_string(id) + " " + name + "\n";
         writeFile(out / "data" / "assetlist.txt", text);
     }
 };
@@ -318,6 +325,7 @@ int main(int argc, char** argv) {
         c.src = argv[1];
         c.out = argv[2];
         c.compileData();
+        c.compileSceneFiles();
         c.readFormats();
         c.compileResources();
         c.writeAssetList();

@@ -5,22 +5,26 @@ namespace plindex {
 
 class TileLayer;
 
-/// A scene layer that holds tiles and actors: the tiles, the actors' container above them and two
-/// overlays for immediate drawing.
+/// A scene layer that holds tiles and actors. Stacking, bottom to top: the tiles, the
+/// containers under, of and over the actors, and two overlays for immediate drawing.
 class Layer : public RegularLayer {
     VOSTRIK_CLASS(Layer)
+    /// A null tile layer gets an empty one without cells.
     Layer(int ID, std::string layerName, int order, double scrollFactorX, double scrollFactorY,
           double opacity, const std::string& blendMode, core::Ref<TileLayer> tiles);
 
     core::Ref<TileLayer> tiles;
+    core::Ref<platform::Sprite> underActors;
+    core::Ref<platform::Sprite> overActors;
     core::Ref<platform::Sprite> actorContainer;
     core::Ref<platform::Sprite> overlay;
     core::Ref<platform::Sprite> bitmapOverlay;
     int color = 0;
-    bool drawnOn = false;
-    bool cameraMoved = false;  ///< the view moved into another tile column or row
-    double cameraOldX = 0, cameraOldY = 0;
-    int tileWidth = 0, tileHeight = 0;  ///< game pixels; 0 means every movement counts
+    bool drawnOn = true;
+    /// The view crossed into another tile column or row since the tiles were last drawn.
+    bool cameraMoved = true;
+    int cameraOldX = 1, cameraOldY = 1;  ///< tile column and row of the view at the last move
+    int tileWidth = 0, tileHeight = 0;   ///< game pixels (the tile layer's); 0: every move counts
 
     void updatePosition(double x, double y, double elapsedTime) override;
 };

@@ -1,18 +1,224 @@
 #include "engine/models/scene/TileLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/IntMap.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/models/Scene.h"
+#include "engine/models/scene/Autotile.h"
+#include "engine/models/scene/AutotileFormat.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileGrid.h"
+#include "engine/models/scene/Tileset.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Tilesheet.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+
 namespace plindex {
 
-void TileLayer::draw(int x, int y) {
-    ++draws;
-    lastX = x;
-    lastY = y;
+namespace {
+
+struct Neighbour {
+    int flag, dx, dy;
+};
+// Same order as the flag map: TL, TR, BL, BR, T, B, L, R.
+constexpr Neighbour kNeighbours[] = {
+    {Autotile::CORNER_TL, -1, -1}, {Autotile::CORNER_TR, 1, -1}, {Autotile::CORNER_BL, -1, 1},
+    {Autotile::CORNER_BR, 1, 1},   {Autotile::SIDE_T, 0, -1},    {Autotile::SIDE_B, 0, 1},
+    {Autotile::SIDE_L, -1, 0},     {Autotile::SIDE_R, 1, 0},
+};
+
+/// Source rectangles by tile-set ID x multiplier + tile ID, shared by every layer and scene.
+core::IntTable<core::Ref<platform::Rectangle>>& cacheSource() {
+    static core::IntTable<core::Ref<platform::Rectangle>> table;
+    return table;
 }
 
-VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "") {
-    c.constructor<>()
-        .method<&TileLayer::draw>("draw")
+int blendFlag(const std::string& name) {
+    if (name == "ADD") return platform::Tilesheet::TILE_BLEND_ADD;
+    if (name == "MULTIPLY") return platform::Tilesheet::TILE_BLEND_MULTIPLY;
+    if (name == "SCREEN") return platform::Tilesheet::TILE_BLEND_SCREEN;
+    return 0;
+}
+
+/// Consecutive cells drawn from the same sheet go out as one batch call; the records keep their
+/// row-major order, so the picture is the same as one call per cell.
+class Batcher {
+public:
+    Batcher(platform::Graphics& g, bool smooth, int flags) : g_(g), smooth_(smooth), flags_(flags) {}
+    ~Batcher() { flush(); }
+    void add(platform::Tilesheet* sheet, double x, double y, double index) {
+        if (sheet != sheet_) flush();
+        sheet_ = sheet;
+        records_.push_back(x);
+        records_.push_back(y);
+        records_.push_back(index);
+    }
+    void flush() {
+        if (sheet_ && !records_.empty()) sheet_->drawTiles(g_, records_, smooth_, flags_);
+        records_.clear();
+        sheet_ = nullptr;
+    }
+
+private:
+    platform::Graphics& g_;
+    bool smooth_;
+    int flags_;
+    platform::Tilesheet* sheet_ = nullptr;
+    std::vector<double> records_;
+};
+
+}  // namespace
+
+TileLayer::TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int numCols, int numRows)
+    : layerID(layerID),
+      zOrder(zOrder),
+      rows(size_t(std::max(0, numRows)), std::vector<core::Ref<Tile>>(size_t(std::max(0, numCols)))),
+      autotileData(size_t(std::max(0, numRows)), std::vector<int>(size_t(std::max(0, numCols)), 0)),
+      scene(scene),
+      tileWidth(scene ? scene->tileWidth : 0),
+      tileHeight(scene ? scene->tileHeight : 0),
+      numRows(std::max(0, numRows)),
+      numCols(std::max(0, numCols)),
+      flashPoint(std::make_shared<platform::Point>(0, 0)) {}
+
+TileLayer::~TileLayer() = default;
+
+core::Ref<core::IntMap> TileLayer::autotileFlagPointMap() {
+    static core::Ref<core::IntMap> map = [] {
+        auto m = core::IntMap::make();
+        for (const Neighbour& n : kNeighbours)
+            m->table.set(n.flag, core::Value(std::make_shared<platform::Point>(n.dx, n.dy)));
+        return m;
+    }();
+    return map;
+}
+
+void TileLayer::reset() {
+    alpha = 1;
+}
+
+void TileLayer::mountGrid() {
+    if (!grid) return;
+    gridMounted = true;
+}
+
+void TileLayer::setTileAt(int row, int col, core::Ref<Tile> tile, bool updateAutotiles) {
+    if (col < 0 || row < 0 || col >= numCols || row >= numRows) return;
+    if (noTiles && tile) noTiles = false;
+    core::Ref<Tile>& cell = rows[size_t(row)][size_t(col)];
+    if (updateAutotiles) updateAutotiles = (cell && !cell->autotiles.empty()) || (tile && !tile->autotiles.empty());
+    cell = std::move(tile);
+    autotileData[size_t(row)][size_t(col)] = 0;
+    if (updateAutotiles) updateAutotilesNear(row, col);
+}
+
+core::Ref<Tile> TileLayer::getTileAt(int row, int col) const {
+    if (col < 0 || row < 0 || col >= numCols || row >= numRows) return nullptr;
+    const auto& r = rows[size_t(row)];
+    return size_t(col) < r.size() ? r[size_t(col)] : nullptr;
+}
+
+void TileLayer::updateAutotilesNear(int row, int col) {
+    for (int y = row - 1; y <= row + 1; ++y)
+        for (int x = col - 1; x <= col + 1; ++x)
+            if (x >= 0 && x < numCols && y >= 0 && y < numRows) updateAutotile(y, x);
+}
+
+void TileLayer::updateAutotile(int row, int col) {
+    core::Ref<Tile> t = getTileAt(row, col);
+    if (!t || t->autotiles.empty() || !t->autotileFormat) return;
+    int flags = 0;
+    for (const Neighbour& n : kNeighbours) {
+        const int x = col + n.dx, y = row + n.dy;
+        if (x < 0 || x >= numCols || y < 0 || y >= numRows) continue;
+        if (getTileAt(y, x) != t) flags |= n.flag;
+    }
+    const auto& index = t->autotileFormat->animIndex;
+    autotileData[size_t(row)][size_t(col)] = size_t(flags) < index.size() ? index[size_t(flags)] : 0;
+}
+
+void TileLayer::draw(int vx, int vy) {
+    ++draws;
+    lastX = vx;
+    lastY = vy;
+    if (noTiles) return;
+    graphics().clear();
+    drawnCells = 0;
+    const int tw = tileWidth, th = tileHeight;
+    if (tw <= 0 || th <= 0) return;
+    const double S = Engine::SCALE;
+    vx = int(std::floor(std::abs(double(vx))));
+    vy = int(std::floor(std::abs(double(vy))));
+    firstCol = core::truncToInt(vx / S / tw);
+    firstRow = core::truncToInt(vy / S / th);
+    endCol = std::min(numCols, core::truncToInt(Engine::screenWidth / double(tw)) + 2 + firstCol);
+    endRow = std::min(numRows, core::truncToInt(Engine::screenHeight / double(th)) + 2 + firstRow);
+    const bool smooth = ProjectSettings::getBool("antialias");
+    Batcher batch(graphics(), smooth, blendFlag(blendName));
+    auto& cache = cacheSource();
+    for (int y = firstRow; y < endRow; ++y)
+        for (int x = firstCol; x < endCol; ++x) {
+            core::Ref<Tile> t = rows[size_t(y)][size_t(x)];
+            if (!t) continue;
+            core::Ref<Tileset> set = t->parent.lock();
+            if (!set) continue;
+            const int key = set->ID * TILESET_CACHE_MULTIPLIER + t->tileID;
+            if (!cache.exists(key) || t->updateSource) {
+                core::Ref<platform::Rectangle> r;
+                if (t->pixels || !t->autotiles.empty()) {
+                    r = t->getSource(tw, th);
+                    t->updateSource = false;
+                } else {
+                    r = std::make_shared<platform::Rectangle>(*set->getImageSourceForTile(t->tileID, tw, th));
+                }
+                while (cache.remove(key)) {
+                }
+                cache.set(key, std::move(r));
+            }
+            // An autotile draws the sub-tile of the cell's variant, at the frame of the tile
+            // itself: only the tile is advanced by the engine, never its sub-tiles.
+            const int frame = t->currFrame;
+            if (!t->autotiles.empty()) {
+                const int v = autotileData[size_t(y)][size_t(x)];
+                if (v < 0 || size_t(v) >= t->autotiles.size() || !t->autotiles[size_t(v)]) continue;
+                t = t->autotiles[size_t(v)];
+            }
+            pixels = t->pixels ? t->pixels : set->pixels;
+            flashPoint->x = x * tw * S;
+            flashPoint->y = y * th * S;
+            if (t->data) {
+                batch.add(t->data.get(), flashPoint->x, flashPoint->y, frame);
+            } else if (set->tilesheet) {
+                const int* index = set->sheetMap.find(t->tileID);
+                batch.add(set->tilesheet.get(), flashPoint->x, flashPoint->y, index ? *index : 0);
+            }
+            ++drawnCells;
+        }
+}
+
+VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
+    c.field("layerID", &TileLayer::layerID)
+        .field("zOrder", &TileLayer::zOrder)
+        .field("numRows", &TileLayer::numRows)
+        .field("numCols", &TileLayer::numCols)
+        .field("blendName", &TileLayer::blendName)
+        .field("noTiles", &TileLayer::noTiles)
+        .field("flashPoint", &TileLayer::flashPoint)
+        .staticCustom("TILESET_CACHE_MULTIPLIER", [] { return core::Value(TileLayer::TILESET_CACHE_MULTIPLIER); }, nullptr)
+        .staticCustom("autotileFlagPointMap", [] { return core::Value(TileLayer::autotileFlagPointMap()); }, nullptr)
+        .method<&TileLayer::reset>("reset")
         .method<&TileLayer::clearBitmap>("clearBitmap")
-        .method<&TileLayer::mountGrid>("mountGrid");
+        .method<&TileLayer::setPosition>("setPosition")
+        .method<&TileLayer::mountGrid>("mountGrid")
+        .method<&TileLayer::setTileAt>("setTileAt")
+        .method<&TileLayer::getTileAt>("getTileAt")
+        .method<&TileLayer::updateAutotilesNear>("updateAutotilesNear")
+        .method<&TileLayer::updateAutotile>("updateAutotile")
+        .method<&TileLayer::draw>("draw");
 }
 
 }  // namespace plindex

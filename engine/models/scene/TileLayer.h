@@ -1,23 +1,75 @@
 #pragma once
-#include "core/Registry.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Sprite.h"
+
+namespace core {
+class IntMap;
+}
+namespace platform {
+class BitmapData;
+class Point;
+}  // namespace platform
 
 namespace plindex {
 
-/// The tiles of one scene layer, drawn for the view offset.
-class TileLayer : public core::Object {
-    VOSTRIK_CLASS(TileLayer)
-    TileLayer() = default;
+class Scene;
+class Tile;
+class TileGrid;
 
-    int draws = 0;             ///< times the visible tiles were drawn
-    int lastX = 0, lastY = 0;  ///< view offset of the last draw, drawn pixels
+/// The tile grid of one interactive scene layer and the display object that shows it: which tile
+/// stands in each cell and which autotile variant it shows, drawn for the part the camera sees.
+/// Cells are addressed (row, column).
+class TileLayer : public platform::Sprite {
+    VOSTRIK_CLASS(TileLayer)
+    /// Note the order: columns before rows. The cell size is the scene's tile size (0 without a
+    /// scene).
+    TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int numCols, int numRows);
+    ~TileLayer() override;
+
+    int layerID;
+    int zOrder;
+    std::vector<std::vector<core::Ref<Tile>>> rows;
+    /// Per cell, the autotile variant to draw; 0 for other cells.
+    std::vector<std::vector<int>> autotileData;
+    /// Solid cells from the tiles' collision IDs; null for a layer made without tile data.
+    std::shared_ptr<TileGrid> grid;
+    std::weak_ptr<Scene> scene;
+    int tileWidth = 0, tileHeight = 0;  ///< game pixels, the scene's
+    int numRows, numCols;
+    std::string blendName = "NORMAL";
+    std::shared_ptr<platform::BitmapData> pixels;  ///< the image of the tile drawn last
+    core::Ref<platform::Point> flashPoint;          ///< where the last tile was drawn
+    bool noTiles = true;  ///< no tile was ever put in; `draw` does nothing
+
+    // What the draws did, for the engine's statistics and tests.
+    int draws = 0;             ///< times a redraw was asked for
+    int lastX = 0, lastY = 0;  ///< view offset of the last redraw request
+    int drawnCells = 0;        ///< cells drawn by the last redraw
+    int firstCol = 0, firstRow = 0, endCol = 0, endRow = 0;  ///< its window (ends exclusive)
     bool gridMounted = false;
 
-    /// Redraws the visible tiles for the view offset (scroll factor times camera offset).
-    virtual void draw(int x, int y);
-    /// Nothing on this build.
+    static constexpr int TILESET_CACHE_MULTIPLIER = 1000000;
+    /// Autotile flag to its neighbour offset (column, row): TL, TR, BL, BR, T, B, L, R.
+    static core::Ref<core::IntMap> autotileFlagPointMap();
+
+    virtual void reset();
     virtual void clearBitmap() {}
-    /// Builds the layer's tile collision grid for the simple collision.
-    virtual void mountGrid() { gridMounted = true; }
+    virtual void setPosition(double, double) {}
+    /// Builds the layer's collision counterpart for the simple collision (no grid: nothing).
+    virtual void mountGrid();
+    /// Puts a tile (null clears) into a cell; cells outside the layer are ignored. With
+    /// `updateAutotiles`, the 3 x 3 block around it is recomputed when an autotile is involved.
+    virtual void setTileAt(int row, int col, core::Ref<Tile> tile, bool updateAutotiles = true);
+    /// Null outside the layer.
+    virtual core::Ref<Tile> getTileAt(int row, int col) const;
+    virtual void updateAutotilesNear(int row, int col);
+    virtual void updateAutotile(int row, int col);
+    /// Redraws the cells the view sees; vx, vy: the view offset in drawn pixels (its sign is
+    /// ignored).
+    virtual void draw(int vx, int vy);
 };
 
 }  // namespace plindex

@@ -2,6 +2,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/G.h"
 #include "engine/models/scene/Layer.h"
+#include "engine/models/scene/TileGrid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/layers/BackgroundLayer.h"
 #include "platform/display/Graphics.h"
@@ -110,6 +111,7 @@ TEST_F(LayersTest, DrawPassAimsTheContextAtEachDrawingActorsLayer) {
     quiet->layerID = 2;
     quiet->whenDrawingListeners = core::Array::make();
     engine->actorTables.allActors->set(1, quiet);
+    l->drawnOn = false;  // a new layer counts as drawn on
     frame(1);
     EXPECT_FALSE(l->drawnOn) << "an actor without when-drawing listeners touches nothing";
 
@@ -191,10 +193,13 @@ TEST_F(LayersTest, TilesRedrawOnlyWhenTheViewCrossesATileOrATileAnimates) {
 TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
     enginetest::TestSettings_physicsMode(1);
     auto l = tiles(2, 0);
-    layersOf(1, {l});
+    l->tiles->grid = std::make_shared<TileGrid>(64, 64, 32, 32);
+    auto gridless = tiles(3, 1);
+    layersOf(1, {l, gridless});
     start();
     EXPECT_TRUE(Engine::NO_PHYSICS);
     EXPECT_TRUE(l->tiles->gridMounted);
+    EXPECT_FALSE(gridless->tiles->gridMounted) << "a layer without a collision grid is not mounted";
     EXPECT_FALSE(engine->physicsBridge.world);
     enginetest::TestSettings_physicsMode(0);
 }

@@ -1,6 +1,5 @@
 #include "engine/models/scene/layers/RegularLayer.h"
 
-#include "platform/display/BlendMode.h"
 
 namespace plindex {
 
@@ -14,13 +13,10 @@ RegularLayer::RegularLayer(int ID, std::string layerName, int order, double scro
       opacity(opacity) {
     alpha = opacity;
     name = this->layerName;
-    if (!blendMode.empty()) setBlendModeText(blendMode);
+    (void)blendMode;  // the tile layers and backgrounds draw with it; the layer itself does not blend
 }
 
-void RegularLayer::updatePosition(double x, double y, double) {
-    this->x = x * scrollFactorX;
-    this->y = y * scrollFactorY;
-}
+void RegularLayer::updatePosition(double, double, double) {}
 
 VOSTRIK_REGISTER(RegularLayer, "com.plindex.models.scene.layers.RegularLayer", "platform.display.Sprite") {
     c.constructor<int, std::string, int, double, double, double, std::string>()

@@ -18,6 +18,7 @@ class RegularLayer : public platform::Sprite {
     double opacity = 1;
 
     /// Places the layer for the camera offset (drawn pixels, never positive); `elapsedTime` in ms.
+    /// A plain layer stays where it is.
     virtual void updatePosition(double x, double y, double elapsedTime);
 };
 

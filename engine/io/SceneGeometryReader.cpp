@@ -1,0 +1,210 @@
+// The scene's regions, terrain regions, joints and terrain outlines.
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/io/DataParse.h"
+#include "engine/io/SpriteReader.h"
+#include "engine/models/Scene.h"
+#include "engine/utils/PolyDecompBayazit.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/xml/XmlElement.h"
+
+namespace plindex {
+
+namespace {
+
+std::shared_ptr<physics::P2Shape> box(double hx, double hy) {
+    auto shape = std::make_shared<physics::P2PolygonShape>();
+    shape->setAsBox(hx, hy);
+    return shape;
+}
+
+/// The points of a point list ("n, x0, y0, ..."): n read as a number, points taken while their
+/// index is below it. A count past the shape builder's limit or a point that is not a pair of
+/// numbers is reported against the element.
+std::vector<core::Ref<platform::Point>> readPoints(const platform::XmlElement& e, const std::string& text) {
+    const std::vector<std::string> pieces = DataParse::split(text, ",");
+    const double n = DataParse::toFloat(pieces[0]);
+    if (n > SpriteReader::MAX_SHAPE_VERTICES)
+        dataError(e, e.name() + " declares " + pieces[0] + " points, more than " +
+                         std::to_string(SpriteReader::MAX_SHAPE_VERTICES));
+    std::vector<core::Ref<platform::Point>> out;
+    for (size_t i = 0; double(i) < n; ++i) {
+        const size_t xi = 2 * i + 1, yi = 2 * i + 2;
+        const double x = xi < pieces.size() ? DataParse::toFloat(pieces[xi]) : NAN;
+        const double y = yi < pieces.size() ? DataParse::toFloat(pieces[yi]) : NAN;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            dataError(e, e.name() + " point " + std::to_string(i) + " is not a pair of numbers");
+        out.push_back(std::make_shared<platform::Point>(x, y));
+    }
+    return out;
+}
+
+}  // namespace
+
+IntTableRef<RegionDef> Scene::readRegions(const platform::XmlElement& list) {
+    auto out = std::make_shared<ObjectTable<RegionDef>>();
+    for (auto& e : list.children()) {
+        core::Ref<RegionDef> r = readRegion(e);
+        replaceIn(*out, r->ID, r);
+    }
+    return out;
+}
+
+core::Ref<RegionDef> Scene::readRegion(const platform::XmlElement& e) {
+    const std::string type = e.att("type");
+    const int id = DataParse::toInt(e.att("id"));
+    const std::string regionName = e.att("name");
+    const double x = Engine::toPhysicalUnits(DataParse::toFloat(e.att("x")));
+    const double y = Engine::toPhysicalUnits(DataParse::toFloat(e.att("y")));
+    shapeList.clear();
+    core::Ref<platform::Rectangle> bounds;
+    if (type == "box" || type == "poly") {
+        const double w = DataParse::toFloat(e.att("w")), h = DataParse::toFloat(e.att("h"));
+        if (Engine::NO_PHYSICS) {
+            bounds = std::make_shared<platform::Rectangle>(0, 0, w, h);
+        } else if (type == "poly" && e.has("pts")) {
+            currX = x, currY = y, currW = w, currH = h;
+            decomposePolygon(e, e.att("pts"), false);
+        } else {
+            // Also a polygon without points: a box of its size, in physics units like every box.
+            shapeList.push_back(box(Engine::toPhysicalUnits(w) / 2, Engine::toPhysicalUnits(h) / 2));
+        }
+    } else {
+        const double rad = DataParse::toFloat(e.att("rad"));
+        if (Engine::NO_PHYSICS)
+            bounds = std::make_shared<platform::Rectangle>(0, 0, 2 * rad, 2 * rad);
+        else
+            shapeList.push_back(std::make_shared<physics::P2CircleShape>(Engine::toPhysicalUnits(rad)));
+    }
+    ShapeList shapes;
+    shapes.swap(shapeList);
+    return std::make_shared<RegionDef>(std::move(shapes), id, regionName, x, y, 0, bounds);
+}
+
+IntTableRef<TerrainDef> Scene::readTerrainRegions(const platform::XmlElement& list) {
+    auto out = std::make_shared<ObjectTable<TerrainDef>>();
+    for (auto& e : list.children()) {
+        core::Ref<TerrainDef> t = readTerrainRegion(e);
+        replaceIn(*out, t->ID, t);
+    }
+    return out;
+}
+
+core::Ref<TerrainDef> Scene::readTerrainRegion(const platform::XmlElement& e) {
+    const std::string type = e.att("type");
+    const int id = DataParse::toInt(e.att("id"));
+    const std::string regionName = e.att("name");
+    const int group = DataParse::toInt(e.att("group"));
+    const double x = Engine::toPhysicalUnits(DataParse::toFloat(e.att("x")));
+    const double y = Engine::toPhysicalUnits(DataParse::toFloat(e.att("y")));
+    const int fill = int(uint32_t(DataParse::toInt(e.att("r"))) << 16 | uint32_t(DataParse::toInt(e.att("g"))) << 8 |
+                         uint32_t(DataParse::toInt(e.att("b"))));
+    shapeList.clear();
+    if (type == "box") {
+        const double w = DataParse::toFloat(e.att("w")), h = DataParse::toFloat(e.att("h"));
+        shapeList.push_back(box(Engine::toPhysicalUnits(w) / 2, Engine::toPhysicalUnits(h) / 2));
+    } else if (type == "poly") {
+        currX = x, currY = y;
+        currW = DataParse::toFloat(e.att("w"));
+        currH = DataParse::toFloat(e.att("h"));
+        decomposePolygon(e, e.att("pts"), true);
+    } else {
+        shapeList.push_back(std::make_shared<physics::P2CircleShape>(
+            Engine::toPhysicalUnits(DataParse::toFloat(e.att("rad")))));
+    }
+    ShapeList shapes;
+    shapes.swap(shapeList);
+    return std::make_shared<TerrainDef>(std::move(shapes), id, regionName, x, y, group, fill);
+}
+
+void Scene::decomposePolygon(const platform::XmlElement& e, const std::string& points, bool terrain) {
+    auto poly = std::make_shared<PolyDecompBayazit>(readPoints(e, points));
+    poly->decompose([&](const core::Ref<PolyDecompBayazit>& piece) {
+        std::vector<std::string> list{std::to_string(piece->points.size())};
+        for (auto& p : piece->points) {
+            list.push_back(core::Value(p->x).toText());
+            list.push_back(core::Value(p->y).toText());
+        }
+        try {
+            terrain ? addPolygonTerrain(list) : addPolygonRegion(list);
+        } catch (const core::ScriptError& err) {
+            dataError(e, e.name() + " " + err.what());
+        }
+    });
+}
+
+void Scene::addPolygonRegion(const std::vector<std::string>& piece) {
+    ShapeResult r = SpriteReader::createShape("polyregion", piece, currX, currY, currW, currH);
+    if (!std::dynamic_pointer_cast<physics::P2PolygonShape>(r.shape))
+        throw core::ScriptError("piece is not a polygon");
+    shapeList.push_back(r.shape);
+}
+
+void Scene::addPolygonTerrain(const std::vector<std::string>& piece) {
+    addPolygonRegion(piece);
+}
+
+IntTableRef<SceneJoint> Scene::readJoints(const platform::XmlElement& list) {
+    auto out = std::make_shared<ObjectTable<SceneJoint>>();
+    for (auto& e : list.children())
+        if (core::Ref<SceneJoint> j = readJoint(e)) replaceIn(*out, j->ID, j);
+    return out;
+}
+
+core::Ref<SceneJoint> Scene::readJoint(const platform::XmlElement& e) {
+    auto j = std::make_shared<SceneJoint>();
+    j->type = e.name();
+    j->ID = DataParse::toInt(e.att("id"));
+    j->actor1 = DataParse::toInt(e.att("a1"));
+    j->actor2 = DataParse::toInt(e.att("a2"));
+    j->collideConnected = DataParse::toBoolean(e.att("collide"));
+    auto num = [&](const char* k) { return DataParse::toFloat(e.att(k)); };
+    auto flag = [&](const char* k) { return DataParse::toBoolean(e.att(k)); };
+    if (j->type == "STICK_JOINT") {
+        j->dampingRatio = num("damping");
+        j->frequencyHz = num("freq");
+    } else if (j->type == "HINGE_JOINT" || j->type == "SLIDING_JOINT") {
+        const bool sliding = j->type == "SLIDING_JOINT";
+        j->enableLimit = flag("limit");
+        j->enableMotor = flag("motor");
+        j->lower = num("lower");
+        j->upper = num("upper");
+        j->maxMotor = num(sliding ? "force" : "torque");
+        j->motorSpeed = num("speed");
+        if (sliding) {
+            j->axisX = num("x");
+            j->axisY = num("y");
+        }
+    } else {
+        core::log("Scene", 558, "Error: unsuppported joint type: " + j->type);
+        return nullptr;
+    }
+    return j;
+}
+
+std::vector<core::Ref<Wireframe>> Scene::readWireframes(const platform::XmlElement& list) {
+    std::vector<core::Ref<Wireframe>> out;
+    for (auto& e : list.children()) {
+        const double x = DataParse::toFloat(e.att("x")), y = DataParse::toFloat(e.att("y"));
+        const std::vector<std::string> pieces = DataParse::split(e.att("pts"), ",");
+        if (Engine::NO_PHYSICS) continue;
+        ShapeResult r;
+        try {
+            r = SpriteReader::createShape("wireframe", pieces, x, y);
+        } catch (const core::ScriptError& err) {
+            dataError(e, e.name() + " " + err.what());
+        }
+        ShapeList edges(r.edges.begin(), r.edges.end());
+        out.push_back(std::make_shared<Wireframe>(Engine::toPhysicalUnits(x), Engine::toPhysicalUnits(y), r.width,
+                                                  r.height, std::move(edges)));
+    }
+    return out;
+}
+
+}  // namespace plindex

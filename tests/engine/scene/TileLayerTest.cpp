@@ -1,0 +1,135 @@
+// Tile layers: cells, autotile variants, the drawing window and what a draw puts out.
+#include "core/Array.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Data.h"
+#include "engine/models/scene/AutotileFormat.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileLayer.h"
+#include "engine/models/scene/Tileset.h"
+#include "engine/scene/SceneFixture.h"
+#include "platform/display/Graphics.h"
+
+using namespace plindex;
+
+namespace {
+class TileLayerTest : public scenetest::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // The animated tile's and the autotile's images: two frames of one tile side by side.
+        datatest::files().images["assets/graphics/1x/tileset-4-3.png"] = {64, 32};
+        datatest::files().images["assets/graphics/1x/tileset-4-2.png"] = {64, 32};
+        datatest::files().images["assets/graphics/1x/tileset-4.png"] = {128, 32};
+        Data::get()->unloadAtlas(0);
+        Data::get()->loadAtlas(0);
+        savedW = Engine::screenWidth, savedH = Engine::screenHeight;
+    }
+    void TearDown() override {
+        Engine::screenWidth = savedW, Engine::screenHeight = savedH;
+        SceneFixture::TearDown();
+    }
+    core::Ref<Tile> tile(int id) { return Data::get()->resource<Tileset>(4)->tiles[size_t(id)]; }
+    core::Ref<TileLayer> layer(int cols, int rows, int tileSize = 32) {
+        auto s = std::make_shared<Scene>(1, "S");
+        s->tileWidth = s->tileHeight = tileSize;
+        return std::make_shared<TileLayer>(0, 0, s, cols, rows);
+    }
+    /// Every (x, y, index) record the layer's last draw put out.
+    static std::vector<std::vector<double>> records(TileLayer& l) {
+        std::vector<std::vector<double>> out;
+        for (auto& c : l.graphics().commands())
+            if (c.type == platform::GraphicsCommand::Type::DrawTiles)
+                for (size_t i = 0; i + 2 < c.payload->data.size(); i += 3)
+                    out.push_back({c.payload->data[i], c.payload->data[i + 1], c.payload->data[i + 2]});
+        return out;
+    }
+    double savedW = 0, savedH = 0;
+};
+}  // namespace
+
+TEST_F(TileLayerTest, CellsOutsideTheLayerAreIgnored) {
+    auto l = layer(3, 2);
+    l->draw(0, 0);
+    EXPECT_TRUE(l->graphics().empty()) << "a new layer draws nothing";
+    l->setTileAt(2, 0, tile(1));
+    l->setTileAt(0, 3, tile(1));
+    l->setTileAt(-1, 0, tile(1));
+    EXPECT_TRUE(l->noTiles);
+    EXPECT_FALSE(l->getTileAt(2, 0));
+    EXPECT_FALSE(l->getTileAt(0, -1));
+    l->setTileAt(1, 2, tile(1));
+    EXPECT_FALSE(l->noTiles);
+    EXPECT_EQ(l->getTileAt(1, 2), tile(1));
+}
+
+TEST_F(TileLayerTest, AutotileVariantsFollowTheNeighbours) {
+    auto format = tile(3)->autotileFormat;
+    ASSERT_TRUE(format);
+    auto l = layer(3, 3);
+    l->setTileAt(1, 1, tile(3));
+    EXPECT_EQ(l->autotileData[1][1], format->animIndex[255]) << "a lone autotile: every neighbour differs";
+    l->setTileAt(1, 1, nullptr);
+    l->setTileAt(0, 0, tile(3));
+    EXPECT_EQ(l->autotileData[0][0], format->animIndex[196]) << "right, bottom and bottom-right differ";
+
+    l->autotileData[2][2] = 9;
+    l->setTileAt(2, 1, tile(1));
+    l->setTileAt(2, 1, tile(0));
+    EXPECT_EQ(l->autotileData[2][2], 9) << "plain over plain recomputes nothing";
+    l->setTileAt(1, 1, tile(3));
+    EXPECT_EQ(l->autotileData[0][0], format->animIndex[192]) << "putting an autotile recomputes its neighbours";
+    l->setTileAt(1, 1, tile(1), false);
+    EXPECT_EQ(l->autotileData[1][1], 0) << "the cell's own value is cleared";
+}
+
+TEST_F(TileLayerTest, DrawingWindowFollowsTheView) {
+    Engine::SCALE = 2;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto l = layer(100, 20, 16);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 100; ++c) l->setTileAt(r, c, tile(1), false);
+    struct Case {
+        int vx, vy;
+        int firstCol, endCol, firstRow, endRow;
+    } cases[] = {
+        {-640, -96, 20, 52, 3, 20},
+        {640, 96, 20, 52, 3, 20},  // a positive offset counts as its absolute value
+        {0, 0, 0, 32, 0, 22 > 20 ? 20 : 22},
+        {-3200, 0, 100, 100, 0, 20},
+    };
+    for (auto& c : cases) {
+        l->draw(c.vx, c.vy);
+        EXPECT_EQ(l->firstCol, c.firstCol) << c.vx;
+        EXPECT_EQ(l->endCol, c.endCol) << c.vx;
+        EXPECT_EQ(l->firstRow, c.firstRow) << c.vy;
+        EXPECT_EQ(l->endRow, c.endRow) << c.vy;
+        EXPECT_EQ(l->drawnCells, std::max(0, c.endCol - c.firstCol) * (c.endRow - c.firstRow));
+    }
+}
+
+TEST_F(TileLayerTest, DrawPutsEachCellAtItsPlaceWithItsFrame) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto l = layer(3, 1);
+    l->setTileAt(0, 0, tile(1), false);
+    l->setTileAt(0, 1, tile(2), false);
+    l->setTileAt(0, 2, tile(3), false);
+    l->autotileData[0][2] = 1;
+    auto animated = tile(2), autotile = tile(3);
+    ASSERT_TRUE(animated->data);
+    ASSERT_GE(autotile->autotiles.size(), 2u);
+    ASSERT_TRUE(autotile->autotiles[1]->data);
+    animated->currFrame = 1;
+    autotile->currFrame = 1;
+    autotile->autotiles[1]->currFrame = 0;  // never advanced by the engine
+    l->draw(0, 0);
+    auto recs = records(*l);
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0], (std::vector<double>{0, 0, double(*Data::get()->resource<Tileset>(4)->sheetMap.find(1))}));
+    EXPECT_EQ(recs[1], (std::vector<double>{32, 0, 1}));
+    EXPECT_EQ(recs[2], (std::vector<double>{64, 0, 1})) << "an animated autotile draws at its own frame";
+    const auto& cmds = l->graphics().commands();
+    EXPECT_EQ(cmds.back().payload->sheet, autotile->autotiles[1]->data) << "the cell's variant";
+}

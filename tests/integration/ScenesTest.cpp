@@ -1,0 +1,186 @@
+// Every scene of the compiled content entered in the running program, headless: its size,
+// layers, tile shell and regions checked against the zone map and the scene list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/ApplicationMain.h"
+#include "core/Array.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/io/Data.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/Scene.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileLayer.h"
+#include "engine/models/scene/layers/BackgroundLayer.h"
+#include "game/MyAssets.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/headless/HeadlessBackend.h"
+
+using plindex::Engine;
+
+namespace {
+
+struct Room {
+    int id;
+    const char* name;
+    int x0, y0, x1, y1;  // first and last cell column and row on the zone map
+};
+
+// The zone map: forty rooms on cells of 640 x 480 pixels.
+const Room kRooms[] = {
+    {23, "Start Zone", 9, 10, 9, 10},        {62, "Intro to Cubes", 10, 10, 10, 10},
+    {24, "First Tower", 11, 8, 11, 11},      {25, "Push Blocks", 9, 9, 10, 9},
+    {26, "Jump Power", 8, 9, 8, 9},          {27, "Intro to Spiky", 12, 8, 13, 8},
+    {28, "Boss 1 Save", 14, 8, 14, 8},       {29, "Boss 1 Fight", 15, 8, 15, 8},
+    {30, "Dash Power Room", 16, 8, 16, 8},   {31, "Spike Pit 1", 12, 10, 14, 10},
+    {32, "Extra Heart 1", 15, 10, 15, 10},   {33, "Spike Pit 2", 12, 9, 12, 9},
+    {34, "Simon Says 1", 13, 9, 13, 9},      {35, "Spinner Room 1", 14, 9, 15, 9},
+    {36, "Boss 2 Save", 16, 9, 16, 9},       {37, "Drop Down", 16, 10, 16, 10},
+    {38, "Boss 2 Fight", 13, 11, 17, 11},    {39, "Double Jump Room", 12, 11, 12, 11},
+    {56, "Push More Blocks", 9, 8, 10, 8},   {57, "More Cubes", 7, 8, 8, 8},
+    {58, "Rapid Fire Room", 6, 8, 6, 8},     {40, "Going Deeper", 10, 11, 10, 12},
+    {41, "Simon Says 2", 9, 12, 9, 12},      {61, "Crush Room 1", 8, 12, 8, 12},
+    {42, "Extra Heart 2", 7, 12, 7, 12},     {43, "Spike Pit 3", 11, 12, 13, 12},
+    {44, "Second Tower", 14, 12, 14, 14},    {59, "Crush Room 2", 13, 14, 13, 14},
+    {60, "Spike Pit 4", 12, 14, 12, 14},     {63, "Extra Heart 4", 11, 14, 11, 14},
+    {45, "Arrow Room 1", 15, 14, 16, 14},    {46, "Spinner Room 2", 17, 14, 18, 14},
+    {47, "Boss 3 Save", 19, 14, 19, 14},     {48, "Boss 3 Fight", 20, 14, 20, 14},
+    {50, "Super Dash Room", 21, 14, 21, 14}, {51, "Arrow Room 2", 15, 12, 16, 12},
+    {52, "Simon Says 3", 17, 12, 17, 12},    {53, "Final Gauntlet", 18, 12, 19, 12},
+    {54, "Final Save", 20, 12, 20, 12},      {55, "Final Fight", 21, 12, 21, 12},
+};
+
+// The other scenes of the scene list and their sizes.
+struct Shell {
+    int id;
+    const char* name;
+    int width, height;
+};
+const Shell kShells[] = {
+    {0, "Level Template", 640, 480}, {7, "Loading Scene", 480, 320}, {21, "Main Menu", 480, 320},
+    {22, "Second Loading Scene", 480, 320}, {49, "Trailer End", 480, 320}, {64, "Game End", 480, 320},
+    {65, "Steam BG 1", 480, 320}, {66, "Steam BG 2", 480, 320}, {67, "Steam BG 3", 480, 320},
+    {68, "Steam BG 4", 480, 320}, {69, "Steam BG 5", 480, 320},
+};
+
+const Room* roomAt(int x, int y) {
+    for (const Room& r : kRooms)
+        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return &r;
+    return nullptr;
+}
+
+class Scenes : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("assets/data/game.xml")) GTEST_SKIP() << "compiled content not found";
+        headless = new platform::HeadlessBackend();
+        ApplicationMain::makeBackend = [this] { return std::unique_ptr<platform::Backend>(headless); };
+        ApplicationMain::contentFolder = std::filesystem::current_path().string();
+        ApplicationMain::start();
+    }
+    void TearDown() override {
+        ApplicationMain::makeBackend = nullptr;
+        ApplicationMain::makeAudioDevice = nullptr;
+        platform::AudioDevice::install(nullptr);
+        plindex::Input::reset();
+        plindex::Data::reset();
+        Engine::resetStatics();
+        scripts::MyAssets::stageWidth = stageWidth_;
+        scripts::MyAssets::stageHeight = stageHeight_;
+    }
+    /// Switches to the scene and runs frames until it is entered and drawn.
+    Engine& enter(int id) {
+        Engine& e = *Engine::engine;
+        for (int i = 0; i < 100 && e.isTransitioning(); ++i) {
+            headless->advance(16);
+            ApplicationMain::app().frame();
+        }
+        e.switchScene(id, nullptr, nullptr);
+        for (int i = 0; i < 10 && (!e.scene || e.scene->ID != id); ++i) {
+            headless->advance(16);
+            ApplicationMain::app().frame();
+        }
+        headless->advance(16);
+        ApplicationMain::app().frame();
+        return e;
+    }
+    static core::Ref<plindex::TileLayer> tilesOf(Engine& e) {
+        auto l = std::dynamic_pointer_cast<plindex::Layer>(e.layerStack.layersByName->get("Tiles").as<plindex::RegularLayer>());
+        return l ? l->tiles : nullptr;
+    }
+    platform::HeadlessBackend* headless = nullptr;
+
+private:
+    const int stageWidth_ = scripts::MyAssets::stageWidth, stageHeight_ = scripts::MyAssets::stageHeight;
+};
+
+}  // namespace
+
+TEST_F(Scenes, EveryRoomLoadsWithItsSizeLayersAndShell) {
+    for (const Room& r : kRooms) {
+        SCOPED_TRACE(r.name);
+        Engine& e = enter(r.id);
+        ASSERT_TRUE(e.scene && e.scene->ID == r.id);
+        EXPECT_EQ(e.scene->name, r.name);
+        const int cellsX = r.x1 - r.x0 + 1, cellsY = r.y1 - r.y0 + 1;
+        EXPECT_EQ(Engine::sceneWidth, 640 * cellsX);
+        EXPECT_EQ(Engine::sceneHeight, 480 * cellsY);
+        EXPECT_EQ(e.layerStack.interactiveLayers->length(), 2);
+        EXPECT_EQ(e.layerStack.backgroundLayers->length(), 1);
+        auto tiles = tilesOf(e);
+        ASSERT_TRUE(tiles);
+        ASSERT_EQ(tiles->numCols, 40 * cellsX);
+        ASSERT_EQ(tiles->numRows, 30 * cellsY);
+        EXPECT_GT(tiles->drawnCells, 0) << "the first frame draws the shell";
+        auto solid = [&](int row, int col) {
+            auto t = tiles->getTileAt(row, col);
+            return t && t->collisionID >= 0;
+        };
+        // Floor: solid, with a hole in the middle of each cell above a room below.
+        for (int i = 0; i < cellsX; ++i) {
+            const int mid = 40 * i + 20, bottom = 30 * cellsY - 1;
+            EXPECT_EQ(solid(bottom, mid), !roomAt(r.x0 + i, r.y1 + 1)) << "floor of cell " << i;
+            EXPECT_TRUE(solid(bottom, 40 * i + 2));
+        }
+        // Side walls: an opening near the bottom of each cell beside a neighbouring room.
+        for (int j = 0; j < cellsY; ++j) {
+            const int door = 30 * j + 27;
+            EXPECT_EQ(solid(door, 0), !roomAt(r.x0 - 1, r.y0 + j)) << "left wall of row " << j;
+            EXPECT_EQ(solid(door, 40 * cellsX - 1), !roomAt(r.x1 + 1, r.y0 + j)) << "right wall of row " << j;
+            EXPECT_TRUE(solid(30 * j + 5, 0));
+        }
+    }
+}
+
+TEST_F(Scenes, EveryOtherSceneLoadsAsASmallShell) {
+    for (const Shell& s : kShells) {
+        SCOPED_TRACE(s.name);
+        Engine& e = enter(s.id);
+        ASSERT_TRUE(e.scene && e.scene->ID == s.id);
+        EXPECT_EQ(e.scene->name, s.name);
+        EXPECT_EQ(Engine::sceneWidth, s.width);
+        EXPECT_EQ(Engine::sceneHeight, s.height);
+        EXPECT_EQ(e.layerStack.interactiveLayers->length(), 2);
+        ASSERT_TRUE(tilesOf(e));
+        EXPECT_EQ(tilesOf(e)->numCols, s.width / 16);
+    }
+    auto scenes = plindex::GameModel::get()->scenes;
+    ASSERT_TRUE(scenes);
+    EXPECT_EQ(int(scenes->size()), int(std::size(kRooms) + std::size(kShells))) << "the whole scene list";
+}
+
+TEST_F(Scenes, PlacedContentComesWithTheScene) {
+    Engine& e = enter(23);
+    ASSERT_TRUE(e.scene->regions);
+    auto start = e.scene->regions->get(0);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->name, "Start");
+    EXPECT_DOUBLE_EQ(start->x, 9.6);
+    EXPECT_DOUBLE_EQ(e.gravityY, 70);
+}
