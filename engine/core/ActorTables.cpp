@@ -46,9 +46,7 @@ void ActorTables::beginScene(const std::vector<std::pair<int, std::string>>& gro
     reverseGroups = core::StrMap::make();
     auto addGroup = [this](int id, const std::string& name) {
         core::Value g(std::make_shared<Group>(id, name));
-        while (groups->table.remove(id)) {
-        }
-        groups->table.set(id, g);
+        replaceKey(*groups, id, g);
         reverseGroups->set(name, g);
     };
     for (const auto& [id, name] : groupDefs) addGroup(id, name);

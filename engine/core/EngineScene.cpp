@@ -20,23 +20,14 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/scene/DeferredActor.h"
+#include "engine/utils/Utils.h"
 #include "platform/app/FrameStats.h"
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
-#include "engine/utils/Utils.h"
 #include "platform/memory/Collector.h"
 
 namespace plindex {
-
-namespace {
-/// Stores under a key of an integer-keyed map, replacing what was there (key = value by default).
-void setKey(core::IntMap& m, int key, core::Value v = core::Value()) {
-    while (m.table.remove(key)) {
-    }
-    m.table.set(key, v.isNull() ? core::Value(key) : std::move(v));
-}
-}  // namespace
 
 // ---- start-up ----
 
@@ -53,7 +44,7 @@ void Engine::begin(int initSceneID) {
     screenWidthHalf = core::truncToInt(screenWidth * 0.5);
     screenHeightHalf = core::truncToInt(screenHeight * 0.5);
     sceneSource().beginGame();  // the game data and the scene list
-    for (int id : sceneSource().activeAtlases()) setKey(*atlasesToLoad, id);
+    for (int id : sceneSource().activeAtlases()) replaceKey(*atlasesToLoad, id, core::Value(id));
     g = std::make_shared<G>();
     started = true;
     shakeIntensity = 0.01;
@@ -198,7 +189,7 @@ void Engine::updateAtlases(const std::vector<int>& sceneAtlases, bool retainsAtl
     for (int32_t id : keep.keys())
         if (!loadedAtlases->table.exists(id)) {
             source.loadAtlas(id);
-            setKey(*loadedAtlases, id);
+            replaceKey(*loadedAtlases, id, core::Value(id));
         }
     atlasesToLoad = core::IntMap::make();
     atlasesToUnload = core::IntMap::make();

@@ -26,13 +26,6 @@ void forEachInteractive(const core::Ref<core::Array>& layers, F&& f) {
     for (const core::Value& v : layers->items)
         if (auto l = v.as<Layer>()) f(*l);
 }
-
-/// Stores under a key, replacing what was there.
-void replaceKey(core::IntMap& m, int key, core::Value v) {
-    while (m.table.remove(key)) {
-    }
-    m.table.set(key, std::move(v));
-}
 }  // namespace
 
 LayerStack::LayerStack() = default;

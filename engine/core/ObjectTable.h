@@ -12,4 +12,11 @@ class ObjectTable final : public core::Object, public core::IntTable<core::Ref<T
 template <class T>
 using IntTableRef = core::Ref<ObjectTable<T>>;
 
+/// Stores `v` as the only entry under `key` of a map that allows several.
+inline void replaceKey(core::IntMap& m, int32_t key, core::Value v) {
+    while (m.table.remove(key)) {
+    }
+    m.table.set(key, std::move(v));
+}
+
 }  // namespace plindex
