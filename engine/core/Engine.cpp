@@ -14,6 +14,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
+#include "engine/graphics/shaders/PostProcess.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
@@ -440,6 +441,13 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::stopShakingScreen>("stopShakingScreen")
         .method<&E::cameraFollow>("cameraFollow")
         .method<&E::moveCamera>("moveCamera")
+        .method<&E::isInFullScreen>("isInFullScreen")
+        .method<&E::toggleFullscreen>("toggleFullscreen")
+        .method<&E::addShader>("addShader")
+        .method<&E::clearShaders>("clearShaders")
+        .method<&E::resetShaders>("resetShaders")
+        .method<&E::toggleShadersForHUD>("toggleShadersForHUD")
+        .method<&E::onKeyDown>("onKeyDown")
         .method<&E::pause>("pause")
         .method<&E::unpause>("unpause")
         .method<&E::isPaused>("isPaused")

@@ -121,6 +121,19 @@ class Engine : public core::Object {
     core::Ref<core::Array> shaders;  ///< installed PostProcess passes, null before the first
     bool isFullScreen = false;
     core::Ref<platform::DisplayObject> stats;
+    /// True while the stage is in interactive full screen.
+    virtual bool isInFullScreen();
+    /// Leaves full screen when in it (always with `leave`), else enters it; rebuilds the passes.
+    virtual void toggleFullscreen(bool leave = false);
+    /// Installs a post-processing pass; a second pass onto the screen replaces the installed ones.
+    virtual void addShader(core::Ref<PostProcess> shader, bool addToDisplayTree = true);
+    virtual void clearShaders();
+    /// Rebuilds every pass at the current output size.
+    virtual void resetShaders();
+    /// Swaps the shader layer and the HUD layer among the root's children.
+    virtual void toggleShadersForHUD();
+    /// Escape leaves full screen.
+    virtual void onKeyDown(const core::Value& event);
 
     // ---- statics ----
     static inline std::string INTERNAL_SHIFT = "iSHIFT";

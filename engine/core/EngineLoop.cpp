@@ -7,6 +7,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
+#include "engine/graphics/shaders/PostProcess.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
@@ -226,6 +227,9 @@ void Engine::draw() {
         leave->draw(core::Value());
     else if (enter && enter->isActive())
         enter->draw(core::Value());
+
+    if (shaders && !shaders->empty())
+        if (auto first = shaders->items.front().as<PostProcess>()) first->capture();
 }
 
 void Engine::aimAtTransitionLayer() {

@@ -12,6 +12,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/GLView.h"
 #include "platform/display/RenderList.h"
+#include "platform/gl/GLPass.h"
 #include "platform/geom/Rectangle.h"
 
 namespace platform {
@@ -146,7 +147,7 @@ void checkGL(const char* what) {
     throw core::ScriptError(std::string("GL error in ") + what + ": " + glErrorName(e));
 }
 
-std::string coreShaderSource(const std::string& src, bool fragment) {
+std::string gl::coreShaderSource(const std::string& src, bool fragment) {
     size_t start = src.find_first_not_of(" \t\r\n");
     if (start != std::string::npos && src.compare(start, 8, "#version") == 0) return src;
     // ES 2.0 / GLSL 1.00 text: the same meaning under 3.30 core through a few names.
@@ -162,10 +163,10 @@ std::string coreShaderSource(const std::string& src, bool fragment) {
 }
 
 unsigned compileGLProgram(const std::string& vertex, const std::string& fragment) {
-    GLuint vs = compile(GL_VERTEX_SHADER, coreShaderSource(vertex, false).c_str());
+    GLuint vs = compile(GL_VERTEX_SHADER, gl::coreShaderSource(vertex, false).c_str());
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, coreShaderSource(fragment, true).c_str());
+        fs = compile(GL_FRAGMENT_SHADER, gl::coreShaderSource(fragment, true).c_str());
     } catch (...) {
         glDeleteShader(vs);
         throw;

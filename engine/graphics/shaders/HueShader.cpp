@@ -1,0 +1,39 @@
+#include "engine/graphics/shaders/HueShader.h"
+
+#include <numbers>
+
+namespace plindex {
+
+const std::string HueShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
+uniform sampler2D uImage0;
+uniform float hue;
+void main() {
+    vec4 c = texture2D(uImage0, vTexCoord);
+    float y = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    float i = dot(c.rgb, vec3(0.595716, -0.274453, -0.321263));
+    float q = dot(c.rgb, vec3(0.211456, -0.522591, 0.311135));
+    float angle = atan(q, i) + hue;
+    float chroma = sqrt(i * i + q * q);
+    i = chroma * cos(angle);
+    q = chroma * sin(angle);
+    gl_FragColor = vec4(y + 0.9563 * i + 0.6210 * q, y - 0.2721 * i - 0.6474 * q, y - 1.1070 * i + 1.7046 * q, 1.0);
+}
+)glsl";
+
+HueShader::HueShader(double hue, bool inDegrees) {
+    build(fragmentShader);
+    setHue(inDegrees ? hue * std::numbers::pi / 180 : hue, false);
+}
+
+void HueShader::setHue(double hue, bool inDegrees) {
+    setProperty("hue", inDegrees ? hue * std::numbers::pi / 180 : hue);
+}
+
+VOSTRIK_REGISTER(HueShader, "com.plindex.graphics.shaders.HueShader", "com.plindex.graphics.shaders.BasicShader") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+        return std::make_shared<HueShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0, a.size() > 1 && !a[1].isNull() ? a[1].toBool() : true);
+    })
+        .method<&HueShader::setHue>("setHue");
+}
+
+}  // namespace plindex

@@ -1,0 +1,27 @@
+#include "engine/graphics/shaders/InvertShader.h"
+
+namespace plindex {
+
+const std::string InvertShader::fragmentShader = R"glsl(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 vTexCoord;
+uniform sampler2D uImage0;
+void main() {
+    vec4 c = texture2D(uImage0, vTexCoord);
+    gl_FragColor = vec4(vec3(1.0) - c.rgb, c.a);
+}
+)glsl";
+
+InvertShader::InvertShader() {
+    build(fragmentShader);
+}
+
+VOSTRIK_REGISTER(InvertShader, "com.plindex.graphics.shaders.InvertShader", "com.plindex.graphics.shaders.BasicShader") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+        (void)a;
+        return std::make_shared<InvertShader>();
+    });
+}
+
+}  // namespace plindex

@@ -1,0 +1,255 @@
+#include "engine/graphics/shaders/PostProcess.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/graphics/shaders/Shader.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GLPass.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlError.h"
+
+namespace plindex {
+
+namespace gl = platform::gl;
+
+const std::string PostProcess::vertexShader = R"(#ifdef GL_ES
+precision mediump float;
+#endif
+attribute vec4 aVertex;
+attribute vec2 aTexCoord;
+varying vec2 vTexCoord;
+void main() {
+    vTexCoord = aTexCoord;
+    gl_Position = vec4(aVertex.x, aVertex.y, 0.0, 1.0);
+}
+)";
+
+namespace {
+
+// Shows the captured frame unchanged: what a pass draws when its own shader cannot be had.
+const char* kPassThrough = R"(varying vec2 vTexCoord;
+uniform sampler2D uImage0;
+void main() {
+    gl_FragColor = texture2D(uImage0, vTexCoord);
+}
+)";
+
+// "uTime" wraps at a multiple of 2 pi seconds' worth of ms: angles built on it stay continuous,
+// and the value stays small enough for single-precision sin().
+constexpr double kTimeWrap = 2 * std::numbers::pi * 10000;
+
+void stageSize(int& w, int& h) {
+    if (Engine::stage) {
+        w = Engine::stage->stageWidth();
+        h = Engine::stage->stageHeight();
+    } else {
+        PostProcess::outputSize(w, h);
+    }
+}
+
+}  // namespace
+
+PostProcess::PostProcess(const std::string& shaderText, bool literalText)
+    : gl_(std::make_unique<gl::PassObjects>()) {
+    renderCallback = [this](const platform::Rectangle&) { renderPass(); };
+    gl_->framebuffer = gl::createFramebuffer();
+    rebuild();
+    switch (unsigned status = gl::framebufferStatus(gl_->framebuffer)) {
+        case gl::FRAMEBUFFER_COMPLETE:
+            break;
+        case gl::FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+            core::log("PostProcess", 0, "FRAMEBUFFER_INCOMPLETE_ATTACHMENT");
+            break;
+        case gl::FRAMEBUFFER_UNSUPPORTED:
+            core::log("PostProcess", 0, "GL_FRAMEBUFFER_UNSUPPORTED");
+            break;
+        default:
+            core::log("PostProcess", 0, "Check frame buffer: " + std::to_string(status));
+    }
+    gl::createQuad(*gl_, get_vertices());
+
+    std::string vertex = vertexShader, fragment = shaderText;
+    if (!literalText) {
+        platform::AssetLibrary* lib = platform::AssetLibrary::get();
+        std::string text = lib ? lib->getText(shaderText) : std::string();
+        if (text.empty()) {
+            core::log("PostProcess", 0, "Could not read the shader " + shaderText + "; the frame is shown unchanged");
+            fragment = kPassThrough;
+        } else if (shaderText.size() > 6 && shaderText.ends_with(".glslx")) {
+            try {
+                platform::XmlElement root = platform::XmlDocument::parse(text, shaderText).firstElement();
+                fragment = root.child("fragment").text();
+                if (platform::XmlElement v = root.findChild("vertex")) vertex = v.text();
+            } catch (const platform::XmlError& e) {
+                core::log("PostProcess", 0, "Could not read the shader " + e.describe() + "; the frame is shown unchanged");
+                fragment = kPassThrough;
+            }
+        } else {
+            fragment = text;
+        }
+    }
+    shader = std::make_shared<Shader>(std::vector<Shader::Source>{{vertex, false}, {fragment, true}});
+    imageUniform = shader->uniform("uImage0");
+    timeUniform = shader->uniform("uTime");
+    resolutionUniform = shader->uniform("uResolution");
+    resolutionUsUniform = shader->uniform("uResolutionUs");
+    vertexSlot = shader->attribute("aVertex");
+    texCoordSlot = shader->attribute("aTexCoord");
+}
+
+PostProcess::~PostProcess() {
+    gl::release(*gl_);
+}
+
+std::vector<float> PostProcess::get_vertices() {
+    return {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, -1, 1, 0, 1, 1, 1, 1, -1, 1, 0, 1};
+}
+
+unsigned PostProcess::framebuffer() const { return gl_->framebuffer; }
+unsigned PostProcess::texture() const { return gl_->texture; }
+int PostProcess::textureWidth() const { return gl_->width; }
+int PostProcess::textureHeight() const { return gl_->height; }
+
+void PostProcess::outputSize(int& w, int& h) {
+    if (Engine::stage && Engine::stage->displayState() == platform::Stage::STATE_FULL_SCREEN_INTERACTIVE) {
+        Engine::stage->screenResolution(w, h);
+        return;
+    }
+    double scale = ProjectSettings::getFloat("gameScale");
+    w = core::truncToInt(ProjectSettings::getInt("stageWidth") * scale);
+    h = core::truncToInt(ProjectSettings::getInt("stageHeight") * scale);
+}
+
+float PostProcess::shaderTime() const {
+    double t = std::fmod(time, kTimeWrap);
+    return float(t < 0 ? t + kTimeWrap : t);
+}
+
+void PostProcess::rebuild() {
+    int w = 0, h = 0;
+    outputSize(w, h);
+    w = std::max(1, w), h = std::max(1, h);
+    gl::rebuildAttachments(*gl_, w, h);
+}
+
+void PostProcess::createTexture(int width, int height) {
+    // Texture and depth buffer are made together, so a partial rebuild keeps them the same size.
+    gl::rebuildAttachments(*gl_, std::max(1, width), std::max(1, height));
+}
+
+void PostProcess::createRenderbuffer(int width, int height) {
+    if (width != gl_->width || height != gl_->height) createTexture(width, height);
+}
+
+void PostProcess::capture() {
+    // The viewport is the texture's own size, whatever size the stage has.
+    gl::beginTarget(gl_->framebuffer, gl_->width, gl_->height);
+}
+
+void PostProcess::renderPass() {
+    time += timeScale * Engine::elapsedTime;
+    auto next = to_.lock();
+    int w = 0, h = 0;
+    outputSize(w, h);
+    gl::beginTarget(next ? next->framebuffer() : 0, w, h);
+    gl::PassDraw d;
+    d.program = shader ? unsigned(shader->program) : 0;
+    d.vertexSlot = vertexSlot, d.texCoordSlot = texCoordSlot;
+    d.imageUniform = imageUniform, d.timeUniform = timeUniform;
+    d.resolutionUniform = resolutionUniform, d.resolutionUsUniform = resolutionUsUniform;
+    d.time = shaderTime();
+    int sw = 0, sh = 0;
+    stageSize(sw, sh);
+    double scale = ProjectSettings::getFloat("gameScale");
+    if (scale <= 0) scale = 1;
+    d.resolution[0] = float(sw), d.resolution[1] = float(sh);
+    d.resolutionUs[0] = float(core::truncToInt(sw / scale)), d.resolutionUs[1] = float(core::truncToInt(sh / scale));
+    for (const auto& [name, rec] : uniforms) d.uniforms.emplace_back(rec->id, float(rec->value));
+    if (gl::drawPass(*gl_, d) == gl::INVALID_FRAMEBUFFER_OPERATION)
+        core::log("PostProcess", 0, "INVALID_FRAMEBUFFER_OPERATION!!");
+}
+
+UniformRecord* PostProcess::record(const std::string& name) {
+    for (auto& [n, rec] : uniforms)
+        if (n == name) return rec.get();
+    return nullptr;
+}
+
+void PostProcess::setUniform(const std::string& name, double value) {
+    if (UniformRecord* r = record(name)) {
+        r->value = value;
+        return;
+    }
+    int loc = shader ? shader->uniform(name) : -1;
+    if (loc != -1) uniforms.emplace_back(name, std::make_shared<UniformRecord>(loc, value));
+}
+
+double PostProcess::getUniform(const std::string& name) {
+    UniformRecord* r = record(name);
+    return r ? r->value : -1;
+}
+
+void PostProcess::tweenUniform(const std::string& name, double target, double duration, const core::Value& easing) {
+    for (auto& [n, rec] : uniforms)
+        if (n == name) {
+            auto t = platform::Tweener::shared().to(rec, duration, {{"value", target}});
+            if (auto e = easing.as<platform::Easing>()) t->ease(e);
+            return;
+        }
+}
+
+core::Ref<PostProcess> PostProcess::set_to(core::Ref<PostProcess> value) {
+    to_ = value;
+    return value;
+}
+
+void PostProcess::enable(core::Ref<PostProcess> to) {
+    if (Engine::engine && Engine::engine->root)
+        Engine::engine->root->addChild(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()));
+    set_to(std::move(to));
+}
+
+VOSTRIK_REGISTER(UniformRecord, "com.plindex.graphics.shaders.UniformRecord", "") {
+    c.constructor<int, double>().field("id", &UniformRecord::id).field("value", &UniformRecord::value);
+}
+
+VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platform.display.OpenGLView") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+         return std::make_shared<PostProcess>(a.empty() || a[0].isNull() ? std::string() : a[0].toText(),
+                                              a.size() > 1 && a[1].toBool());
+     })
+        .field("shader", &PostProcess::shader)
+        .field("time", &PostProcess::time)
+        .field("timeScale", &PostProcess::timeScale)
+        .field("vertexSlot", &PostProcess::vertexSlot)
+        .field("texCoordSlot", &PostProcess::texCoordSlot)
+        .field("imageUniform", &PostProcess::imageUniform)
+        .field("resolutionUniform", &PostProcess::resolutionUniform)
+        .field("resolutionUsUniform", &PostProcess::resolutionUsUniform)
+        .field("timeUniform", &PostProcess::timeUniform)
+        .property(
+            "to", nullptr,
+            [](PostProcess& p, const core::Value& v) { p.set_to(v.as<PostProcess>()); })
+        .method<&PostProcess::setUniform>("setUniform")
+        .method<&PostProcess::getUniform>("getUniform")
+        .method<&PostProcess::tweenUniform>("tweenUniform")
+        .method<&PostProcess::set_to>("set_to")
+        .method<&PostProcess::enable>("enable")
+        .method<&PostProcess::rebuild>("rebuild")
+        .method<&PostProcess::createRenderbuffer>("createRenderbuffer")
+        .method<&PostProcess::createTexture>("createTexture")
+        .method<&PostProcess::capture>("capture")
+        .staticCustom(
+            "vertexShader", [] { return core::Value(PostProcess::vertexShader); }, nullptr);
+}
+
+}  // namespace plindex

@@ -1,0 +1,37 @@
+#include "engine/graphics/shaders/ScanlineShader.h"
+
+namespace plindex {
+
+const std::string ScanlineShader::fragmentShader = R"glsl(#ifdef GL_ES
+precision mediump float;
+#endif
+varying vec2 vTexCoord;
+uniform sampler2D uImage0;
+uniform vec2 uResolution;
+uniform float scale;
+void main() {
+    float band = floor(vTexCoord.y * uResolution.y / scale);
+    if (mod(band, 2.0) == 0.0)
+        gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
+    else
+        gl_FragColor = texture2D(uImage0, vTexCoord);
+}
+)glsl";
+
+ScanlineShader::ScanlineShader(double scale) {
+    build(fragmentShader);
+    setScale(scale);
+}
+
+void ScanlineShader::setScale(double scale) {
+    setProperty("scale", scale);
+}
+
+VOSTRIK_REGISTER(ScanlineShader, "com.plindex.graphics.shaders.ScanlineShader", "com.plindex.graphics.shaders.BasicShader") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+        return std::make_shared<ScanlineShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 1.0);
+    })
+        .method<&ScanlineShader::setScale>("setScale");
+}
+
+}  // namespace plindex

@@ -1,0 +1,36 @@
+#include "engine/graphics/shaders/SharpenShader.h"
+
+namespace plindex {
+
+const std::string SharpenShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
+uniform sampler2D uImage0;
+uniform vec2 uResolution;
+uniform float amount;
+void main() {
+    float reach = 1.0 / uResolution.x;
+    vec4 c = texture2D(uImage0, vTexCoord);
+    vec4 sum = c + amount * ((c - texture2D(uImage0, vTexCoord + vec2(reach, 0.0))) +
+                             (c - texture2D(uImage0, vTexCoord - vec2(reach, 0.0))) +
+                             (c - texture2D(uImage0, vTexCoord + vec2(0.0, reach))) +
+                             (c - texture2D(uImage0, vTexCoord - vec2(0.0, reach))));
+    gl_FragColor = vec4(sum.rgb, 1.0);
+}
+)glsl";
+
+SharpenShader::SharpenShader(double amount) {
+    build(fragmentShader);
+    setAmount(amount);
+}
+
+void SharpenShader::setAmount(double amount) {
+    setProperty("amount", amount);
+}
+
+VOSTRIK_REGISTER(SharpenShader, "com.plindex.graphics.shaders.SharpenShader", "com.plindex.graphics.shaders.BasicShader") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+        return std::make_shared<SharpenShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 2.0);
+    })
+        .method<&SharpenShader::setAmount>("setAmount");
+}
+
+}  // namespace plindex

@@ -1,0 +1,98 @@
+// How the engine installs, chains and clears post-processing passes, and full screen. Without a
+// GL back end the passes make no GL calls, so only their bookkeeping is checked here.
+#include "engine/graphics/shaders/CSBShader.h"
+#include "engine/graphics/shaders/InvertShader.h"
+#include "engine/graphics/shaders/PostProcess.h"
+#include "engine/graphics/shaders/TintShader.h"
+#include "platform/display/KeyboardEvent.h"
+#include "platform/display/Stage.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace plindex;
+
+namespace {
+
+class ShaderSlotsTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        start();
+    }
+    std::vector<core::Ref<PostProcess>> installed() const {
+        std::vector<core::Ref<PostProcess>> out;
+        if (engine->shaders)
+            for (const core::Value& v : engine->shaders->items) out.push_back(v.as<PostProcess>());
+        return out;
+    }
+};
+
+const char* kReplacing = "Engine:0: Enabling a shader over an existing shader. Clearing existing shader first.";
+
+}  // namespace
+
+TEST_F(ShaderSlotsTest, ASecondScreenPassReplacesTheFirst) {
+    engine->resetShaders();  // nothing installed: nothing happens
+    auto a = std::make_shared<InvertShader>(), b = std::make_shared<InvertShader>();
+    core::LogCapture log;
+    a->enable();
+    EXPECT_TRUE(log.texts().empty());
+    b->enable();
+    EXPECT_EQ(log.texts(), std::vector<std::string>{kReplacing});
+    EXPECT_EQ(installed(), std::vector<core::Ref<PostProcess>>{b->model});
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 1);
+    b->enable();  // its own pass draws to the screen: cleared and installed again
+    EXPECT_EQ(installed().size(), 1u);
+
+    auto hidden = std::make_shared<PostProcess>("void main() {}", true);
+    engine->addShader(hidden, false);
+    EXPECT_EQ(installed().size(), 1u) << "the new pass replaced the old one";
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 0) << "listed but not on the display list";
+}
+
+TEST_F(ShaderSlotsTest, CombineChainsPassesAndDisableRemovesThemAll) {
+    auto a = std::make_shared<TintShader>(0xFF0000);
+    auto b = std::make_shared<InvertShader>();
+    auto c = CSBShader::create("Contrast", 2);
+    EXPECT_EQ(c->getProperty("brightness"), -1) << "no GL here: no uniform stored";
+    core::LogCapture log;
+    a->combine(b)->combine(c)->enable();
+    EXPECT_TRUE(log.texts().empty()) << "later links of one chain do not clear it";
+    EXPECT_EQ(installed(), (std::vector<core::Ref<PostProcess>>{a->model, b->model, c->model}));
+    EXPECT_FALSE(a->model->rendersToScreen());
+    EXPECT_FALSE(b->model->rendersToScreen());
+    EXPECT_TRUE(c->model->rendersToScreen());
+
+    b->disable();
+    EXPECT_TRUE(installed().empty());
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 0);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"BasicShader:0: Disabling an effect removes every installed effect"});
+}
+
+TEST_F(ShaderSlotsTest, TheShaderLayerAndTheHudSwapPlaces) {
+    int shaderAt = root->getChildIndex(engine->shaderLayer), hudAt = root->getChildIndex(engine->hudLayer);
+    engine->toggleShadersForHUD();
+    EXPECT_EQ(root->getChildIndex(engine->shaderLayer), hudAt);
+    EXPECT_EQ(root->getChildIndex(engine->hudLayer), shaderAt);
+    engine->toggleShadersForHUD();
+    EXPECT_EQ(root->getChildIndex(engine->shaderLayer), shaderAt);
+}
+
+TEST_F(ShaderSlotsTest, FullScreenTogglesAndEscapeAlwaysLeaves) {
+    auto stage = std::make_shared<platform::Stage>(960, 640);
+    Engine::stage = stage;
+    root->x = 7;
+    engine->toggleFullscreen(true);
+    EXPECT_FALSE(engine->isInFullScreen());
+    EXPECT_EQ(root->scaleX, 2.0) << "the settings' game scale";
+    EXPECT_EQ(root->x, 0);
+    EXPECT_EQ(Engine::screenScaleX, 2.0);
+
+    engine->toggleFullscreen();
+    EXPECT_TRUE(engine->isFullScreen);
+    EXPECT_TRUE(engine->isInFullScreen());
+    engine->onKeyDown(core::Value(std::make_shared<platform::KeyboardEvent>("keyDown", 65)));
+    EXPECT_TRUE(engine->isInFullScreen()) << "only Escape leaves";
+    engine->onKeyDown(core::Value(std::make_shared<platform::KeyboardEvent>("keyDown", 27)));
+    EXPECT_FALSE(engine->isInFullScreen());
+    Engine::stage = nullptr;
+}

@@ -1,0 +1,304 @@
+// Post-processing passes and screen effects drawn for real with OpenGL and read back, each effect
+// against a CPU reference of its formula; and every effect's shader checked by glslang.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/graphics/shaders/BloomShader.h"
+#include "engine/graphics/shaders/BlurShader.h"
+#include "engine/graphics/shaders/CSBShader.h"
+#include "engine/graphics/shaders/GrainShader.h"
+#include "engine/graphics/shaders/GrayscaleShader.h"
+#include "engine/graphics/shaders/HueShader.h"
+#include "engine/graphics/shaders/InlineShader.h"
+#include "engine/graphics/shaders/InvertShader.h"
+#include "engine/graphics/shaders/PostProcess.h"
+#include "engine/graphics/shaders/ScanlineShader.h"
+#include "engine/graphics/shaders/SepiaShader.h"
+#include "engine/graphics/shaders/Shader.h"
+#include "engine/graphics/shaders/SharpenShader.h"
+#include "engine/graphics/shaders/TintShader.h"
+#include "platform/app/Application.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GLBackend.h"
+#include "platform/gl/GLPass.h"
+#include "platform/geom/Rectangle.h"
+
+using namespace plindex;
+
+namespace gltest {
+
+/// The project settings these tests run with: a 480 x 320 stage drawn at scale 2.
+class PassSettings : public core::Object {
+    VOSTRIK_CLASS(PassSettings)
+    static inline int stageWidth = 480, stageHeight = 320;
+    static inline double gameScale = 2.0;
+};
+
+VOSTRIK_REGISTER(PassSettings, "gltest.PassSettings", "") {
+    c.staticField("stageWidth", &PassSettings::stageWidth)
+        .staticField("stageHeight", &PassSettings::stageHeight)
+        .staticField("gameScale", &PassSettings::gameScale);
+}
+
+}  // namespace gltest
+
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+// Four flat quadrants; probes sit in their middles, far from the edges.
+const uint32_t kQuadrants[4] = {0xFFC83264u, 0xFF1EA0DCu, 0xFF808080u, 0xFFFAF00Au};
+const int kProbeX[4] = {240, 720, 240, 720}, kProbeY[4] = {160, 160, 480, 480};
+
+Rgb rgbOf(uint32_t c) {
+    return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0};
+}
+
+int diff(uint32_t got, const Rgb& want) {
+    auto ch = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    Rgb g = rgbOf(got);
+    return std::max({std::abs(ch(g.r) - ch(want.r)), std::abs(ch(g.g) - ch(want.g)), std::abs(ch(g.b) - ch(want.b))});
+}
+
+class PostProcessGL : public ::testing::Test {
+protected:
+    platform::GLBackend* backend = nullptr;
+    std::unique_ptr<platform::Application> app;
+    const char* oldSettings = nullptr;
+
+    void SetUp() override {
+        if (!platform::GLBackend::displayAvailable()) GTEST_SKIP() << "no display";
+        backend = new platform::GLBackend();
+        app = std::make_unique<platform::Application>(std::unique_ptr<platform::Backend>(backend));
+        try {
+            app->create(platform::WindowSettings());
+        } catch (const core::ScriptError& e) {
+            app.reset();
+            GTEST_SKIP() << e.what();
+        }
+        backend->setCaptureFrames(true);
+        oldSettings = ProjectSettings::CLASS_NAME;
+        ProjectSettings::CLASS_NAME = "gltest.PassSettings";
+        Engine::stage = std::static_pointer_cast<platform::Stage>(app->stage().shared_from_this());
+        Engine::elapsedTime = 0;
+    }
+    void TearDown() override {
+        if (!app) return;
+        app->stage().removeChildren();
+        Engine::stage = nullptr;
+        ProjectSettings::CLASS_NAME = oldSettings;
+        app.reset();
+    }
+    /// One frame of the quadrant picture through `passes` (the first captures), read back.
+    std::shared_ptr<platform::BitmapData> through(const std::vector<core::Ref<PostProcess>>& passes) {
+        app->stage().removeChildren();
+        auto pic = std::make_shared<platform::BitmapData>(960, 640, false);
+        for (int i = 0; i < 4; ++i)
+            pic->fillRect(platform::Rectangle((i % 2) * 480, (i / 2) * 320, 480, 320), kQuadrants[i]);
+        app->stage().addChild(std::make_shared<platform::Bitmap>(pic));
+        for (const auto& p : passes) app->stage().addChild(p);
+        if (!passes.empty()) passes.front()->capture();
+        app->frame();
+        return backend->screenshot();
+    }
+    std::shared_ptr<platform::BitmapData> through(BasicShader& effect) { return through({effect.model}); }
+};
+
+}  // namespace
+
+TEST_F(PostProcessGL, ColourEffectsMatchTheirFormulas) {
+    using F = std::function<Rgb(Rgb)>;
+    struct Case {
+        const char* what;
+        core::Ref<BasicShader> effect;
+        F formula;
+    };
+    auto luma = [](Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+    auto hue = [&](double a) {
+        return F([=](Rgb c) {
+            double y = luma(c), i = 0.595716 * c.r - 0.274453 * c.g - 0.321263 * c.b,
+                   q = 0.211456 * c.r - 0.522591 * c.g + 0.311135 * c.b;
+            double ang = std::atan2(q, i) + a, ch = std::hypot(i, q);
+            i = ch * std::cos(ang), q = ch * std::sin(ang);
+            return Rgb{y + 0.9563 * i + 0.6210 * q, y - 0.2721 * i - 0.6474 * q, y - 1.1070 * i + 1.7046 * q};
+        });
+    };
+    auto csb = [](double con, double bri, double sat) {
+        return F([=](Rgb c) {
+            Rgb b{c.r * bri, c.g * bri, c.b * bri};
+            double l = 0.2125 * b.r + 0.7154 * b.g + 0.0721 * b.b;
+            auto one = [&](double v) { return 0.5 + (l + (v - l) * sat - 0.5) * con; };
+            return Rgb{one(b.r), one(b.g), one(b.b)};
+        });
+    };
+    Case cases[] = {
+        {"tint red", std::make_shared<TintShader>(0xFF0000), [](Rgb) { return Rgb{1, 0, 0}; }},
+        {"tint half", std::make_shared<TintShader>(0xFF0000, 0.5),
+         [](Rgb c) { return Rgb{c.r * 0.5 + 0.5, c.g * 0.5, c.b * 0.5}; }},
+        {"sepia", std::make_shared<SepiaShader>(),
+         [](Rgb c) {
+             return Rgb{0.393 * c.r + 0.769 * c.g + 0.189 * c.b, 0.349 * c.r + 0.686 * c.g + 0.168 * c.b,
+                        0.272 * c.r + 0.534 * c.g + 0.131 * c.b};
+         }},
+        {"invert", std::make_shared<InvertShader>(), [](Rgb c) { return Rgb{1 - c.r, 1 - c.g, 1 - c.b}; }},
+        {"grayscale", std::make_shared<GrayscaleShader>(),
+         [&](Rgb c) { return Rgb{luma(c), luma(c), luma(c)}; }},
+        {"hue 180", std::make_shared<HueShader>(180), hue(std::numbers::pi)},
+        {"hue radians", std::make_shared<HueShader>(1.0, false), hue(1.0)},
+        {"hue 0", std::make_shared<HueShader>(0), [](Rgb c) { return c; }},
+        {"csb", std::make_shared<CSBShader>(1.3, 0.9, 0.6), csb(1.3, 0.9, 0.6)},
+        {"flat grey", std::make_shared<CSBShader>(0, 1, 1), csb(0, 1, 1)},
+        {"sharpen 0", std::make_shared<SharpenShader>(0), [](Rgb c) { return c; }},
+        {"sharpen on flat areas", std::make_shared<SharpenShader>(), [](Rgb c) { return c; }},
+        {"blur 0", std::make_shared<BlurShader>(0), [](Rgb c) { return c; }},
+        {"blur on flat areas", std::make_shared<BlurShader>(6, 1, 0), [](Rgb c) { return c; }},
+        {"bloom off", std::make_shared<BloomShader>(0.25, 0.004, 0), [](Rgb c) { return c; }},
+        {"bloom", std::make_shared<BloomShader>(0.25, 0.002),
+         [](Rgb c) {
+             // 8 x 6 samples of a flat area, each weighted 0.25: 12 c.
+             double m = c.r < 0.4 ? 0.012 : c.r < 0.6 ? 0.009 : 0.0075;
+             auto one = [&](double v) { return 144 * v * v * m + v; };
+             return Rgb{one(c.r), one(c.g), one(c.b)};
+         }},
+        {"grain 0", std::make_shared<GrainShader>(0), [](Rgb c) { return c; }},
+        {"grain without luminance", std::make_shared<GrainShader>(0.5, true, 0.6, 1.6, 0), [](Rgb c) { return c; }},
+    };
+    for (const Case& c : cases) {
+        auto shot = through(*c.effect);
+        for (int i = 0; i < 4; ++i) {
+            Rgb want = c.formula(rgbOf(kQuadrants[i]));
+            uint32_t got = shot->getPixel(kProbeX[i], kProbeY[i]);
+            EXPECT_LE(diff(got, want), 2) << c.what << " quadrant " << i << std::hex << " got 0x" << got;
+        }
+    }
+}
+
+TEST_F(PostProcessGL, ScanlinesAndGrainFollowThePixelRows) {
+    ScanlineShader lines(1);
+    auto shot = through(lines);
+    EXPECT_EQ(shot->getPixel(240, 639), 0u) << "the bottom row is black";
+    EXPECT_EQ(shot->getPixel(240, 638), 0x808080u);
+    int black = 0;
+    for (int y = 0; y < 640; ++y) black += shot->getPixel(10, y) == 0;
+    EXPECT_EQ(black, 320);
+    ScanlineShader pairs(2);
+    shot = through(pairs);
+    EXPECT_EQ(shot->getPixel(240, 638), 0u);
+    EXPECT_EQ(shot->getPixel(240, 637), 0x808080u);
+
+    GrainShader grey(0.3);
+    shot = through(grey);
+    int grained = 0;
+    for (int x = 200; x < 280; ++x) {
+        uint32_t p = shot->getPixel(x, 480);  // mid grey
+        int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        EXPECT_LE(std::max({std::abs(r - g), std::abs(g - b)}), 1) << "grey grain is equal in every channel";
+        grained += r != 0x80;
+    }
+    EXPECT_GT(grained, 20);
+}
+
+TEST_F(PostProcessGL, ChainedPassesAndUniformsReachTheScreen) {
+    TintShader red(0xFF0000);
+    InvertShader invert;
+    red.model->set_to(invert.model);
+    auto shot = through({red.model, invert.model});
+    EXPECT_EQ(shot->getPixel(100, 100), 0x00FFFFu) << "tinted red, then inverted";
+
+    EXPECT_DOUBLE_EQ(red.getProperty("amount"), 1.0);
+    EXPECT_EQ(red.getProperty("nothing"), -1);
+    red.setProperty("nothing", 3);
+    EXPECT_EQ(red.getProperty("nothing"), -1) << "a uniform the program lacks is not stored";
+    red.setAmount(0);
+    red.model->set_to(nullptr);
+    shot = through({red.model});
+    EXPECT_EQ(shot->getPixel(100, 100), 0xC83264u);
+
+    EXPECT_EQ(red.model->textureWidth(), 960);
+    EXPECT_EQ(red.model->textureHeight(), 640);
+    red.model->time = 1e9;
+    EXPECT_LT(red.model->shaderTime(), 63000.f) << "uTime stays small enough for float maths";
+}
+
+TEST_F(PostProcessGL, ShaderFailuresAreLoggedNotRaised) {
+    {
+        core::LogCapture log;
+        Shader bad({{PostProcess::vertexShader, false}, {"void main() { this is not glsl }", true}});
+        EXPECT_EQ(log.texts().size(), 1u) << "the compiler's log only; no link attempt";
+        EXPECT_EQ(bad.uniform("uImage0"), -1);
+    }
+    {
+        core::LogCapture log;
+        Shader vertexFails({{"void main() { nope }", false}, {"void main() { also not glsl }", true}});
+        EXPECT_EQ(log.texts().size(), 1u) << "the fragment stage after a failed vertex stage is not compiled";
+    }
+    {
+        core::LogCapture log;
+        Shader unlinked({{PostProcess::vertexShader, false},
+                         {"vec4 missing();\nvoid main() { gl_FragColor = missing(); }", true}});
+        ASSERT_EQ(log.texts().size(), 3u);
+        EXPECT_EQ(log.texts()[1].rfind("Shader:0: VALIDATE_STATUS: ", 0), 0u);
+        EXPECT_EQ(log.texts()[2].rfind("Shader:0: ERROR: ", 0), 0u);
+    }
+    Shader unused({{PostProcess::vertexShader, false},
+                   {"uniform float unused;\nvoid main() { gl_FragColor = vec4(1.0); }", true}});
+    EXPECT_EQ(unused.uniform("unused"), -1);
+    EXPECT_EQ(unused.attribute("aTexCoord"), -1) << "the vertex output nobody reads is removed";
+}
+
+TEST_F(PostProcessGL, FullScreenPassesFollowTheScreen) {
+    app->stage().setDisplayState(platform::Stage::STATE_FULL_SCREEN_INTERACTIVE);
+    int sw = 0, sh = 0;
+    app->stage().screenResolution(sw, sh);
+    InvertShader invert;
+    EXPECT_EQ(invert.model->textureWidth(), sw);
+    EXPECT_EQ(invert.model->textureHeight(), sh);
+    core::LogCapture log;
+    auto shot = through(invert);
+    EXPECT_EQ(shot->width(), sw);
+    EXPECT_TRUE(log.texts().empty()) << "no framebuffer or GL error in full screen";
+    app->stage().setDisplayState(platform::Stage::STATE_NORMAL);
+    invert.model->rebuild();
+    EXPECT_EQ(invert.model->textureWidth(), 960);
+    EXPECT_EQ(invert.model->textureHeight(), 640);
+}
+
+TEST(EffectShaders, PassGlslang) {
+    if (std::system("glslangValidator --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "glslangValidator missing";
+    std::vector<std::pair<const char*, std::string>> stages = {
+        {"vertex.vert", platform::gl::coreShaderSource(PostProcess::vertexShader, false)}};
+    for (auto [name, text] : std::initializer_list<std::pair<const char*, const std::string*>>{
+             {"tint", &TintShader::fragmentShader},        {"sepia", &SepiaShader::fragmentShader},
+             {"invert", &InvertShader::fragmentShader},    {"grayscale", &GrayscaleShader::fragmentShader},
+             {"hue", &HueShader::fragmentShader},          {"csb", &CSBShader::fragmentShader},
+             {"sharpen", &SharpenShader::fragmentShader},  {"blur", &BlurShader::fragmentShader},
+             {"bloom", &BloomShader::fragmentShader},      {"scanline", &ScanlineShader::fragmentShader},
+             {"grain", &GrainShader::fragmentShader}})
+        stages.emplace_back(name, platform::gl::coreShaderSource(*text, true));
+    auto dir = std::filesystem::temp_directory_path() / ("vostrik-glsl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (auto& [name, text] : stages) {
+        std::string file = (dir / name).string();
+        if (!file.ends_with(".vert")) file += ".frag";
+        std::ofstream(file) << text;
+        std::string cmd = "glslangValidator '" + file + "' > '" + file + ".log' 2>&1";
+        int rc = std::system(cmd.c_str());
+        std::ifstream in(file + ".log");
+        std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(rc, 0) << name << ":\n" << log;
+    }
+    std::filesystem::remove_all(dir);
+}
