@@ -12,6 +12,19 @@ bool available() {
     return GLView::isSupported();
 }
 
+namespace {
+// A shader's or program's info log as text.
+template <class LengthOf, class LogOf>
+std::string infoLog(GLuint object, LengthOf lengthOf, LogOf logOf) {
+    GLint len = 0;
+    lengthOf(object, GL_INFO_LOG_LENGTH, &len);
+    std::string log(size_t(len > 0 ? len : 1), '\0');
+    logOf(object, GLsizei(log.size()), nullptr, log.data());
+    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    return log;
+}
+}  // namespace
+
 unsigned createProgram() {
     return available() ? glCreateProgram() : 0;
 }
@@ -26,11 +39,7 @@ unsigned compileShader(const std::string& source, unsigned type, std::string& lo
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (ok) return s;
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    log.assign(size_t(len > 0 ? len : 1), '\0');
-    glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
 }
@@ -47,11 +56,7 @@ bool linkProgram(unsigned program, std::string& log, int& validateStatus, unsign
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok) return true;
-    GLint len = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
-    log.assign(size_t(len > 0 ? len : 1), '\0');
-    glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
-    log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
+    log = infoLog(program, glGetProgramiv, glGetProgramInfoLog);
     GLint v = 0;
     glGetProgramiv(program, GL_VALIDATE_STATUS, &v);
     validateStatus = v;

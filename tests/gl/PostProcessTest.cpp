@@ -32,6 +32,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/gl/GLPass.h"
+#include "tests/gl/GameWindow.h"
 #include "platform/geom/Rectangle.h"
 
 using namespace plindex;
@@ -73,23 +74,13 @@ int diff(uint32_t got, const Rgb& want) {
     return std::max({std::abs(ch(g.r) - ch(want.r)), std::abs(ch(g.g) - ch(want.g)), std::abs(ch(g.b) - ch(want.b))});
 }
 
-class PostProcessGL : public ::testing::Test {
+class PostProcessGL : public gltest::GameWindow {
 protected:
-    platform::GLBackend* backend = nullptr;
-    std::unique_ptr<platform::Application> app;
     const char* oldSettings = nullptr;
 
     void SetUp() override {
-        if (!platform::GLBackend::displayAvailable()) GTEST_SKIP() << "no display";
-        backend = new platform::GLBackend();
-        app = std::make_unique<platform::Application>(std::unique_ptr<platform::Backend>(backend));
-        try {
-            app->create(platform::WindowSettings());
-        } catch (const core::ScriptError& e) {
-            app.reset();
-            GTEST_SKIP() << e.what();
-        }
-        backend->setCaptureFrames(true);
+        GameWindow::SetUp();
+        if (!app) return;
         oldSettings = ProjectSettings::CLASS_NAME;
         ProjectSettings::CLASS_NAME = "gltest.PassSettings";
         Engine::stage = std::static_pointer_cast<platform::Stage>(app->stage().shared_from_this());
@@ -100,7 +91,7 @@ protected:
         app->stage().removeChildren();
         Engine::stage = nullptr;
         ProjectSettings::CLASS_NAME = oldSettings;
-        app.reset();
+        GameWindow::TearDown();
     }
     /// One frame of the quadrant picture through `passes` (the first captures), read back.
     std::shared_ptr<platform::BitmapData> through(const std::vector<core::Ref<PostProcess>>& passes) {

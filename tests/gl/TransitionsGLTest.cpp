@@ -25,6 +25,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/tween/Tweener.h"
+#include "tests/gl/GameWindow.h"
 
 using namespace plindex;
 
@@ -32,24 +33,14 @@ namespace {
 
 constexpr uint32_t kScene = 0x00FF00;  // the colour layer
 
-class TransitionsGL : public ::testing::Test {
+class TransitionsGL : public gltest::GameWindow {
 protected:
-    platform::GLBackend* backend = nullptr;
-    std::unique_ptr<platform::Application> app;
     core::Ref<Engine> engine;
     double clock = 0;
 
     void SetUp() override {
-        if (!platform::GLBackend::displayAvailable()) GTEST_SKIP() << "no display";
-        backend = new platform::GLBackend();
-        app = std::make_unique<platform::Application>(std::unique_ptr<platform::Backend>(backend));
-        try {
-            app->create(platform::WindowSettings());
-        } catch (const core::ScriptError& e) {
-            app.reset();
-            GTEST_SKIP() << e.what();
-        }
-        backend->setCaptureFrames(true);
+        GameWindow::SetUp();
+        if (!app) return;
         // The layers the transitions draw from and onto, as the engine builds them.
         engine = std::make_shared<Engine>();
         Engine::engine = engine;
@@ -71,7 +62,7 @@ protected:
         platform::Tweener::shared().setClock({});
         app->stage().removeChildren();
         Engine::engine = nullptr;
-        app.reset();
+        GameWindow::TearDown();
     }
     void paintScene(uint32_t rgb) {
         auto& g = engine->colorLayer->graphics();

@@ -13,6 +13,11 @@ class BasicShader : public core::Object {
     VOSTRIK_CLASS(BasicShader)
     core::Ref<PostProcess> model;
 
+    /// The default float precision that ES compilers need, for shaders that declare it.
+    static constexpr const char* ES_PRECISION = "#ifdef GL_ES\nprecision mediump float;\n#endif\n";
+    /// The captured frame and the texture coordinate every effect's fragment stage reads.
+    static constexpr const char* FRAME_INPUT = "varying vec2 vTexCoord;\nuniform sampler2D uImage0;\n";
+
     virtual void setProperty(const std::string& name, double value);
     /// The last value set, or -1.
     virtual double getProperty(const std::string& name);

@@ -2,9 +2,8 @@
 
 namespace plindex {
 
-const std::string BloomShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform float currPixelWeight;
+const std::string BloomShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform float currPixelWeight;
 uniform float neighborPixelWeight;
 uniform float sampleX;
 uniform float sampleY;

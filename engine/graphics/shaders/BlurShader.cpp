@@ -2,9 +2,8 @@
 
 namespace plindex {
 
-const std::string BlurShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform vec2 uResolution;
+const std::string BlurShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform vec2 uResolution;
 uniform float radius;
 uniform float dirx;
 uniform float diry;

@@ -2,9 +2,8 @@
 
 namespace plindex {
 
-const std::string CSBShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform float contrast;
+const std::string CSBShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform float contrast;
 uniform float brightness;
 uniform float saturation;
 void main() {

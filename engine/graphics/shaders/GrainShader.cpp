@@ -2,9 +2,8 @@
 
 namespace plindex {
 
-const std::string GrainShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform vec2 uResolution;
+const std::string GrainShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform vec2 uResolution;
 uniform float uTime;
 uniform float grainamount;
 uniform float colored;

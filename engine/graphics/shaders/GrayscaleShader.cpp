@@ -2,12 +2,9 @@
 
 namespace plindex {
 
-const std::string GrayscaleShader::fragmentShader = R"glsl(#ifdef GL_ES
-precision mediump float;
-#endif
-varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-void main() {
+const std::string GrayscaleShader::fragmentShader = std::string(BasicShader::ES_PRECISION) +
+    BasicShader::FRAME_INPUT +
+    R"glsl(void main() {
     vec4 c = texture2D(uImage0, vTexCoord);
     float gray = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     gl_FragColor = vec4(gray, gray, gray, 1.0);

@@ -4,9 +4,8 @@
 
 namespace plindex {
 
-const std::string HueShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform float hue;
+const std::string HueShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform float hue;
 void main() {
     vec4 c = texture2D(uImage0, vTexCoord);
     float y = dot(c.rgb, vec3(0.299, 0.587, 0.114));

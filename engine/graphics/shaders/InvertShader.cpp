@@ -2,12 +2,9 @@
 
 namespace plindex {
 
-const std::string InvertShader::fragmentShader = R"glsl(#ifdef GL_ES
-precision mediump float;
-#endif
-varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-void main() {
+const std::string InvertShader::fragmentShader = std::string(BasicShader::ES_PRECISION) +
+    BasicShader::FRAME_INPUT +
+    R"glsl(void main() {
     vec4 c = texture2D(uImage0, vTexCoord);
     gl_FragColor = vec4(vec3(1.0) - c.rgb, c.a);
 }

@@ -2,12 +2,9 @@
 
 namespace plindex {
 
-const std::string ScanlineShader::fragmentShader = R"glsl(#ifdef GL_ES
-precision mediump float;
-#endif
-varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform vec2 uResolution;
+const std::string ScanlineShader::fragmentShader = std::string(BasicShader::ES_PRECISION) +
+    BasicShader::FRAME_INPUT +
+    R"glsl(uniform vec2 uResolution;
 uniform float scale;
 void main() {
     float band = floor(vTexCoord.y * uResolution.y / scale);

@@ -2,9 +2,8 @@
 
 namespace plindex {
 
-const std::string SharpenShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform vec2 uResolution;
+const std::string SharpenShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform vec2 uResolution;
 uniform float amount;
 void main() {
     float reach = 1.0 / uResolution.x;

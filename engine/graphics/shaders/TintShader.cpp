@@ -2,9 +2,8 @@
 
 namespace plindex {
 
-const std::string TintShader::fragmentShader = R"glsl(varying vec2 vTexCoord;
-uniform sampler2D uImage0;
-uniform float amount;
+const std::string TintShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
+    R"glsl(uniform float amount;
 uniform float red;
 uniform float green;
 uniform float blue;

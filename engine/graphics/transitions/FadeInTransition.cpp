@@ -1,6 +1,5 @@
 #include "engine/graphics/transitions/FadeInTransition.h"
 
-#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 
 namespace plindex {
@@ -11,11 +10,7 @@ FadeInTransition::FadeInTransition(double duration, const core::Value& color)
 }
 
 void FadeInTransition::start() {
-    active = true;
-    rect = std::make_shared<platform::Shape>();
-    cover(rect->graphics(), color);
-    addToLayer(rect);
-    tweenTo(rect, {{"alpha", 0.0}});
+    rect = startFade(color, 1.0, 0.0);
 }
 
 void FadeInTransition::cleanup() {

@@ -1,6 +1,5 @@
 #include "engine/graphics/transitions/FadeOutTransition.h"
 
-#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 
 namespace plindex {
@@ -11,12 +10,7 @@ FadeOutTransition::FadeOutTransition(double duration, const core::Value& color)
 }
 
 void FadeOutTransition::start() {
-    active = true;
-    rect = std::make_shared<platform::Shape>();
-    rect->alpha = 0;
-    cover(rect->graphics(), color);
-    addToLayer(rect);
-    tweenTo(rect, {{"alpha", 1.0}});
+    rect = startFade(color, 0.0, 1.0);
 }
 
 void FadeOutTransition::cleanup() {

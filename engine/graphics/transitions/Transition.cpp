@@ -48,6 +48,16 @@ std::shared_ptr<platform::BitmapData> Transition::screenImage() {
                                                   std::max(1, core::truncToInt(screenH())));
 }
 
+core::Ref<platform::Shape> Transition::startFade(int color, double from, double to) {
+    active = true;
+    auto shape = std::make_shared<platform::Shape>();
+    shape->alpha = from;
+    cover(shape->graphics(), color);
+    addToLayer(shape);
+    tweenTo(shape, {{"alpha", to}});
+    return shape;
+}
+
 void Transition::tweenTo(const core::Ref<core::Object>& target,
                          const std::vector<std::pair<std::string, double>>& ends) {
     auto self = std::static_pointer_cast<Transition>(shared_from_this());

@@ -10,6 +10,7 @@ namespace platform {
 class BitmapData;
 class DisplayObject;
 class Graphics;
+class Shape;
 }  // namespace platform
 
 namespace plindex {
@@ -63,6 +64,9 @@ protected:
     static void snapshot(platform::BitmapData& into);
     /// A new image of the game area (truncated), opaque white.
     static std::shared_ptr<platform::BitmapData> screenImage();
+    /// Starts a fade: a new shape covering the area in `color` at alpha `from`, on the layer,
+    /// tweened to alpha `to`.
+    core::Ref<platform::Shape> startFade(int color, double from, double to);
     /// Starts a linear tween of `target`'s members over `duration`, ending with `stop`.
     void tweenTo(const core::Ref<core::Object>& target, const std::vector<std::pair<std::string, double>>& ends);
 };
