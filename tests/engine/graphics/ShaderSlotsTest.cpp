@@ -1,9 +1,15 @@
 // How the engine installs, chains and clears post-processing passes, and full screen. Without a
 // GL back end the passes make no GL calls, so only their bookkeeping is checked here.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/graphics/shaders/CSBShader.h"
 #include "engine/graphics/shaders/InvertShader.h"
 #include "engine/graphics/shaders/PostProcess.h"
 #include "engine/graphics/shaders/TintShader.h"
+#include "platform/assets/AssetLibrary.h"
 #include "platform/display/KeyboardEvent.h"
 #include "platform/display/Stage.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -95,4 +101,37 @@ TEST_F(ShaderSlotsTest, FullScreenTogglesAndEscapeAlwaysLeaves) {
     engine->onKeyDown(core::Value(std::make_shared<platform::KeyboardEvent>("keyDown", 27)));
     EXPECT_FALSE(engine->isInFullScreen());
     Engine::stage = nullptr;
+}
+
+TEST_F(ShaderSlotsTest, ShaderAssetsThatCannotBeReadAreReportedByName) {
+    auto dir = std::filesystem::temp_directory_path() / ("vostrik-shaders-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    const char* glsl = "void main() { gl_FragColor = vec4(1.0); }";
+    write(".glslx", glsl);         // exactly the suffix: plain fragment text
+    write("plain.glslx", glsl);    // a description that is no XML
+    write("nofrag.glslx", "<shader><vertex>void main() {}</vertex></shader>");
+    write("good.glslx", "<shader><fragment><![CDATA[void main() { gl_FragColor = vec4(1.0); }]]></fragment></shader>");
+    platform::AssetLibrary::registerLibrary("default", std::make_shared<platform::AssetLibrary>(dir.string() + "/"));
+    struct Case {
+        const char* path;
+        size_t lines;
+        const char* contains;
+    } cases[] = {
+        {".glslx", 0, ""},
+        {"good.glslx", 0, ""},
+        {"plain.glslx", 1, "Could not read the shader plain.glslx"},
+        {"nofrag.glslx", 1, "nofrag.glslx"},
+        {"missing.frag", 2, "Could not read the shader missing.frag; the frame is shown unchanged"},
+    };
+    for (const Case& c : cases) {
+        core::LogCapture log;
+        PostProcess pass(c.path);
+        ASSERT_EQ(log.texts().size(), c.lines) << c.path;
+        if (c.lines) {
+            EXPECT_NE(log.texts().back().find(c.contains), std::string::npos) << log.texts().back();
+        }
+    }
+    platform::AssetLibrary::reset();
+    std::filesystem::remove_all(dir);
 }
