@@ -60,6 +60,17 @@ void ActorTables::beginScene(const std::vector<std::pair<int, std::string>>& gro
     nextID = 0;
 }
 
+core::Value ActorTables::getGroup(int ID, const Actor* actor) const {
+    if (!groups) return core::Value();
+    const int key = ID == GameModel::INHERIT_ID && actor != nullptr ? actor->groupID : ID;
+    return groups->table.get(key);
+}
+
+core::Value ActorTables::getGroupByName(const std::string& name) const {
+    if (reverseGroups && reverseGroups->exists(name)) return reverseGroups->get(name);
+    return groups ? groups->table.get(GameModel::ACTOR_ID) : core::Value();
+}
+
 void ActorTables::endScene() {
     auto emptyLists = [](const core::Ref<core::IntMap>& m) {
         if (m)

@@ -38,6 +38,11 @@ public:
 
     /// New empty tables for a scene, with a group for each (ID, name) and the regions' group.
     void beginScene(const std::vector<std::pair<int, std::string>>& groupDefs);
+    /// The group under ID, or with ID `GameModel::INHERIT_ID` and an actor, the actor's own
+    /// group; null when there is none.
+    core::Value getGroup(int ID, const Actor* actor = nullptr) const;
+    /// The group of that name, else the group of `GameModel::ACTOR_ID`.
+    core::Value getGroupByName(const std::string& name) const;
     /// Ends every actor of the scene (parked ones first, each once) and drops the tables.
     void endScene();
 

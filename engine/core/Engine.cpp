@@ -297,7 +297,7 @@ void writeOwned(Engine& e, const core::Value& v) {
 
 VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
     using E = Engine;
-    // `world` and `debugDrawer` join once the physics classes are reachable by name.
+    // `world`, `debugDrawer` and `joints` join once the physics classes are reachable by name.
     c.field("gravityX", &E::gravityX)
         .field("gravityY", &E::gravityY)
         .field("physicalWidth", &E::physicalWidth)
@@ -314,7 +314,6 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .field("tasks", &E::tasks)
         .field("regions", &E::regions)
         .field("terrainRegions", &E::terrainRegions)
-        .field("joints", &E::joints)
         .VOSTRIK_OWNED(layerStack, LayerStack, defaultGroup)
         .field("root", &E::root)
         .field("colorLayer", &E::colorLayer)
@@ -416,6 +415,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::loadScene>("loadScene")
         .method<&E::initPhysics>("initPhysics")
         .method<&E::loadCamera>("loadCamera")
+        .method<&E::loadJoints>("loadJoints")
         .method<&E::initLayers>("initLayers")
         .method<&E::cleanup>("cleanup")
         .method<&E::switchScene>("switchScene")
@@ -424,6 +424,10 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::isTransitioningOut>("isTransitioningOut")
         .method<&E::createActorInNextScene>("createActorInNextScene")
         .method<&E::removeActor>("removeActor")
+        .method<&E::getGroup>("getGroup")
+        .method<&E::getGroupByName>("getGroupByName")
+        .method<&E::enableGlobalSleeping>("enableGlobalSleeping")
+        .method<&E::disableGlobalSleeping>("disableGlobalSleeping")
         .method<&E::recycleActor>("recycleActor")
         .method<&E::getTopLayer>("getTopLayer")
         .method<&E::getBottomLayer>("getBottomLayer")

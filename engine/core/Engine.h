@@ -9,6 +9,7 @@
 #include "core/Registry.h"
 #include "engine/core/ActorTables.h"
 #include "engine/core/EngineListenerLists.h"
+#include "engine/core/JointTable.h"
 #include "engine/core/LayerStack.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/core/PhysicsBridge.h"
@@ -71,6 +72,7 @@ class Engine : public core::Object {
     PhysicsBridge physicsBridge;  ///< the world, its screen bounds and debug drawing
     LayerStack layerStack;        ///< the scene's layers in draw order
     ActorTables actorTables{physicsBridge, layerStack};  ///< actors by ID, type, pool, HUD, group
+    JointTable jointTable{physicsBridge};  ///< the scene's joints by ID and the joint creators
 
     // ---- fields (declaration order of the registry; the owners keep the others) ----
     double gravityX = 0, gravityY = 0;  ///< the scene's gravity, physics units / s^2
@@ -87,7 +89,6 @@ class Engine : public core::Object {
     core::Ref<core::Array> tasks;     ///< running TimedTasks
     IntTableRef<Region> regions;
     core::Ref<core::IntMap> terrainRegions;
-    core::Ref<core::IntMap> joints;
     core::Ref<platform::Sprite> root;
     core::Ref<platform::Shape> colorLayer;
     core::Ref<platform::Sprite> hudLayer;
@@ -196,6 +197,8 @@ class Engine : public core::Object {
     /// Brings the loaded atlases in line with a new scene and the scripts' requests.
     void updateAtlases(const std::vector<int>& sceneAtlases, bool retainsAtlases);
     virtual void loadCamera();
+    /// Joins the placed actors' bodies as the scene's joint definitions say (physics on only).
+    virtual void loadJoints();
     virtual void initLayers();
     /// Draws the background into the colour layer over the whole stage.
     virtual void setColorBackground(std::shared_ptr<Background> background);
@@ -214,6 +217,16 @@ class Engine : public core::Object {
     virtual void removeActor(core::Ref<Actor> a);
     /// Parks an actor for reuse: it leaves the scene's table of live actors.
     virtual void recycleActor(core::Ref<Actor> a);
+
+    // ---- groups and sleeping (joints: `jointTable`) ----
+    /// The group under ID, or with ID `GameModel::INHERIT_ID` the actor's own group; null when
+    /// there is none.
+    virtual core::Value getGroup(int ID, core::Ref<Actor> actor = nullptr);
+    /// The group of that name, else the group of `GameModel::ACTOR_ID`.
+    virtual core::Value getGroupByName(const std::string& name);
+    /// Lets the scene's bodies sleep; a scene's world starts with sleeping off.
+    virtual void enableGlobalSleeping();
+    virtual void disableGlobalSleeping();
 
     // ---- the loop ----
     /// The enter-frame handler: measures the frame, finishes transitions and runs `postUpdate`.

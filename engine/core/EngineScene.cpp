@@ -148,7 +148,7 @@ void Engine::loadScene(int sceneID) {
     actorTables.beginScene(sceneSource().groupDefs());
     regions = std::make_shared<ObjectTable<Region>>();
     terrainRegions = core::IntMap::make();
-    joints = core::IntMap::make();
+    jointTable.clear();
     layerStack.beginScene();
 
     createListenerLists();
@@ -161,6 +161,7 @@ void Engine::loadScene(int sceneID) {
     // camera, joints, deferred actors; then the scene's and the actors' behaviours.
     initLayers();
     loadCamera();
+    if (!NO_PHYSICS) loadJoints();
     platform::Collector::collect();
 }
 
@@ -212,6 +213,15 @@ void Engine::loadCamera() {
     cameraY = 0;
 }
 
+void Engine::loadJoints() {
+    auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
+    if (!facts || !physicsBridge.world) return;
+    jointTable.loadJoints(facts->joints, [this](int actorID) -> physics::P2Body* {
+        const core::Ref<Actor>* actor = actorTables.allActors ? actorTables.allActors->find(actorID) : nullptr;
+        return actor && *actor ? (*actor)->body : nullptr;
+    });
+}
+
 void Engine::initLayers() {
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
     setColorBackground(facts ? facts->colorBackground : nullptr);
@@ -232,6 +242,22 @@ void Engine::removeActor(core::Ref<Actor> a) {
 
 void Engine::recycleActor(core::Ref<Actor> a) {
     actorTables.recycle(a);
+}
+
+core::Value Engine::getGroup(int ID, core::Ref<Actor> actor) {
+    return actorTables.getGroup(ID, actor.get());
+}
+
+core::Value Engine::getGroupByName(const std::string& name) {
+    return actorTables.getGroupByName(name);
+}
+
+void Engine::enableGlobalSleeping() {
+    physicsBridge.setSleepingAllowed(true);
+}
+
+void Engine::disableGlobalSleeping() {
+    physicsBridge.setSleepingAllowed(false);
 }
 
 // ---- listener lists ----
@@ -267,7 +293,7 @@ void Engine::cleanup() {
     layerStack.endScene();
     regions = nullptr;
     terrainRegions = nullptr;
-    joints = nullptr;
+    jointTable.clear();
     scene = nullptr;
     sceneFacts_ = nullptr;  // it holds the scene's layers and animated tiles
     tasks = nullptr;

@@ -108,6 +108,10 @@ void PhysicsBridge::parkBody(Actor& a) {
     a.body->setAwake(false);
 }
 
+void PhysicsBridge::setSleepingAllowed(bool allowed) {
+    if (world) world->m_allowSleep = allowed;
+}
+
 void PhysicsBridge::clearDebugDrawing() {
     if (Engine::debugDrawer && Engine::debugDrawer->getSprite()) Engine::debugDrawer->getSprite()->clear();
 }

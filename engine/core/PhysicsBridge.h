@@ -45,6 +45,8 @@ public:
     /// Keeps the actor's body for reuse, inactive and asleep: it leaves the simulation and its
     /// contacts end, but stays in the world, which destroys it with the scene.
     void parkBody(Actor& a);
+    /// Lets the world's bodies sleep, or keeps them all awake (a new world starts with sleep off).
+    void setSleepingAllowed(bool allowed);
     /// Erases the last debug drawing.
     void clearDebugDrawing();
     /// Drops the world (scene clean-up, after `destroyContents`).

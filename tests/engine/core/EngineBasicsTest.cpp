@@ -77,11 +77,12 @@ TEST_F(EngineBasicsTest, ActorsQueuedForTheNextSceneSurviveTheCleanUp) {
 }
 
 TEST_F(EngineBasicsTest, EveryFieldAndStaticIsReachableByNameAndOwnedTablesStayShared) {
-    // The physics world and debug drawer wait for the physics classes' own registry entries.
+    // The physics world, debug drawer and joint table wait for the physics classes' own
+    // registry entries.
     const char* fields[] = {
         "gravityX", "gravityY", "physicalWidth", "physicalHeight", "leave", "enter", "sceneToEnter",
         "shakeTimer", "shakeIntensity", "isShaking", "scene", "camera", "channels", "tasks", "regions",
-        "terrainRegions", "joints", "defaultGroup", "root", "colorLayer", "master", "hudLayer",
+        "terrainRegions", "defaultGroup", "root", "colorLayer", "master", "hudLayer",
         "transitionBitmapLayer", "transitionLayer", "debugLayer", "g", "groups", "reverseGroups",
         "allActors", "nextID", "actorsPerLayer", "hudActors", "actorsOfType", "recycledActorsOfType",
         "actorsToCreateInNextScene", "layers", "layersByName", "interactiveLayers", "backgroundLayers",

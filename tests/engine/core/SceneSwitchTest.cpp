@@ -331,19 +331,25 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
         ASSERT_EQ(alive(listeners), 0) << "listeners after switch " << i;
         ASSERT_EQ(engine->physicsBridge.world->getBodyCount(), baselineBodies) << "bodies after switch " << i;
 
-        // One actor stays, one is removed and one parked during the scene.
-        place(1);
-        place(2)->dead = true;
+        // One actor stays, one is removed and one parked during the scene. The staying one is
+        // hinged to the world and stuck to the removed one, whose stick goes with its body.
+        auto staying = place(1);
+        auto removed = place(2);
+        engine->jointTable.createHingeJoint(staying->body);
+        engine->jointTable.createStickJoint(staying->body, removed->body);
+        removed->dead = true;
         engine->recycleActor(place(3));
         frame(20);
         ASSERT_EQ(engine->actorTables.allActors->size(), 1u);
         ASSERT_EQ(engine->whenUpdatedListeners->length(), 1) << "only the staying actor's listener";
         ASSERT_EQ(engine->physicsBridge.world->getBodyCount(), baselineBodies + 2) << "the parked body stays";
+        ASSERT_EQ(engine->physicsBridge.world->getJointCount(), 1) << "the hinge stays, the stick went";
         previous = {layer, engine->physicsBridge.world, engine->camera, engine->behaviors};
     }
     previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
     engine->cleanup();
     engine->cleanup();  // a second clean-up finds nothing left to do
+    EXPECT_TRUE(engine->jointTable.joints.empty());
     for (size_t i = 0; i < previous.size(); ++i)
         EXPECT_TRUE(previous[i].expired()) << "after the clean-up: " << i;
     EXPECT_EQ(alive(actors), 0);

@@ -1,0 +1,181 @@
+#include "engine/core/JointTable.h"
+
+#include <string>
+
+#include "core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PhysicsBridge.h"
+#include "engine/models/actor/Actor.h"
+#include "physics/common/math/P2Math.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2PrismaticJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
+
+namespace plindex {
+
+using physics::P2Body;
+using physics::P2Joint;
+using physics::P2Vec2;
+
+namespace {
+// The middle of a static body's actor box, in the body's frame; a body without an actor keeps
+// its centre of mass. Worked out on a copy: the body's own vectors stay as they are.
+P2Vec2 anchorOf(const P2Body& body) {
+    const auto* actor = dynamic_cast<const Actor*>(body.getUserData());
+    if (body.getType() != P2Body::p2_staticBody || actor == nullptr) return body.getLocalCenter();
+    return P2Vec2(actor->cacheWidth / Engine::physicsScale * 0.5, actor->cacheHeight / Engine::physicsScale * 0.5);
+}
+}  // namespace
+
+JointTable::JointTable(PhysicsBridge& physics) : physics_(physics) {}
+
+physics::P2World& JointTable::world() const {
+    return *physics_.world;
+}
+
+int JointTable::nextJointID() const {
+    int largest = -1;
+    for (P2Joint* j : joints.values())
+        if (j != nullptr && j->ID > largest) largest = j->ID;
+    return largest + 1;
+}
+
+void JointTable::addJoint(P2Joint* joint) {
+    joint->ID = nextJointID();
+    joints.set(joint->ID, joint);
+}
+
+P2Joint* JointTable::getJoint(int ID) const {
+    return joints.get(ID);
+}
+
+void JointTable::destroyJoint(P2Joint* joint) {
+    if (joint == nullptr) return;
+    joints.remove(joint->ID);
+    if (physics_.world) world().destroyJoint(joint);
+}
+
+void JointTable::file(P2Joint* joint, int jointID) {
+    if (jointID == -1) {
+        addJoint(joint);
+        return;
+    }
+    while (joints.remove(jointID)) {
+    }
+    joints.set(jointID, joint);
+    joint->ID = jointID;
+}
+
+physics::P2DistanceJoint* JointTable::createStickJoint(P2Body* one, P2Body* two, int jointID, bool collide,
+                                                       double damping, double frequency) {
+    physics::P2DistanceJointDef def;
+    def.initialize(one, two, one->getWorldPoint(anchorOf(*one)), two->getWorldPoint(anchorOf(*two)));
+    def.collideConnected = collide;
+    def.dampingRatio = damping;
+    def.frequencyHz = frequency;
+    auto* joint = static_cast<physics::P2DistanceJoint*>(world().createJoint(def));
+    file(joint, jointID);
+    return joint;
+}
+
+physics::P2DistanceJoint* JointTable::createCustomStickJoint(P2Body* one, double x1, double y1, P2Body* two,
+                                                             double x2, double y2) {
+    const double ps = Engine::physicsScale;
+    physics::P2DistanceJointDef def;
+    def.initialize(one, two, one->getWorldPoint(P2Vec2(x1 / ps, y1 / ps)), two->getWorldPoint(P2Vec2(x2 / ps, y2 / ps)));
+    auto* joint = static_cast<physics::P2DistanceJoint*>(world().createJoint(def));
+    addJoint(joint);
+    return joint;
+}
+
+physics::P2RevoluteJoint* JointTable::createHingeJoint(P2Body* one, P2Body* two, const P2Vec2* point, int jointID,
+                                                       bool collide, bool limit, bool motor, double lower,
+                                                       double upper, double torque, double speed) {
+    if (two == nullptr) two = world().getGroundBody();
+    // A given point is in pixels; the default, the centre of mass, is in physics units already.
+    const P2Vec2 anchor = point ? P2Vec2(point->x / Engine::physicsScale, point->y / Engine::physicsScale)
+                                : one->getLocalCenter();
+    physics::P2RevoluteJointDef def;
+    def.bodyA = one;
+    def.bodyB = two;
+    def.localAnchorA = anchor;
+    def.localAnchorB = physics::P2Math::mulXTValue(two->getTransform(), one->getWorldPoint(anchor));
+    def.collideConnected = collide;
+    def.enableLimit = limit;
+    def.lowerAngle = lower;
+    def.upperAngle = upper;
+    def.enableMotor = motor;
+    def.maxMotorTorque = torque;
+    def.motorSpeed = speed;
+    auto* joint = static_cast<physics::P2RevoluteJoint*>(world().createJoint(def));
+    file(joint, jointID);
+    return joint;
+}
+
+physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, const P2Vec2* axis, int jointID,
+                                                     bool collide, bool limit, bool motor, double lower,
+                                                     double upper, double force, double speed) {
+    if (two == nullptr) two = world().getGroundBody();
+    P2Vec2 direction = axis ? *axis : P2Vec2(1.0, 0.0);
+    direction.normalize();
+    const bool staticActor =
+        one->getType() == P2Body::p2_staticBody && dynamic_cast<const Actor*>(one->getUserData()) != nullptr;
+    const P2Vec2 anchor = staticActor ? one->getWorldPoint(anchorOf(*one)) : one->getWorldCenter();
+    const double ps = Engine::physicsScale;
+    physics::P2LineJointDef def;
+    def.initialize(one, two, anchor, direction);
+    def.collideConnected = collide;
+    def.enableLimit = limit;
+    def.enableMotor = motor;
+    def.lowerTranslation = lower / ps;
+    def.upperTranslation = upper / ps;
+    def.maxMotorForce = force;
+    def.motorSpeed = speed / ps;
+    auto* joint = static_cast<physics::P2LineJoint*>(world().createJoint(def));
+    file(joint, jointID);
+    return joint;
+}
+
+void JointTable::loadJoints(const std::vector<std::shared_ptr<physics::P2JointDef>>& defs,
+                            const std::function<P2Body*(int actorID)>& bodyOf) {
+    for (const auto& defRef : defs) {
+        const physics::P2JointDef* def = defRef.get();
+        if (def == nullptr) continue;
+        const bool hinge = def->type == P2Joint::e_revoluteJoint;
+        const bool stick = def->type == P2Joint::e_distanceJoint;
+        const bool slide = def->type == P2Joint::e_lineJoint || def->type == P2Joint::e_prismaticJoint;
+        if (!hinge && !stick && !slide) continue;
+        P2Body* one = bodyOf(def->actor1);
+        // Hinges and slides without a second actor (-1) are fixed to the world.
+        const bool toWorld = !stick && def->actor2 == -1;
+        P2Body* two = toWorld ? world().getGroundBody() : bodyOf(def->actor2);
+        if (one == nullptr || two == nullptr) {
+            core::log("Engine", 0,
+                      "Joint " + std::to_string(def->ID) + ": actor " +
+                          std::to_string(one == nullptr ? def->actor1 : def->actor2) +
+                          " has no physics body; the joint is not made");
+            continue;
+        }
+        if (stick) {
+            createStickJoint(one, two, def->ID, def->collideConnected);
+        } else if (const auto* d = dynamic_cast<const physics::P2RevoluteJointDef*>(def)) {
+            const P2Vec2 centre = one->getLocalCenter();
+            const P2Vec2 anchor(centre.x * Engine::physicsScale, centre.y * Engine::physicsScale);
+            createHingeJoint(one, two, &anchor, d->ID, d->collideConnected, d->enableLimit, d->enableMotor,
+                             d->lowerAngle, d->upperAngle, d->maxMotorTorque, -d->motorSpeed);
+        } else if (const auto* line = dynamic_cast<const physics::P2LineJointDef*>(def)) {
+            createSlidingJoint(one, two, &line->localAxisA, line->ID, line->collideConnected, line->enableLimit,
+                               line->enableMotor, line->lowerTranslation, line->upperTranslation,
+                               line->maxMotorForce, line->motorSpeed);
+        } else if (const auto* prismatic = dynamic_cast<const physics::P2PrismaticJointDef*>(def)) {
+            createSlidingJoint(one, two, &prismatic->localAxisA, prismatic->ID, prismatic->collideConnected,
+                               prismatic->enableLimit, prismatic->enableMotor, prismatic->lowerTranslation,
+                               prismatic->upperTranslation, prismatic->maxMotorForce, prismatic->motorSpeed);
+        }
+    }
+}
+
+}  // namespace plindex

@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/IntMap.h"
+
+namespace physics {
+class P2Body;
+class P2DistanceJoint;
+class P2Joint;
+class P2JointDef;
+class P2LineJoint;
+class P2RevoluteJoint;
+class P2Vec2;
+class P2World;
+}  // namespace physics
+
+namespace plindex {
+
+class PhysicsBridge;
+
+/// The scene's joints by joint ID and the engine's ways to join two bodies: sticks (distance
+/// joints), hinges (revolute joints) and slides (line joints), made on request or from the scene's
+/// joint definitions. Points and translations are in scene pixels, angles in radians. The world
+/// owns the joints; the table only files them.
+class JointTable {
+public:
+    explicit JointTable(PhysicsBridge& physics);
+    JointTable(const JointTable&) = delete;
+    JointTable& operator=(const JointTable&) = delete;
+
+    /// Joint ID -> joint (a later joint filed under a taken ID replaces the entry).
+    core::IntTable<physics::P2Joint*> joints;
+
+    /// Forgets every joint (scene load and clean-up; the world destroys the joints themselves).
+    void clear() { joints.clear(); }
+
+    /// One more than the largest joint ID filed; 0 when none is.
+    int nextJointID() const;
+    /// Files the joint under a new ID (`nextJointID`), whatever ID it had.
+    void addJoint(physics::P2Joint* joint);
+    /// The joint filed under ID, or null.
+    physics::P2Joint* getJoint(int ID) const;
+    /// Takes the joint out of the table and out of the world.
+    void destroyJoint(physics::P2Joint* joint);
+
+    /// A distance joint between the bodies' centres of mass (a static body's anchor is the
+    /// middle of its actor's box). jointID -1 files it under a new ID.
+    physics::P2DistanceJoint* createStickJoint(physics::P2Body* one, physics::P2Body* two, int jointID = -1,
+                                               bool collide = false, double damping = 0, double frequency = 0);
+    /// A distance joint between (x1, y1) on body one and (x2, y2) on body two, each in pixels in
+    /// its body's frame; filed under a new ID.
+    physics::P2DistanceJoint* createCustomStickJoint(physics::P2Body* one, double x1, double y1,
+                                                     physics::P2Body* two, double x2, double y2);
+    /// A revolute joint at `point` (pixels in body one's frame; null: body one's centre of mass)
+    /// between body one and body two (null: the world's ground body). Limits in radians, motor
+    /// speed in radians per second, both used unchanged.
+    physics::P2RevoluteJoint* createHingeJoint(physics::P2Body* one, physics::P2Body* two = nullptr,
+                                               const physics::P2Vec2* point = nullptr, int jointID = -1,
+                                               bool collide = false, bool limit = false, bool motor = false,
+                                               double lower = 0, double upper = 0, double torque = 0,
+                                               double speed = 0);
+    /// A line joint letting body two (null: the world's ground body) slide along `axis` (a world
+    /// direction; null: the x axis) through body one's centre of mass (a static body: the middle
+    /// of its actor's box). Limits and speed in pixels, force unchanged.
+    physics::P2LineJoint* createSlidingJoint(physics::P2Body* one, physics::P2Body* two = nullptr,
+                                             const physics::P2Vec2* axis = nullptr, int jointID = -1,
+                                             bool collide = false, bool limit = false, bool motor = false,
+                                             double lower = 0, double upper = 0, double force = 0,
+                                             double speed = 0);
+
+    /// Makes the scene's joints from the scene reader's definitions, in their order: sticks
+    /// (distance), hinges (revolute) and slides (line, or prismatic read as a line), each filed
+    /// under the definition's ID between the bodies of its actors (`bodyOf`: actor ID -> body or
+    /// null). A hinge's motor turns against its definition's speed. A definition of another type,
+    /// or naming an actor without a body, makes no joint (the latter is logged).
+    void loadJoints(const std::vector<std::shared_ptr<physics::P2JointDef>>& defs,
+                    const std::function<physics::P2Body*(int actorID)>& bodyOf);
+
+private:
+    physics::P2World& world() const;
+    void file(physics::P2Joint* joint, int jointID);
+
+    PhysicsBridge& physics_;
+};
+
+}  // namespace plindex

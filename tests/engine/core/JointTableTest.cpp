@@ -1,0 +1,229 @@
+// The engine's joints: numbering and filing, the four creators, the scene's joint definitions,
+// groups and global sleeping.
+#include <cmath>
+
+#include "engine/models/GameModel.h"
+#include "engine/models/actor/Group.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
+#include "physics/dynamics/joints/P2WeldJoint.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using namespace plindex;
+using physics::P2Body;
+using physics::P2Joint;
+using physics::P2Vec2;
+
+namespace {
+class JointTableTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        start();
+    }
+    physics::P2World& world() { return *engine->physicsBridge.world; }
+    JointTable& joints() { return engine->jointTable; }
+    /// A body at (x, y) physics units; dynamic unless asked otherwise.
+    P2Body* body(double x, double y, bool dynamic = true) {
+        physics::P2BodyDef def;
+        def.type = dynamic ? P2Body::p2_dynamicBody : P2Body::p2_staticBody;
+        def.position.set(x, y);
+        P2Body* b = world().createBody(def);
+        b->createFixture2(physics::P2CircleShape(0.5), 1.0);
+        return b;
+    }
+    /// A live actor of the scene with a body at (x, y), its box w x h pixels.
+    core::Ref<Actor> actor(int ID, double x, double y, bool dynamic = true, double w = 40, double h = 20) {
+        auto a = std::make_shared<Actor>();
+        a->ID = ID;
+        a->cacheWidth = w;
+        a->cacheHeight = h;
+        a->body = body(x, y, dynamic);
+        a->body->setUserData(a.get());
+        engine->actorTables.allActors->set(ID, a);
+        return a;
+    }
+};
+
+void expectNear(const P2Vec2& v, double x, double y) {
+    EXPECT_NEAR(v.x, x, 1e-12);
+    EXPECT_NEAR(v.y, y, 1e-12);
+}
+}  // namespace
+
+TEST_F(JointTableTest, NumberingFilingAndDestroying) {
+    P2Body* a = body(0, 0);
+    P2Body* b = body(2, 0);
+    EXPECT_EQ(joints().nextJointID(), 0);
+    P2Joint* j0 = joints().createStickJoint(a, b, 0);
+    joints().createStickJoint(a, b, 1);
+    joints().createStickJoint(a, b, 4);
+    EXPECT_EQ(joints().nextJointID(), 5);
+
+    // addJoint always renumbers.
+    physics::P2DistanceJointDef def;
+    def.initialize(a, b, P2Vec2(0, 0), P2Vec2(2, 0));
+    P2Joint* renumbered = world().createJoint(def);
+    renumbered->ID = 2;
+    joints().addJoint(renumbered);
+    EXPECT_EQ(renumbered->ID, 5);
+    EXPECT_EQ(joints().getJoint(5), renumbered);
+
+    // A creator given a taken ID replaces the entry; the older joint stays in the world.
+    P2Joint* newer = joints().createHingeJoint(a, b, nullptr, 0);
+    EXPECT_EQ(joints().getJoint(0), newer);
+    EXPECT_FALSE(j0->isDestroyed());
+    EXPECT_EQ(world().getJointCount(), 5);
+
+    joints().destroyJoint(newer);
+    EXPECT_EQ(joints().getJoint(0), nullptr);
+    EXPECT_TRUE(newer->isDestroyed());
+    EXPECT_EQ(world().getJointCount(), 4);
+    EXPECT_EQ(joints().createCustomStickJoint(a, 0, 0, b, 0, 0)->ID, 6);
+}
+
+TEST_F(JointTableTest, HingesTakeTheirPointInPixelsAndDefaultToTheGround) {
+    P2Body* a = body(1, 1);
+    a->setAngle(0.5);
+    const P2Vec2 point(20, 10);
+    auto* hinge = joints().createHingeJoint(a, nullptr, &point, -1, false, true, true, -0.5, 0.5, 30, 3);
+    EXPECT_EQ(hinge->getBodyB(), world().getGroundBody());
+    expectNear(hinge->m_localAnchor1, 2, 1);
+    expectNear(hinge->getAnchorB(), hinge->getAnchorA().x, hinge->getAnchorA().y);
+    EXPECT_EQ(point, P2Vec2(20, 10));  // the caller's point is left alone
+    EXPECT_TRUE(hinge->isLimitEnabled());
+    EXPECT_EQ(hinge->getLowerLimit(), -0.5);
+    EXPECT_EQ(hinge->getMotorSpeed(), 3);
+    EXPECT_EQ(hinge->getMotorTorque(), 30);
+
+    // Without a point the hinge sits at body one's centre of mass.
+    P2Body* b = body(4, 0);
+    auto* centred = joints().createHingeJoint(a, b);
+    expectNear(centred->getAnchorA(), a->getWorldCenter().x, a->getWorldCenter().y);
+    expectNear(centred->getAnchorB(), a->getWorldCenter().x, a->getWorldCenter().y);
+}
+
+TEST_F(JointTableTest, SlidesNormaliseTheirAxisAndConvertPixels) {
+    P2Body* a = body(1, 2);
+    auto* alongX = joints().createSlidingJoint(a);
+    EXPECT_EQ(alongX->getBodyB(), world().getGroundBody());
+    expectNear(alongX->m_localXAxis1, 1, 0);
+    expectNear(alongX->getAnchorA(), 1, 2);
+
+    const P2Vec2 axis(0, 5);
+    auto* j = joints().createSlidingJoint(a, nullptr, &axis, -1, false, true, true, -50, 50, 100, 30);
+    expectNear(j->m_localXAxis1, 0, 1);
+    EXPECT_EQ(axis, P2Vec2(0, 5));
+    EXPECT_EQ(j->getLowerLimit(), -5);
+    EXPECT_EQ(j->getUpperLimit(), 5);
+    EXPECT_EQ(j->getMotorSpeed(), 3);
+    EXPECT_EQ(j->getMaxMotorForce(), 100);
+}
+
+TEST_F(JointTableTest, SticksJoinCentresOrTheMiddleOfAStaticActorsBox) {
+    auto mover = actor(1, 0, 0);
+    auto wall = actor(2, 10, 0, false, 40, 20);  // static: anchored at (2, 1) in its frame
+    auto* stick = joints().createStickJoint(mover->body, wall->body, -1, true, 0.5, 4);
+    expectNear(stick->getAnchorA(), 0, 0);
+    expectNear(stick->getAnchorB(), 12, 1);
+    EXPECT_NEAR(stick->getLength(), std::sqrt(145.0), 1e-12);
+    EXPECT_EQ(stick->getFrequency(), 4);
+    EXPECT_EQ(stick->getDampingRatio(), 0.5);
+    EXPECT_TRUE(stick->m_collideConnected);
+    expectNear(wall->body->getLocalCenter(), 0, 0);  // computed on a copy
+
+    auto* custom = joints().createCustomStickJoint(mover->body, 10, 0, wall->body, 0, 20);
+    expectNear(custom->getAnchorA(), 1, 0);
+    expectNear(custom->getAnchorB(), 10, 2);
+    EXPECT_EQ(custom->getFrequency(), 0);
+}
+
+TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
+    std::vector<std::shared_ptr<physics::P2JointDef>> defs;
+    auto stick = std::make_shared<physics::P2DistanceJointDef>();
+    stick->ID = 10;
+    stick->actor1 = 1;
+    stick->actor2 = 3;
+    auto hinge = std::make_shared<physics::P2RevoluteJointDef>();
+    hinge->ID = 11;
+    hinge->actor1 = 1;
+    hinge->actor2 = -1;
+    hinge->enableMotor = true;
+    hinge->motorSpeed = 2;
+    hinge->maxMotorTorque = 50;
+    auto slide = std::make_shared<physics::P2LineJointDef>();
+    slide->ID = 12;
+    slide->actor1 = 2;
+    slide->actor2 = -1;
+    slide->localAxisA.set(0, 2);
+    slide->enableLimit = true;
+    slide->lowerTranslation = -30;
+    slide->upperTranslation = 30;
+    auto weld = std::make_shared<physics::P2WeldJointDef>();
+    weld->ID = 13;
+    weld->actor1 = 1;
+    weld->actor2 = 2;
+    auto missing = std::make_shared<physics::P2DistanceJointDef>();
+    missing->ID = 14;
+    missing->actor1 = 1;
+    missing->actor2 = 9;
+    defs = {stick, hinge, slide, weld, missing};
+    scenes->facts_[2].joints = defs;
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    ASSERT_EQ(engine->scene->ID, 2);
+    EXPECT_EQ(world().getJointCount(), 0);  // the scene has no placed actors yet
+
+    // As the scene's placed actors would be, then the joints as the load makes them.
+    auto one = actor(1, 10, 10);
+    auto two = actor(2, 13, 10);
+    auto three = actor(3, 10, 13);
+    core::LogCapture log;
+    engine->loadJoints();
+    EXPECT_EQ(world().getJointCount(), 3);
+    EXPECT_EQ(joints().getJoint(10)->getType(), P2Joint::e_distanceJoint);
+    auto* h = static_cast<physics::P2RevoluteJoint*>(joints().getJoint(11));
+    EXPECT_EQ(h->getBodyB(), world().getGroundBody());
+    EXPECT_EQ(h->getMotorSpeed(), -2);  // a scene's hinge turns the other way
+    expectNear(h->getAnchorA(), 10, 10);
+    auto* s = static_cast<physics::P2LineJoint*>(joints().getJoint(12));
+    expectNear(s->m_localXAxis1, 0, 1);
+    EXPECT_EQ(s->getUpperLimit(), 3);
+    EXPECT_EQ(joints().getJoint(13), nullptr);
+    EXPECT_EQ(joints().getJoint(14), nullptr);
+    ASSERT_EQ(log.texts().size(), 1u);
+    EXPECT_NE(log.texts()[0].find("Joint 14: actor 9 has no physics body"), std::string::npos) << log.texts()[0];
+
+    // The scene steps with its joints: the stick holds the two bodies 3 apart as they fall.
+    engine->gravityY = 10;
+    world().setGravity(P2Vec2(0, 10));
+    frame(500);
+    EXPECT_GT(two->body->getPosition().y, 10.1);  // falling along its slide
+    EXPECT_NEAR(two->body->getPosition().x, 13.0, 1e-9);
+    EXPECT_NEAR((three->body->getWorldCenter() - one->body->getWorldCenter()).length(), 3.0, 0.01);
+    EXPECT_NEAR(h->getJointSpeed(), -2.0, 1e-9);  // the hinge's motor
+}
+
+TEST_F(JointTableTest, GroupsByIDAndNameAndGlobalSleeping) {
+    engine->actorTables.groups->table.set(GameModel::ACTOR_ID,
+                                          core::Value(std::make_shared<Group>(GameModel::ACTOR_ID, "Actors")));
+    auto groupID = [](const core::Value& v) { return v.isNull() ? -99 : v.as<Group>()->ID; };
+    EXPECT_EQ(groupID(engine->getGroupByName("Tiles")), 1);
+    EXPECT_EQ(groupID(engine->getGroupByName("No such group")), GameModel::ACTOR_ID);
+    auto a = std::make_shared<Actor>();
+    a->groupID = 0;
+    EXPECT_EQ(groupID(engine->getGroup(GameModel::INHERIT_ID, a)), 0);
+    EXPECT_EQ(groupID(engine->getGroup(GameModel::INHERIT_ID)), -99);
+    EXPECT_EQ(groupID(engine->getGroup(1)), 1);
+
+    EXPECT_FALSE(world().m_allowSleep);
+    engine->enableGlobalSleeping();
+    EXPECT_TRUE(world().m_allowSleep);
+    engine->disableGlobalSleeping();
+    EXPECT_FALSE(world().m_allowSleep);
+}
