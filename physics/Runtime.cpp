@@ -8,6 +8,7 @@
 #include "physics/dynamics/P2ContactFilter.h"
 #include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2PulleyJoint.h"
 
 namespace physics {
 
@@ -19,6 +20,7 @@ void resetRuntime() {
     P2ContactListener::KEY_LOCK = 0;
     P2ContactFilter::collisionMap = nullptr;
     P2World::resetStatics();
+    P2PulleyJoint::p2_minPulleyLength = 2.0;
     P2Vec2::resetPool();
     P2Math::resetRandom();
 }

@@ -214,9 +214,8 @@ void Engine::loadCamera() {
 }
 
 void Engine::loadJoints() {
-    auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
-    if (!facts || !physicsBridge.world) return;
-    jointTable.loadJoints(facts->joints, [this](int actorID) -> physics::P2Body* {
+    if (!scene || !scene->joints || !physicsBridge.world) return;
+    jointTable.loadJoints(scene->joints->values(), [this](int actorID) -> physics::P2Body* {
         const core::Ref<Actor>* actor = actorTables.allActors ? actorTables.allActors->find(actorID) : nullptr;
         return actor && *actor ? (*actor)->body : nullptr;
     });

@@ -6,12 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PhysicsBridge.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/scene/SceneRecords.h"
 #include "physics/common/math/P2Math.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2LineJoint.h"
-#include "physics/dynamics/joints/P2PrismaticJoint.h"
 #include "physics/dynamics/joints/P2RevoluteJoint.h"
 
 namespace plindex {
@@ -139,41 +139,34 @@ physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, c
     return joint;
 }
 
-void JointTable::loadJoints(const std::vector<std::shared_ptr<physics::P2JointDef>>& defs,
+void JointTable::loadJoints(const std::vector<core::Ref<SceneJoint>>& records,
                             const std::function<P2Body*(int actorID)>& bodyOf) {
-    for (const auto& defRef : defs) {
-        const physics::P2JointDef* def = defRef.get();
-        if (def == nullptr) continue;
-        const bool hinge = def->type == P2Joint::e_revoluteJoint;
-        const bool stick = def->type == P2Joint::e_distanceJoint;
-        const bool slide = def->type == P2Joint::e_lineJoint || def->type == P2Joint::e_prismaticJoint;
-        if (!hinge && !stick && !slide) continue;
-        P2Body* one = bodyOf(def->actor1);
+    for (const core::Ref<SceneJoint>& record : records) {
+        if (!record) continue;
+        const SceneJoint& j = *record;
+        const bool stick = j.type == "STICK_JOINT";
+        if (!stick && j.type != "HINGE_JOINT" && j.type != "SLIDING_JOINT") continue;
+        P2Body* one = bodyOf(j.actor1);
         // Hinges and slides without a second actor (-1) are fixed to the world.
-        const bool toWorld = !stick && def->actor2 == -1;
-        P2Body* two = toWorld ? world().getGroundBody() : bodyOf(def->actor2);
+        const bool toWorld = !stick && j.actor2 == -1;
+        P2Body* two = toWorld ? world().getGroundBody() : bodyOf(j.actor2);
         if (one == nullptr || two == nullptr) {
             core::log("Engine", 0,
-                      "Joint " + std::to_string(def->ID) + ": actor " +
-                          std::to_string(one == nullptr ? def->actor1 : def->actor2) +
+                      "Joint " + std::to_string(j.ID) + ": actor " + std::to_string(one == nullptr ? j.actor1 : j.actor2) +
                           " has no physics body; the joint is not made");
             continue;
         }
         if (stick) {
-            createStickJoint(one, two, def->ID, def->collideConnected);
-        } else if (const auto* d = dynamic_cast<const physics::P2RevoluteJointDef*>(def)) {
+            createStickJoint(one, two, j.ID, j.collideConnected);
+        } else if (j.type == "HINGE_JOINT") {
             const P2Vec2 centre = one->getLocalCenter();
             const P2Vec2 anchor(centre.x * Engine::physicsScale, centre.y * Engine::physicsScale);
-            createHingeJoint(one, two, &anchor, d->ID, d->collideConnected, d->enableLimit, d->enableMotor,
-                             d->lowerAngle, d->upperAngle, d->maxMotorTorque, -d->motorSpeed);
-        } else if (const auto* line = dynamic_cast<const physics::P2LineJointDef*>(def)) {
-            createSlidingJoint(one, two, &line->localAxisA, line->ID, line->collideConnected, line->enableLimit,
-                               line->enableMotor, line->lowerTranslation, line->upperTranslation,
-                               line->maxMotorForce, line->motorSpeed);
-        } else if (const auto* prismatic = dynamic_cast<const physics::P2PrismaticJointDef*>(def)) {
-            createSlidingJoint(one, two, &prismatic->localAxisA, prismatic->ID, prismatic->collideConnected,
-                               prismatic->enableLimit, prismatic->enableMotor, prismatic->lowerTranslation,
-                               prismatic->upperTranslation, prismatic->maxMotorForce, prismatic->motorSpeed);
+            createHingeJoint(one, two, &anchor, j.ID, j.collideConnected, j.enableLimit, j.enableMotor, j.lower,
+                             j.upper, j.maxMotor, -j.motorSpeed);
+        } else {
+            const P2Vec2 axis(j.axisX, j.axisY);
+            createSlidingJoint(one, two, &axis, j.ID, j.collideConnected, j.enableLimit, j.enableMotor, j.lower,
+                               j.upper, j.maxMotor, j.motorSpeed);
         }
     }
 }

@@ -9,7 +9,6 @@ namespace physics {
 class P2Body;
 class P2DistanceJoint;
 class P2Joint;
-class P2JointDef;
 class P2LineJoint;
 class P2RevoluteJoint;
 class P2Vec2;
@@ -19,6 +18,7 @@ class P2World;
 namespace plindex {
 
 class PhysicsBridge;
+class SceneJoint;
 
 /// The scene's joints by joint ID and the engine's ways to join two bodies: sticks (distance
 /// joints), hinges (revolute joints) and slides (line joints), made on request or from the scene's
@@ -70,12 +70,12 @@ public:
                                              double lower = 0, double upper = 0, double force = 0,
                                              double speed = 0);
 
-    /// Makes the scene's joints from the scene reader's definitions, in their order: sticks
-    /// (distance), hinges (revolute) and slides (line, or prismatic read as a line), each filed
-    /// under the definition's ID between the bodies of its actors (`bodyOf`: actor ID -> body or
-    /// null). A hinge's motor turns against its definition's speed. A definition of another type,
-    /// or naming an actor without a body, makes no joint (the latter is logged).
-    void loadJoints(const std::vector<std::shared_ptr<physics::P2JointDef>>& defs,
+    /// Makes the scene's joints from its joint records, in their order: sticks (distance, at
+    /// their defaults), hinges (revolute) and slides (line), each filed under the record's ID
+    /// between the bodies of its actors (`bodyOf`: actor ID -> body or null; a hinge's or slide's
+    /// actor2 of -1 is the world). A hinge's motor turns against its record's speed. A record
+    /// naming an actor without a body makes no joint and is logged.
+    void loadJoints(const std::vector<core::Ref<SceneJoint>>& records,
                     const std::function<physics::P2Body*(int actorID)>& bodyOf);
 
 private:

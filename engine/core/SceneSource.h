@@ -8,10 +8,6 @@
 #include "core/Registry.h"
 #include "engine/core/ObjectTable.h"
 
-namespace physics {
-class P2JointDef;
-}  // namespace physics
-
 namespace core {
 class Array;
 class StrMap;
@@ -51,8 +47,6 @@ public:
         IntTableRef<RegularLayer> layers;
         core::Ref<core::Array> animatedTiles;
         std::shared_ptr<Background> colorBackground;
-        /// The scene's joint definitions (with their `ID`, `actor1`, `actor2`), in scene order.
-        std::vector<std::shared_ptr<physics::P2JointDef>> joints;
     };
     virtual SceneFacts facts(Scene& scene) = 0;
     /// True when the atlas stays loaded in every scene.

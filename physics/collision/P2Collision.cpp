@@ -75,6 +75,50 @@ inline double edgeSeparationOf(const P2Vec2* vertices1, const P2Vec2* normals1, 
 }  // namespace
 
 namespace {
+// From the edge whose normal faces the other polygon most, walks to neighbouring edges while
+// their separation grows; writes the best edge into edgeIndex[0] and returns its separation.
+template <typename Separation>
+double climbToMaxSeparation(int edge, int count, Separation separation, int* edgeIndex) {
+    double s = separation(edge);
+    const int prevEdge = edge - 1 >= 0 ? edge - 1 : count - 1;
+    const double sPrev = separation(prevEdge);
+    const int nextEdge = edge + 1 < count ? edge + 1 : 0;
+    const double sNext = separation(nextEdge);
+    int bestEdge;
+    double bestSeparation;
+    int increment;
+    if (sPrev > s && sPrev > sNext) {
+        increment = -1;
+        bestEdge = prevEdge;
+        bestSeparation = sPrev;
+    } else if (sNext > s) {
+        increment = 1;
+        bestEdge = nextEdge;
+        bestSeparation = sNext;
+    } else {
+        edgeIndex[0] = edge;
+        return s;
+    }
+    while (true) {
+        if (increment == -1) {
+            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count - 1;
+        } else {
+            edge = bestEdge + 1 < count ? bestEdge + 1 : 0;
+        }
+        s = separation(edge);
+        if (s > bestSeparation) {
+            bestEdge = edge;
+            bestSeparation = s;
+        } else {
+            break;
+        }
+    }
+    edgeIndex[0] = bestEdge;
+    return bestSeparation;
+}
+}  // namespace
+
+namespace {
 // Boxes centred on their origin (as setAsBox makes them): their vertices are (+-hx, +-hy) and
 // their normals the four axis directions, so the searches below work on the half sizes. Every
 // product of a vertex or normal coordinate is the same number as in the general search up to
@@ -156,39 +200,8 @@ double findMaxSeparationOfBoxes(int* edgeIndex, const Box& box1, const P2Transfo
             edge = i;
         }
     }
-    auto separation = [&](int e) { return boxEdgeSeparation(b1, e, box2, b2); };
-    double s = separation(edge);
-    const int prevEdge = (edge + 3) & 3;
-    const double sPrev = separation(prevEdge);
-    const int nextEdge = (edge + 1) & 3;
-    const double sNext = separation(nextEdge);
-    int bestEdge;
-    double bestSeparation;
-    int step;
-    if (sPrev > s && sPrev > sNext) {
-        step = 3;
-        bestEdge = prevEdge;
-        bestSeparation = sPrev;
-    } else if (sNext > s) {
-        step = 1;
-        bestEdge = nextEdge;
-        bestSeparation = sNext;
-    } else {
-        edgeIndex[0] = edge;
-        return s;
-    }
-    while (true) {
-        edge = (bestEdge + step) & 3;
-        s = separation(edge);
-        if (s > bestSeparation) {
-            bestEdge = edge;
-            bestSeparation = s;
-        } else {
-            break;
-        }
-    }
-    edgeIndex[0] = bestEdge;
-    return bestSeparation;
+    return climbToMaxSeparation(
+        edge, 4, [&](int e) { return boxEdgeSeparation(b1, e, box2, b2); }, edgeIndex);
 }
 }  // namespace
 
@@ -221,42 +234,7 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
             edge = i;
         }
     }
-    double s = separation(edge);
-    const int prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-    const double sPrev = separation(prevEdge);
-    const int nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-    const double sNext = separation(nextEdge);
-    int bestEdge;
-    double bestSeparation;
-    int increment;
-    if (sPrev > s && sPrev > sNext) {
-        increment = -1;
-        bestEdge = prevEdge;
-        bestSeparation = sPrev;
-    } else if (sNext > s) {
-        increment = 1;
-        bestEdge = nextEdge;
-        bestSeparation = sNext;
-    } else {
-        edgeIndex[0] = edge;
-        return s;
-    }
-    while (true) {
-        if (increment == -1) {
-            edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-        } else {
-            edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-        }
-        s = separation(edge);
-        if (s > bestSeparation) {
-            bestEdge = edge;
-            bestSeparation = s;
-        } else {
-            break;
-        }
-    }
-    edgeIndex[0] = bestEdge;
-    return bestSeparation;
+    return climbToMaxSeparation(edge, count1, separation, edgeIndex);
 }
 
 void P2Collision::findIncidentEdge(ClipVertex* c, const P2PolygonShape& poly1, const P2Transform& xf1,

@@ -75,6 +75,21 @@ inline void applyPositionImpulse(P2Body& a, P2Body& b, double mA, double mB, dou
     b.synchronizeTransform();
 }
 
+/// Anchor B's offset from anchor A along an axis fixed in body A (physics units).
+inline double axisTranslation(const P2Body& a, const P2Body& b, const P2Vec2& localAnchorA,
+                              const P2Vec2& localAnchorB, const P2Vec2& localAxisA) {
+    return dot(b.getWorldPoint(localAnchorB) - a.getWorldPoint(localAnchorA), a.getWorldVector(localAxisA));
+}
+/// The rate of change of axisTranslation (physics units per second).
+inline double axisSpeed(const P2Body& a, const P2Body& b, const P2Vec2& localAnchorA, const P2Vec2& localAnchorB,
+                        const P2Vec2& localAxisA) {
+    const P2Vec2 rA = anchorOffset(a, localAnchorA);
+    const P2Vec2 rB = anchorOffset(b, localAnchorB);
+    const P2Vec2 d = (b.m_sweep.c + rB) - (a.m_sweep.c + rA);
+    const P2Vec2 axis = a.getWorldVector(localAxisA);
+    return dot(d, cross(a.m_angularVelocity, axis)) + dot(axis, anchorVelocity(b, rB) - anchorVelocity(a, rA));
+}
+
 /// The limit state of `value` against [lower, upper] (limits closer than `equalWithin` count
 /// as one). The limit impulse is cleared when a limit is entered, left or switched off, so an
 /// impulse never outlives the state that made it.

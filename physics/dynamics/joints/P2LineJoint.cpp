@@ -47,18 +47,11 @@ P2Vec2 P2LineJoint::getReactionForce(double inv_dt) const {
 }
 
 double P2LineJoint::getJointTranslation() const {
-    const P2Vec2 d = m_bodyB->getWorldPoint(m_localAnchor2) - m_bodyA->getWorldPoint(m_localAnchor1);
-    return dot(d, m_bodyA->getWorldVector(m_localXAxis1));
+    return axisTranslation(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
 }
 
 double P2LineJoint::getJointSpeed() const {
-    const P2Body& a = *m_bodyA;
-    const P2Body& b = *m_bodyB;
-    const P2Vec2 rA = anchorOffset(a, m_localAnchor1);
-    const P2Vec2 rB = anchorOffset(b, m_localAnchor2);
-    const P2Vec2 d = (b.m_sweep.c + rB) - (a.m_sweep.c + rA);
-    const P2Vec2 axis = a.getWorldVector(m_localXAxis1);
-    return dot(d, cross(a.m_angularVelocity, axis)) + dot(axis, anchorVelocity(b, rB) - anchorVelocity(a, rA));
+    return axisSpeed(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
 }
 
 void P2LineJoint::wakeBodies() {

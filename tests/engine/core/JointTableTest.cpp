@@ -1,9 +1,10 @@
-// The engine's joints: numbering and filing, the four creators, the scene's joint definitions,
+// The engine's joints: numbering and filing, the four creators, the scene's joint records,
 // groups and global sleeping.
 #include <cmath>
 
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Group.h"
+#include "engine/models/scene/SceneRecords.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
@@ -11,7 +12,6 @@
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2LineJoint.h"
 #include "physics/dynamics/joints/P2RevoluteJoint.h"
-#include "physics/dynamics/joints/P2WeldJoint.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace plindex;
@@ -143,37 +143,29 @@ TEST_F(JointTableTest, SticksJoinCentresOrTheMiddleOfAStaticActorsBox) {
     EXPECT_EQ(custom->getFrequency(), 0);
 }
 
-TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
-    std::vector<std::shared_ptr<physics::P2JointDef>> defs;
-    auto stick = std::make_shared<physics::P2DistanceJointDef>();
-    stick->ID = 10;
-    stick->actor1 = 1;
-    stick->actor2 = 3;
-    auto hinge = std::make_shared<physics::P2RevoluteJointDef>();
-    hinge->ID = 11;
-    hinge->actor1 = 1;
-    hinge->actor2 = -1;
+TEST_F(JointTableTest, TheScenesJointRecordsBecomeJoints) {
+    auto record = [](const std::string& type, int ID, int actor1, int actor2) {
+        auto j = std::make_shared<SceneJoint>();
+        j->type = type;
+        j->ID = ID;
+        j->actor1 = actor1;
+        j->actor2 = actor2;
+        return j;
+    };
+    auto records = std::make_shared<ObjectTable<SceneJoint>>();
+    auto stick = record("STICK_JOINT", 10, 1, 3);
+    stick->frequencyHz = 4;  // the engine makes a scene's sticks rigid
+    auto hinge = record("HINGE_JOINT", 11, 1, -1);
     hinge->enableMotor = true;
     hinge->motorSpeed = 2;
-    hinge->maxMotorTorque = 50;
-    auto slide = std::make_shared<physics::P2LineJointDef>();
-    slide->ID = 12;
-    slide->actor1 = 2;
-    slide->actor2 = -1;
-    slide->localAxisA.set(0, 2);
+    hinge->maxMotor = 50;
+    auto slide = record("SLIDING_JOINT", 12, 2, -1);
+    slide->axisY = 2;
     slide->enableLimit = true;
-    slide->lowerTranslation = -30;
-    slide->upperTranslation = 30;
-    auto weld = std::make_shared<physics::P2WeldJointDef>();
-    weld->ID = 13;
-    weld->actor1 = 1;
-    weld->actor2 = 2;
-    auto missing = std::make_shared<physics::P2DistanceJointDef>();
-    missing->ID = 14;
-    missing->actor1 = 1;
-    missing->actor2 = 9;
-    defs = {stick, hinge, slide, weld, missing};
-    scenes->facts_[2].joints = defs;
+    slide->lower = -30;
+    slide->upper = 30;
+    for (const auto& j : {stick, hinge, slide, record("STICK_JOINT", 14, 1, 9)}) records->set(j->ID, j);
+    scenes->scenes[2]->joints = records;
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
     ASSERT_EQ(engine->scene->ID, 2);
@@ -186,7 +178,7 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
     core::LogCapture log;
     engine->loadJoints();
     EXPECT_EQ(world().getJointCount(), 3);
-    EXPECT_EQ(joints().getJoint(10)->getType(), P2Joint::e_distanceJoint);
+    EXPECT_EQ(static_cast<physics::P2DistanceJoint*>(joints().getJoint(10))->getFrequency(), 0);
     auto* h = static_cast<physics::P2RevoluteJoint*>(joints().getJoint(11));
     EXPECT_EQ(h->getBodyB(), world().getGroundBody());
     EXPECT_EQ(h->getMotorSpeed(), -2);  // a scene's hinge turns the other way
@@ -194,7 +186,6 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
     auto* s = static_cast<physics::P2LineJoint*>(joints().getJoint(12));
     expectNear(s->m_localXAxis1, 0, 1);
     EXPECT_EQ(s->getUpperLimit(), 3);
-    EXPECT_EQ(joints().getJoint(13), nullptr);
     EXPECT_EQ(joints().getJoint(14), nullptr);
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_NE(log.texts()[0].find("Joint 14: actor 9 has no physics body"), std::string::npos) << log.texts()[0];
