@@ -129,6 +129,10 @@ TEST(P2JointFramework, FactoryRefusesWhatItCannotBuild) {
     wrongClass.bodyB = b;
     EXPECT_THROW(f.world->createJoint(wrongClass), std::invalid_argument);
 
+    P2MouseJointDef oneBody;
+    oneBody.bodyA = a;
+    EXPECT_THROW(f.world->createJoint(oneBody), std::invalid_argument);
+
     P2DistanceJointDef self;
     self.bodyA = a;
     self.bodyB = a;

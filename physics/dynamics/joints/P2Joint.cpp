@@ -26,6 +26,10 @@ std::unique_ptr<P2Joint> make(const P2JointDef& def, const char* defName) {
         throw std::invalid_argument("Invalid Cast: a definition of joint type " + std::to_string(def.type) +
                                     " is not a " + defName);
     }
+    // A gear joint takes its bodies from the joints it couples; every other joint needs both.
+    if (def.type != P2Joint::e_gearJoint && (def.bodyA == nullptr) != (def.bodyB == nullptr)) {
+        throw std::invalid_argument(std::string(defName) + ": bodyA and bodyB must both be set");
+    }
     return std::make_unique<Joint>(*typed);
 }
 }  // namespace

@@ -59,8 +59,8 @@ public:
     P2Joint& operator=(const P2Joint&) = delete;
 
     /// Makes the joint of def's type; null for a type outside the nine. Throws
-    /// std::invalid_argument when def is not of the definition class its type names, and
-    /// P2AssertionError when its two bodies are the same.
+    /// std::invalid_argument when def is not of the definition class its type names or names
+    /// only one body, and P2AssertionError when its two bodies are the same (or both missing).
     static std::unique_ptr<P2Joint> create(const P2JointDef& def);
     static void destroy(P2Joint*) {}
 
