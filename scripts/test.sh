@@ -16,3 +16,18 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build/test --output-on-failure -j "$jobs"
+# ctest gives every test a process of its own; each suite also runs whole, in a random order and
+# three times over, so that a test leaning on what another left behind fails here. The seed is
+# printed: --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=<seed> repeats those orders.
+failed=()
+for suite in $(find build/test/tests -maxdepth 1 -type f -executable -name 'test_*' | sort); do
+  seed=$((RANDOM % 99999 + 1))
+  echo "==> $(basename "$suite"), whole and shuffled (seed $seed)"
+  (cd build/test && xvfb-run -a -s "-screen 0 1280x800x24" "tests/$(basename "$suite")" \
+       --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$seed" --gtest_brief=1) ||
+    failed+=("$(basename "$suite") (seed $seed)")
+done
+if ((${#failed[@]})); then
+  echo "==> failed when run whole and shuffled: ${failed[*]}"
+  exit 1
+fi
