@@ -98,8 +98,12 @@ std::vector<const ClassInfo*> Registry::classes() {
     return out;
 }
 
-void Registry::rerunStaticInits() {
-    for (const ClassInfo* c : classes())
+void Registry::resetStatics() {
+    const std::vector<const ClassInfo*> all = classes();
+    for (const ClassInfo* c : all)
+        for (const Member& m : c->statics)
+            if (m.restore) m.restore();
+    for (const ClassInfo* c : all)
         if (c->staticInit) c->staticInit();
 }
 

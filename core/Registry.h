@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Member {
     void* (*adjust)(Object*) = nullptr;                ///< Object* to the declaring class's pointer
     const void* fnKey = nullptr;                       ///< identity of the method
     int arity = 0;
+    std::function<void()> restore;  ///< statics of a plain type: puts back the value they had at boot
 
     Value invoke(Object* self, std::span<const Value> args) const {
         return invoker(self && adjust ? adjust(self) : nullptr, args);
@@ -115,6 +117,10 @@ public:
         m.name = name;
         m.get = [ptr](Object*) { return ConvOf<F>::to(*ptr); };
         if (writable) m.set = [ptr](Object*, const Value& v) { *ptr = ConvOf<F>::from(v); };
+        // Containers and objects are put back by their owners' resets: a kept copy would be the
+        // same object, changed in place since.
+        if constexpr (std::is_arithmetic_v<F> || std::is_same_v<F, std::string>)
+            m.restore = [ptr, atBoot = *ptr] { *ptr = atBoot; };
         return addStatic(std::move(m));
     }
     /// A static answered by custom functions; an empty getter reads null, an empty setter makes
@@ -203,8 +209,9 @@ public:
 
     /// Every registered class, in name order.
     static std::vector<const ClassInfo*> classes();
-    /// Runs every class's static initialisation again, in boot order (the runtime reset).
-    static void rerunStaticInits();
+    /// Puts every static field of a plain type (number, flag, text) back to its value at boot,
+    /// then runs every class's static initialisation again, in boot order (the runtime reset).
+    static void resetStatics();
 
     /// Adds a class description to run at boot (used by `VOSTRIK_REGISTER`).
     static void enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&));

@@ -9,7 +9,7 @@ namespace core {
 void resetRuntime() {
     setLogSink({});
     setMessageBox({});
-    Registry::rerunStaticInits();
+    Registry::resetStatics();
 }
 
 }  // namespace core

@@ -6,9 +6,12 @@
 
 #include "core/Fatal.h"
 #include "core/Registry.h"
+#include "support/RegisteredStatics.h"
 #include "support/RuntimeReset.h"
 
 namespace {
+
+std::map<std::string, std::string> atBoot;
 
 // Runs before the fixture is made and after it is gone, so fixtures start from a fresh runtime
 // whatever ran before them (shuffled, repeated or alone).
@@ -19,6 +22,10 @@ class RuntimeResetListener : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+const std::map<std::string, std::string>& testsupport::bootStatics() {
+    return atBoot;
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     core::setAssertHook([](const char* file, int line, const std::string& message) {
@@ -26,6 +33,7 @@ int main(int argc, char** argv) {
         throw std::logic_error("assertion failed: " + message);
     });
     core::Registry::boot();
+    atBoot = testsupport::registeredStatics();
     testing::UnitTest::GetInstance()->listeners().Append(new RuntimeResetListener);
     return RUN_ALL_TESTS();
 }

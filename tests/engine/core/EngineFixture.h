@@ -66,21 +66,13 @@ protected:
     std::vector<std::string> events;  // what the listeners saw, in order
 
     void SetUp() override {
-        plindex::Engine::resetStatics();
         plindex::ProjectSettings::CLASS_NAME = "enginetest.Settings";
-        platform::Tweener::shared().clear();
         plindex::Engine::timer = [this] { return now; };
         platform::Tweener::shared().setClock([this] { return now / 1000.0; });
         scenes->add(1);
         scenes->add(2);
         scenes->defaultSceneID = 1;
-        previous_ = plindex::setSceneSource(scenes);
-    }
-    void TearDown() override {
-        plindex::setSceneSource(previous_);
-        platform::Tweener::shared().clear();
-        platform::Tweener::shared().setClock({});
-        plindex::Engine::resetStatics();
+        plindex::setSceneSource(scenes);
     }
     /// Creates and begins the engine; `finishFadeIn` lets the opening fade-in end first.
     void start(bool finishFadeIn = true) {
@@ -110,7 +102,6 @@ protected:
     int count(const std::string& name) const { return int(std::count(events.begin(), events.end(), name)); }
 
 private:
-    std::shared_ptr<plindex::SceneSource> previous_;
 };
 
 }  // namespace enginetest

@@ -29,16 +29,8 @@ VOSTRIK_REGISTER(TestAssets, "datatest.TestAssets", "com.plindex.AssetLoader") {
 
 void DataFixture::SetUp() {
     files() = FakeFiles();
-    savedScale = plindex::Engine::SCALE;
-    savedBase = plindex::Engine::IMG_BASE;
-    savedNoPhysics = plindex::Engine::NO_PHYSICS;
     plindex::Engine::SCALE = 1;
     plindex::Engine::IMG_BASE = "1x";
-    plindex::Engine::NO_PHYSICS = false;
-    plindex::Data::reset();
-    savedText = plindex::Data::textSource;
-    savedImage = plindex::Data::imageSource;
-    savedLoader = plindex::Data::loaderFactory;
     plindex::Data::loaderFactory = [] { return std::make_shared<TestAssets>(); };
     plindex::Data::textSource = [](const std::string& path) {
         auto it = files().texts.find(path);
@@ -55,15 +47,6 @@ void DataFixture::SetUp() {
 }
 
 void DataFixture::TearDown() {
-    plindex::Data::reset();
-    plindex::Animation::allAnimations.clear();
-    plindex::Font::defaultFont.reset();
-    plindex::Data::textSource = savedText;
-    plindex::Data::imageSource = savedImage;
-    plindex::Data::loaderFactory = savedLoader;
-    plindex::Engine::SCALE = savedScale;
-    plindex::Engine::IMG_BASE = savedBase;
-    plindex::Engine::NO_PHYSICS = savedNoPhysics;
     files() = FakeFiles();
 }
 

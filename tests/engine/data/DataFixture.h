@@ -34,7 +34,7 @@ inline const char* kGame = R"(<game name="T" width="480" height="320" awidth="96
   <collisions/><atlases/><autotileFormats/><groups/><cgroups/><attributes/>
 </game>)";
 
-/// Installs the fake sources and the given data files; resets everything on tear-down.
+/// Installs the fake sources and the given data files (the runtime reset puts the real ones back).
 class DataFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -59,12 +59,6 @@ protected:
     }
 
     core::LogCapture log;
-    double savedScale = 1;
-    std::string savedBase;
-    bool savedNoPhysics = false;
-    std::function<std::string(const std::string&)> savedText;
-    std::function<core::Value(const std::string&)> savedImage;
-    std::function<core::Ref<plindex::AssetLoader>()> savedLoader;
 };
 
 }  // namespace datatest

@@ -17,12 +17,9 @@ inline std::ostream& operator<<(std::ostream& os, const State& s) {
     return os << "{check " << s.check << ", pressed " << s.pressed << ", released " << s.released << "}";
 }
 
-/// Starts every test with the input state of a fresh program.
+/// Input helpers; every test starts with the input state of a fresh program (the runtime reset).
 class InputTest : public testing::Test {
 protected:
-    void SetUp() override { plindex::Input::reset(); }
-    void TearDown() override { plindex::Input::reset(); }
-
     static core::Value keys(std::initializer_list<core::Value> codes) { return core::Array::make(codes); }
     static void down(int code) { plindex::Input::keyDown(code, code); }
     static void up(int code) { plindex::Input::keyUp(code, code); }

@@ -22,17 +22,9 @@ namespace {
 class VirtualJoystick : public testing::Test {
 protected:
     void SetUp() override {
-        Engine::resetStatics();
-        Joystick::joystickMap = nullptr;
-        Joystick::initialized = false;
         engine = std::make_shared<Engine>();
         engine->root = std::make_shared<platform::Sprite>();
         Engine::engine = engine;
-    }
-    void TearDown() override {
-        Joystick::joystickMap = nullptr;
-        Joystick::initialized = false;
-        Engine::resetStatics();
     }
     /// A fixed joystick at (100, 100) with a ring of radius 50 and a knob that travels 20.
     core::Ref<Joystick> fixedStick(int id = 1) {
