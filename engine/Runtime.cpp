@@ -10,6 +10,7 @@
 #include "engine/models/Font.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/scene/Tile.h"
+#include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/utils/ColorMatrix.h"
 #include "engine/utils/Utils.h"
@@ -35,6 +36,7 @@ void resetRuntime() {
     Utils::resetStatics();
     Tile::rect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
     Tileset::temp = nullptr;
+    TileLayer::resetStatics();
     physics::resetRuntime();
     platform::resetRuntime();
 }

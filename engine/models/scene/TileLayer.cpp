@@ -87,14 +87,21 @@ TileLayer::TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int
 
 TileLayer::~TileLayer() = default;
 
+namespace {
+core::Ref<core::IntMap> flagPoints;  // made on first use; scripts may change it
+}  // namespace
+
 core::Ref<core::IntMap> TileLayer::autotileFlagPointMap() {
-    static core::Ref<core::IntMap> map = [] {
-        auto m = core::IntMap::make();
+    if (!flagPoints) {
+        flagPoints = core::IntMap::make();
         for (const Neighbour& n : kNeighbours)
-            m->table.set(n.flag, core::Value(std::make_shared<platform::Point>(n.dx, n.dy)));
-        return m;
-    }();
-    return map;
+            flagPoints->table.set(n.flag, core::Value(std::make_shared<platform::Point>(n.dx, n.dy)));
+    }
+    return flagPoints;
+}
+
+void TileLayer::resetStatics() {
+    flagPoints = nullptr;
 }
 
 void TileLayer::reset() {

@@ -54,6 +54,8 @@ class TileLayer : public platform::Sprite {
     static constexpr int TILESET_CACHE_MULTIPLIER = 1000000;
     /// Autotile flag to its neighbour offset (column, row): TL, TR, BL, BR, T, B, L, R.
     static core::Ref<core::IntMap> autotileFlagPointMap();
+    /// Forgets that map (the next read makes it anew).
+    static void resetStatics();
 
     virtual void reset();
     virtual void clearBitmap() {}
