@@ -122,6 +122,9 @@ void ActorTables::retire(const core::Ref<Actor>& a, Fate fate) {
     if (disableCollisionList)
         while (disableCollisionList->remove(core::Value(a))) {
         }
+    // A parked actor stays in its group; an ended one leaves it.
+    if (fate != Fate::Recycled && groups)
+        if (auto g = groups->table.get(actor.getGroupID()).as<Group>()) g->removeChild(core::Value(a));
     actor.removeAllListeners();
     VOSTRIK_ASSERT(!stillListening(actor), "an ended actor is still in a listener list");
     if (fate == Fate::Recycled) {

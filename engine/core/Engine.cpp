@@ -10,6 +10,7 @@
 #include "core/StrMap.h"
 #include "engine/core/EventMaster.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/models/scene/ActorInstance.h"
 #include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
@@ -423,12 +424,24 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::isTransitioning>("isTransitioning")
         .method<&E::isTransitioningOut>("isTransitioningOut")
         .method<&E::createActorInNextScene>("createActorInNextScene")
+        .method<&E::createActor>("createActor")
+        .method<&E::createActorOfType>("createActorOfType")
+        .method<&E::getActor>("getActor")
+        .method<&E::getActorsOfType>("getActorsOfType")
+        .method<&E::getRecycledActorsOfType>("getRecycledActorsOfType")
         .method<&E::removeActor>("removeActor")
         .method<&E::getGroup>("getGroup")
         .method<&E::getGroupByName>("getGroupByName")
         .method<&E::enableGlobalSleeping>("enableGlobalSleeping")
         .method<&E::disableGlobalSleeping>("disableGlobalSleeping")
         .method<&E::recycleActor>("recycleActor")
+        .method<&E::getRecycledActorOfType>("getRecycledActorOfType")
+        .method<&E::getRecycledActorOfTypeOnLayer>("getRecycledActorOfTypeOnLayer")
+        .method<&E::optimizePool>("optimizePool")
+        .method<&E::addHUDActor>("addHUDActor")
+        .method<&E::removeHUDActor>("removeHUDActor")
+        .method<&E::moveActorToLayer>("moveActorToLayer")
+        .method<&E::removeActorFromLayer>("removeActorFromLayer")
         .method<&E::getTopLayer>("getTopLayer")
         .method<&E::getBottomLayer>("getBottomLayer")
         .method<&E::getMiddleLayer>("getMiddleLayer")

@@ -37,6 +37,7 @@ class Stage;
 namespace plindex {
 
 class Actor;
+class ActorInstance;
 class ActorType;
 class Region;
 class Scene;
@@ -212,11 +213,40 @@ class Engine : public core::Object {
     /// Queues an actor of that type at (x, y) scene pixels on a layer for the next scene.
     virtual void createActorInNextScene(core::Ref<ActorType> type, double x, double y, int layerID);
 
+    /// Creates the queued actors of `createActorInNextScene` (scene load) and empties the queue.
+    virtual void loadDeferredActors();
+
     // ---- actors ----
+    /// Makes the live actor a placed-actor record describes and enters it into the tables; its
+    /// behaviours are not started. Throws a text when the record has no actor type.
+    virtual core::Ref<Actor> createActor(core::Ref<ActorInstance> ai);
+    /// A new actor of the type at (x, y) scene pixels (truncated) on layer `layerID`, started
+    /// and announced to the creation listeners; null for a null type.
+    virtual core::Ref<Actor> createActorOfType(core::Ref<ActorType> type, double x, double y, int layerID);
+    /// The live actor with that ID, or null.
+    virtual core::Ref<Actor> getActor(int ID);
+    /// The type's list of actors itself (not a copy), or a new empty array.
+    virtual core::Ref<core::Array> getActorsOfType(core::Ref<ActorType> type);
+    /// The type's pool list itself, or null when the type had no actor in this scene.
+    virtual core::Ref<core::Array> getRecycledActorsOfType(core::Ref<ActorType> type);
     /// Ends a live actor: it leaves the scene's tables and is destroyed.
     virtual void removeActor(core::Ref<Actor> a);
-    /// Parks an actor for reuse: it leaves the scene's table of live actors.
+    /// Parks an actor for reuse: its death is announced, its state of this life is cleared and
+    /// it leaves the scene's live tables, its layer, the simulation and the timed tasks.
     virtual void recycleActor(core::Ref<Actor> a);
+    /// A parked actor of the type (or a new one) at (x, y) scene pixels on the front (0), back
+    /// (2) or middle (any other value) actor layer.
+    virtual core::Ref<Actor> getRecycledActorOfType(core::Ref<ActorType> type, double x, double y, int layerConst);
+    virtual core::Ref<Actor> getRecycledActorOfTypeOnLayer(core::Ref<ActorType> type, double x, double y,
+                                                           int layerID);
+    /// Ends every parked actor for good.
+    virtual void optimizePool();
+    /// The HUD table takes one more entry for the actor (anchored, always simulated).
+    virtual void addHUDActor(core::Ref<Actor> a);
+    /// The HUD table drops one entry of the actor, if it has one.
+    virtual void removeHUDActor(core::Ref<Actor> a);
+    virtual void moveActorToLayer(core::Ref<Actor> a, int layerID);
+    virtual void removeActorFromLayer(core::Ref<Actor> a, int layerID);
 
     // ---- groups and sleeping (joints: `jointTable`) ----
     /// The group under ID, or with ID `GameModel::INHERIT_ID` the actor's own group; null when

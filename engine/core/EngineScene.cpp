@@ -162,6 +162,7 @@ void Engine::loadScene(int sceneID) {
     initLayers();
     loadCamera();
     if (!NO_PHYSICS) loadJoints();
+    loadDeferredActors();
     platform::Collector::collect();
 }
 
@@ -201,10 +202,16 @@ void Engine::initPhysics() {
 }
 
 void Engine::loadCamera() {
-    camera = std::make_shared<Actor>();
-    camera->ID = -1;
-    camera->groupID = 2;
-    camera->layerID = layerStack.topLayer;
+    ActorArgs args;
+    args.ID = -1;
+    args.groupID = GameModel::DOODAD_ID;
+    args.layerID = getTopLayer();
+    args.width = 2;
+    args.height = 2;
+    // With physics on, a kinematic sensor body.
+    args.isSensor = true;
+    args.isKinematic = true;
+    camera = Actor::create(args);
     camera->cacheWidth = 2;
     camera->cacheHeight = 2;
     camera->name = "Camera";
@@ -233,15 +240,7 @@ void Engine::setColorBackground(std::shared_ptr<Background> background) {
                      core::truncToInt(screenHeight * SCALE));
 }
 
-// ---- actors ----
-
-void Engine::removeActor(core::Ref<Actor> a) {
-    actorTables.remove(a);
-}
-
-void Engine::recycleActor(core::Ref<Actor> a) {
-    actorTables.recycle(a);
-}
+// ---- groups and sleeping ----
 
 core::Value Engine::getGroup(int ID, core::Ref<Actor> actor) {
     return actorTables.getGroup(ID, actor.get());

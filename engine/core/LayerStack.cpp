@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/Array.h"
 #include "core/Log.h"
@@ -138,6 +139,76 @@ void LayerStack::removeActorFromLayer(Actor& a, int layerID) {
     }
     if (container && a.parent() == container.get())
         container->removeChild(std::static_pointer_cast<platform::DisplayObject>(a.shared_from_this()));
+}
+
+void LayerStack::moveActorToLayer(Actor& a, int layerID) {
+    core::Ref<platform::DisplayObjectContainer> container;
+    if (actorsPerLayer) container = actorsPerLayer->table.get(layerID).as<platform::DisplayObjectContainer>();
+    if (!container) {
+        core::log("Engine", 1973, "Layer ID: " + std::to_string(layerID) + " does not exist");
+        core::log("Engine", 1974, "Putting actor inside default group");
+        container = defaultGroup;
+    }
+    if (container) container->addChild(std::static_pointer_cast<platform::DisplayObject>(a.shared_from_this()));
+    a.layerID = layerID;
+}
+
+core::Ref<RegularLayer> LayerStack::getLayer(int refType, const std::string& ref) const {
+    if (refType == 0) {
+        if (!layers) return nullptr;
+        // Hexadecimal after "0x", else decimal with blanks and a sign; reading stops at the first
+        // character that does not fit.
+        const char* text = ref.c_str();
+        while (*text == ' ' || *text == '\t') ++text;
+        long id = (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) ? std::strtol(text + 2, nullptr, 16)
+                                                                       : std::strtol(text, nullptr, 10);
+        return layers->get(int(id));
+    }
+    return layersByName ? layersByName->get(ref).as<RegularLayer>() : nullptr;
+}
+
+namespace {
+/// The actor leaves its layer for the actor layer `target`.
+void relocate(LayerStack& stack, Actor& a, int target) {
+    stack.removeActorFromLayer(a, a.layerID);
+    a.layerID = target;
+    stack.moveActorToLayer(a, target);
+}
+}  // namespace
+
+void LayerStack::moveToLayer(Actor& a, int refType, const std::string& ref) {
+    auto target = std::dynamic_pointer_cast<Layer>(getLayer(refType, ref));
+    if (target && target->ID != a.layerID) relocate(*this, a, target->ID);
+}
+
+void LayerStack::bringToFront(Actor& a) {
+    auto l = layersToDraw ? layersToDraw->table.get(topLayer).as<RegularLayer>() : nullptr;
+    relocate(*this, a, l ? l->ID : a.layerID);
+}
+
+void LayerStack::sendToBack(Actor& a) {
+    auto l = layersToDraw ? layersToDraw->table.get(bottomLayer).as<RegularLayer>() : nullptr;
+    relocate(*this, a, l ? l->ID : a.layerID);
+}
+
+namespace {
+void step(LayerStack& stack, Actor& a, int direction) {
+    core::Ref<RegularLayer> own = stack.layers ? stack.layers->get(a.layerID) : nullptr;
+    if (!own || !stack.layersToDraw) return;
+    for (int p = own->order + direction; stack.layersToDraw->table.exists(p); p += direction)
+        if (auto l = stack.layersToDraw->table.get(p).as<Layer>()) {
+            relocate(stack, a, l->ID);
+            return;
+        }
+}
+}  // namespace
+
+void LayerStack::bringForward(Actor& a) {
+    step(*this, a, +1);
+}
+
+void LayerStack::sendBackward(Actor& a) {
+    step(*this, a, -1);
 }
 
 void LayerStack::setScrollFactor(int layerID, double x, double y) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/IntMap.h"
 #include "engine/core/ObjectTable.h"
 
@@ -57,6 +59,20 @@ public:
     /// Takes the actor out of the container of layer `layerID` (the default group, with two log
     /// lines, when that layer has none); the actor's `layerID` is kept.
     void removeActorFromLayer(Actor& a, int layerID);
+    /// Puts the actor on top of the actors of layer `layerID` (the default group, with two log
+    /// lines, when that layer has none) and sets its `layerID` to it.
+    void moveActorToLayer(Actor& a, int layerID);
+    /// The layer named by ID (refType 0: `ref` read as a number) or by name; null when none.
+    core::Ref<RegularLayer> getLayer(int refType, const std::string& ref) const;
+    /// Moves the actor to the actor layer the reference names, unless it is already there.
+    void moveToLayer(Actor& a, int refType, const std::string& ref);
+    /// Moves the actor to the front-most (back-most) actor layer, on top of its actors.
+    void bringToFront(Actor& a);
+    void sendToBack(Actor& a);
+    /// Moves the actor to the next actor layer in front of (behind) its own, passing layers that
+    /// hold no actors; it stays where it is when there is none.
+    void bringForward(Actor& a);
+    void sendBackward(Actor& a);
     /// Sets a layer's scroll factors; an ID that names no layer is ignored.
     void setScrollFactor(int layerID, double x, double y);
 

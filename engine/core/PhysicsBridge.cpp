@@ -112,6 +112,12 @@ void PhysicsBridge::setSleepingAllowed(bool allowed) {
     if (world) world->m_allowSleep = allowed;
 }
 
+void PhysicsBridge::unparkBody(Actor& a) {
+    if (!a.body || a.physicsMode != 0 || !world || world->isLocked()) return;
+    a.body->setActive(true);
+    a.body->setAwake(true);
+}
+
 void PhysicsBridge::clearDebugDrawing() {
     if (Engine::debugDrawer && Engine::debugDrawer->getSprite()) Engine::debugDrawer->getSprite()->clear();
 }

@@ -47,6 +47,8 @@ public:
     void parkBody(Actor& a);
     /// Lets the world's bodies sleep, or keeps them all awake (a new world starts with sleep off).
     void setSleepingAllowed(bool allowed);
+    /// Puts a parked actor's body back into the simulation, active and awake.
+    void unparkBody(Actor& a);
     /// Erases the last debug drawing.
     void clearDebugDrawing();
     /// Drops the world (scene clean-up, after `destroyContents`).

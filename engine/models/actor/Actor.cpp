@@ -1,13 +1,32 @@
 #include "engine/models/actor/Actor.h"
 
+#include <cmath>
+#include <unordered_set>
+
+#include "core/Log.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
+#include "engine/behavior/BehaviorManager.h"
 #include "engine/core/Engine.h"
-#include "engine/utils/Utils.h"
+#include "engine/graphics/animation/SheetAnimation.h"
+#include "engine/io/Data.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Group.h"
+#include "engine/models/actor/Animation.h"
+#include "engine/models/actor/Sprite.h"
+#include "engine/models/collision/Mask.h"
+#include "physics/collision/shapes/P2MassData.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/tween/Tweener.h"
 
 namespace plindex {
 
-Actor::Actor() = default;
+Actor::Actor() : tweenAngle(std::make_shared<AngleHolder>()), behaviors(std::make_shared<BehaviorManager>()) {}
 
 Actor::~Actor() {
     // A parked actor's body outlives it only when nothing keeps the actor: the body must not
@@ -19,111 +38,441 @@ Actor::~Actor() {
         body->setUserData(nullptr);
 }
 
-void Actor::innerUpdate(double, bool hudCheck) {
-    if (paused || isCamera || dying || dead || destroyed) return;
-    if (hudCheck && (isHUD || alwaysSimulate)) return;
+core::Ref<Actor> Actor::create(const ActorArgs& args) {
+    auto a = std::make_shared<Actor>();
+    a->build(args);
+    return a;
 }
 
-void Actor::updateDrawingMatrix() {
-    if (paused) return;
-    drawX = realX;
-    drawY = realY;
+std::shared_ptr<physics::P2PolygonShape> Actor::createBox(double width, double height) {
+    auto box = std::make_shared<physics::P2PolygonShape>();
+    box->setAsBox(Engine::toPhysicalUnits(width * 0.5), Engine::toPhysicalUnits(height * 0.5));
+    return box;
 }
 
-void Actor::setLocation(double x, double y) {
-    realX = x;
-    realY = y;
-    colX = x;
-    colY = y;
+void Actor::unloadTweensForTarget(core::Object* target) {
+    platform::Tweener::shared().forget(target);
 }
 
-void Actor::pause() {
-    if (pausable) paused = true;
-}
+void Actor::build(const ActorArgs& args) {
+    physicsMode = args.physicsMode;
+    if (Engine::NO_PHYSICS && physicsMode == 0) physicsMode = 1;
 
-void Actor::unpause() {
-    if (pausable) paused = false;
-}
+    HITBOX = std::make_shared<Mask>();
+    set_shape(HITBOX);
 
-void Actor::destroy() {
-    if (destroyed) return;
-    destroyed = true;
-    Utils::removeAllChildren(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));
-    if (body && Engine::engine) Engine::engine->physicsBridge.releaseBody(*this);
-    // Lists stay readable (empty) so that a script holding a destroyed actor can still touch it.
-    whenDrawingListeners = core::Array::make();
-    allListeners = core::IntMap::make();
-    allListenerReferences = core::Array::make();
-}
-
-void Actor::registerListener(core::Ref<core::Array> list, const core::Value& closure) {
-    if (!list) return;
-    const core::Value ref(list);
-    int index = allListenerReferences->indexOf(ref);
-    if (index < 0) {
-        allListenerReferences->push(ref);
-        index = allListenerReferences->length() - 1;
-        allListeners->table.set(index, core::Value(core::Array::make()));
+    rotation = 0;
+    solid = !args.isSensor;
+    if (physicsMode == 1 || physicsMode == 2) {
+        x = args.x * Engine::physicsScale;
+        y = args.y * Engine::physicsScale;
+    } else {
+        x = args.x;
+        y = args.y;
     }
-    if (core::Array* filed = allListeners->table.get(index).array()) filed->push(closure);
-}
+    colX = realX = args.x;
+    colY = realY = args.y;
+    autoScale = args.autoScale;
+    ignoreGravity = defaultGravity = args.ignoreGravity;
+    name = "Unknown";
+    ID = args.ID;
+    layerID = args.layerID;
+    groupID = args.groupID;
+    typeID = args.typeID;
+    if (Data::instance)
+        if (const std::vector<int>* g = GameModel::get()->groupsCollidesWith.find(groupID)) groupsToCollideWith = *g;
+    sprite = args.sprite;
 
-void Actor::removeAllListeners() {
-    const int n = allListenerReferences->length();
-    for (int i = 0; i < n; ++i) {
-        core::Array* list = allListenerReferences->get(i).array();
-        core::Array* filed = allListeners->table.get(i).array();
-        if (!list || !filed) continue;
-        for (const core::Value& closure : filed->items)
-            for (int j = list->length() - 1; j >= 0; --j)
-                if (list->items[size_t(j)] == closure) list->items.erase(list->items.begin() + j);
+    if (sprite) {
+        // The animations come from the sprite the actor type names, not from the argument.
+        if (!args.actorType)
+            throw core::ScriptError("Actor: sprite \"" + sprite->name + "\" (ID " + std::to_string(sprite->ID) +
+                                    ") was given without an actor type");
+        core::Ref<plindex::Sprite> s = Data::instance ? Data::instance->resource<plindex::Sprite>(args.actorType->spriteID) : nullptr;
+        if (s) {
+            type = Data::instance->resource<ActorType>(typeID);
+            s->animations.forEach([&](int, const core::Ref<Animation>& anim) {
+                if (!anim) return;
+                const bool simple = physicsMode == 1 || physicsMode == 2;
+                addAnim(anim->animID, anim->animName, anim->imgData.as<platform::BitmapData>(), anim->frameCount,
+                        anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations,
+                        anim->looping, simple ? nullptr : &anim->physicsShapes, anim);
+            });
+        }
     }
+    addAnim(-1, "recyclingDefault", nullptr, 1, 1, 1, 1.0, 1.0, {1000}, true, nullptr, nullptr);
+
+    if (args.bodyDef && physicsMode == 0) {
+        initFromBody(*args.bodyDef);
+        physics::P2PolygonShape box;
+        box.setAsBox(1.0, 1.0);
+        body->createFixture2(box, 0.1);
+        md = std::make_shared<physics::P2MassData>();
+        md->mass = args.bodyDef->mass;
+        md->I = args.bodyDef->aMass;
+        body->setMassData(*md);
+        bodyScale = std::make_shared<platform::Point>(1, 1);
+    } else {
+        if (args.bodyDef) continuousCollision = args.bodyDef->bullet;
+        bool isSensor = args.isSensor, canRotate = args.canRotate;
+        if (isRegion) {
+            isSensor = true;
+            canRotate = false;
+        }
+        if (isTerrainRegion) canRotate = false;
+        if (args.mask) {
+            set_shape(args.mask);
+            isTerrain = true;
+        } else if (physicsMode == 0) {
+            std::shared_ptr<physics::P2PolygonShape> box;
+            const physics::P2Shape* shape = args.shape;
+            if (!shape) {
+                box = createBox(args.width, args.height);
+                shape = box.get();
+            }
+            initBody(args.groupID, isSensor, args.isStationary, args.isKinematic, canRotate, shape);
+        }
+    }
+
+    switchToDefaultAnimation();
+
+    if (sprite) {
+        setLocation(Engine::toPixelUnits(args.x), Engine::toPixelUnits(args.y));
+    } else if (args.mask) {
+        auto filler = std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(1, 1, true, 0));
+        filler->x = args.width;
+        filler->y = args.height;
+        addChild(filler);
+        cacheWidth = args.width;
+        cacheHeight = args.height;
+    } else if (physicsMode == 0 && body) {
+        body->setPosition(physics::P2Vec2(args.x, args.y));
+    }
+    // Behaviours are attached from `args.behaviorValues` (or the type's) by the engine's behaviour
+    // set-up; they start with `initScripts`.
 }
 
-void Actor::resetListeners() {
-    allListeners = core::IntMap::make();
-    allListenerReferences = core::Array::make();
-    whenDrawingListeners = core::Array::make();
+std::string Actor::toString() const {
+    if (!name.empty()) return "[Actor " + std::to_string(ID) + "," + name + "]";
+    return "Unknown Actor " + std::to_string(ID);
 }
+
+core::Ref<Mask> Actor::set_shape(core::Ref<Mask> mask) {
+    if (_mask) _mask->assignTo(nullptr);
+    _mask = std::move(mask);
+    if (_mask) _mask->assignTo(std::static_pointer_cast<core::Object>(shared_from_this()));
+    return _mask;
+}
+
+// ---- members by name ----
+
+namespace {
+
+/// Logs, once per member name, that a write of an object of the wrong class stored null.
+void noteWrongClass(const char* member, const core::Value& v) {
+    static std::unordered_set<std::string> told;
+    if (!told.insert(member).second) return;
+    core::log("Actor", __LINE__,
+              std::string("Actor.") + member + " cannot hold " + v.toText() + "; it is set to null");
+}
+
+/// An object member whose by-name write keeps the registry's rule (a wrong class stores null)
+/// but says so once.
+template <class F>
+void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Actor::*ptr) {
+    c.custom(
+        name, [ptr](Actor& a) { return core::ConvOf<core::Ref<F>>::to(a.*ptr); },
+        [ptr, name](Actor& a, const core::Value& v) {
+            core::Ref<F> obj = core::ConvOf<core::Ref<F>>::from(v);
+            if (!obj && !v.isNull()) noteWrongClass(name, v);
+            a.*ptr = std::move(obj);
+        });
+}
+
+core::Value intList(const std::vector<int>& v) {
+    auto a = core::Array::make();
+    for (int i : v) a->push(core::Value(i));
+    return core::Value(a);
+}
+
+}  // namespace
 
 VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.constructor<>()
+        .custom("engine", [](Actor&) { return core::Value(Engine::engine); }, nullptr)
+        .field("createTime", &Actor::createTime)
         .field("ID", &Actor::ID)
-        .field("typeID", &Actor::typeID)
         .field("groupID", &Actor::groupID)
         .field("layerID", &Actor::layerID)
-        .field("physicsMode", &Actor::physicsMode)
-        .field("realX", &Actor::realX)
-        .field("realY", &Actor::realY)
-        .field("drawX", &Actor::drawX)
-        .field("drawY", &Actor::drawY)
-        .field("colX", &Actor::colX)
-        .field("colY", &Actor::colY)
-        .field("cacheWidth", &Actor::cacheWidth)
-        .field("cacheHeight", &Actor::cacheHeight)
-        .field("dead", &Actor::dead)
-        .field("dying", &Actor::dying)
+        .field("typeID", &Actor::typeID);
+    objectField(c, "type", &Actor::type);
+    c.custom("groupsToCollideWith", [](Actor& a) { return intList(a.groupsToCollideWith); },
+             [](Actor& a, const core::Value& v) {
+                 a.groupsToCollideWith.clear();
+                 if (const core::Array* list = v.array())
+                     for (const core::Value& g : list->items) a.groupsToCollideWith.push_back(g.toInt());
+             })
         .field("recycled", &Actor::recycled)
-        .field("destroyed", &Actor::destroyed)
         .field("paused", &Actor::paused)
-        .field("isCamera", &Actor::isCamera)
+        .field("isRegion", &Actor::isRegion)
+        .field("isTerrainRegion", &Actor::isTerrainRegion)
+        .field("isTerrain", &Actor::isTerrain)
+        .field("destroyed", &Actor::destroyed)
+        .field("drawActor", &Actor::drawActor)
         .field("isHUD", &Actor::isHUD)
         .field("alwaysSimulate", &Actor::alwaysSimulate)
+        .field("isCamera", &Actor::isCamera)
         .field("killLeaveScreen", &Actor::killLeaveScreen)
-        .field("isOnScreenCache", &Actor::isOnScreenCache)
-        .field("handlesCollisions", &Actor::handlesCollisions)
-        .field("whenDrawingListeners", &Actor::whenDrawingListeners)
-        .field("allListeners", &Actor::allListeners)
-        .field("allListenerReferences", &Actor::allListenerReferences)
+        .field("physicsMode", &Actor::physicsMode)
+        .field("autoScale", &Actor::autoScale)
+        .field("dead", &Actor::dead)
+        .field("dying", &Actor::dying)
+        .field("fixedRotation", &Actor::fixedRotation)
+        .field("ignoreGravity", &Actor::ignoreGravity)
+        .field("defaultGravity", &Actor::defaultGravity)
+        .field("collidable", &Actor::collidable)
+        .field("solid", &Actor::solid)
+        .field("resetOrigin", &Actor::resetOrigin)
+        .field("originX", &Actor::originX)
+        .field("originY", &Actor::originY)
+        .field("realX", &Actor::realX)
+        .field("realY", &Actor::realY)
+        .field("realAngle", &Actor::realAngle)
+        .field("realScaleX", &Actor::realScaleX)
+        .field("realScaleY", &Actor::realScaleY)
+        .field("lastX", &Actor::lastX)
+        .field("lastY", &Actor::lastY)
+        .field("lastAngle", &Actor::lastAngle);
+    objectField(c, "lastScale", &Actor::lastScale);
+    c.field("colX", &Actor::colX)
+        .field("colY", &Actor::colY)
+        .field("xSpeed", &Actor::xSpeed)
+        .field("ySpeed", &Actor::ySpeed)
+        .field("rSpeed", &Actor::rSpeed)
+        .field("continuousCollision", &Actor::continuousCollision);
+    objectField(c, "tweenLoc", &Actor::tweenLoc);
+    objectField(c, "tweenAngle", &Actor::tweenAngle);
+    c.field("activeAngleTweens", &Actor::activeAngleTweens)
+        .field("activePositionTweens", &Actor::activePositionTweens)
+        .field("cacheWidth", &Actor::cacheWidth)
+        .field("cacheHeight", &Actor::cacheHeight)
+        .custom("currAnimation", [](Actor& a) { return core::ConvOf<core::Ref<platform::DisplayObject>>::to(a.currAnimation); },
+                nullptr)
+        .field("currAnimationName", &Actor::currAnimationName);
+    objectField(c, "animationMap", &Actor::animationMap);
+    objectField(c, "backupAnimationMap", &Actor::backupAnimationMap);
+    c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);
+    objectField(c, "sprite", &Actor::sprite);
+    c.field("defaultAnim", &Actor::defaultAnim);
+    objectField(c, "currOrigin", &Actor::currOrigin);
+    objectField(c, "currOffset", &Actor::currOffset);
+    objectField(c, "transformPoint", &Actor::transformPoint);
+    objectField(c, "transformMatrix", &Actor::transformMatrix);
+    c.field("updateMatrix", &Actor::updateMatrix);
+    objectField(c, "drawMatrix", &Actor::drawMatrix);
+    objectField(c, "label", &Actor::label);
+    c.custom("attachedImages", [](Actor& a) { return core::Value(a.attachedImages); },
+             [](Actor& a, const core::Value& v) { a.attachedImages = std::dynamic_pointer_cast<core::Array>(v.object()); })
+        .field("smoothMove", &Actor::smoothMove)
+        .field("firstMove", &Actor::firstMove)
+        .field("snapOnSet", &Actor::snapOnSet)
+        .field("drawX", &Actor::drawX)
+        .field("drawY", &Actor::drawY)
+        .field("moveMultiplier", &Actor::moveMultiplier)
+        .field("moveXDistance", &Actor::moveXDistance)
+        .field("moveYDistance", &Actor::moveYDistance)
+        .field("minMove", &Actor::minMove)
+        .field("maxMove", &Actor::maxMove);
+    objectField(c, "behaviors", &Actor::behaviors);
+    objectField(c, "registry", &Actor::registry);
+    objectField(c, "allListeners", &Actor::allListeners);
+    objectField(c, "allListenerReferences", &Actor::allListenerReferences);
+    objectField(c, "whenCreatedListeners", &Actor::whenCreatedListeners);
+    objectField(c, "whenUpdatedListeners", &Actor::whenUpdatedListeners);
+    objectField(c, "whenDrawingListeners", &Actor::whenDrawingListeners);
+    objectField(c, "whenKilledListeners", &Actor::whenKilledListeners);
+    objectField(c, "mouseOverListeners", &Actor::mouseOverListeners);
+    objectField(c, "positionListeners", &Actor::positionListeners);
+    objectField(c, "collisionListeners", &Actor::collisionListeners);
+    c.field("positionListenerCount", &Actor::positionListenerCount)
+        .field("collisionListenerCount", &Actor::collisionListenerCount)
+        .field("mouseState", &Actor::mouseState)
+        .field("lastScreenState", &Actor::lastScreenState)
+        .field("lastSceneState", &Actor::lastSceneState)
+        .field("isOnScreenCache", &Actor::isOnScreenCache);
+    objectField(c, "bodyScale", &Actor::bodyScale);
+    c.field("handlesCollisions", &Actor::handlesCollisions);
+    objectField(c, "contacts", &Actor::contacts);
+    objectField(c, "regionContacts", &Actor::regionContacts);
+    objectField(c, "collisions", &Actor::collisions);
+    c.field("contactCount", &Actor::contactCount).field("collisionsCount", &Actor::collisionsCount);
+    c.property(
+        "shape", [](Actor& a) { return core::ConvOf<core::Ref<Mask>>::to(a.get_shape()); },
+        [](Actor& a, const core::Value& v) { a.set_shape(core::ConvOf<core::Ref<Mask>>::from(v)); });
+    objectField(c, "HITBOX", &Actor::HITBOX);
+    objectField(c, "_mask", &Actor::_mask);
+    objectField(c, "colMask", &Actor::colMask);
+    c.field("_x", &Actor::_x).field("_y", &Actor::_y).field("_moveX", &Actor::_moveX).field("_moveY", &Actor::_moveY);
+    objectField(c, "simpleCollisions", &Actor::simpleCollisions);
+    c.custom("collidedList", [](Actor& a) { return core::Value(a.collidedList); },
+             [](Actor& a, const core::Value& v) { a.collidedList = std::dynamic_pointer_cast<core::Array>(v.object()); })
+        .field("listChecked", &Actor::listChecked);
+
+    c.method<&Actor::destroy>("destroy")
+        .method<&Actor::resetListeners>("resetListeners")
+        .method<&Actor::initScripts>("initScripts")
+        .method<&Actor::addAnimation>("addAnimation")
+        .method<&Actor::getAnimation>("getAnimation")
+        .method<&Actor::setAnimation>("setAnimation")
+        .method<&Actor::switchToDefaultAnimation>("switchToDefaultAnimation")
+        .method<&Actor::isAnimationPlaying>("isAnimationPlaying")
+        .method<&Actor::getCurrentFrame>("getCurrentFrame")
+        .method<&Actor::setCurrentFrame>("setCurrentFrame")
+        .method<&Actor::getNumFrames>("getNumFrames")
+        .method<&Actor::switchAnimation>("switchAnimation")
+        .method<&Actor::removeAttachedImages>("removeAttachedImages")
+        .method<&Actor::update>("update")
         .method<&Actor::innerUpdate>("innerUpdate")
+        .method<&Actor::internalUpdate>("internalUpdate")
         .method<&Actor::updateDrawingMatrix>("updateDrawingMatrix")
-        .method<&Actor::setLocation>("setLocation")
+        .method<&Actor::updateTweenProperties>("updateTweenProperties")
+        .method<&Actor::scaleBody>("scaleBody")
+        .method<&Actor::checkScreenState>("checkScreenState")
+        .method<&Actor::getID>("getID")
+        .method<&Actor::getName>("getName")
+        .method<&Actor::getGroupID>("getGroupID")
+        .method<&Actor::getLayerID>("getLayerID")
+        .method<&Actor::getLayerName>("getLayerName")
+        .method<&Actor::getLayerOrder>("getLayerOrder")
+        .method<&Actor::getType>("getType")
+        .method<&Actor::isPausable>("isPausable")
+        .method<&Actor::isPaused>("isPaused")
         .method<&Actor::pause>("pause")
         .method<&Actor::unpause>("unpause")
-        .method<&Actor::destroy>("destroy")
+        .method<&Actor::getGroup>("getGroup")
+        .method<&Actor::getIsRegion>("getIsRegion")
+        .method<&Actor::getIsTerrainRegion>("getIsTerrainRegion")
+        .method<&Actor::moveToLayer>("moveToLayer")
+        .method<&Actor::bringToFront>("bringToFront")
+        .method<&Actor::bringForward>("bringForward")
+        .method<&Actor::sendToBack>("sendToBack")
+        .method<&Actor::sendBackward>("sendBackward")
+        .method<&Actor::moveToBottom>("moveToBottom")
+        .method<&Actor::moveToTop>("moveToTop")
+        .method<&Actor::moveDown>("moveDown")
+        .method<&Actor::moveUp>("moveUp")
+        .method<&Actor::getZIndex>("getZIndex")
+        .method<&Actor::setZIndex>("setZIndex")
+        .method<&Actor::enableSmoothMotion>("enableSmoothMotion")
+        .method<&Actor::getX>("getX")
+        .method<&Actor::getY>("getY")
+        .method<&Actor::getXCenter>("getXCenter")
+        .method<&Actor::getYCenter>("getYCenter")
+        .method<&Actor::getScreenX>("getScreenX")
+        .method<&Actor::getScreenY>("getScreenY")
+        .method<&Actor::setX>("setX")
+        .method<&Actor::setY>("setY")
+        .method<&Actor::follow>("follow")
+        .method<&Actor::followWithOffset>("followWithOffset")
+        .method<&Actor::setOriginPoint>("setOriginPoint")
+        .method<&Actor::getXVelocity>("getXVelocity")
+        .method<&Actor::getYVelocity>("getYVelocity")
+        .method<&Actor::setXVelocity>("setXVelocity")
+        .method<&Actor::setYVelocity>("setYVelocity")
+        .method<&Actor::setVelocity>("setVelocity")
+        .method<&Actor::accelerateX>("accelerateX")
+        .method<&Actor::accelerateY>("accelerateY")
+        .method<&Actor::accelerate>("accelerate")
+        .method<&Actor::getAngle>("getAngle")
+        .method<&Actor::getAngleInDegrees>("getAngleInDegrees")
+        .method<&Actor::setAngle>("setAngle")
+        .method<&Actor::rotate>("rotate")
+        .method<&Actor::getAngularVelocity>("getAngularVelocity")
+        .method<&Actor::setAngularVelocity>("setAngularVelocity")
+        .method<&Actor::changeAngularVelocity>("changeAngularVelocity")
+        .method<&Actor::push>("push")
+        .method<&Actor::pushInDirection>("pushInDirection")
+        .method<&Actor::applyImpulse>("applyImpulse")
+        .method<&Actor::applyImpulseInDirection>("applyImpulseInDirection")
+        .method<&Actor::applyTorque>("applyTorque")
+        .method<&Actor::getWidth>("getWidth")
+        .method<&Actor::getHeight>("getHeight")
+        .method<&Actor::getPhysicsWidth>("getPhysicsWidth")
+        .method<&Actor::getPhysicsHeight>("getPhysicsHeight")
+        .method<&Actor::enableRotation>("enableRotation")
+        .method<&Actor::disableRotation>("disableRotation")
+        .method<&Actor::setIgnoreGravity>("setIgnoreGravity")
+        .method<&Actor::ignoresGravity>("ignoresGravity")
+        .method<&Actor::getFriction>("getFriction")
+        .method<&Actor::getBounciness>("getBounciness")
+        .method<&Actor::getMass>("getMass")
+        .method<&Actor::getAngularMass>("getAngularMass")
+        .method<&Actor::getLinearDamping>("getLinearDamping")
+        .method<&Actor::getAngularDamping>("getAngularDamping")
+        .method<&Actor::setFriction>("setFriction")
+        .method<&Actor::setBounciness>("setBounciness")
+        .method<&Actor::setMass>("setMass")
+        .method<&Actor::setAngularMass>("setAngularMass")
+        .method<&Actor::setLinearDamping>("setLinearDamping")
+        .method<&Actor::setAngularDamping>("setAngularDamping")
+        .method<&Actor::isMouseOver>("isMouseOver")
+        .method<&Actor::isMouseHover>("isMouseHover")
+        .method<&Actor::isMouseDown>("isMouseDown")
+        .method<&Actor::isMousePressed>("isMousePressed")
+        .method<&Actor::isMouseReleased>("isMouseReleased")
+        .method<&Actor::cancelTweens>("cancelTweens")
+        .method<&Actor::fadeTo>("fadeTo")
+        .method<&Actor::growTo>("growTo")
+        .method<&Actor::spinTo>("spinTo")
+        .method<&Actor::moveTo>("moveTo")
+        .method<&Actor::spinBy>("spinBy")
+        .method<&Actor::moveBy>("moveBy")
+        .method<&Actor::onTweenAngleComplete>("onTweenAngleComplete")
+        .method<&Actor::onTweenPositionComplete>("onTweenPositionComplete")
+        .method<&Actor::getCurrentImage>("getCurrentImage")
+        .method<&Actor::enableActorDrawing>("enableActorDrawing")
+        .method<&Actor::disableActorDrawing>("disableActorDrawing")
+        .method<&Actor::drawsImage>("drawsImage")
+        .method<&Actor::setFilter>("setFilter")
+        .method<&Actor::clearFilters>("clearFilters")
+        .method<&Actor::resetBlendMode>("resetBlendMode")
+        .method<&Actor::addBehavior>("addBehavior")
+        .method<&Actor::hasBehavior>("hasBehavior")
+        .method<&Actor::enableBehavior>("enableBehavior")
+        .method<&Actor::disableBehavior>("disableBehavior")
+        .method<&Actor::isBehaviorEnabled>("isBehaviorEnabled")
+        .method<&Actor::enableAllBehaviors>("enableAllBehaviors")
+        .method<&Actor::getValue>("getValue")
+        .method<&Actor::setValue>("setValue")
+        .method<&Actor::shout>("shout")
+        .method<&Actor::say>("say")
+        .method<&Actor::setActorValue>("setActorValue")
+        .method<&Actor::getActorValue>("getActorValue")
+        .method<&Actor::hasActorValue>("hasActorValue")
         .method<&Actor::registerListener>("registerListener")
         .method<&Actor::removeAllListeners>("removeAllListeners")
-        .method<&Actor::resetListeners>("resetListeners");
+        .method<&Actor::anchorToScreen>("anchorToScreen")
+        .method<&Actor::unanchorFromScreen>("unanchorFromScreen")
+        .method<&Actor::isAnchoredToScreen>("isAnchoredToScreen")
+        .method<&Actor::makeAlwaysSimulate>("makeAlwaysSimulate")
+        .method<&Actor::makeSometimesSimulate>("makeSometimesSimulate")
+        .method<&Actor::alwaysSimulates>("alwaysSimulates")
+        .method<&Actor::die>("die")
+        .method<&Actor::isDying>("isDying")
+        .method<&Actor::isAlive>("isAlive")
+        .method<&Actor::isOnScreen>("isOnScreen")
+        .method<&Actor::isInScene>("isInScene")
+        .method<&Actor::getLastCollidedActor>("getLastCollidedActor")
+        .method<&Actor::killSelfAfterLeavingScreen>("killSelfAfterLeavingScreen")
+        .method<&Actor::setLocation>("setLocation")
+        .method<&Actor::get_shape>("get_shape")
+        .method<&Actor::set_shape>("set_shape")
+        .method<&Actor::resetReal>("resetReal")
+        .method<&Actor::toString>("toString");
+}
+
+VOSTRIK_REGISTER(AngleHolder, "com.plindex.models.actor.AngleHolder", "") {
+    c.constructor<>().field("angle", &AngleHolder::angle);
 }
 
 }  // namespace plindex

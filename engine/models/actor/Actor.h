@@ -1,85 +1,468 @@
 #pragma once
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
+#include "core/StrMap.h"
+#include "engine/models/actor/Animation.h"
 #include "physics/common/P2UserData.h"
+#include "physics/common/math/P2Vec2.h"
 #include "platform/display/Sprite.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 
 namespace physics {
 class P2Body;
+class P2BodyDef;
+class P2MassData;
+class P2PolygonShape;
+class P2Shape;
 }  // namespace physics
+
+namespace platform {
+class BitmapData;
+class DisplayObject;
+}  // namespace platform
 
 namespace plindex {
 
-/// A game object of the scene, drawn as a display sprite: position, motion, animation, physics
-/// body or simple collision, behaviours and its own listener lists. Its end of life (removal,
-/// recycling, scene end) is the engine's actor tables' (`ActorTables::retire`).
+class AbstractAnimation;
+class ActorType;
+class AngleHolder;
+class BehaviorManager;
+class Engine;
+class G;
+class Group;
+class Mask;
+class Sprite;
+
+/// What an actor is built from; the defaults are those of an actor made without them.
+struct ActorArgs {
+    int ID = -1;
+    int groupID = 0;
+    /// Physics units (scene pixels divided by `Engine::physicsScale`).
+    double x = 0, y = 0;
+    int layerID = 0;
+    /// Pixels: the default box body, a mask actor's size.
+    double width = 32, height = 32;
+    core::Ref<plindex::Sprite> sprite;
+    /// Behaviour ID text to behaviour instance; the actor type's when null.
+    core::Ref<core::StrMap> behaviorValues;
+    core::Ref<ActorType> actorType;
+    /// A ready body definition (mode 0); null builds the body from the four options and `shape`.
+    const physics::P2BodyDef* bodyDef = nullptr;
+    bool isSensor = false, isStationary = false, isKinematic = false, canRotate = false;
+    /// A physics shape for the body, or a `Mask` (the actor then gets no body and a fixed size).
+    const physics::P2Shape* shape = nullptr;
+    core::Ref<Mask> mask;
+    int typeID = 0;
+    bool autoScale = true;
+    bool ignoreGravity = false;
+    /// 0 physics body, 1 the engine's simple collision, 2 neither.
+    int physicsMode = 0;
+};
+
+/// A game object of the scene, drawn as a display sprite: position, motion in one of three
+/// physics modes, named animations, tweens, filters, behaviours, values and its own listener
+/// lists. Its end of life in a scene (removal, recycling, scene end) is the engine's actor
+/// tables' (`ActorTables::retire`). Positions are scene pixels unless a name says otherwise;
+/// `realAngle` is in degrees, times in ms.
 class Actor : public platform::Sprite, public physics::P2UserData {
     VOSTRIK_CLASS(Actor)
+    /// A bare actor (no type, sprite, animation or body): call `build` to make a real one.
     Actor();
     ~Actor() override;
+    /// Makes an actor and builds it.
+    static core::Ref<Actor> create(const ActorArgs& args);
+    /// The construction proper; runs once on a fresh actor (subclasses build through it).
+    virtual void build(const ActorArgs& args);
 
+    static constexpr int GROUP_OFFSET = 1000000;
+    /// The other actor of the last simple collision.
+    static inline core::Ref<Actor> lastCollided;
+    /// A new box shape of half-extents width / 2 and height / 2 (pixels in, physics units out).
+    static std::shared_ptr<physics::P2PolygonShape> createBox(double width, double height);
+    /// Forgets the tweening facility's records for `target`.
+    static void unloadTweensForTarget(core::Object* target);
+
+    // ---- identity ----
+    double createTime = 0;  ///< timer (ms) when reused from a pool; 0 if never
     int ID = -1;
-    int typeID = 0;
     int groupID = 0;
     int layerID = 0;
-    /// 0 physics body, 1 simple collision masks, 2 neither.
-    int physicsMode = 0;
-    physics::P2Body* body = nullptr;  ///< owned by the physics world
+    int typeID = 0;
+    core::Ref<ActorType> type;
+    std::vector<int> groupsToCollideWith;
 
-    // Position and size, scene pixels.
-    double realX = 0, realY = 0;  ///< logical position
-    double drawX = 0, drawY = 0;  ///< smoothed drawing position
-    double colX = 0, colY = 0;    ///< left and top edge
-    double cacheWidth = 0, cacheHeight = 0;
-    core::Ref<platform::Point> currOffset = std::make_shared<platform::Point>();
-
-    // Life cycle and simulation flags.
-    bool dead = false;
-    bool dying = false;
+    // ---- life cycle and flags ----
     bool recycled = false;
-    bool destroyed = false;
     bool paused = false;
-    bool pausable = true;
-    bool isCamera = false;
+    bool isRegion = false;
+    bool isTerrainRegion = false;
+    bool isTerrain = false;
+    bool destroyed = false;
+    bool drawActor = true;
     bool isHUD = false;
     bool alwaysSimulate = false;
+    bool isCamera = false;
     bool killLeaveScreen = false;
-    bool isOnScreenCache = false;
-    bool handlesCollisions = true;
-    bool updateMatrix = false;
-    bool resetOrigin = false;
-    bool smoothMove = false;
+    /// 0 physics body, 1 simple collision masks, 2 neither.
+    int physicsMode = 0;
+    bool autoScale = true;
+    bool dead = false;
+    bool dying = false;
+    bool fixedRotation = false;
+    bool ignoreGravity = false;
+    bool defaultGravity = false;
+    bool collidable = true;
+    bool solid = true;
+    bool resetOrigin = true;
 
-    core::Ref<core::Array> whenDrawingListeners = core::Array::make();
+    // ---- position and motion ----
+    double originX = 0, originY = 0;  ///< origin's offset from the frame centre
+    double realX = 0, realY = 0;      ///< the origin point (mode 0: read from the body each step)
+    double realAngle = 0;             ///< degrees
+    double realScaleX = 1, realScaleY = 1;
+    double lastX = -1000, lastY = -1000, lastAngle = 0;
+    core::Ref<platform::Point> lastScale = std::make_shared<platform::Point>(1, 1);
+    double colX = 0, colY = 0;  ///< left and top edge
+    /// Modes 1 and 2: physics units per second (10 pixels per unit); `rSpeed` degrees per second.
+    double xSpeed = 0, ySpeed = 0, rSpeed = 0;
+    bool continuousCollision = false;
+    core::Ref<platform::Point> tweenLoc = std::make_shared<platform::Point>();
+    core::Ref<AngleHolder> tweenAngle;
+    int activeAngleTweens = 0;
+    int activePositionTweens = 0;
+    double cacheWidth = 0, cacheHeight = 0;  ///< current frame's size
+
+    // ---- animation and drawing ----
+    /// The current animation, a display child; `currAnim` is the same object's clock.
+    core::Ref<platform::DisplayObject> currAnimation;
+    AbstractAnimation* currAnim = nullptr;
+    std::string currAnimationName;
+    core::Ref<core::StrMap> animationMap = core::StrMap::make();
+    core::Ref<core::StrMap> backupAnimationMap;
+    bool animsBackedUp = false;
+    bool tint = false;
+    core::Ref<plindex::Sprite> sprite;
+    /// Animation name to its fixtures (mode 0; animations without physics shapes have none).
+    std::map<std::string, std::vector<FixtureSpec>> shapeMap;
+    /// Animation name to its origin point (pixels from the frame's top-left corner).
+    std::map<std::string, physics::P2Vec2> originMap;
+    std::string defaultAnim;
+    core::Ref<platform::Point> currOrigin = std::make_shared<platform::Point>();
+    core::Ref<platform::Point> currOffset = std::make_shared<platform::Point>();
+    core::Ref<platform::Point> transformPoint = std::make_shared<platform::Point>();
+    core::Ref<platform::Matrix> transformMatrix = std::make_shared<platform::Matrix>();
+    bool updateMatrix = true;
+    core::Ref<platform::Matrix> drawMatrix = std::make_shared<platform::Matrix>();
+    core::Ref<platform::DisplayObject> label;
+    core::Ref<core::Array> attachedImages = core::Array::make();
+    bool smoothMove = false;
+    bool firstMove = false;
+    bool snapOnSet = false;
+    double drawX = 0, drawY = 0;
+    double moveMultiplier = 0.33;
+    double moveXDistance = 0, moveYDistance = 0;
+    double minMove = 3.0, maxMove = 99999.0;
+
+    // ---- behaviours, values, listeners ----
+    core::Ref<BehaviorManager> behaviors;
+    core::Ref<core::StrMap> registry = core::StrMap::make();
     /// Closures that scripts of this actor placed in listener lists, filed by the index of their
     /// list in `allListenerReferences` (see `registerListener`).
     core::Ref<core::IntMap> allListeners = core::IntMap::make();
     core::Ref<core::Array> allListenerReferences = core::Array::make();
+    core::Ref<core::Array> whenCreatedListeners = core::Array::make();
+    core::Ref<core::Array> whenUpdatedListeners = core::Array::make();
+    core::Ref<core::Array> whenDrawingListeners = core::Array::make();
+    core::Ref<core::Array> whenKilledListeners = core::Array::make();
+    core::Ref<core::Array> mouseOverListeners = core::Array::make();
+    core::Ref<core::Array> positionListeners = core::Array::make();
+    core::Ref<core::Array> collisionListeners = core::Array::make();
+    /// Position and collision listeners added by scripts: the step computes those events only
+    /// while someone listens.
+    int positionListenerCount = 0;
+    int collisionListenerCount = 0;
+    /// 0 away, 1 entered, 2 over, 3 pressed, 4 held, 5 released, -1 left.
+    int mouseState = 0;
+    bool lastScreenState = false;
+    bool lastSceneState = false;
+    bool isOnScreenCache = false;
 
-    /// The actor's own per-step work; `elapsedTime` in ms.
+    // ---- physics (mode 0) ----
+    physics::P2Body* body = nullptr;  ///< owned by the physics world
+    std::shared_ptr<physics::P2BodyDef> bodyDef;
+    /// Mass data kept for a body made from a body definition.
+    std::shared_ptr<physics::P2MassData> md;
+    core::Ref<platform::Point> bodyScale;
+    bool handlesCollisions = true;
+    core::Ref<core::IntMap> contacts = core::IntMap::make();
+    core::Ref<core::IntMap> regionContacts = core::IntMap::make();
+    core::Ref<core::IntMap> collisions = core::IntMap::make();
+    physics::P2Vec2 dummy;
+    physics::P2Vec2 zero;
+    int contactCount = 0;
+    int collisionsCount = 0;
+
+    // ---- simple collision (mode 1) ----
+    core::Ref<Mask> HITBOX;
+    core::Ref<Mask> _mask;
+    core::Ref<Mask> colMask;
+    double _x = 0, _y = 0, _moveX = 0, _moveY = 0;
+    core::Ref<core::IntMap> simpleCollisions = core::IntMap::make();
+    core::Ref<core::Array> collidedList = core::Array::make();
+    int listChecked = 0;
+
+    // ---- construction and animations ----
+    /// Builds one animation from a sheet image of `frameCount` frames in a grid of
+    /// `framesAcross` x `framesDown`, with its durations (ms), origin and fixtures.
+    /// `model` is the sprite's animation resource (its shared clock is used when it is synchronised).
+    virtual void addAnim(int animID, const std::string& name, std::shared_ptr<platform::BitmapData> imgData,
+                         int frameCount, int framesAcross, int framesDown, double originX, double originY,
+                         const std::vector<int>& durations, bool looping, core::IntTable<FixtureSpec>* shapes,
+                         const core::Ref<Animation>& model);
+    virtual void initScripts();
+    /// Makes the body from a definition (physics units).
+    virtual void initFromBody(const physics::P2BodyDef& def);
+    /// Makes the body from flags and one shape (the default box when null).
+    virtual void initBody(int groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                          const physics::P2Shape* shape);
+    virtual void addAnimation(const std::string& name, const core::Value& animation);
+    virtual std::string getAnimation() { return currAnimationName; }
+    virtual void setAnimation(const std::string& name) { switchAnimation(name); }
+    virtual void switchToDefaultAnimation();
+    virtual bool isAnimationPlaying();
+    virtual int getCurrentFrame();
+    virtual void setCurrentFrame(int frame);
+    virtual int getNumFrames();
+    virtual void switchAnimation(const std::string& name);
+    virtual void removeAttachedImages();
+
+    // ---- step and drawing transform ----
+    /// `innerUpdate(elapsedTime, true)`.
+    virtual void update(double elapsedTime) { innerUpdate(elapsedTime, true); }
+    /// One step of the actor; `elapsedTime` in ms.
     virtual void innerUpdate(double elapsedTime, bool hudCheck);
+    /// Motion, change detection, animation and tweened properties.
+    virtual void internalUpdate(double elapsedTime, bool animate);
     /// Recomputes the drawing position and transform.
     virtual void updateDrawingMatrix();
-    /// Places the actor at (x, y) scene pixels.
-    virtual void setLocation(double x, double y);
+    virtual void updateTweenProperties();
+    /// Scales the body's shapes to (sx, sy) from the last scale applied.
+    virtual void scaleBody(double sx, double sy);
+    /// Raises the screen and scene enter and exit events.
+    virtual void checkScreenState();
+    /// Someone listens to this actor's collisions: its own listeners, or the engine's for its
+    /// type or group.
+    bool hasCollisionInterest() const;
+    /// Delivers the body's contacts as collision records (mode 0, while someone listens).
+    virtual void handleCollisions() {}
+    /// Runs the simple collision checks (mode 1, while someone listens).
+    virtual void handleCollisionsSimple() {}
+    /// The key of the actor's type in the engine's per-type listener tables.
+    int typeKey() const;
+
+    // ---- identity, layers and z-order ----
+    virtual int getID() { return ID; }
+    virtual std::string getName() { return name; }
+    virtual int getGroupID();
+    virtual int getLayerID() { return layerID; }
+    virtual std::string getLayerName();
+    virtual int getLayerOrder();
+    virtual core::Ref<ActorType> getType();
+    virtual bool isPausable();
+    virtual bool isPaused() { return paused; }
     virtual void pause();
     virtual void unpause();
-    /// Not dead, dying or recycled.
-    bool isAlive() const { return !dead && !dying && !recycled; }
-    bool isPaused() const { return paused; }
-    /// Detaches the actor from the scene: its display children and its body go, its listener
-    /// lists are emptied; a second call does nothing.
-    virtual void destroy();
+    virtual core::Ref<Group> getGroup();
+    virtual bool getIsRegion() { return isRegion; }
+    virtual bool getIsTerrainRegion() { return isTerrainRegion; }
+    /// Moves to a layer given by ID (kind 0) or by name (other kinds).
+    virtual void moveToLayer(int refType, const std::string& ref);
+    virtual void bringToFront();
+    virtual void bringForward();
+    virtual void sendToBack();
+    virtual void sendBackward();
+    virtual void moveToBottom();
+    virtual void moveToTop();
+    virtual void moveDown();
+    virtual void moveUp();
+    virtual int getZIndex();
+    virtual void setZIndex(int z);
+
+    // ---- position and motion ----
+    virtual void enableSmoothMotion() { smoothMove = true; }
+    /// The frame's top-left corner; rounded (floor(v + 0.5)) unless `round` is false.
+    virtual double getX(bool round = true);
+    virtual double getY(bool round = true);
+    virtual double getXCenter();
+    virtual double getYCenter();
+    virtual double getScreenX();
+    virtual double getScreenY();
+    /// Places the frame's left edge at x.
+    virtual void setX(double x, bool resetSpeed = false, bool noCollision = false);
+    virtual void setY(double y, bool resetSpeed = false, bool noCollision = false);
+    virtual void follow(core::Ref<Actor> a);
+    virtual void followWithOffset(core::Ref<Actor> a, int ox, int oy);
+    /// Moves the origin to (x, y) pixels from the frame's top-left corner; the image stays put.
+    virtual void setOriginPoint(int x, int y);
+    /// Velocities: physics units per second.
+    virtual double getXVelocity();
+    virtual double getYVelocity();
+    virtual void setXVelocity(double v);
+    virtual void setYVelocity(double v);
+    /// Direction in degrees.
+    virtual void setVelocity(double angle, double speed);
+    virtual void accelerateX(double dv);
+    virtual void accelerateY(double dv);
+    virtual void accelerate(double angle, double magnitude);
+    /// Radians.
+    virtual double getAngle();
+    virtual double getAngleInDegrees();
+    virtual void setAngle(double angle, bool inRadians = true);
+    virtual void rotate(double angle, bool inRadians = true);
+    /// Radians per second.
+    virtual double getAngularVelocity();
+    virtual void setAngularVelocity(double omega);
+    virtual void changeAngularVelocity(double omega);
+    virtual void push(double dirX, double dirY, double magnitude);
+    virtual void pushInDirection(double angle, double speed);
+    virtual void applyImpulse(double dirX, double dirY, double magnitude);
+    virtual void applyImpulseInDirection(double angle, double speed);
+    virtual void applyTorque(double torque);
+    virtual double getWidth() { return cacheWidth; }
+    virtual double getHeight() { return cacheHeight; }
+    virtual double getPhysicsWidth();
+    virtual double getPhysicsHeight();
+    virtual physics::P2Body* getBody() { return body; }
+    virtual void enableRotation();
+    virtual void disableRotation();
+    virtual void setIgnoreGravity(bool state);
+    virtual bool ignoresGravity();
+    virtual double getFriction();
+    virtual double getBounciness();
+    virtual double getMass();
+    virtual double getAngularMass();
+    virtual double getLinearDamping();
+    virtual double getAngularDamping();
+    virtual void setFriction(double value);
+    virtual void setBounciness(double value);
+    virtual void setMass(double value);
+    virtual void setAngularMass(double value);
+    virtual void setLinearDamping(double value);
+    virtual void setAngularDamping(double value);
+    /// Places the origin point at (x, y), then the frame's corner there, without collisions.
+    virtual void setLocation(double x, double y);
+
+    // ---- mouse ----
+    virtual bool isMouseOver();
+    virtual bool isMouseHover();
+    virtual bool isMouseDown();
+    virtual bool isMousePressed();
+    virtual bool isMouseReleased();
+
+    // ---- tweens (durations in seconds; easing null: linear) ----
+    virtual void cancelTweens();
+    virtual void fadeTo(double value, double duration = 1, const core::Value& easing = {});
+    virtual void growTo(double scaleX = 1, double scaleY = 1, double duration = 1, const core::Value& easing = {});
+    /// Degrees.
+    virtual void spinTo(double angle, double duration = 1, const core::Value& easing = {});
+    /// Top-left position in pixels.
+    virtual void moveTo(double x, double y, double duration = 1, const core::Value& easing = {});
+    virtual void spinBy(double angle, double duration = 1, const core::Value& easing = {});
+    virtual void moveBy(double x, double y, double duration = 1, const core::Value& easing = {});
+    virtual void onTweenAngleComplete();
+    virtual void onTweenPositionComplete();
+
+    // ---- drawing ----
+    /// Stamps the current frame into the drawing context.
+    virtual void drawImage(G& g);
+    virtual std::shared_ptr<platform::BitmapData> getCurrentImage();
+    virtual void enableActorDrawing();
+    virtual void disableActorDrawing();
+    virtual bool drawsImage() { return drawActor; }
+    /// Applies the first filter description of the array (name, then numbers).
+    virtual void setFilter(const core::Ref<core::Array>& filter);
+    virtual void clearFilters();
+    virtual void setBlendMode(platform::BlendMode mode);
+    virtual void resetBlendMode();
+
+    // ---- behaviours and values ----
+    virtual void addBehavior(const core::Value& b);
+    virtual bool hasBehavior(const std::string& name);
+    virtual void enableBehavior(const std::string& name);
+    virtual void disableBehavior(const std::string& name);
+    virtual bool isBehaviorEnabled(const std::string& name);
+    virtual void enableAllBehaviors();
+    virtual core::Value getValue(const std::string& behaviorName, const std::string& attributeName);
+    virtual void setValue(const std::string& behaviorName, const std::string& attributeName, const core::Value& v);
+    virtual void shout(const std::string& msg, const core::Ref<core::Array>& args);
+    virtual void say(const std::string& behaviorName, const std::string& msg, const core::Ref<core::Array>& args);
+    virtual void setActorValue(const std::string& name, const core::Value& value);
+    virtual core::Value getActorValue(const std::string& name);
+    /// True for a non-null value; null when the actor has no value table (destroyed).
+    virtual core::Value hasActorValue(const std::string& name);
     /// Files a closure that a script of this actor added to `list`, so that it can be taken out
     /// again when the actor goes.
     virtual void registerListener(core::Ref<core::Array> list, const core::Value& closure);
     /// Takes every filed closure out of the list it was added to.
     virtual void removeAllListeners();
-    /// Forgets the filed closures and empties the actor's own listener lists.
+    /// Forgets the filed closures and empties the actor's own lists (not the created list).
     virtual void resetListeners();
+
+    // ---- life cycle ----
+    virtual void anchorToScreen();
+    virtual void unanchorFromScreen();
+    virtual bool isAnchoredToScreen() { return isHUD; }
+    virtual void makeAlwaysSimulate(bool alterBody = true);
+    virtual void makeSometimesSimulate(bool alterBody = true);
+    virtual bool alwaysSimulates() { return alwaysSimulate; }
+    /// Marks the actor dying and tells its killed listeners and the type's and group's.
+    virtual void die();
+    virtual bool isDying() { return dying; }
+    /// Not dead, dying or recycled.
+    virtual bool isAlive() { return !dead && !dying && !recycled; }
+    virtual bool isOnScreen();
+    virtual bool isInScene();
+    virtual core::Ref<Actor> getLastCollidedActor() { return lastCollided; }
+    virtual void killSelfAfterLeavingScreen() { killLeaveScreen = true; }
+    /// Detaches the actor from the scene: display children, body, tweens, tables and lists go;
+    /// a second call does nothing and a destroyed actor stays safe to touch.
+    virtual void destroy();
+
+    // ---- simple movement (the engine's own collision extends these) ----
+    core::Ref<Mask> get_shape() { return _mask; }
+    /// Detaches the old mask and attaches `mask` (null leaves the actor without one).
+    core::Ref<Mask> set_shape(core::Ref<Mask> mask);
+    /// Sets the origin point and the collision edges.
+    virtual void resetReal(double x, double y);
+    /// Moves by (dx, dy) pixels; `solidType` (group IDs) is what stops the move once masks collide.
+    virtual void moveActorBy(double dx, double dy, const std::vector<int>* solidType, bool sweep);
+
+    std::string toString() const override;
+
+protected:
+    /// The actor's layer, or null when its layer ID names none.
+    core::Ref<core::Object> layer() const;
+
+private:
+    void switchFixtures(const std::string& name, double cx, double cy);
+    bool sameShapes(const std::string& oldName, const std::string& newName) const;
+    /// Every sheet animation of the actor, in map order.
+    template <class F>
+    void forEachSheet(F&& f);
+    void backUpSheets();
+    void redrawAll();
+};
+
+/// The target of an actor's angle tweens: one angle in degrees.
+class AngleHolder : public core::Object {
+    VOSTRIK_CLASS(AngleHolder)
+    AngleHolder() = default;
+    double angle = 0;
 };
 
 }  // namespace plindex

@@ -11,7 +11,7 @@ class Group : public core::Object {
     VOSTRIK_CLASS(Group)
     Group(int ID, std::string name);
 
-    /// Members in the order added; `removeChild` leaves them in place.
+    /// Members in the order added.
     core::Ref<core::Array> list;
     std::string name;
     int ID;
@@ -19,8 +19,8 @@ class Group : public core::Object {
     std::string sID;
 
     virtual void addChild(core::Value actor) { list->push(std::move(actor)); }
-    /// Does nothing: a removed actor stays in the list for the rest of the scene.
-    virtual void removeChild(core::Value) {}
+    /// Takes the member out, so that nothing finds an ended actor through its group.
+    virtual void removeChild(core::Value actor) { list->remove(actor); }
     std::string toString() const override { return sID; }
 };
 

@@ -48,7 +48,7 @@ bool Hitbox::collideHitbox(Hitbox& other) {
 }
 
 void Hitbox::update() {
-    if (parent && list) list->update();
+    if (!parent.expired() && list) list->update();
 }
 
 int Hitbox::setField(int& field, int v) {
@@ -56,7 +56,7 @@ int Hitbox::setField(int& field, int v) {
     field = v;
     if (list)
         list->update();
-    else if (parent)
+    else if (!parent.expired())
         update();
     return field;
 }

@@ -33,15 +33,17 @@ Mask::Mask()
       _check(&maskChecks()) {}
 
 Mask::Box Mask::parentBox() const {
-    if (!parent) return {0, 0, 0, 0};
-    auto& o = *parent;
+    const core::Ref<core::Object> owner = parent.lock();
+    if (!owner) return {0, 0, 0, 0};
+    auto& o = *owner;
     return {ref(0).get(o).toFloat(), ref(1).get(o).toFloat(), ref(2).get(o).toFloat(),
             ref(3).get(o).toFloat()};
 }
 
 void Mask::parentOrigin(double& ox, double& oy) const {
-    ox = parent ? ref(4).get(*parent).toFloat() : 0.0;
-    oy = parent ? ref(5).get(*parent).toFloat() : 0.0;
+    const core::Ref<core::Object> owner = parent.lock();
+    ox = owner ? ref(4).get(*owner).toFloat() : 0.0;
+    oy = owner ? ref(5).get(*owner).toFloat() : 0.0;
 }
 
 bool Mask::overlaps(const Box& p, const Box& q) {
@@ -58,7 +60,7 @@ void Mask::recordHit(double x, double y, double w, double h) {
 }
 
 bool Mask::collide(Mask& other) {
-    if (!parent) throw core::ScriptError("Mask must be attached to a parent Entity");
+    if (parent.expired()) throw core::ScriptError("Mask must be attached to a parent Entity");
     auto f = _check->find(other._class);
     if (f != _check->end()) return f->second(*this, other);
     auto g = other._check->find(_class);
@@ -78,8 +80,8 @@ bool Mask::collideMasklist(Mask& list) {
 }
 
 void Mask::assignTo(core::Ref<core::Object> p) {
-    parent = std::move(p);
-    if (parent) update();
+    parent = p;
+    if (p) update();
 }
 
 void Mask::projectMask(const platform::Point& axis, double& min, double& max) {
@@ -98,7 +100,9 @@ void Mask::projectMask(const platform::Point& axis, double& min, double& max) {
 
 VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
     c.constructor<>()
-        .field("parent", &Mask::parent)
+        .custom(
+            "parent", [](Mask& m) { return core::Value(m.parent.lock()); },
+            [](Mask& m, const core::Value& v) { m.parent = v.object(); })
         .field("groupID", &Mask::groupID)
         .field("lastBounds", &Mask::lastBounds)
         .custom(

@@ -18,8 +18,8 @@ class Mask : public core::Object {
     VOSTRIK_CLASS(Mask)
     Mask();
 
-    /// The actor this mask belongs to; null until assigned.
-    core::Ref<core::Object> parent;
+    /// The actor this mask belongs to; null until assigned. Held weakly: the actor holds its mask.
+    std::weak_ptr<core::Object> parent;
     /// Collision group; `GameModel::INHERIT_ID` stands for the parent actor's group.
     int groupID = 0;
     /// The mask list (a `Masklist`) holding this mask, or null.

@@ -1,4 +1,5 @@
 // Unit conversions, the listener invokers' log positions, small members and sound completion.
+#include <algorithm>
 #include "core/ScriptError.h"
 #include "engine/models/scene/DeferredActor.h"
 #include "physics/common/math/P2Vec2.h"
@@ -67,13 +68,19 @@ TEST_F(EngineBasicsTest, SoundCompletionCallsTheChannelsListenersBeforeTheSounds
 TEST_F(EngineBasicsTest, ActorsQueuedForTheNextSceneSurviveTheCleanUp) {
     start();
     engine->createActorInNextScene(nullptr, 12.5, 40, 3);
-    engine->switchScene(2, nullptr, nullptr);
-    frame(10);
     ASSERT_EQ(engine->actorsToCreateInNextScene->length(), 1);
     auto d = engine->actorsToCreateInNextScene->get(0).as<DeferredActor>();
     ASSERT_TRUE(d);
     EXPECT_DOUBLE_EQ(d->x, 12.5);
     EXPECT_EQ(d->layer, 3);
+    core::LogCapture log;
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    // The next scene's load creates it (a null type is logged) and empties the queue.
+    EXPECT_EQ(engine->actorsToCreateInNextScene->length(), 0);
+    const std::vector<std::string> lines = log.texts();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Engine:1812: Tried to create actor with null or invalid type."),
+              lines.end());
 }
 
 TEST_F(EngineBasicsTest, EveryFieldAndStaticIsReachableByNameAndOwnedTablesStayShared) {

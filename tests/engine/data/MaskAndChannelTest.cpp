@@ -20,8 +20,15 @@ using namespace plindex;
 
 namespace {
 
+/// A mask holds its actor weakly, so the tests keep every actor they make.
+std::vector<core::Ref<Actor>>& keptActors() {
+    static std::vector<core::Ref<Actor>> actors;
+    return actors;
+}
+
 core::Ref<Actor> actorAt(double x, double y, double w, double h) {
     auto a = std::make_shared<Actor>();
+    keptActors().push_back(a);
     a->colX = x;
     a->colY = y;
     a->cacheWidth = w;
@@ -82,12 +89,12 @@ TEST(MaskTest, CloneAndSetters) {
     auto c = h->clone();
     EXPECT_EQ(std::make_tuple(c->_width, c->_height, c->_x, c->_y, c->solid, c->groupID),
               std::make_tuple(3, 4, 5, 6, false, 9));
-    EXPECT_FALSE(c->parent);
+    EXPECT_FALSE(c->parent.lock());
     EXPECT_EQ(h->set_x(5), 5);
     EXPECT_EQ(h->set_x(8), 8);
     EXPECT_EQ(h->get_x(), 8);
     h->assignTo(nullptr);
-    EXPECT_FALSE(h->parent);
+    EXPECT_FALSE(h->parent.lock());
     double lo, hi;
     auto m = std::make_shared<Mask>();
     m->assignTo(actorAt(0, 0, 10, 4));

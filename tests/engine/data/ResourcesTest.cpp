@@ -411,12 +411,12 @@ TEST_F(ResourcesTest, SoundsAlwaysUseOgg) {
     EXPECT_EQ(log.lines().back().message, "Trying to play uninitialized sound: Jump - 912");
 }
 
-TEST(GroupTest, MembersOnlyGrow) {
+TEST(GroupTest, RemoveChildTakesOneEntryOut) {
     Group g(3, "Actors");
     EXPECT_EQ(g.toString(), "[Group 3,Actors]");
     core::Value a(std::make_shared<Group>(1, "x"));
     g.addChild(a);
     g.addChild(a);
     g.removeChild(a);
-    EXPECT_EQ(g.list->length(), 2);
+    EXPECT_EQ(g.list->length(), 1);
 }

@@ -1,0 +1,67 @@
+#include "engine/graphics/animation/AbstractAnimation.h"
+
+#include "engine/models/actor/Animation.h"
+
+namespace plindex {
+
+void FrameClock::advance(double elapsed) {
+    if (model && looping) {
+        timer = model->sharedTimer;
+        if (model->sharedFrameIndex != frameIndex) needsUpdate = true;
+        frameIndex = model->sharedFrameIndex;
+        return;
+    }
+    timer += elapsed;
+    if (numFrames <= 0) return;
+    const int before = frameIndex;
+    auto durationOf = [this](int i) {
+        return durations && i >= 0 && i < int(durations->size()) ? (*durations)[size_t(i)] : 0;
+    };
+    const int d = durationOf(frameIndex);
+    if (!(timer > d)) return;
+    timer -= d;
+    ++frameIndex;
+    if (frameIndex >= numFrames) {
+        if (looping) {
+            frameIndex = 0;
+        } else {
+            finished = true;
+            frameIndex = before;
+        }
+    }
+    if (frameIndex != before) needsUpdate = true;
+}
+
+void FrameClock::showFrame(int frame) {
+    if (frame < 0 || frame >= numFrames) frame = 0;
+    if (frame != frameIndex) {
+        frameIndex = frame;
+        needsUpdate = true;
+    }
+    finished = false;
+    timer = 0;
+    if (model) model->sharedFrameIndex = frame;
+}
+
+void FrameClock::restart() {
+    frameIndex = 0;
+    timer = 0;
+    finished = false;
+    needsUpdate = true;
+}
+
+void FrameClock::setAllDurations(int time) {
+    if (!durations) return;
+    durations = std::make_shared<std::vector<int>>(durations->size(), time);
+    individualDurations = true;
+}
+
+void FrameClock::setOneDuration(int frame, int time) {
+    if (!individualDurations) {
+        durations = durations ? std::make_shared<std::vector<int>>(*durations) : std::make_shared<std::vector<int>>();
+        individualDurations = true;
+    }
+    if (frame >= 0 && frame < int(durations->size())) (*durations)[size_t(frame)] = time;
+}
+
+}  // namespace plindex

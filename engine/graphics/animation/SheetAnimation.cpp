@@ -1,0 +1,127 @@
+#include "engine/graphics/animation/SheetAnimation.h"
+
+#include <cmath>
+
+#include "core/Array.h"
+#include "core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/graphics/G.h"
+#include "engine/models/actor/Animation.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Tilesheet.h"
+
+namespace plindex {
+
+SheetAnimation::SheetAnimation(core::Ref<platform::Tilesheet> sheet, Durations frameDurations, int width,
+                               int height, bool loops, core::Ref<Animation> clockModel) {
+    model = std::move(clockModel);
+    x = -width * 0.5 * Engine::SCALE;
+    y = -height * 0.5 * Engine::SCALE;
+    looping = loops;
+    frameWidth = width;
+    frameHeight = height;
+    tilesheet = std::move(sheet);
+    durations = std::move(frameDurations);
+    numFrames = durations ? int(durations->size()) : 0;
+    data.assign(3, 0.0);
+    data.reserve(6);
+    updateBitmap();
+}
+
+void SheetAnimation::updateBitmap() {
+    data.resize(6);
+    data[0] = 0;
+    data[1] = 0;
+    data[2] = frameIndex;
+    int flags = platform::Tilesheet::TILE_RGB;
+    if (tint) {
+        data[3] = redValue;
+        data[4] = greenValue;
+        data[5] = blueValue;
+    } else {
+        data[3] = data[4] = data[5] = 1.0;
+        if (blendName == "ADD")
+            flags |= platform::Tilesheet::TILE_BLEND_ADD;
+        else if (blendName == "MULTIPLY")
+            flags |= platform::Tilesheet::TILE_BLEND_MULTIPLY;
+        else if (blendName == "SCREEN")
+            flags |= platform::Tilesheet::TILE_BLEND_SCREEN;
+    }
+    graphics().clear();
+    if (tilesheet) tilesheet->drawTiles(graphics(), data, ProjectSettings::getBool("antialias"), flags);
+    needsUpdate = false;
+}
+
+void SheetAnimation::draw(G& g, double px, double py, double angle, double alpha) {
+    if (!tilesheet || !g.graphics) return;
+    data.resize(6);
+    data[0] = px;
+    data[1] = py;
+    data[2] = frameIndex;
+    data[3] = angle;
+    data[4] = alpha;
+    // Rotation and alpha make a record of five values; the sixth entry is an incomplete record.
+    tilesheet->drawTiles(*g.graphics, data, ProjectSettings::getBool("antialias"),
+                         platform::Tilesheet::TILE_ROTATION | platform::Tilesheet::TILE_ALPHA);
+}
+
+std::shared_ptr<platform::BitmapData> SheetAnimation::getCurrentImage() {
+    const int w = int(width());
+    const int h = int(height());
+    auto image = std::make_shared<platform::BitmapData>(std::max(w, 1), std::max(h, 1), true, 0x00FFFFFFu);
+    if (tilesheet && tilesheet->image() && framesAcross > 0) {
+        const platform::Rectangle source(w * (frameIndex % framesAcross), h * (frameIndex / framesAcross), w, h);
+        image->copyPixels(*tilesheet->image(), source, platform::Point(0, 0), false);
+    }
+    return image;
+}
+
+std::shared_ptr<platform::BitmapData> SheetAnimation::getBitmap() {
+    return tilesheet ? tilesheet->image() : nullptr;
+}
+
+namespace {
+core::Value durationsValue(const FrameClock::Durations& d) {
+    auto a = core::Array::make();
+    if (d)
+        for (int v : *d) a->push(core::Value(v));
+    return core::Value(a);
+}
+}  // namespace
+
+VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platform.display.Sprite") {
+    c.field("tint", &SheetAnimation::tint)
+        .field("redValue", &SheetAnimation::redValue)
+        .field("greenValue", &SheetAnimation::greenValue)
+        .field("blueValue", &SheetAnimation::blueValue)
+        .field("blendName", &SheetAnimation::blendName)
+        .field("frameIndex", &SheetAnimation::frameIndex)
+        .field("looping", &SheetAnimation::looping)
+        .field("timer", &SheetAnimation::timer)
+        .field("finished", &SheetAnimation::finished)
+        .field("needsUpdate", &SheetAnimation::needsUpdate)
+        .field("framesAcross", &SheetAnimation::framesAcross)
+        .field("frameWidth", &SheetAnimation::frameWidth)
+        .field("frameHeight", &SheetAnimation::frameHeight)
+        .field("tilesheet", &SheetAnimation::tilesheet)
+        .custom("durations", [](SheetAnimation& a) { return durationsValue(a.durations); }, nullptr)
+        .field("individualDurations", &SheetAnimation::individualDurations)
+        .field("numFrames", &SheetAnimation::numFrames)
+        .field("model", &SheetAnimation::model)
+        .method<&SheetAnimation::update>("update")
+        .method<&SheetAnimation::getCurrentFrame>("getCurrentFrame")
+        .method<&SheetAnimation::getNumFrames>("getNumFrames")
+        .method<&SheetAnimation::setFrame>("setFrame")
+        .method<&SheetAnimation::isFinished>("isFinished")
+        .method<&SheetAnimation::needsBitmapUpdate>("needsBitmapUpdate")
+        .method<&SheetAnimation::reset>("reset")
+        .method<&SheetAnimation::updateBitmap>("updateBitmap")
+        .method<&SheetAnimation::setFrameDurations>("setFrameDurations")
+        .method<&SheetAnimation::setFrameDuration>("setFrameDuration")
+        .method<&SheetAnimation::getCurrentImage>("getCurrentImage")
+        .method<&SheetAnimation::getBitmap>("getBitmap");
+}
+
+}  // namespace plindex

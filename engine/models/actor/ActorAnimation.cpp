@@ -1,0 +1,245 @@
+// The actor's named animations: building them from the sprite, switching (with the fixtures and
+// origin of each animation) and the frame accessors.
+#include <cmath>
+
+#include "core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/animation/SheetAnimation.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Sprite.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2MassData.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2ContactListener.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2FixtureDef.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Tilesheet.h"
+#include "engine/utils/Utils.h"
+
+namespace plindex {
+
+namespace {
+/// The 16 x 16 transparent sheet of animations without an image; shared, since an actor's
+/// filters work on copies.
+const core::Ref<platform::Tilesheet>& placeholderSheet() {
+    static const core::Ref<platform::Tilesheet> sheet = [] {
+        auto s = std::make_shared<platform::Tilesheet>(std::make_shared<platform::BitmapData>(16, 16, true, 0));
+        s->addTile(0, 0, 16, 16);
+        return s;
+    }();
+    return sheet;
+}
+
+SheetAnimation* asSheet(const core::Value& v) {
+    return dynamic_cast<SheetAnimation*>(v.object().get());
+}
+}  // namespace
+
+void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<platform::BitmapData> imgData,
+                    int frameCount, int framesAcross, int framesDown, double originX, double originY,
+                    const std::vector<int>& durations, bool looping, core::IntTable<FixtureSpec>* shapes,
+                    const core::Ref<Animation>& source) {
+    (void)animID;
+    if (shapes && physicsMode == 0) {
+        std::vector<FixtureSpec>& set = shapeMap[animName];
+        set.clear();
+        shapes->forEach([&set](int, const FixtureSpec& f) { set.push_back(f); });
+    }
+    core::Ref<SheetAnimation> anim;
+    if (!imgData || imgData->width() < 1 || imgData->height() < 1) {
+        anim = std::make_shared<SheetAnimation>(placeholderSheet(), std::make_shared<std::vector<int>>(1, 1000000), 16,
+                                                16, false, nullptr);
+        anim->framesAcross = 1;
+    } else {
+        framesAcross = std::max(framesAcross, 1);
+        framesDown = std::max(framesDown, 1);
+        auto sheet = std::make_shared<platform::Tilesheet>(imgData);
+        const int w = imgData->width() / framesAcross;
+        const int h = imgData->height() / framesDown;
+        for (int i = 0; i < frameCount; ++i) sheet->addTile((i % framesAcross) * w, (i / framesAcross) * h, w, h);
+        anim = std::make_shared<SheetAnimation>(sheet, std::make_shared<std::vector<int>>(durations), w, h, looping,
+                                                source && source->sync ? source : nullptr);
+        anim->framesAcross = framesAcross;
+    }
+    animationMap->set(animName, core::Value(anim));
+    originMap[animName] = physics::P2Vec2(originX, originY);
+}
+
+void Actor::addAnimation(const std::string& animName, const core::Value& animation) {
+    if (animationMap) animationMap->set(animName, animation);
+}
+
+void Actor::switchToDefaultAnimation() {
+    if (!sprite || sprite->animations.empty()) return;
+    core::Ref<Animation> anim = sprite->animations.get(sprite->defaultAnimation);
+    if (!anim) sprite->animations.forEach([&anim](int, const core::Ref<Animation>& a) {
+        if (!anim) anim = a;
+    });
+    if (!anim) return;
+    defaultAnim = anim->animName;
+    switchAnimation(defaultAnim);
+    setCurrentFrame(0);
+}
+
+bool Actor::isAnimationPlaying() {
+    return !currAnim || !currAnim->isFinished();
+}
+
+int Actor::getCurrentFrame() {
+    return currAnim ? currAnim->getCurrentFrame() : 0;
+}
+
+void Actor::setCurrentFrame(int frame) {
+    if (currAnim) currAnim->setFrame(frame);
+}
+
+int Actor::getNumFrames() {
+    return currAnim ? currAnim->getNumFrames() : 0;
+}
+
+bool Actor::sameShapes(const std::string& oldName, const std::string& newName) const {
+    auto oldIt = shapeMap.find(oldName);
+    auto newIt = shapeMap.find(newName);
+    if (oldIt == shapeMap.end() || newIt == shapeMap.end()) return false;
+    const std::vector<FixtureSpec>& a = oldIt->second;
+    const std::vector<FixtureSpec>& b = newIt->second;
+    if (a.size() != b.size() || a.size() > 1) return false;
+    if (a.empty()) return true;
+    const physics::P2FixtureDef* da = a[0].def.get();
+    const physics::P2FixtureDef* db = b[0].def.get();
+    if (!da || !db || da->isSensor != db->isSensor || da->groupID != db->groupID) return false;
+    const physics::P2Shape* sa = a[0].shape.get();
+    const physics::P2Shape* sb = b[0].shape.get();
+    if (!sa || !sb) return sa == sb;
+    if (sa->getType() != sb->getType()) return false;
+    // `!(x == y)` so that any NaN counts as a difference.
+    if (auto* pa = dynamic_cast<const physics::P2PolygonShape*>(sa)) {
+        auto* pb = static_cast<const physics::P2PolygonShape*>(sb);
+        if (pa->getVertexCount() != pb->getVertexCount()) return false;
+        for (int i = 0; i < pa->getVertexCount(); ++i) {
+            const physics::P2Vec2& va = pa->getVertices()[size_t(i)];
+            const physics::P2Vec2& vb = pb->getVertices()[size_t(i)];
+            if (!(va.x == vb.x) || !(va.y == vb.y)) return false;
+        }
+    } else if (auto* ca = dynamic_cast<const physics::P2CircleShape*>(sa)) {
+        auto* cb = static_cast<const physics::P2CircleShape*>(sb);
+        if (!(ca->m_radius == cb->m_radius) || !(ca->m_p.x == cb->m_p.x) || !(ca->m_p.y == cb->m_p.y)) return false;
+    }
+    return true;
+}
+
+void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
+    physics::P2World* world = body->getWorld();
+    // Contacts end first, so that the other actors and regions drop them.
+    physics::P2ContactListener* listener = world ? world->m_contactManager.m_contactListener : nullptr;
+    for (physics::P2ContactEdge* e = body->getContactList(); e;) {
+        physics::P2ContactEdge* next = e->next;
+        if (listener) listener->endContact(e->contact);
+        e = next;
+    }
+    collisions = core::IntMap::make();
+    simpleCollisions = core::IntMap::make();
+    contacts = core::IntMap::make();
+    regionContacts = core::IntMap::make();
+    contactCount = 0;
+    collisionsCount = 0;
+    while (physics::P2Fixture* f = body->getFixtureList()) body->DestroyFixture(f);
+
+    const physics::P2Vec2& origin = originMap[animName];
+    const double dx = Engine::toPhysicalUnits(cx), dy = Engine::toPhysicalUnits(cy);
+    for (const FixtureSpec& spec : shapeMap[animName]) {
+        physics::P2FixtureDef def;
+        if (bodyDef && bodyDef->friction < Utils::NUMBER_MAX_VALUE) {
+            def.friction = bodyDef->friction;
+            def.restitution = bodyDef->bounciness;
+        }
+        if (spec.def) {
+            def.density = spec.def->density;
+            def.isSensor = spec.def->isSensor;
+            def.groupID = spec.def->groupID;
+        } else {
+            def.density = 0;
+            def.groupID = 0;
+        }
+        body->origin = physics::P2Vec2(Engine::toPhysicalUnits(-origin.x), Engine::toPhysicalUnits(-origin.y));
+        physics::P2PolygonShape polygon;
+        physics::P2CircleShape circle;
+        if (auto* p = dynamic_cast<const physics::P2PolygonShape*>(spec.shape.get())) {
+            std::vector<physics::P2Vec2> moved(p->getVertices().begin(), p->getVertices().begin() + p->getVertexCount());
+            for (physics::P2Vec2& v : moved) {
+                v.x += dx;
+                v.y += dy;
+            }
+            polygon.setAsArray(moved, double(moved.size()));
+            def.shape = &polygon;
+        } else if (auto* c = dynamic_cast<const physics::P2CircleShape*>(spec.shape.get())) {
+            circle.m_radius = c->m_radius;
+            circle.m_p = physics::P2Vec2(c->m_p.x + dx, c->m_p.y + dy);
+            def.shape = &circle;
+        } else {
+            def.shape = spec.shape.get();
+        }
+        if (!def.shape) continue;
+        def.userData = this;
+        body->createFixture(def);
+    }
+    if (body->getFixtureList()) bodyScale = std::make_shared<platform::Point>(1, 1);
+    if (md) body->setMassData(*md);
+}
+
+void Actor::switchAnimation(const std::string& animName) {
+    if (animName == currAnimationName) return;
+    const core::Value found = animationMap ? animationMap->get(animName) : core::Value();
+    auto anim = found.as<platform::DisplayObject>();
+    if (!anim) return;
+    if (currAnimation && currAnimation->parent() == this) removeChild(currAnimation);
+
+    // An animation without fixtures of its own keeps the body's present ones: a body without
+    // fixtures would fall through everything.
+    const bool rebuild = body && physicsMode == 0 && shapeMap.count(animName) &&
+                         !sameShapes(currAnimationName, animName);
+
+    currAnimationName = animName;
+    currAnimation = anim;
+    currAnim = dynamic_cast<AbstractAnimation*>(anim.get());
+    addChild(anim);
+    const physics::P2Vec2 origin = originMap.count(animName) ? originMap[animName] : physics::P2Vec2();
+    if (physicsMode == 0) updateTweenProperties();
+
+    double w, h;
+    if (auto* sheet = asSheet(found)) {
+        w = sheet->frameWidth * sheet->scaleX;
+        h = sheet->frameHeight * sheet->scaleY;
+    } else {
+        w = anim->width();
+        h = anim->height();
+    }
+    const double cx = (w / Engine::SCALE) * 0.5 - origin.x;
+    const double cy = (h / Engine::SCALE) * 0.5 - origin.y;
+    if (rebuild) switchFixtures(animName, cx, cy);
+
+    cacheWidth = w / Engine::SCALE;
+    cacheHeight = h / Engine::SCALE;
+    if (body) body->size = physics::P2Vec2(Engine::toPhysicalUnits(cacheWidth), Engine::toPhysicalUnits(cacheHeight));
+    if (physicsMode == 0) {
+        realX = getX(false);
+        realY = getY(false);
+    }
+    setOriginPoint(int(origin.x), int(origin.y));
+    updateMatrix = true;
+    if (currAnim) currAnim->reset();
+}
+
+void Actor::removeAttachedImages() {
+    if (attachedImages)
+        for (const core::Value& v : attachedImages->items)
+            if (auto img = v.as<platform::DisplayObject>(); img && img->parent() == this) removeChild(img);
+    attachedImages = core::Array::make();
+}
+
+}  // namespace plindex

@@ -1,0 +1,154 @@
+// Tweens of opacity, scale, angle and position: the facility writes the holders, and the step
+// applies them (`updateTweenProperties`); auto-scaled bodies follow the actor's scale.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Closure.h"
+#include "engine/core/Engine.h"
+#include "engine/models/actor/Actor.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
+
+namespace plindex {
+
+namespace {
+constexpr double kRadians = 0.01745329251994278;
+
+platform::Tween& start(const core::Ref<core::Object>& target, double duration,
+                       const std::vector<std::pair<std::string, double>>& to, const core::Value& easing) {
+    core::Ref<platform::Tween> t = platform::Tweener::shared().to(target, duration, to);
+    t->ease(easing.as<platform::Easing>());
+    return *t;
+}
+}  // namespace
+
+void Actor::fadeTo(double value, double duration, const core::Value& easing) {
+    start(shared_from_this(), duration, {{"alpha", value}}, easing);
+}
+
+void Actor::growTo(double scaleX, double scaleY, double duration, const core::Value& easing) {
+    start(shared_from_this(), duration, {{"realScaleX", scaleX}, {"realScaleY", scaleY}}, easing);
+}
+
+void Actor::spinTo(double angle, double duration, const core::Value& easing) {
+    tweenAngle->angle = realAngle;
+    ++activeAngleTweens;
+    start(tweenAngle, duration, {{"angle", angle}}, easing)
+        .onComplete(core::Value(core::Closure::bind<&Actor::onTweenAngleComplete>(
+            std::static_pointer_cast<Actor>(shared_from_this()))));
+}
+
+void Actor::spinBy(double angle, double duration, const core::Value& easing) {
+    spinTo(realAngle + angle, duration, easing);
+}
+
+void Actor::moveTo(double x, double y, double duration, const core::Value& easing) {
+    tweenLoc->x = getX(false);
+    tweenLoc->y = getY(false);
+    ++activePositionTweens;
+    start(tweenLoc, duration, {{"x", x}, {"y", y}}, easing)
+        .onComplete(core::Value(core::Closure::bind<&Actor::onTweenPositionComplete>(
+            std::static_pointer_cast<Actor>(shared_from_this()))));
+}
+
+void Actor::moveBy(double x, double y, double duration, const core::Value& easing) {
+    moveTo(getX(false) + x, getY(false) + y, duration, easing);
+}
+
+void Actor::onTweenAngleComplete() {
+    updateTweenProperties();
+    --activeAngleTweens;
+}
+
+void Actor::onTweenPositionComplete() {
+    updateTweenProperties();
+    --activePositionTweens;
+    if (currOffset) resetReal(realX, realY);
+}
+
+void Actor::cancelTweens() {
+    platform::Tweener& tweener = platform::Tweener::shared();
+    tweener.stop(this, {"alpha", "realScaleX", "realScaleY"});
+    if (tweenAngle) tweener.stop(tweenAngle.get());
+    if (tweenLoc) tweener.stop(tweenLoc.get());
+    activePositionTweens = 0;
+    activeAngleTweens = 0;
+    tweener.forget(this);
+    if (tweenAngle) tweener.forget(tweenAngle.get());
+    if (tweenLoc) tweener.forget(tweenLoc.get());
+}
+
+void Actor::updateTweenProperties() {
+    const bool P = activePositionTweens > 0;
+    const bool A = activeAngleTweens > 0;
+    // A body built without a definition has no scale yet: it is at (1, 1).
+    const double appliedX = bodyScale ? bodyScale->x : 1, appliedY = bodyScale ? bodyScale->y : 1;
+    if (autoScale && physicsMode == 0 && body && body->getType() != 0 &&
+        (appliedX != realScaleX || appliedY != realScaleY) && realScaleX != 0 && realScaleY != 0)
+        scaleBody(realScaleX, realScaleY);
+    if (P && A) {
+        if (physicsMode == 0) {
+            realX = tweenLoc->x;
+            realY = tweenLoc->y;
+            realAngle = tweenAngle->angle;
+            if (body) {
+                dummy.x = Engine::toPhysicalUnits(std::floor(cacheWidth * 0.5) + realX + currOffset->x);
+                dummy.y = Engine::toPhysicalUnits(std::floor(cacheHeight * 0.5) + realY + currOffset->y);
+                body->setPositionAndAngle(dummy, realAngle * kRadians);
+            }
+        } else {
+            moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith, false);
+            setAngle(tweenAngle->angle, false);
+        }
+        updateMatrix = true;
+    } else if (P) {
+        if (physicsMode == 0) {
+            setX(tweenLoc->x);
+            setY(tweenLoc->y);
+        } else {
+            moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith, false);
+            updateMatrix = true;
+        }
+    } else if (A) {
+        setAngle(tweenAngle->angle, false);
+    }
+}
+
+void Actor::scaleBody(double sx, double sy) {
+    if (!body) return;
+    if (!bodyScale) bodyScale = std::make_shared<platform::Point>(1, 1);
+    const physics::P2Vec2 c = body->getLocalCenter();
+    const double bx = bodyScale->x, by = bodyScale->y;
+    for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) {
+        physics::P2Shape* shape = f->getShape();
+        if (auto* circle = dynamic_cast<physics::P2CircleShape*>(shape)) {
+            circle->m_p.x = c.x + (circle->m_p.x - c.x) * (sx / bx);
+            circle->m_p.y = c.y + (circle->m_p.y - c.y) * (sy / by);
+            circle->m_radius *= std::fabs(sx / bx);
+        } else if (auto* polygon = dynamic_cast<physics::P2PolygonShape*>(shape)) {
+            const bool flipX = (bx < 0) != (sx < 0);
+            const bool flipY = (by < 0) != (sy < 0);
+            std::vector<physics::P2Vec2> vs(polygon->getVertices().begin(),
+                                            polygon->getVertices().begin() + polygon->getVertexCount());
+            for (physics::P2Vec2& v : vs) {
+                double nx = (v.x - c.x) / std::fabs(bx) * std::fabs(sx);
+                double ny = (v.y - c.y) / std::fabs(by) * std::fabs(sy);
+                if (flipX) nx = -nx;
+                if (flipY) ny = -ny;
+                v = physics::P2Vec2(c.x + nx, c.y + ny);
+            }
+            if (flipX != flipY) std::reverse(vs.begin(), vs.end());
+            polygon->setAsArray(vs, double(vs.size()));
+        }
+    }
+    bodyScale->x = sx;
+    bodyScale->y = sy;
+}
+
+}  // namespace plindex
