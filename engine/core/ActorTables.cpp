@@ -117,6 +117,9 @@ void ActorTables::retire(const core::Ref<Actor>& a, Fate fate) {
     // Every entry, also the second one of an actor both anchored and always simulated.
     dropEntries(hudActors, a);
     if (fate != Fate::SceneEnded) layers_.removeActorFromLayer(actor, actor.layerID);
+    // Wherever else it is shown (the HUD layer, a container the layer tables no longer name).
+    if (platform::DisplayObjectContainer* shownIn = actor.parent())
+        shownIn->removeChild(std::static_pointer_cast<platform::DisplayObject>(a));
     if (fate == Fate::Removed && actorsOfType)
         if (core::Array* list = actorsOfType->table.get(actor.typeID).array()) list->remove(core::Value(a));
     if (disableCollisionList)

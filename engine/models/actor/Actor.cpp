@@ -20,6 +20,7 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2World.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/tween/Tweener.h"
@@ -103,7 +104,10 @@ void Actor::build(const ActorArgs& args) {
     addAnim(-1, "recyclingDefault", nullptr, 1, 1, 1, 1.0, 1.0, {1000}, true, nullptr, nullptr);
 
     if (args.bodyDef && physicsMode == 0) {
-        initFromBody(*args.bodyDef);
+        physics::P2BodyDef def = *args.bodyDef;
+        if (def.bullet) physics::P2World::m_continuousPhysics = true;
+        def.groupID = args.groupID;
+        initFromBody(def);
         physics::P2PolygonShape box;
         box.setAsBox(1.0, 1.0);
         body->createFixture2(box, 0.1);
@@ -302,8 +306,6 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("isOnScreenCache", &Actor::isOnScreenCache);
     objectField(c, "bodyScale", &Actor::bodyScale);
     c.field("handlesCollisions", &Actor::handlesCollisions);
-    objectField(c, "contacts", &Actor::contacts);
-    objectField(c, "regionContacts", &Actor::regionContacts);
     objectField(c, "collisions", &Actor::collisions);
     c.field("contactCount", &Actor::contactCount).field("collisionsCount", &Actor::collisionsCount);
     c.property(

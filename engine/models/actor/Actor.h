@@ -7,7 +7,7 @@
 #include "core/IntMap.h"
 #include "core/StrMap.h"
 #include "engine/models/actor/Animation.h"
-#include "physics/common/P2UserData.h"
+#include "physics/dynamics/P2ContactActor.h"
 #include "physics/common/math/P2Vec2.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/Matrix.h"
@@ -16,6 +16,7 @@
 namespace physics {
 class P2Body;
 class P2BodyDef;
+class P2Contact;
 class P2MassData;
 class P2PolygonShape;
 class P2Shape;
@@ -69,7 +70,7 @@ struct ActorArgs {
 /// lists. Its end of life in a scene (removal, recycling, scene end) is the engine's actor
 /// tables' (`ActorTables::retire`). Positions are scene pixels unless a name says otherwise;
 /// `realAngle` is in degrees, times in ms.
-class Actor : public platform::Sprite, public physics::P2UserData {
+class Actor : public platform::Sprite, public physics::P2ContactActor {
     VOSTRIK_CLASS(Actor)
     /// A bare actor (no type, sprite, animation or body): call `build` to make a real one.
     Actor();
@@ -199,8 +200,9 @@ class Actor : public platform::Sprite, public physics::P2UserData {
     std::shared_ptr<physics::P2MassData> md;
     core::Ref<platform::Point> bodyScale;
     bool handlesCollisions = true;
-    core::Ref<core::IntMap> contacts = core::IntMap::make();
-    core::Ref<core::IntMap> regionContacts = core::IntMap::make();
+    /// The body's contacts with other actors and with regions, by contact key.
+    core::IntTable<physics::P2Contact*> contacts;
+    core::IntTable<physics::P2Contact*> regionContacts;
     core::Ref<core::IntMap> collisions = core::IntMap::make();
     physics::P2Vec2 dummy;
     physics::P2Vec2 zero;
@@ -264,6 +266,15 @@ class Actor : public platform::Sprite, public physics::P2UserData {
     virtual void handleCollisionsSimple() {}
     /// The key of the actor's type in the engine's per-type listener tables.
     int typeKey() const;
+
+    // ---- contact bookkeeping (the world's contact listener keeps it) ----
+    void addContact(physics::P2Contact* contact) override;
+    void removeContact(physics::P2Contact* contact) override;
+    void addRegionContact(physics::P2Contact* contact) override;
+    void removeRegionContact(physics::P2Contact* contact) override;
+    bool hasRegionContacts() const override { return !destroyed; }
+    void forEachRegionContact(physics::P2FunctionRef<bool(physics::P2Contact*)> visit) const override;
+    bool isRecycled() const override { return recycled; }
 
     // ---- identity, layers and z-order ----
     virtual int getID() { return ID; }

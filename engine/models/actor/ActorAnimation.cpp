@@ -144,8 +144,8 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
     }
     collisions = core::IntMap::make();
     simpleCollisions = core::IntMap::make();
-    contacts = core::IntMap::make();
-    regionContacts = core::IntMap::make();
+    contacts.clear();
+    regionContacts.clear();
     contactCount = 0;
     collisionsCount = 0;
     while (physics::P2Fixture* f = body->getFixtureList()) body->DestroyFixture(f);

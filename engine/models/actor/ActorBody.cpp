@@ -8,6 +8,7 @@
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 
 namespace plindex {
 
@@ -48,6 +49,34 @@ void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinemat
     fd.groupID = GameModel::INHERIT_ID;
     fd.userData = this;
     body->createFixture(fd);
+}
+
+void Actor::addContact(physics::P2Contact* contact) {
+    while (contacts.remove(contact->key)) --contactCount;
+    contacts.set(contact->key, contact);
+    ++contactCount;
+    // A record left from an earlier contact under the same key is stale.
+    if (collisions && collisions->table.remove(contact->key)) --collisionsCount;
+}
+
+void Actor::removeContact(physics::P2Contact* contact) {
+    if (collisions && collisions->table.remove(contact->key)) --collisionsCount;
+    if (contacts.remove(contact->key)) --contactCount;
+}
+
+void Actor::addRegionContact(physics::P2Contact* contact) {
+    while (regionContacts.remove(contact->key)) {
+    }
+    regionContacts.set(contact->key, contact);
+}
+
+void Actor::removeRegionContact(physics::P2Contact* contact) {
+    regionContacts.remove(contact->key);
+}
+
+void Actor::forEachRegionContact(physics::P2FunctionRef<bool(physics::P2Contact*)> visit) const {
+    for (physics::P2Contact* c : regionContacts.values())
+        if (!visit(c)) return;
 }
 
 }  // namespace plindex

@@ -373,8 +373,8 @@ void Actor::destroy() {
     currAnim = nullptr;
     sprite = nullptr;
     label = nullptr;
-    contacts = core::IntMap::make();
-    regionContacts = core::IntMap::make();
+    contacts.clear();
+    regionContacts.clear();
     collisions = core::IntMap::make();
     simpleCollisions = core::IntMap::make();
     whenCreatedListeners = core::Array::make();

@@ -1,0 +1,167 @@
+// Building actors from types and sprites in every physics mode, the default box, the step
+// update and the drawing transform.
+#include <cmath>
+
+#include "core/ScriptError.h"
+#include "engine/graphics/animation/SheetAnimation.h"
+#include "engine/input/Input.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
+#include "tests/engine/actor/ActorFixture.h"
+
+using namespace plindex;
+using actortest::ActorTest;
+using core::Value;
+
+namespace actortest {
+VOSTRIK_REGISTER(NoAssets, "actortest.NoAssets", "com.plindex.AssetLoader") {
+    c.constructor<>();
+}
+}  // namespace actortest
+
+TEST_F(ActorTest, EveryModeBuildsFromTypeAndSprite) {
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
+        core::Ref<Actor> a = spawn(mode, 100, 50);
+        EXPECT_EQ(a->physicsMode, mode);
+        EXPECT_EQ(a->getAnimation(), "walk") << "the sprite's default animation";
+        EXPECT_TRUE(a->animationMap->exists("recyclingDefault"));
+        EXPECT_TRUE(a->animationMap->exists("jump"));
+        EXPECT_EQ(a->parent(), layer->actorContainer.get());
+        EXPECT_EQ(engine->getActor(a->ID), a);
+        EXPECT_EQ(a->name, "Mode" + std::to_string(mode));
+        EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
+        // The position given is the frame's top-left corner; the origin (10, 5) is its centre.
+        EXPECT_DOUBLE_EQ(a->getX(false), 100);
+        EXPECT_DOUBLE_EQ(a->getY(false), 50);
+        EXPECT_DOUBLE_EQ(a->realX, 110);
+        EXPECT_EQ(a->body != nullptr, mode == 0);
+        if (mode == 0) {
+            EXPECT_DOUBLE_EQ(a->body->getPosition().x, 11.0) << "physics units";
+            EXPECT_DOUBLE_EQ(a->getMass(), 2) << "the type's mass data is kept";
+            EXPECT_EQ(a->body->getUserData(), a.get());
+        }
+    }
+}
+
+TEST_F(ActorTest, WithoutSpriteOrDefinitionAModeZeroActorGetsTheDefaultBox) {
+    ActorArgs args;
+    args.x = 3;
+    args.y = 4;
+    core::Ref<Actor> a = Actor::create(args);
+    ASSERT_TRUE(a->body);
+    EXPECT_EQ(a->body->getPosition(), physics::P2Vec2(3, 4));
+    auto* box = dynamic_cast<physics::P2PolygonShape*>(a->body->getFixtureList()->getShape());
+    ASSERT_TRUE(box);
+    EXPECT_DOUBLE_EQ(box->getVertices()[2].x, 1.6);
+    EXPECT_DOUBLE_EQ(box->getVertices()[2].y, 1.6);
+    EXPECT_EQ(a->animationMap->size(), 1u);
+    EXPECT_TRUE(a->animationMap->exists("recyclingDefault"));
+    EXPECT_EQ(a->toString(), "[Actor -1,Unknown]");
+    a->destroy();
+}
+
+TEST_F(ActorTest, ASpriteWithoutActorTypeIsAClearError) {
+    ActorArgs args;
+    args.sprite = sprite;
+    try {
+        Actor::create(args);
+        ADD_FAILURE() << "no error";
+    } catch (const core::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Hero\" (ID 5)"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(ActorTest, ModeOneFallsAndMovesInPhysicsUnitsPerSecond) {
+    engine->gravityY = 10;
+    core::Ref<Actor> falling = spawn(1, 100, 50);
+    core::Ref<Actor> hud = spawn(1, 100, 50);
+    hud->anchorToScreen();
+    core::Ref<Actor> floating = spawn(2, 100, 50);
+    hud->xSpeed = floating->ySpeed = 10;
+    const double y0 = falling->realY;
+    step();
+    EXPECT_DOUBLE_EQ(falling->ySpeed, 0.1) << "gravity x 10 ms x 0.001";
+    EXPECT_DOUBLE_EQ(falling->realY, y0 + 0.1 * 0.1) << "speed x 10 ms x 0.01 pixels";
+    EXPECT_DOUBLE_EQ(hud->ySpeed, 0) << "no gravity on the HUD";
+    EXPECT_DOUBLE_EQ(hud->realX, 111) << "but it still moves";
+    EXPECT_DOUBLE_EQ(floating->realY, 56) << "mode 2 moves without gravity";
+
+    falling->disableRotation();
+    falling->rSpeed = 90;
+    falling->realAngle = 10;
+    step();
+    EXPECT_EQ(falling->realAngle, 0);
+    EXPECT_EQ(falling->rSpeed, 0);
+}
+
+TEST_F(ActorTest, GuardedActorsChangeNothingInAStep) {
+    core::Ref<Actor> a = spawn(1);
+    a->mouseOverListeners->push(Value(core::Closure::make([](std::span<const Value>) { return Value(); })));
+    Input::mouseX = a->colX + 1;
+    Input::mouseY = a->colY + 1;
+    a->xSpeed = 5;
+    for (bool Actor::*flag : {&Actor::paused, &Actor::isCamera, &Actor::dying, &Actor::destroyed}) {
+        (*a).*flag = true;
+        const double x = a->realX;
+        a->innerUpdate(10, false);
+        EXPECT_EQ(a->realX, x);
+        EXPECT_EQ(a->mouseState, 0);
+        (*a).*flag = false;
+    }
+    Input::mouseX = Input::mouseY = 0;
+}
+
+TEST_F(ActorTest, DrawingTransformPlacesTheOriginAndSmoothMotionFollows) {
+    core::Ref<Actor> a = spawn(1, 100, 50);
+    EXPECT_EQ(a->lastX, a->realX) << "the first update after creation noted the position";
+    a->realAngle = 90;
+    a->updateDrawingMatrix();
+    // Frame centre (10, 5) turned about the origin at (110, 55).
+    EXPECT_NEAR(a->transformMatrix->tx, 110, 1e-9);
+    EXPECT_NEAR(a->transformMatrix->ty, 55, 1e-9);
+    EXPECT_NEAR(a->transformMatrix->b, 1, 1e-9);
+
+    a->realAngle = 0;
+    a->enableSmoothMotion();
+    a->updateDrawingMatrix();  // seeds the drawn position
+    struct Case {
+        double distance, moved;
+    };
+    for (Case c : {Case{10, 3.3}, Case{5, 3}, Case{3, 3}, Case{-10, -3.3}}) {
+        SCOPED_TRACE(c.distance);
+        a->drawX = a->realX - c.distance;
+        const double before = a->drawX;
+        a->updateDrawingMatrix();
+        EXPECT_NEAR(a->drawX - before, c.moved, 1e-9);
+    }
+}
+
+TEST_F(ActorTest, MouseStatesFollowEnterPressHoldReleaseAndLeave) {
+    core::Ref<Actor> a = spawn(2, 100, 50);
+    std::vector<int> seen;
+    a->mouseOverListeners->push(Value(core::Closure::make([&seen](std::span<const Value> args) {
+        seen.push_back(args[0].toInt());
+        return Value();
+    })));
+    auto at = [&](bool over, bool pressed, bool down, bool released) {
+        Input::mouseX = over ? 105 : 5;
+        Input::mouseY = over ? 55 : 5;
+        Input::mousePressed = pressed;
+        Input::mouseDown = down;
+        Input::mouseReleased = released;
+        a->innerUpdate(10, false);
+    };
+    at(true, false, false, false);
+    at(true, false, false, false);
+    at(true, true, true, false);
+    at(true, false, true, false);
+    at(true, false, false, true);
+    at(true, true, true, true);
+    at(false, false, false, false);
+    at(false, false, false, false);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 5, -1, 0}));
+    Input::mouseX = Input::mouseY = 0;
+    Input::mousePressed = Input::mouseDown = Input::mouseReleased = false;
+}

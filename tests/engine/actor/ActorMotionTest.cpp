@@ -1,0 +1,241 @@
+// Motion operations in both kinds of mode, tweens, and the frame clock of the animations.
+#include <cmath>
+
+#include "engine/graphics/G.h"
+#include "engine/graphics/animation/BitmapAnimation.h"
+#include "engine/graphics/animation/SheetAnimation.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Tilesheet.h"
+#include "platform/tween/Tweener.h"
+#include "tests/engine/actor/ActorFixture.h"
+
+using namespace plindex;
+using actortest::ActorTest;
+using core::Value;
+
+TEST_F(ActorTest, PositionAndVelocityFiguresInTheSimpleModes) {
+    core::Ref<Actor> a = spawn(1);
+    a->currOffset->x = 0;
+    a->cacheWidth = 31;
+    a->realX = 100.6;
+    EXPECT_EQ(a->getX(), 86);
+    EXPECT_DOUBLE_EQ(a->getX(false), 85.6);
+
+    a->cacheWidth = 32;
+    a->setX(10);
+    EXPECT_DOUBLE_EQ(a->realX, 26);
+
+    a->setVelocity(90, 5);
+    EXPECT_NEAR(a->xSpeed, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(a->ySpeed, 5) << "degrees, y pointing down";
+
+    a->realAngle = 0;
+    a->rotate(1);
+    EXPECT_DOUBLE_EQ(a->realAngle, 57.29577951308402);
+    a->rotate(90, false);
+    EXPECT_DOUBLE_EQ(a->realAngle, 147.29577951308402);
+
+    a->rSpeed = 0;
+    a->applyTorque(2);
+    EXPECT_EQ(a->rSpeed, -2) << "subtracted, not converted";
+    a->disableRotation();
+    a->applyTorque(2);
+    EXPECT_EQ(a->rSpeed, -2);
+
+    a->setLocation(40, 30);
+    EXPECT_DOUBLE_EQ(a->getX(false), 40);
+    EXPECT_DOUBLE_EQ(a->getY(false), 30);
+}
+
+TEST_F(ActorTest, BodyOperationsInModeZero) {
+    core::Ref<Actor> a = spawn(0), other = spawn(0, 300, 200);
+    a->setXVelocity(3);
+    a->push(0, 0, 10);
+    EXPECT_EQ(a->body->getLinearVelocity(), physics::P2Vec2(3, 0)) << "a push without direction does nothing";
+    a->setLocation(40, 30);
+    EXPECT_DOUBLE_EQ(a->getX(false), 40);
+    EXPECT_EQ(a->body->getLinearVelocity().x, 3) << "setLocation keeps the velocity";
+
+    const physics::P2Vec2 before = other->body->getPosition();
+    a->followWithOffset(other, 10, 0);
+    EXPECT_EQ(other->body->getPosition(), before) << "only the follower moves";
+    EXPECT_DOUBLE_EQ(a->body->getPosition().x, other->body->getWorldCenter().x + 1);
+
+    // The type's mass data is kept and changed in place.
+    a->setMass(5);
+    EXPECT_DOUBLE_EQ(a->getMass(), 5);
+    EXPECT_DOUBLE_EQ(a->body->getMass(), 5);
+}
+
+TEST_F(ActorTest, MassOperationsOnABodyBuiltFromShapesUseTheBodysOwnMass) {
+    ActorArgs args;
+    core::Ref<Actor> a = Actor::create(args);
+    ASSERT_FALSE(a->md);
+    const double computed = a->body->getMass();
+    EXPECT_GT(computed, 0);
+    EXPECT_DOUBLE_EQ(a->getMass(), computed);
+    a->setAngularMass(7);
+    EXPECT_DOUBLE_EQ(a->getAngularMass(), 7);
+    EXPECT_DOUBLE_EQ(a->getMass(), computed) << "the first write keeps the body's mass";
+    a->destroy();
+}
+
+TEST_F(ActorTest, TweensMoveTurnAndCompleteOnce) {
+    core::Ref<Actor> a = spawn(1, 100, 50);
+    a->realAngle = 30;
+    a->moveBy(10, 0, 0.1);
+    a->spinBy(90, 0.1);
+    EXPECT_EQ(a->activePositionTweens, 1);
+    step(5);
+    EXPECT_GT(a->realAngle, 30);
+    EXPECT_LT(a->realAngle, 120) << "the angle passes through the values between";
+    step(6);
+    EXPECT_DOUBLE_EQ(a->getX(false), 110);
+    EXPECT_DOUBLE_EQ(a->realAngle, 120);
+    EXPECT_EQ(a->activePositionTweens, 0);
+    EXPECT_EQ(a->activeAngleTweens, 0);
+
+    a->fadeTo(0);
+    step(50);
+    EXPECT_NEAR(a->alpha, 0.5, 0.011) << "one second, linear";
+    a->growTo();  // back to (1, 1)
+    a->moveTo(200, 50, 1);
+    step(10);
+    const double x = a->getX(false);
+    a->cancelTweens();
+    step(10);
+    EXPECT_DOUBLE_EQ(a->getX(false), x) << "cancelled: no further move, no completion";
+    EXPECT_EQ(a->activePositionTweens, 0);
+    EXPECT_EQ(platform::Tweener::shared().count(a.get()), 0u);
+}
+
+TEST_F(ActorTest, AutoScaleFollowsTheActorsScaleOnTheBody) {
+    core::Ref<Actor> a = spawn(0);
+    auto* box = static_cast<physics::P2PolygonShape*>(a->body->getFixtureList()->getShape());
+    const double w = box->getVertices()[1].x - box->getVertices()[0].x;
+    a->realScaleX = 2;
+    a->updateTweenProperties();
+    EXPECT_NEAR(box->getVertices()[1].x - box->getVertices()[0].x, 2 * w, 1e-9);
+    a->realScaleX = 0;
+    a->updateTweenProperties();
+    EXPECT_EQ(a->bodyScale->x, 2) << "a scale of 0 is never applied";
+}
+
+namespace {
+core::Ref<SheetAnimation> sheetAnimation(std::vector<int> durations, bool looping,
+                                         core::Ref<Animation> model = nullptr) {
+    auto sheet = std::make_shared<platform::Tilesheet>(std::make_shared<platform::BitmapData>(30, 10));
+    for (int i = 0; i < 3; ++i) sheet->addTile(i * 10, 0, 10, 10);
+    auto a = std::make_shared<SheetAnimation>(sheet, std::make_shared<std::vector<int>>(std::move(durations)), 10,
+                                              10, looping, std::move(model));
+    a->framesAcross = 3;
+    return a;
+}
+/// The update count (1-based) at which the frame changes from what it was.
+int changesAfter(AbstractAnimation& a, int maxSteps) {
+    const int start = a.getCurrentFrame();
+    for (int i = 1; i <= maxSteps; ++i) {
+        a.update(10);
+        if (a.getCurrentFrame() != start) return i;
+    }
+    return -1;
+}
+}  // namespace
+
+TEST(SheetAnimationTest, FrameClock) {
+    auto looping = sheetAnimation({100, 100}, true);
+    EXPECT_EQ(changesAfter(*looping, 50), 11) << "timer 110 > 100";
+    EXPECT_EQ(changesAfter(*looping, 50), 10) << "10 ms carried over";
+
+    auto zero = sheetAnimation({0, 100}, true);
+    EXPECT_EQ(changesAfter(*zero, 5), 1) << "a zero duration lasts one update";
+
+    auto once = sheetAnimation({10, 10, 10}, false);
+    for (int i = 0; i < 20; ++i) once->update(10);
+    EXPECT_EQ(once->getCurrentFrame(), 2);
+    EXPECT_TRUE(once->isFinished());
+    once->setFrame(1);
+    EXPECT_FALSE(once->isFinished());
+    EXPECT_EQ(once->timer, 0);
+    for (int bad : {-1, 3}) {
+        once->setFrame(bad);
+        EXPECT_EQ(once->getCurrentFrame(), 0);
+    }
+    once->needsUpdate = false;
+    once->reset();
+    EXPECT_TRUE(once->needsBitmapUpdate()) << "also when already on frame 0";
+
+    auto none = sheetAnimation({}, true);
+    for (int i = 0; i < 5; ++i) none->update(1000);
+    EXPECT_FALSE(none->isFinished());
+    EXPECT_EQ(none->getCurrentFrame(), 0);
+}
+
+TEST_F(ActorTest, SheetDurationsAreCopiedBeforeTheyChangeAndModelsShareTheFrame) {
+    auto shared = std::make_shared<std::vector<int>>(std::vector<int>{100, 100});
+    auto sheet = std::make_shared<platform::Tilesheet>(std::make_shared<platform::BitmapData>(20, 10));
+    SheetAnimation a(sheet, shared, 10, 10, true, nullptr), b(sheet, shared, 10, 10, true, nullptr);
+    a.setFrameDuration(0, 5);
+    EXPECT_EQ((*shared)[0], 100);
+    EXPECT_EQ((*a.getFrameDurations())[0], 5);
+    EXPECT_EQ(b.getFrameDurations(), shared);
+
+    auto model = Animation::create(1, "m", 1, {}, {}, true, true, 20, 10, 0, 0, {100, 100}, 2, 2, 1, -1);
+    SheetAnimation x(sheet, shared, 10, 10, true, model), y(sheet, shared, 10, 10, true, model);
+    model->sharedFrameIndex = 1;
+    x.update(0);
+    EXPECT_EQ(x.getCurrentFrame(), 1) << "the model's frame, whatever the elapsed time";
+    y.setFrame(0);
+    x.update(10000);
+    EXPECT_EQ(x.getCurrentFrame(), 0) << "setFrame moved the model";
+    SheetAnimation own(sheet, shared, 10, 10, false, model);
+    own.update(110);
+    EXPECT_EQ(own.getCurrentFrame(), 1) << "not looping: its own clock";
+    Animation::allAnimations.clear();
+}
+
+TEST(SheetAnimationTest, TintReplacesBlendingAndBlendNamesAreExact) {
+    struct Case {
+        bool tint;
+        const char* blend;
+        int flags;
+    };
+    for (Case c : {Case{false, "ADD", 0x10004}, Case{false, "add", 4}, Case{true, "ADD", 4},
+                   Case{false, "SCREEN", 0x40004}}) {
+        auto a = sheetAnimation({100}, true);
+        a->tint = c.tint;
+        a->blendName = c.blend;
+        a->updateBitmap();
+        const auto& cmds = a->graphics().commands();
+        ASSERT_FALSE(cmds.empty());
+        EXPECT_EQ(cmds.back().flags, c.flags) << c.blend << " tint " << c.tint;
+    }
+}
+
+TEST(BitmapAnimationTest, FramesStartFinishedCopyTheirCellAndDrawAtTheirAlpha) {
+    auto sheet = std::make_shared<platform::BitmapData>(40, 20, true, 0);
+    sheet->setPixel32(10, 10, 0xFF00FF00u);  // column 1, row 1 of 4 x 2 frames of 10 x 10
+    BitmapAnimation one(sheet, 1, 4, 2, std::make_shared<std::vector<int>>(1, 100), true, nullptr);
+    EXPECT_TRUE(one.isFinished());
+    one.reset();
+    EXPECT_FALSE(one.isFinished());
+
+    BitmapAnimation eight(sheet, 8, 4, 2, std::make_shared<std::vector<int>>(8, 100), true, nullptr);
+    eight.setFrame(5);
+    eight.updateBitmap();
+    EXPECT_EQ(std::make_pair(eight.region->x, eight.region->y), std::make_pair(10.0, 10.0));
+    EXPECT_EQ(eight.getCurrentImage()->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(eight.getCurrentImage(), eight.getCurrentImage()) << "its own image, not a copy";
+
+    G g;
+    g.canvas = std::make_shared<platform::Sprite>();
+    g.alpha = 1;
+    eight.draw(g, 0, 0, 0, 0.2);
+    EXPECT_EQ(g.alpha, 1) << "the context keeps its own alpha";
+    const auto& cmds = g.canvas->graphics().commands();
+    ASSERT_FALSE(cmds.empty());
+    EXPECT_DOUBLE_EQ(cmds.back().payload->data.back(), 0.2) << "drawn at the alpha asked for";
+}
