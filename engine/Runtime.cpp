@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/io/Data.h"
+#include "engine/models/actor/Actor.h"
 #include "engine/models/Font.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/scene/Tile.h"
@@ -26,6 +27,7 @@ void resetRuntime() {
     Joystick::resetStatics();
     Script::resetStatics();
     Engine::resetStatics();
+    Actor::lastCollided = nullptr;
     ProjectSettings::CLASS_NAME = "scripts.MyAssets";
     Data::reset();
     Data::resetSources();

@@ -168,7 +168,9 @@ void Engine::recycleActor(core::Ref<Actor> a) {
     a->cancelTweens();
     a->clearFilters();
     a->resetBlendMode();
-    a->fadeTo(1, 0.01);
+    // Full alpha at once rather than over 0.01 s: a parked actor is not shown, and a running tween
+    // would keep an actor alive that nothing else holds.
+    a->alpha = 1;
     a->realScaleX = a->realScaleY = 1.0;
     a->switchToDefaultAnimation();
     a->disableActorDrawing();

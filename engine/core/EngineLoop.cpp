@@ -10,6 +10,7 @@
 #include "engine/graphics/shaders/PostProcess.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/input/Input.h"
+#include "engine/graphics/animation/AbstractAnimation.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Animation.h"
 #include "physics/dynamics/P2Body.h"
@@ -60,6 +61,7 @@ void Engine::postUpdate(double currTime) {
         actors->forEach([this](int32_t, const core::Ref<Actor>& a) {
             if (!a) return;
             if (a->physicsMode == 0 && !a->body) return;
+            if (a->currAnim && a->currAnim->needsBitmapUpdate()) a->currAnim->updateBitmap();
             if (a->dead || a->dying) {
                 removeActor(a);
             } else if (a->updateMatrix || a->resetOrigin) {

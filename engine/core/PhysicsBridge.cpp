@@ -42,6 +42,9 @@ PhysicsBridge::~PhysicsBridge() {
 }
 
 void PhysicsBridge::createWorld(double gravityX, double gravityY, const core::Ref<platform::Sprite>& debugLayer) {
+    // A world replaced without a clean-up (a scene loaded from inside a step) first lets its
+    // owners forget their bodies.
+    destroyContents();
     screenBounds_ = std::make_shared<physics::P2AABB>();
     screenBounds_->upperBound.x = Engine::screenWidth / Engine::physicsScale;
     screenBounds_->upperBound.y = Engine::screenHeight / Engine::physicsScale;

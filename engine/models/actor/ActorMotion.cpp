@@ -56,30 +56,57 @@ double Actor::getPhysicsHeight() {
 
 // ---- position ----
 
-double Actor::getX(bool round) {
+namespace {
+/// The frame's left (or top) edge.
+double edgeOf(Actor& a, bool vertical, bool round) {
+    const double size = vertical ? a.cacheHeight : a.cacheWidth;
+    const double offset = vertical ? a.currOffset->y : a.currOffset->x;
     double v;
-    if (physicsMode == 0 && body && !Engine::NO_PHYSICS) {
-        if (isRegion || isTerrainRegion)
-            v = Engine::toPixelUnits(body->getPosition().x) - cacheWidth * 0.5;
+    if (a.physicsMode == 0 && a.body && !Engine::NO_PHYSICS) {
+        const double p = vertical ? a.body->getPosition().y : a.body->getPosition().x;
+        if (a.isRegion || a.isTerrainRegion)
+            v = Engine::toPixelUnits(p) - size * 0.5;
         else
-            v = body->getPosition().x * Engine::physicsScale - half(cacheWidth) - currOffset->x;
+            v = p * Engine::physicsScale - half(size) - offset;
     } else {
-        v = realX - half(cacheWidth) - currOffset->x;
+        v = (vertical ? a.realY : a.realX) - half(size) - offset;
     }
     return round ? roundHalfUp(v) : v;
 }
 
-double Actor::getY(bool round) {
-    double v;
-    if (physicsMode == 0 && body && !Engine::NO_PHYSICS) {
-        if (isRegion || isTerrainRegion)
-            v = Engine::toPixelUnits(body->getPosition().y) - cacheHeight * 0.5;
+/// Places the frame's left (or top) edge at `edge`.
+void placeEdge(Actor& a, bool vertical, double edge, bool resetSpeed, bool noCollision) {
+    const double target =
+        half(vertical ? a.cacheHeight : a.cacheWidth) + edge + (vertical ? a.currOffset->y : a.currOffset->x);
+    const std::vector<int>* solid = !noCollision && a.continuousCollision ? &a.groupsToCollideWith : nullptr;
+    if (a.physicsMode == 1) {
+        if (vertical)
+            a.moveActorBy(0, target - a.realY, solid, false);
         else
-            v = body->getPosition().y * Engine::physicsScale - half(cacheHeight) - currOffset->y;
-    } else {
-        v = realY - half(cacheHeight) - currOffset->y;
+            a.moveActorBy(target - a.realX, 0, solid, false);
+    } else if (a.physicsMode == 2) {
+        a.resetReal(vertical ? a.realX : target, vertical ? target : a.realY);
+    } else if (a.body) {
+        const double p = Engine::toPhysicalUnits(a.isRegion || a.isTerrainRegion ? edge : target);
+        a.dummy = a.body->getPosition();
+        (vertical ? a.dummy.y : a.dummy.x) = p;
+        a.body->setPosition(a.dummy);
+        if (resetSpeed) a.body->setLinearVelocity(a.zero);
     }
-    return round ? roundHalfUp(v) : v;
+    a.updateMatrix = true;
+    if (a.snapOnSet) {
+        a.drawX = a.realX;
+        a.drawY = a.realY;
+    }
+}
+}  // namespace
+
+double Actor::getX(bool round) {
+    return edgeOf(*this, false, round);
+}
+
+double Actor::getY(bool round) {
+    return edgeOf(*this, true, round);
 }
 
 double Actor::getXCenter() {
@@ -101,41 +128,11 @@ double Actor::getScreenY() {
 }
 
 void Actor::setX(double x, bool resetSpeed, bool noCollision) {
-    const double target = half(cacheWidth) + x + currOffset->x;
-    if (physicsMode == 1) {
-        moveActorBy(target - realX, 0, !noCollision && continuousCollision ? &groupsToCollideWith : nullptr, false);
-    } else if (physicsMode == 2) {
-        resetReal(target, realY);
-    } else if (body) {
-        dummy.x = Engine::toPhysicalUnits(isRegion || isTerrainRegion ? x : target);
-        dummy.y = body->getPosition().y;
-        body->setPosition(dummy);
-        if (resetSpeed) body->setLinearVelocity(zero);
-    }
-    updateMatrix = true;
-    if (snapOnSet) {
-        drawX = realX;
-        drawY = realY;
-    }
+    placeEdge(*this, false, x, resetSpeed, noCollision);
 }
 
 void Actor::setY(double y, bool resetSpeed, bool noCollision) {
-    const double target = half(cacheHeight) + y + currOffset->y;
-    if (physicsMode == 1) {
-        moveActorBy(0, target - realY, !noCollision && continuousCollision ? &groupsToCollideWith : nullptr, false);
-    } else if (physicsMode == 2) {
-        resetReal(realX, target);
-    } else if (body) {
-        dummy.x = body->getPosition().x;
-        dummy.y = Engine::toPhysicalUnits(isRegion || isTerrainRegion ? y : target);
-        body->setPosition(dummy);
-        if (resetSpeed) body->setLinearVelocity(zero);
-    }
-    updateMatrix = true;
-    if (snapOnSet) {
-        drawX = realX;
-        drawY = realY;
-    }
+    placeEdge(*this, true, y, resetSpeed, noCollision);
 }
 
 void Actor::setLocation(double x, double y) {
@@ -401,23 +398,26 @@ double Actor::getAngularMass() {
     return md ? md->I : body->getInertia();
 }
 
+namespace {
+/// The actor's kept mass data, started from the body's own when there is none.
+physics::P2MassData& keptMass(Actor& a) {
+    if (!a.md) {
+        a.md = std::make_shared<physics::P2MassData>();
+        a.body->getMassData(*a.md);
+    }
+    return *a.md;
+}
+}  // namespace
+
 void Actor::setMass(double value) {
     if (physicsMode != 0 || !body) return;
-    if (!md) {
-        md = std::make_shared<physics::P2MassData>();
-        body->getMassData(*md);
-    }
-    md->mass = value;
+    keptMass(*this).mass = value;
     body->setMassData(*md);
 }
 
 void Actor::setAngularMass(double value) {
     if (physicsMode != 0 || !body) return;
-    if (!md) {
-        md = std::make_shared<physics::P2MassData>();
-        body->getMassData(*md);
-    }
-    md->I = value;
+    keptMass(*this).I = value;
     body->setMassData(*md);
 }
 
