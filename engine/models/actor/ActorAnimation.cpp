@@ -152,16 +152,16 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
 
     const physics::P2Vec2& origin = originMap[animName];
     const double dx = Engine::toPhysicalUnits(cx), dy = Engine::toPhysicalUnits(cy);
-    for (const FixtureSpec& spec : shapeMap[animName]) {
+    for (const FixtureSpec& fixture : shapeMap[animName]) {
         physics::P2FixtureDef def;
         if (bodyDef && bodyDef->friction < Utils::NUMBER_MAX_VALUE) {
             def.friction = bodyDef->friction;
             def.restitution = bodyDef->bounciness;
         }
-        if (spec.def) {
-            def.density = spec.def->density;
-            def.isSensor = spec.def->isSensor;
-            def.groupID = spec.def->groupID;
+        if (fixture.def) {
+            def.density = fixture.def->density;
+            def.isSensor = fixture.def->isSensor;
+            def.groupID = fixture.def->groupID;
         } else {
             def.density = 0;
             def.groupID = 0;
@@ -169,7 +169,7 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
         body->origin = physics::P2Vec2(Engine::toPhysicalUnits(-origin.x), Engine::toPhysicalUnits(-origin.y));
         physics::P2PolygonShape polygon;
         physics::P2CircleShape circle;
-        if (auto* p = dynamic_cast<const physics::P2PolygonShape*>(spec.shape.get())) {
+        if (auto* p = dynamic_cast<const physics::P2PolygonShape*>(fixture.shape.get())) {
             std::vector<physics::P2Vec2> moved(p->getVertices().begin(), p->getVertices().begin() + p->getVertexCount());
             for (physics::P2Vec2& v : moved) {
                 v.x += dx;
@@ -177,12 +177,12 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
             }
             polygon.setAsArray(moved, double(moved.size()));
             def.shape = &polygon;
-        } else if (auto* c = dynamic_cast<const physics::P2CircleShape*>(spec.shape.get())) {
+        } else if (auto* c = dynamic_cast<const physics::P2CircleShape*>(fixture.shape.get())) {
             circle.m_radius = c->m_radius;
             circle.m_p = physics::P2Vec2(c->m_p.x + dx, c->m_p.y + dy);
             def.shape = &circle;
         } else {
-            def.shape = spec.shape.get();
+            def.shape = fixture.shape.get();
         }
         if (!def.shape) continue;
         def.userData = this;
