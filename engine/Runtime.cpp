@@ -27,7 +27,7 @@ void resetRuntime() {
     Joystick::resetStatics();
     Script::resetStatics();
     Engine::resetStatics();
-    Actor::lastCollided = nullptr;
+    Actor::resetStatics();
     ProjectSettings::CLASS_NAME = "scripts.MyAssets";
     Data::reset();
     Data::resetSources();

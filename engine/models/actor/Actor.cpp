@@ -174,8 +174,7 @@ namespace {
 
 /// Logs, once per member name, that a write of an object of the wrong class stored null.
 void noteWrongClass(const char* member, const core::Value& v) {
-    static std::unordered_set<std::string> told;
-    if (!told.insert(member).second) return;
+    if (!Actor::wrongClassNoted.insert(member).second) return;
     core::log("Actor", __LINE__,
               std::string("Actor.") + member + " cannot hold " + v.toText() + "; it is set to null");
 }

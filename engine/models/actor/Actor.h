@@ -1,6 +1,8 @@
 #pragma once
+
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Array.h"
@@ -83,6 +85,13 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     static constexpr int GROUP_OFFSET = 1000000;
     /// The other actor of the last simple collision.
     static inline core::Ref<Actor> lastCollided;
+    /// Member names whose by-name write of an object of the wrong class has been logged already.
+    static inline std::unordered_set<std::string> wrongClassNoted;
+    /// Puts the actor statics back to how the program starts.
+    static void resetStatics() {
+        lastCollided = nullptr;
+        wrongClassNoted.clear();
+    }
     /// A new box shape of half-extents width / 2 and height / 2 (pixels in, physics units out).
     static std::shared_ptr<physics::P2PolygonShape> createBox(double width, double height);
     /// Forgets the tweening facility's records for `target`.
