@@ -2,6 +2,7 @@
 // 3 position iterations, no sleep). Prints median and 99th-percentile milliseconds per step,
 // peak memory, heap allocations in the steps and a final-state hash; with Chipmunk2D available
 // the same scenes run there too (as a comparison peer) and the ratio ours / peer is printed.
+// Exits non-zero when a scene's final state differs from the hash recorded below.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <functional>
-#include <new>
+#include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -415,6 +417,10 @@ bool bestOf(const std::function<Result()>& fn, Result& best) {
     for (int i = 0; i < kRuns; ++i) {
         Result r;
         if (!runIsolated(fn, r)) return false;
+        if (any && r.hash != best.hash) {
+            std::printf("runs of one scene ended in different states\n");
+            return false;
+        }
         if (!any || r.medianMs < best.medianMs) best = r;
         any = true;
     }
@@ -424,17 +430,38 @@ bool bestOf(const std::function<Result()>& fn, Result& best) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Optional argument: run only the scenes whose name contains it.
-    const std::string only = argc > 1 ? argv[1] : "";
+    // Optional arguments: "--profile" runs our scenes once each in this process and skips the
+    // peer (for callgrind); any other text runs only the scenes whose name contains it.
+    bool profile = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--profile") == 0) {
+            profile = true;
+        } else {
+            only = argv[i];
+        }
+    }
     std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n",
                 kSteps, kDt, kVelocityIterations, kPositionIterations);
     const std::vector<SceneLayout> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
                                            terrainScene(),     jointChain(200),      ragdollPile(6, 5)};
+    // Final states of the scenes as the solver leaves them today. A change that alters results
+    // fails here; when the new results are intended, record the new hashes.
+    const std::map<std::string, std::uint64_t> recorded = {
+        {"drop 500 boxes", 0xe86a4214ff63b720ULL},
+        {"drop 2000 boxes", 0x17bdfbb49fcdef85ULL},
+        {"pyramid 20 rows", 0x8bca5d97737549aaULL},
+        {"200 boxes + 200 circles on 2000-edge chain", 0xc42fb8dce59ee33bULL},
+        {"chain of 200 revolute joints", 0xc048958f1f94202aULL},
+        {"pile of 30 ragdolls", 0x93a984f8def7ef24ULL},
+    };
     int failures = 0;
     for (const SceneLayout& s : scenes) {
         if (!only.empty() && s.name.find(only) == std::string::npos) continue;
         Result ours;
-        if (!bestOf([&] { return runOurs(s); }, ours)) {
+        if (profile) {
+            ours = runOurs(s);
+        } else if (!bestOf([&] { return runOurs(s); }, ours)) {
             std::printf("%-45s FAILED\n", s.name.c_str());
             ++failures;
             continue;
@@ -443,9 +470,16 @@ int main(int argc, char** argv) {
                     ours.medianMs, ours.p99Ms, ours.peakKb, static_cast<unsigned long long>(ours.hash));
         std::printf("%-45s       allocations %.2f per step, %.2f per step in the last 100 steps\n", "",
                     static_cast<double>(ours.allocations) / kSteps, static_cast<double>(ours.lateAllocations) / 100.0);
+        const auto expected = recorded.find(s.name);
+        if (expected == recorded.end() || expected->second != ours.hash) {
+            std::printf("%-45s FAILED: final state hash %016llx, recorded %016llx\n", s.name.c_str(),
+                        static_cast<unsigned long long>(ours.hash),
+                        expected == recorded.end() ? 0ULL : static_cast<unsigned long long>(expected->second));
+            ++failures;
+        }
 #ifdef VOSTRIK_BENCH_CHIPMUNK
         Result peer;
-        if (bestOf([&] { return runPeer(s); }, peer)) {
+        if (!profile && bestOf([&] { return runPeer(s); }, peer)) {
             std::printf("%-45s peer: median %.3f ms  p99 %.3f ms  peak %ld KiB  ratio %.2f\n", "",
                         peer.medianMs, peer.p99Ms, peer.peakKb,
                         peer.medianMs > 0.0 ? ours.medianMs / peer.medianMs : 0.0);
