@@ -42,13 +42,6 @@ public:
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     P2UserData* m_userData = nullptr;
-    /// Per-step copies of the bodies' local centres and inverse masses (prismatic and line).
-    P2Vec2 m_localCenterA;
-    P2Vec2 m_localCenterB;
-    double m_invMassA = 0.0;
-    double m_invMassB = 0.0;
-    double m_invIA = 0.0;
-    double m_invIB = 0.0;
     /// The engine's key for the joint; 0 until the engine sets it.
     int ID = 0;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "physics/common/math/P2Mat22.h"
-#include "physics/dynamics/joints/P2Joint.h"
+#include "physics/dynamics/joints/P2AxisJoint.h"
 #include "physics/dynamics/joints/P2JointDef.h"
 
 namespace physics {
@@ -28,33 +28,14 @@ public:
 
 /// Lets body B move along a line fixed in body A, both free to turn, with an optional
 /// translation limit and motor.
-class P2LineJoint : public P2Joint {
+class P2LineJoint : public P2AxisJoint {
 public:
-    P2Vec2 m_localAnchor1;
-    P2Vec2 m_localAnchor2;
-    P2Vec2 m_localXAxis1;
-    P2Vec2 m_localYAxis1;
-    P2Vec2 m_axis;
-    P2Vec2 m_perp;
-    double m_s1 = 0.0, m_s2 = 0.0;
-    double m_a1 = 0.0, m_a2 = 0.0;
     P2Mat22 m_K;
     /// Accumulated impulses: x perpendicular, y limit.
     P2Vec2 m_impulse;
-    double m_motorMass = 0.0;
-    double m_motorImpulse = 0.0;
-    double m_lowerTranslation = 0.0;
-    double m_upperTranslation = 0.0;
-    double m_maxMotorForce = 0.0;
-    double m_motorSpeed = 0.0;
-    bool m_enableLimit = false;
-    bool m_enableMotor = false;
-    int m_limitState = e_inactiveLimit;
 
     explicit P2LineJoint(const P2LineJointDef& def);
 
-    P2Vec2 getAnchorA() const override;
-    P2Vec2 getAnchorB() const override;
     P2Vec2 getReactionForce(double inv_dt) const override;
     /// The limit impulse times inv_dt.
     double getReactionTorque(double inv_dt) const override { return inv_dt * m_impulse.y; }
@@ -62,26 +43,7 @@ public:
     void solveVelocityConstraints(const P2TimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
 
-    /// Anchor B's offset from anchor A along the line (physics units).
-    double getJointTranslation() const;
-    double getJointSpeed() const;
-    bool isLimitEnabled() const { return m_enableLimit; }
-    double getLowerLimit() const { return m_lowerTranslation; }
-    double getUpperLimit() const { return m_upperTranslation; }
-    bool isMotorEnabled() const { return m_enableMotor; }
-    double getMotorSpeed() const { return m_motorSpeed; }
     double getMaxMotorForce() const { return m_maxMotorForce; }
-    /// The accumulated motor impulse of the last step (not divided by its length).
-    double getMotorForce() const { return m_motorImpulse; }
-    // These setters wake both bodies first.
-    void enableLimit(bool flag);
-    void setLimits(double lower, double upper);
-    void enableMotor(bool flag);
-    void setMotorSpeed(double speed);
-    void setMaxMotorForce(double force);
-
-private:
-    void wakeBodies();
 };
 
 }  // namespace physics

@@ -25,6 +25,51 @@ double normalizeRope(P2Vec2& u) {
     }
     return length;
 }
+
+// The state of a rope that is slack or taut; a slack rope drops its impulse.
+int ropeState(bool slack, double& impulse) {
+    if (!slack) return P2Joint::e_atUpperLimit;
+    impulse = 0.0;
+    return P2Joint::e_inactiveLimit;
+}
+
+// Adds the velocity impulse P at offset r to a body.
+void pushBody(P2Body& body, const P2Vec2& r, const P2Vec2& P) {
+    body.m_linearVelocity.add(body.m_invMass * P);
+    body.m_angularVelocity += body.m_invI * cross(r, P);
+}
+
+// Moves a body's sweep by the position impulse P at offset r, without its transform.
+void moveSweep(P2Body& body, const P2Vec2& r, const P2Vec2& P) {
+    body.m_sweep.c.add(body.m_invMass * P);
+    body.m_sweep.a += body.m_invI * cross(r, P);
+}
+
+// Velocity pass of one side's length limit (u: the unit rope direction, mass: the side's
+// effective mass, accumulated: its limit impulse).
+void solveSideLimit(P2Body& body, const P2Vec2& r, const P2Vec2& u, double mass, double& accumulated) {
+    const double Cdot = -dot(u, anchorVelocity(body, r));
+    double impulse = -mass * Cdot;
+    const double old = accumulated;
+    accumulated = P2Math::max(0.0, old + impulse);
+    impulse = accumulated - old;
+    pushBody(body, r, -impulse * u);
+}
+
+// Position pass of one side's length limit; refreshes u and returns the side's overlength.
+double correctSideLength(P2Body& body, const P2Vec2& localAnchor, const P2Vec2& groundAnchor, P2Vec2& u,
+                         double maxLength, double mass) {
+    const P2Vec2 r = anchorOffset(body, localAnchor);
+    u = body.m_sweep.c + r - groundAnchor;
+    const double length = normalizeRope(u);
+    double C = maxLength - length;
+    const double error = -C;
+    C = P2Math::clamp(C + P2Settings::p2_linearSlop, -P2Settings::p2_maxLinearCorrection, 0.0);
+    const double impulse = -mass * C;
+    moveSweep(body, r, -impulse * u);
+    body.synchronizeTransform();
+    return error;
+}
 }  // namespace
 
 void P2PulleyJointDef::initialize(P2Body* bA, P2Body* bB, const P2Vec2& gaA, const P2Vec2& gaB,
@@ -92,24 +137,9 @@ void P2PulleyJoint::initVelocityConstraints(const P2TimeStep& step) {
     const double length2 = normalizeRope(m_u2);
 
     const double C = m_constant - length1 - m_ratio * length2;
-    if (C > 0.0) {
-        m_state = e_inactiveLimit;
-        m_impulse = 0.0;
-    } else {
-        m_state = e_atUpperLimit;
-    }
-    if (length1 < m_maxLength1) {
-        m_limitState1 = e_inactiveLimit;
-        m_limitImpulse1 = 0.0;
-    } else {
-        m_limitState1 = e_atUpperLimit;
-    }
-    if (length2 < m_maxLength2) {
-        m_limitState2 = e_inactiveLimit;
-        m_limitImpulse2 = 0.0;
-    } else {
-        m_limitState2 = e_atUpperLimit;
-    }
+    m_state = ropeState(C > 0.0, m_impulse);
+    m_limitState1 = ropeState(length1 < m_maxLength1, m_limitImpulse1);
+    m_limitState2 = ropeState(length2 < m_maxLength2, m_limitImpulse2);
 
     const double crA = cross(rA, m_u1);
     const double crB = cross(rB, m_u2);
@@ -126,12 +156,8 @@ void P2PulleyJoint::initVelocityConstraints(const P2TimeStep& step) {
         m_impulse *= step.dtRatio;
         m_limitImpulse1 *= step.dtRatio;
         m_limitImpulse2 *= step.dtRatio;
-        const P2Vec2 PA = -(m_impulse + m_limitImpulse1) * m_u1;
-        const P2Vec2 PB = (-m_ratio * m_impulse - m_limitImpulse2) * m_u2;
-        a.m_linearVelocity.add(a.m_invMass * PA);
-        a.m_angularVelocity += a.m_invI * cross(rA, PA);
-        b.m_linearVelocity.add(b.m_invMass * PB);
-        b.m_angularVelocity += b.m_invI * cross(rB, PB);
+        pushBody(a, rA, -(m_impulse + m_limitImpulse1) * m_u1);
+        pushBody(b, rB, (-m_ratio * m_impulse - m_limitImpulse2) * m_u2);
     } else {
         m_impulse = 0.0;
         m_limitImpulse1 = 0.0;
@@ -150,33 +176,11 @@ void P2PulleyJoint::solveVelocityConstraints(const P2TimeStep&) {
         const double old = m_impulse;
         m_impulse = P2Math::max(0.0, old + impulse);
         impulse = m_impulse - old;
-        const P2Vec2 PA = -impulse * m_u1;
-        const P2Vec2 PB = -m_ratio * impulse * m_u2;
-        a.m_linearVelocity.add(a.m_invMass * PA);
-        a.m_angularVelocity += a.m_invI * cross(rA, PA);
-        b.m_linearVelocity.add(b.m_invMass * PB);
-        b.m_angularVelocity += b.m_invI * cross(rB, PB);
+        pushBody(a, rA, -impulse * m_u1);
+        pushBody(b, rB, -m_ratio * impulse * m_u2);
     }
-    if (m_limitState1 == e_atUpperLimit) {
-        const double Cdot = -dot(m_u1, anchorVelocity(a, rA));
-        double impulse = -m_limitMass1 * Cdot;
-        const double old = m_limitImpulse1;
-        m_limitImpulse1 = P2Math::max(0.0, old + impulse);
-        impulse = m_limitImpulse1 - old;
-        const P2Vec2 PA = -impulse * m_u1;
-        a.m_linearVelocity.add(a.m_invMass * PA);
-        a.m_angularVelocity += a.m_invI * cross(rA, PA);
-    }
-    if (m_limitState2 == e_atUpperLimit) {
-        const double Cdot = -dot(m_u2, anchorVelocity(b, rB));
-        double impulse = -m_limitMass2 * Cdot;
-        const double old = m_limitImpulse2;
-        m_limitImpulse2 = P2Math::max(0.0, old + impulse);
-        impulse = m_limitImpulse2 - old;
-        const P2Vec2 PB = -impulse * m_u2;
-        b.m_linearVelocity.add(b.m_invMass * PB);
-        b.m_angularVelocity += b.m_invI * cross(rB, PB);
-    }
+    if (m_limitState1 == e_atUpperLimit) solveSideLimit(a, rA, m_u1, m_limitMass1, m_limitImpulse1);
+    if (m_limitState2 == e_atUpperLimit) solveSideLimit(b, rB, m_u2, m_limitMass2, m_limitImpulse2);
 }
 
 bool P2PulleyJoint::solvePositionConstraints(double) {
@@ -197,40 +201,18 @@ bool P2PulleyJoint::solvePositionConstraints(double) {
         linearError = P2Math::max(linearError, -C);
         C = P2Math::clamp(C + slop, -maxCorrection, 0.0);
         const double impulse = -m_pulleyMass * C;
-        const P2Vec2 PA = -impulse * m_u1;
-        const P2Vec2 PB = -m_ratio * impulse * m_u2;
-        a.m_sweep.c.add(a.m_invMass * PA);
-        a.m_sweep.a += a.m_invI * cross(rA, PA);
-        b.m_sweep.c.add(b.m_invMass * PB);
-        b.m_sweep.a += b.m_invI * cross(rB, PB);
+        moveSweep(a, rA, -impulse * m_u1);
+        moveSweep(b, rB, -m_ratio * impulse * m_u2);
         a.synchronizeTransform();
         b.synchronizeTransform();
     }
     if (m_limitState1 == e_atUpperLimit) {
-        const P2Vec2 rA = anchorOffset(a, m_localAnchor1);
-        m_u1 = a.m_sweep.c + rA - sA;
-        const double length1 = normalizeRope(m_u1);
-        double C = m_maxLength1 - length1;
-        linearError = P2Math::max(linearError, -C);
-        C = P2Math::clamp(C + slop, -maxCorrection, 0.0);
-        const double impulse = -m_limitMass1 * C;
-        const P2Vec2 PA = -impulse * m_u1;
-        a.m_sweep.c.add(a.m_invMass * PA);
-        a.m_sweep.a += a.m_invI * cross(rA, PA);
-        a.synchronizeTransform();
+        linearError = P2Math::max(linearError,
+                                  correctSideLength(a, m_localAnchor1, sA, m_u1, m_maxLength1, m_limitMass1));
     }
     if (m_limitState2 == e_atUpperLimit) {
-        const P2Vec2 rB = anchorOffset(b, m_localAnchor2);
-        m_u2 = b.m_sweep.c + rB - sB;
-        const double length2 = normalizeRope(m_u2);
-        double C = m_maxLength2 - length2;
-        linearError = P2Math::max(linearError, -C);
-        C = P2Math::clamp(C + slop, -maxCorrection, 0.0);
-        const double impulse = -m_limitMass2 * C;
-        const P2Vec2 PB = -impulse * m_u2;
-        b.m_sweep.c.add(b.m_invMass * PB);
-        b.m_sweep.a += b.m_invI * cross(rB, PB);
-        b.synchronizeTransform();
+        linearError = P2Math::max(linearError,
+                                  correctSideLength(b, m_localAnchor2, sB, m_u2, m_maxLength2, m_limitMass2));
     }
     return linearError < P2Settings::p2_linearSlop;
 }
