@@ -16,7 +16,9 @@ int P2DynamicTreeNode::currentID = 0;
 class P2DynamicTreeWalk {
 public:
     explicit P2DynamicTreeWalk(const P2DynamicTree& tree)
-        : m_tree(tree), m_ownsSpill(!tree.m_walkSpillInUse), m_spill(m_ownsSpill ? tree.m_walkSpill : m_local) {
+        : m_tree(tree),
+          m_ownsSpill(!tree.m_walkSpillInUse),
+          m_spill(m_ownsSpill ? tree.m_walkSpill : m_local) {
         if (m_ownsSpill) tree.m_walkSpillInUse = true;
         m_spill.clear();
     }
@@ -137,19 +139,19 @@ void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const {
 }
 
 void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
-    if (m_root == nullptr) return;
+    if (m_root == nullptr || !m_root->aabb.testOverlap(aabb)) return;
+    // Only overlapping nodes go on the stack: the leaves are reported in the same order as
+    // when every child is pushed and tested on leaving it, with fewer stack moves.
     P2DynamicTreeWalk stack(*this);
     stack.push(m_root);
     while (!stack.empty()) {
         P2DynamicTreeNode* node = stack.pop();
-        if (node->aabb.testOverlap(aabb)) {
-            if (node->isLeaf()) {
-                if (!callback(node)) return;
-            } else {
-                stack.push(node->child1);
-                stack.push(node->child2);
-            }
+        if (node->isLeaf()) {
+            if (!callback(node)) return;
+            continue;
         }
+        if (node->child1->aabb.testOverlap(aabb)) stack.push(node->child1);
+        if (node->child2->aabb.testOverlap(aabb)) stack.push(node->child2);
     }
 }
 

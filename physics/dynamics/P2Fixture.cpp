@@ -1,5 +1,7 @@
 #include "physics/dynamics/P2Fixture.h"
 
+#include <cstring>
+
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2Shape.h"
@@ -89,10 +91,16 @@ void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transfor
                             const P2Transform& transform2) {
     if (m_proxy == nullptr) return;
     P2AABB aabb1;
-    P2AABB aabb2;
-    m_shape->computeAABB(aabb1, transform1);
-    m_shape->computeAABB(aabb2, transform2);
-    m_aabb.combine(aabb1, aabb2);
+    // Compared bit for bit: only the very same transform is sure to give the very same box.
+    if (m_hasEndBox && std::memcmp(&transform1, &m_endTransform, sizeof(P2Transform)) == 0) {
+        aabb1 = m_endBox;
+    } else {
+        m_shape->computeAABB(aabb1, transform1);
+    }
+    m_shape->computeAABB(m_endBox, transform2);
+    m_endTransform = transform2;
+    m_hasEndBox = true;
+    m_aabb.combine(aabb1, m_endBox);
     const P2Vec2 displacement = transform2.position - transform1.position;
     broadPhase.moveProxy(m_proxy, m_aabb, displacement);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "physics/collision/P2AABB.h"
+#include "physics/common/math/P2Transform.h"
 #include "physics/dynamics/P2FilterData.h"
 
 namespace physics {
@@ -37,6 +38,11 @@ public:
     P2UserData* m_userData = nullptr;
     /// Collision group; -1000 stands for the body's group.
     int groupID = 3;
+    /// Box of the shape at m_endTransform, the transform the last synchronize ended at: the
+    /// next step's sweep usually starts there, so that box need not be computed again.
+    P2AABB m_endBox;
+    P2Transform m_endTransform;
+    bool m_hasEndBox = false;
 
     P2Fixture();
     ~P2Fixture();

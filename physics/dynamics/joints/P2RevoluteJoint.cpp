@@ -61,8 +61,10 @@ void P2RevoluteJoint::setMotorSpeed(double speed) {
 void P2RevoluteJoint::initVelocityConstraints(const P2TimeStep& step) {
     P2Body& a = *m_bodyA;
     P2Body& b = *m_bodyB;
-    const P2Vec2 rA = anchorOffset(a, m_localAnchor1);
-    const P2Vec2 rB = anchorOffset(b, m_localAnchor2);
+    m_rA = anchorOffset(a, m_localAnchor1);
+    m_rB = anchorOffset(b, m_localAnchor2);
+    const P2Vec2& rA = m_rA;
+    const P2Vec2& rB = m_rB;
     pointAngleMass(m_mass, a, b, rA, rB);
     m_motorMass = invertPositive(a.m_invI + b.m_invI);
     if (!m_enableMotor) m_motorImpulse = 0.0;
@@ -93,8 +95,9 @@ void P2RevoluteJoint::solveVelocityConstraints(const P2TimeStep& step) {
         a.m_angularVelocity -= iA * impulse;
         b.m_angularVelocity += iB * impulse;
     }
-    const P2Vec2 rA = anchorOffset(a, m_localAnchor1);
-    const P2Vec2 rB = anchorOffset(b, m_localAnchor2);
+    // The bodies do not move during the velocity passes: the offsets of the step's start hold.
+    const P2Vec2& rA = m_rA;
+    const P2Vec2& rB = m_rB;
     const P2Vec2 Cdot1 = anchorVelocity(b, rB) - anchorVelocity(a, rA);
     if (m_enableLimit && m_limitState != e_inactiveLimit) {
         const double Cdot2 = b.m_angularVelocity - a.m_angularVelocity;
@@ -104,8 +107,7 @@ void P2RevoluteJoint::solveVelocityConstraints(const P2TimeStep& step) {
             m_impulse.add(impulse);
         } else {
             const double newImpulse = m_impulse.z + impulse.z;
-            const bool pushesPastLimit =
-                m_limitState == e_atLowerLimit ? newImpulse < 0.0 : newImpulse > 0.0;
+            const bool pushesPastLimit = m_limitState == e_atLowerLimit ? newImpulse < 0.0 : newImpulse > 0.0;
             if (pushesPastLimit) {
                 P2Vec2 reduced;
                 m_mass.solve22(reduced, -Cdot1.x, -Cdot1.y);

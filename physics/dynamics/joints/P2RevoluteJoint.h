@@ -48,6 +48,9 @@ public:
     double m_lowerAngle = 0.0;
     double m_upperAngle = 0.0;
     int m_limitState = e_inactiveLimit;
+    /// Anchor offsets from the centres of mass at the step's start (world orientation).
+    P2Vec2 m_rA;
+    P2Vec2 m_rB;
 
     explicit P2RevoluteJoint(const P2RevoluteJointDef& def);
 
