@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/app/WindowSettings.h"

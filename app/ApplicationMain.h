@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace platform {
 class Application;

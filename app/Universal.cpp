@@ -2,6 +2,7 @@
 
 #include "app/ApplicationMain.h"
 #include "core/Closure.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScreenSetup.h"
 #include "game/MyAssets.h"

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Class.h"
 #include "core/Closure.h"
 
 namespace core {
@@ -234,12 +235,6 @@ private:
 };
 
 }  // namespace core
-
-/// Declares the registry hooks inside a registered class's body; leaves the access public.
-#define VOSTRIK_CLASS(T)                                                 \
-public:                                                                  \
-    static ::core::ClassInfo& staticClass();                             \
-    const ::core::ClassInfo* classInfo() const override { return &staticClass(); }
 
 /// Registers class T under a dotted name with its base's dotted name ("" for none), followed by
 /// the body that describes it through `c` (a `core::ClassBuilder<T>&`). Use in T's namespace.

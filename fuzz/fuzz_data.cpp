@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetLoader.h"

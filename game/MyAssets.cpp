@@ -1,6 +1,7 @@
 #include "game/MyAssets.h"
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/io/AssetList.h"
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Registry.h"
 #include "platform/app/Application.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/fonts/Label.h"

@@ -1,4 +1,5 @@
 #include "engine/behavior/Attribute.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,6 +1,7 @@
 #include "engine/behavior/Behavior.h"
 
 #include "core/Log.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

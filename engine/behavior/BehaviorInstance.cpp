@@ -1,4 +1,5 @@
 #include "engine/behavior/BehaviorInstance.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

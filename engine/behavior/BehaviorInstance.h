@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "core/StrMap.h"
 
 namespace plindex {

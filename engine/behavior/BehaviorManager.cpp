@@ -1,6 +1,7 @@
 #include "engine/behavior/BehaviorManager.h"
 
 #include "core/Log.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/Array.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "core/StrMap.h"
 
 namespace plindex {

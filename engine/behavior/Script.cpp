@@ -1,5 +1,6 @@
 #include "engine/behavior/Script.h"
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 

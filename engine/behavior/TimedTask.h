@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace plindex {
 

@@ -7,6 +7,7 @@
 #include "core/Closure.h"
 #include "core/Listeners.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/core/EventMaster.h"
 #include "engine/core/ProjectSettings.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/IntMap.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "engine/core/ActorTables.h"
 #include "engine/core/EngineListenerLists.h"
 #include "engine/core/JointTable.h"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Array.h"
+#include "core/Closure.h"
 #include "core/Log.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"

@@ -1,6 +1,7 @@
 // Full screen and the post-processing passes.
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/shaders/PostProcess.h"

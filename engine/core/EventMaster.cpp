@@ -1,6 +1,7 @@
 #include "engine/core/EventMaster.h"
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/core/PlindexEvent.h"
 
 namespace plindex {

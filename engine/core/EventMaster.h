@@ -1,6 +1,6 @@
 #pragma once
 #include "core/IntMap.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/core/PlindexEvent.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/IntMap.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "engine/core/ObjectTable.h"
 
 namespace core {

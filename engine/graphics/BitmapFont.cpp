@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/io/DataParse.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/BitmapData.h"

@@ -1,5 +1,6 @@
 #include "engine/graphics/BitmapWrapper.h"
 
+#include "core/Registry.h"
 #include "platform/display/Bitmap.h"
 
 namespace plindex {

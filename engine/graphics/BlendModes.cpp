@@ -1,5 +1,6 @@
 #include "engine/graphics/BlendModes.h"
 
+#include "core/Registry.h"
 #include "core/StrMap.h"
 
 namespace plindex {

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "platform/display/BlendMode.h"
 
 namespace plindex {

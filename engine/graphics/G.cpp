@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/fonts/BitmapFont.h"

@@ -2,7 +2,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace platform {
 class BitmapData;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/Object.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "core/Value.h"
 
 namespace plindex {

@@ -7,6 +7,7 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/input/InputLink.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/Object.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "core/Value.h"
 
 namespace core {

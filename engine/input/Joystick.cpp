@@ -6,6 +6,7 @@
 
 #include "core/IntMap.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputLink.h"
 #include "platform/display/Bitmap.h"

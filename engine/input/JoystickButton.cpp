@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/input/Key.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/io/AbstractReader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Registry.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/actor/ActorType.h"

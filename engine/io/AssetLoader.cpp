@@ -1,4 +1,5 @@
 #include "engine/io/AssetLoader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,5 +1,6 @@
 #include "engine/io/BackgroundReader.h"
 
+#include "core/Registry.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/background/ColorBackground.h"
 #include "engine/models/background/GradientBackground.h"

@@ -1,5 +1,6 @@
 #include "engine/io/BehaviorReader.h"
 
+#include "core/Registry.h"
 #include "engine/behavior/Attribute.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/DataParse.h"

@@ -1,6 +1,7 @@
 #include "engine/io/Data.h"
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/AbstractReader.h"

@@ -6,7 +6,7 @@
 
 #include "core/Array.h"
 #include "core/IntMap.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "core/StrMap.h"
 #include "platform/xml/XmlElement.h"
 

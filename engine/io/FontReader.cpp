@@ -1,5 +1,6 @@
 #include "engine/io/FontReader.h"
 
+#include "core/Registry.h"
 #include "engine/models/Font.h"
 
 namespace plindex {

@@ -1,5 +1,6 @@
 #include "engine/io/SoundReader.h"
 
+#include "core/Registry.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/Sound.h"
 #include "platform/xml/XmlElement.h"

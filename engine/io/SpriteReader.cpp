@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/actor/Animation.h"

@@ -1,5 +1,6 @@
 #include "engine/io/TilesetReader.h"
 
+#include "core/Registry.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/AutotileFormat.h"

@@ -1,4 +1,5 @@
 #include "engine/models/CollisionGroupDef.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,6 +1,7 @@
 #include "engine/models/Font.h"
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/Value.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/fonts/BitmapFont.h"

@@ -5,6 +5,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/io/DataParse.h"

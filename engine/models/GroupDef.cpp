@@ -1,4 +1,5 @@
 #include "engine/models/GroupDef.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

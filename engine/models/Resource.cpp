@@ -1,5 +1,6 @@
 #include "engine/models/Resource.h"
 
+#include "core/Registry.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"
 

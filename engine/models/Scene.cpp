@@ -1,4 +1,5 @@
 #include "engine/models/Scene.h"
+#include "core/Registry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/models/scene/SceneRecords.h"
 

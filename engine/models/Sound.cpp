@@ -2,6 +2,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/SoundChannel.h"
 #include "platform/assets/AssetLibrary.h"

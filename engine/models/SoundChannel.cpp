@@ -1,6 +1,7 @@
 #include "engine/models/SoundChannel.h"
 
 #include "core/Closure.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/Sound.h"
 #include "platform/audio/AudioChannel.h"

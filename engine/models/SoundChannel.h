@@ -1,7 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace platform {
 class AudioChannel;

@@ -1,5 +1,6 @@
 #include "engine/utils/ARGB.h"
 
+#include "core/Registry.h"
 #include "engine/utils/ColorChannels.h"
 
 namespace plindex {

@@ -1,6 +1,7 @@
 #include "engine/utils/ColorDeficiencyTypes.h"
 
 #include "core/Array.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace plindex {
 

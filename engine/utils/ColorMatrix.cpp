@@ -3,9 +3,21 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/utils/ARGB.h"
 #include "engine/utils/ColorDeficiencyTypes.h"
 #include "engine/utils/Utils.h"
+
+namespace core {
+/// Members that return the matrix itself give the shared matrix when reached by name.
+template <>
+struct Conv<plindex::ColorMatrix> {
+    static Value to(const plindex::ColorMatrix& m) {
+        Ref<const Object> self = m.weak_from_this().lock();
+        return self ? Value(std::const_pointer_cast<Object>(self)) : Value();
+    }
+};
+}  // namespace core
 
 namespace plindex {
 
@@ -533,8 +545,3 @@ VOSTRIK_REGISTER(ColorMatrix, "com.plindex.utils.ColorMatrix", "") {
 }
 
 }  // namespace plindex
-
-core::Value core::Conv<plindex::ColorMatrix>::to(const plindex::ColorMatrix& m) {
-    core::Ref<const core::Object> self = m.weak_from_this().lock();
-    return self ? core::Value(std::const_pointer_cast<core::Object>(self)) : core::Value();
-}

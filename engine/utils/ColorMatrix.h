@@ -2,7 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace core {
 class Array;
@@ -120,11 +121,3 @@ private:
 };
 
 }  // namespace plindex
-
-namespace core {
-/// Members that return the matrix itself give the shared matrix when reached by name.
-template <>
-struct Conv<plindex::ColorMatrix> {
-    static Value to(const plindex::ColorMatrix& m);
-};
-}  // namespace core

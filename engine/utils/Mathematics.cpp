@@ -1,4 +1,5 @@
 #include "engine/utils/Mathematics.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace plindex {
 

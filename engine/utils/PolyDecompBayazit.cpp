@@ -6,6 +6,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "platform/geom/Point.h"
 
 namespace plindex {

@@ -2,7 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace platform {
 class Point;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "core/StrMap.h"
 #include "platform/geom/Point.h"
 #include "platform/audio/SoundTransform.h"

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace core {
 class Array;

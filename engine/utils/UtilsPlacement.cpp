@@ -1,6 +1,7 @@
 // Utils: object placement, the camera point, display-list helpers and the global volume and pan.
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/utils/Utils.h"
 #include "platform/audio/SoundTransform.h"
 #include "platform/display/DisplayObjectContainer.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/Registry.h"
 #include "platform/app/Application.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"

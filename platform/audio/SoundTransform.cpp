@@ -1,4 +1,5 @@
 #include "platform/audio/SoundTransform.h"
+#include "core/Registry.h"
 
 namespace platform {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Registry.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/RenderList.h"
 

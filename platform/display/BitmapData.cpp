@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/assets/PngImage.h"
 #include "platform/display/Bitmap.h"

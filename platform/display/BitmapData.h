@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "platform/display/BlendMode.h"
 
 namespace platform {

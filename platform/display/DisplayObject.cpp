@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Event.h"

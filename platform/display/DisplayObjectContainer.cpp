@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/display/Event.h"
 #include "platform/display/RenderList.h"

@@ -1,4 +1,5 @@
 #include "platform/display/Event.h"
+#include "core/Registry.h"
 
 namespace platform {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Closure.h"
+#include "core/Registry.h"
 #include "platform/display/Event.h"
 
 namespace platform {

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace platform {
 

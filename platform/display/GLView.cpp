@@ -1,5 +1,6 @@
 #include "platform/display/GLView.h"
 
+#include "core/Registry.h"
 #include "platform/display/RenderList.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Registry.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Tilesheet.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "platform/display/RenderList.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"

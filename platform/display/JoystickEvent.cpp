@@ -1,6 +1,7 @@
 #include "platform/display/JoystickEvent.h"
 
 #include "core/Array.h"
+#include "core/Registry.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 #include "platform/display/Keyboard.h"
+#include "core/Registry.h"
 
 #include <cstdio>
 

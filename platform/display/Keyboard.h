@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace platform {
 

@@ -1,4 +1,5 @@
 #include "platform/display/KeyboardEvent.h"
+#include "core/Registry.h"
 
 namespace platform {
 

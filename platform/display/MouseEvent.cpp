@@ -1,4 +1,5 @@
 #include "platform/display/MouseEvent.h"
+#include "core/Registry.h"
 
 namespace platform {
 

@@ -1,5 +1,6 @@
 #include "platform/display/Sprite.h"
 
+#include "core/Registry.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/RenderList.h"
 

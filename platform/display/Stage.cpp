@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Registry.h"
 #include "platform/app/Backend.h"
 #include "platform/display/Event.h"
 #include "platform/display/InputEvent.h"

@@ -1,6 +1,7 @@
 #include "platform/display/Tilesheet.h"
 
 #include "core/Fatal.h"
+#include "core/Registry.h"
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace platform {
 

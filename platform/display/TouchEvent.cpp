@@ -1,4 +1,5 @@
 #include "platform/display/TouchEvent.h"
+#include "core/Registry.h"
 
 namespace platform {
 

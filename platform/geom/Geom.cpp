@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/Registry.h"
 #include "core/Value.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace platform {
 

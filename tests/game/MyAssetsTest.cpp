@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/input/Input.h"
 #include "game/MyAssets.h"

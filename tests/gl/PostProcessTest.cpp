@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/shaders/BloomShader.h"

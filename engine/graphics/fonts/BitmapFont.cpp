@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/io/DataParse.h"
 #include "platform/display/BitmapData.h"

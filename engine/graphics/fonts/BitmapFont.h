@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 #include "engine/graphics/fonts/FontSymbol.h"
 
 namespace platform {

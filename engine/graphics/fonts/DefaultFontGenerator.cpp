@@ -1,5 +1,6 @@
 #include "engine/graphics/fonts/DefaultFontGenerator.h"
 
+#include "core/Registry.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "platform/display/BitmapData.h"
 

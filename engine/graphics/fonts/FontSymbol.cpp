@@ -1,4 +1,5 @@
 #include "engine/graphics/fonts/FontSymbol.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

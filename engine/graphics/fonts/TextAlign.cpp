@@ -1,4 +1,5 @@
 #include "engine/graphics/fonts/TextAlign.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace plindex {
 

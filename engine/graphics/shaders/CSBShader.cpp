@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/CSBShader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/ExternalShader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/GrayscaleShader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/HueShader.h"
+#include "core/Registry.h"
 
 #include <numbers>
 

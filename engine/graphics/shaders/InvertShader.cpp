@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/InvertShader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

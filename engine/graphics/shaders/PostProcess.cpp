@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/shaders/Shader.h"

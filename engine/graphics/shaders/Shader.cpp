@@ -2,6 +2,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/StrMap.h"
 #include "platform/gl/GLPass.h"
 

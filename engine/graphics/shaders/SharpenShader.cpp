@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/SharpenShader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,4 +1,5 @@
 #include "engine/graphics/shaders/TintShader.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

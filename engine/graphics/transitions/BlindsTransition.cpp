@@ -1,6 +1,7 @@
 #include "engine/graphics/transitions/BlindsTransition.h"
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/geom/Rectangle.h"

@@ -1,5 +1,6 @@
 #include "engine/graphics/transitions/CrossfadeTransition.h"
 
+#include "core/Registry.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"

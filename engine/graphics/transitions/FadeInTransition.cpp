@@ -1,5 +1,6 @@
 #include "engine/graphics/transitions/FadeInTransition.h"
 
+#include "core/Registry.h"
 #include "platform/display/Shape.h"
 
 namespace plindex {

@@ -1,5 +1,6 @@
 #include "engine/graphics/transitions/FadeOutTransition.h"
 
+#include "core/Registry.h"
 #include "platform/display/Shape.h"
 
 namespace plindex {

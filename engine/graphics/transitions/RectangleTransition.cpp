@@ -1,6 +1,7 @@
 #include "engine/graphics/transitions/RectangleTransition.h"
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"

@@ -1,4 +1,5 @@
 #include "engine/graphics/transitions/Transition.h"
+#include "core/Registry.h"
 
 #include "core/Closure.h"
 #include "engine/core/Engine.h"

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace platform {
 class BitmapData;

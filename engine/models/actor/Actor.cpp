@@ -1,4 +1,5 @@
 #include "engine/models/actor/Actor.h"
+#include "core/Registry.h"
 
 #include <cmath>
 #include <unordered_set>

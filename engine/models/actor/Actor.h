@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Array.h"
+#include "core/Class.h"
 #include "core/IntMap.h"
 #include "core/StrMap.h"
 #include "engine/models/actor/Animation.h"

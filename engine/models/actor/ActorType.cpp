@@ -1,5 +1,6 @@
 #include "engine/models/actor/ActorType.h"
 
+#include "core/Registry.h"
 #include "engine/io/Data.h"
 
 namespace plindex {

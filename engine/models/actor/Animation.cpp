@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"

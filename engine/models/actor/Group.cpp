@@ -1,4 +1,5 @@
 #include "engine/models/actor/Group.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,6 +1,7 @@
 #include "engine/models/actor/Sprite.h"
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/models/actor/Animation.h"
 
 namespace plindex {

@@ -1,5 +1,6 @@
 #include "engine/models/background/ColorBackground.h"
 
+#include "core/Registry.h"
 #include "platform/display/Graphics.h"
 
 namespace plindex {

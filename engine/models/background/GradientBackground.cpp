@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Registry.h"
 #include "platform/display/Graphics.h"
 #include "platform/geom/Matrix.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "platform/display/BitmapData.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Value.h"
 #include "engine/models/Background.h"
 #include "engine/models/Resource.h"
 

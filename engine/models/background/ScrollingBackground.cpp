@@ -1,4 +1,5 @@
 #include "engine/models/background/ScrollingBackground.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

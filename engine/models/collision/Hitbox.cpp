@@ -1,5 +1,6 @@
 #include "engine/models/collision/Hitbox.h"
 
+#include "core/Registry.h"
 #include "platform/geom/Rectangle.h"
 
 namespace plindex {

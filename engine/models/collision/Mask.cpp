@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"

@@ -3,7 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
+#include "core/Value.h"
 
 namespace platform {
 class Point;

@@ -1,5 +1,6 @@
 #include "engine/models/scene/ActorInstance.h"
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/io/Data.h"

@@ -1,4 +1,5 @@
 #include "engine/models/scene/Autotile.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace plindex {
 

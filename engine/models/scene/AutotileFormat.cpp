@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/models/scene/Corners.h"
 
 namespace plindex {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace plindex {
 

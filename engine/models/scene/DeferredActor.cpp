@@ -1,5 +1,6 @@
 #include "engine/models/scene/DeferredActor.h"
 
+#include "core/Registry.h"
 #include "engine/models/actor/ActorType.h"
 
 namespace plindex {

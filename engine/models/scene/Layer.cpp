@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/BlendModes.h"
 #include "engine/models/scene/TileLayer.h"

@@ -1,5 +1,6 @@
 #include "engine/models/scene/SceneRecords.h"
 
+#include "core/Registry.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "platform/geom/Rectangle.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace physics {
 class P2Shape;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/IntMap.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace platform {
 class BitmapData;

@@ -1,4 +1,5 @@
 #include "engine/models/scene/TileLayer.h"
+#include "core/Registry.h"
 
 #include <algorithm>
 #include <cmath>

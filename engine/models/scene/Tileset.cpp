@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/io/DataParse.h"

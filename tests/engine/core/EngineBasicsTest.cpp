@@ -1,5 +1,6 @@
 // Unit conversions, the listener invokers' log positions, small members and sound completion.
 #include <algorithm>
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/models/scene/DeferredActor.h"
 #include "physics/common/math/P2Vec2.h"

@@ -2,6 +2,7 @@
 
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventMaster.h"
 #include "engine/core/NativeListener.h"

@@ -1,6 +1,7 @@
 // Scene switching through transitions, scene loading and clean-up of scenes with no content.
 #include <stdexcept>
 
+#include "core/Registry.h"
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/scene/Layer.h"

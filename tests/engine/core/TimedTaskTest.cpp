@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Closure.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/models/actor/Actor.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Registry.h"
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
 

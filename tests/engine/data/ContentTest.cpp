@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/AssetList.h"

@@ -1,5 +1,6 @@
 #include "engine/data/DataFixture.h"
 
+#include "core/Registry.h"
 #include "engine/io/AssetLoader.h"
 #include "engine/models/Font.h"
 #include "engine/models/actor/Animation.h"

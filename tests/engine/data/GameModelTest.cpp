@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/data/DataFixture.h"
 #include "engine/io/SpriteReader.h"
 #include "engine/models/Atlas.h"

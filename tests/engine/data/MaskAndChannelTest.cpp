@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/Sound.h"
 #include "engine/models/SoundChannel.h"

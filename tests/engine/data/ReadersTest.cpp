@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/behavior/Attribute.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorInstance.h"

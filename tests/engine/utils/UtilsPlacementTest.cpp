@@ -1,6 +1,7 @@
 // Utils: object placement, the camera point, display-list helpers, global volume and pan.
 #include <gtest/gtest.h>
 
+#include "core/Registry.h"
 #include "engine/utils/Utils.h"
 #include "platform/audio/SoundTransform.h"
 #include "platform/display/Shape.h"

@@ -1,4 +1,5 @@
 #include "engine/models/scene/layers/BackgroundLayer.h"
+#include "core/Registry.h"
 
 namespace plindex {
 

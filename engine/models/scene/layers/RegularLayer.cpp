@@ -1,4 +1,5 @@
 #include "engine/models/scene/layers/RegularLayer.h"
+#include "core/Registry.h"
 
 
 namespace plindex {
