@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/ScriptError.h"
 #include "core/Value.h"
@@ -118,14 +121,45 @@ struct FnTraits<R (C::*)(A...)> : MemberFnTraits<R, C, C, A...> {};
 template <class R, class C, class... A>
 struct FnTraits<R (C::*)(A...) const> : MemberFnTraits<R, C, const C, A...> {};
 
-/// One distinct address per function: the identity of a bound function.
-template <auto Fn>
-struct FnTag {
+template <class K>
+struct TypeTag {
     static inline const char id = 0;
 };
 }  // namespace detail
 
+/// The identity of a bound function: the type of its key and the key's bits. The key is the
+/// function or member-function pointer itself, or any small trivially copyable value chosen as
+/// the identity of a lambda (an enumerator, a number, a pointer).
+struct FnId {
+    const void* type = nullptr;
+    uintptr_t bits[2] = {0, 0};
+    bool operator==(const FnId&) const = default;
+    size_t hash() const { return std::hash<const void*>()(type) ^ (bits[0] * 31 + bits[1]); }
+};
+
+template <class K>
+    requires std::is_trivially_copyable_v<K> && (sizeof(K) <= 2 * sizeof(uintptr_t))
+FnId fnId(K key) {
+    FnId id;
+    id.type = &detail::TypeTag<K>::id;
+    std::memcpy(id.bits, &key, sizeof(K));
+    return id;
+}
+
 /// Calls a raw entry point with dynamic arguments.
 using Invoker = Value (*)(void* self, std::span<const Value> args);
+
+/// Values for a function's trailing parameters, used where a call by name passes null or nothing.
+class DefaultArgs {
+public:
+    /// `values` stand for the last `values.size()` of `arity` parameters.
+    DefaultArgs(size_t arity, std::vector<Value> values);
+    /// Calls `inv` with the arguments, defaults filled in.
+    Value call(Invoker inv, void* self, std::span<const Value> args) const;
+
+private:
+    size_t arity_;
+    std::vector<Value> values_;
+};
 
 }  // namespace core

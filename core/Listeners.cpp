@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -12,12 +13,17 @@ namespace core {
 void invokeListenerList(const Value& listeners, std::span<const Value> args, const char* source, int line) {
     Array* list = listeners.array();
     if (!list) return;
-    // Event arguments plus the list itself; at most five event arguments in any engine list.
-    std::array<Value, 8> callArgs;
-    size_t n = std::min(args.size(), callArgs.size() - 1);
-    for (size_t k = 0; k < n; ++k) callArgs[k] = args[k];
-    callArgs[n] = listeners;
-    std::span<const Value> passed(callArgs.data(), n + 1);
+    // Event arguments plus the list itself: on the stack for the usual few, else on the heap.
+    std::array<Value, 8> small;
+    std::vector<Value> large;
+    std::span<Value> callArgs = small;
+    if (args.size() + 1 > small.size()) {
+        large.resize(args.size() + 1);
+        callArgs = large;
+    }
+    std::copy(args.begin(), args.end(), callArgs.begin());
+    callArgs[args.size()] = listeners;
+    std::span<const Value> passed(callArgs.data(), args.size() + 1);
 
     int i = 0;
     while (i < list->length()) {

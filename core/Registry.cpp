@@ -16,7 +16,7 @@ struct Pending {
 
 struct State {
     std::vector<Pending> pending;
-    std::unordered_map<std::string, ClassInfo*> byName;
+    std::unordered_map<std::string, ClassInfo*, NameHash, std::equal_to<>> byName;
     bool booted = false;
     bool booting = false;
 };
@@ -28,9 +28,8 @@ State& state() {
 }  // namespace
 
 const Member* ClassInfo::findMember(std::string_view n, Access a) const {
-    std::string key(n);
     for (const ClassInfo* c = this; c; c = c->base) {
-        auto it = c->memberIndex.find(key);
+        auto it = c->memberIndex.find(n);
         if (it == c->memberIndex.end()) continue;
         const Member& m = c->members[it->second];
         if (m.type == Member::Type::Property && a != Access::Property) continue;
@@ -40,7 +39,7 @@ const Member* ClassInfo::findMember(std::string_view n, Access a) const {
 }
 
 const Member* ClassInfo::findStatic(std::string_view n) const {
-    auto it = staticIndex.find(std::string(n));
+    auto it = staticIndex.find(n);
     return it == staticIndex.end() ? nullptr : &statics[it->second];
 }
 
@@ -110,8 +109,16 @@ void Registry::resetStatics() {
 const ClassInfo* Registry::find(std::string_view name) {
     boot();
     auto& m = state().byName;
-    auto it = m.find(std::string(name));
+    auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> Registry::all() {
+    boot();
+    std::vector<const ClassInfo*> out;
+    for (auto& [name, info] : state().byName) out.push_back(info);
+    std::sort(out.begin(), out.end(), [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
+    return out;
 }
 
 Ref<Object> Registry::create(std::string_view name, std::span<const Value> args) {
@@ -121,12 +128,14 @@ Ref<Object> Registry::create(std::string_view name, std::span<const Value> args)
 }
 
 namespace {
-Value readMember(Object& obj, const Member& m) {
-    if (m.type == Member::Type::Method) {
-        void* target = m.adjust ? m.adjust(&obj) : nullptr;
-        return Value(Closure::fromInvoker(obj.shared_from_this(), target, m.fnKey, m.invoker));
-    }
-    return m.get(&obj);
+Value boundMethod(Object& obj, const Member& m) {
+    void* target = m.adjust ? m.adjust(&obj) : nullptr;
+    return Value(Closure::fromInvoker(obj.shared_from_this(), target, m.id, m.invoker, m.defaults.get()));
+}
+
+// Kept small so that field reads, the hot case, inline into their callers.
+inline Value readMember(Object& obj, const Member& m) {
+    return m.type == Member::Type::Method ? boundMethod(obj, m) : m.get(&obj);
 }
 }  // namespace
 
@@ -166,7 +175,7 @@ Value Registry::getStatic(std::string_view cls, std::string_view name, bool* fou
     if (found) *found = m != nullptr;
     if (!m) return Value();
     if (m->type == Member::Type::Method)
-        return Value(Closure::fromInvoker(nullptr, nullptr, m->fnKey, m->invoker));
+        return Value(Closure::fromInvoker(nullptr, nullptr, m->id, m->invoker, m->defaults.get()));
     return m->get ? m->get(nullptr) : Value();
 }
 
@@ -197,6 +206,10 @@ const Member* MemberRef::resolve(const Object& obj) {
 Value MemberRef::get(Object& obj) {
     const Member* m = resolve(obj);
     return m ? readMember(obj, *m) : Value();
+}
+
+bool MemberRef::exists(const Object& obj) {
+    return resolve(obj) != nullptr;
 }
 
 void MemberRef::set(Object& obj, const Value& v) {

@@ -9,11 +9,9 @@
 
 #include "core/Class.h"
 #include "core/Closure.h"
+#include "core/MemberRef.h"
 
 namespace core {
-
-/// How a member is reached: plainly, or as a property (running its accessor functions).
-enum class Access : unsigned char { Plain, Property };
 
 /// One member of a registered class: a field (read and write with conversion), a method
 /// (called by name; read as a bound closure) or a property (answered only in property access).
@@ -26,14 +24,23 @@ struct Member {
     std::function<void(Object*, const Value&)> set;    ///< empty when not writable by name
     Invoker invoker = nullptr;                         ///< methods
     void* (*adjust)(Object*) = nullptr;                ///< Object* to the declaring class's pointer
-    const void* fnKey = nullptr;                       ///< identity of the method
+    FnId id;                                           ///< identity of the method
     int arity = 0;
     std::function<void()> restore;  ///< statics of a plain type: puts back the value they had at boot
+    std::shared_ptr<const DefaultArgs> defaults;       ///< values of left-out trailing arguments
 
     Value invoke(Object* self, std::span<const Value> args) const {
-        return invoker(self && adjust ? adjust(self) : nullptr, args);
+        void* target = self && adjust ? adjust(self) : nullptr;
+        return defaults ? defaults->call(invoker, target, args) : invoker(target, args);
     }
 };
+
+/// Text-keyed index that is searched with a `std::string_view` without making a `std::string`.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+using NameIndex = std::unordered_map<std::string, size_t, NameHash, std::equal_to<>>;
 
 /// The registry entry of one class.
 struct ClassInfo {
@@ -44,8 +51,8 @@ struct ClassInfo {
     std::function<void()> staticInit;
     std::vector<Member> members;  ///< instance members in declaration order
     std::vector<Member> statics;  ///< static fields and functions in declaration order
-    std::unordered_map<std::string, size_t> memberIndex;
-    std::unordered_map<std::string, size_t> staticIndex;
+    NameIndex memberIndex;
+    NameIndex staticIndex;
 
     /// An instance member of this class or, failing that, of its bases; properties only when
     /// the access is a property access.
@@ -79,9 +86,10 @@ public:
         m.get = [ptr](Object* o) { return ConvOf<F>::to(static_cast<T*>(o)->*ptr); };
         return add(std::move(m));
     }
-    /// A method called by name; reading it gives a closure bound to the object.
+    /// A method called by name; reading it gives a closure bound to the object. `defaults` are
+    /// the values of its last parameters, used where a caller passes null or leaves them out.
     template <auto Method>
-    ClassBuilder& method(const char* name) {
+    ClassBuilder& method(const char* name, std::initializer_list<Value> defaults = {}) {
         using Traits = detail::FnTraits<decltype(Method)>;
         using C = typename Traits::Class;
         Member m;
@@ -89,8 +97,9 @@ public:
         m.name = name;
         m.invoker = &Traits::template call<Method>;
         m.adjust = [](Object* o) -> void* { return static_cast<C*>(static_cast<T*>(o)); };
-        m.fnKey = &detail::FnTag<Method>::id;
+        m.id = fnId(Method);
         m.arity = int(Traits::arity);
+        setDefaults(m, defaults);
         return add(std::move(m));
     }
     /// A property answered only in property access, through accessor functions.
@@ -135,17 +144,27 @@ public:
         if (setter) m.set = [setter](Object*, const Value& v) { setter(v); };
         return addStatic(std::move(m));
     }
-    /// A static function called by name; reading it gives a closure bound to it.
+    /// A static function called by name; reading it gives a closure bound to it. `defaults` as
+    /// for `method`.
     template <auto Function>
-    ClassBuilder& staticMethod(const char* name) {
+    ClassBuilder& staticMethod(const char* name, std::initializer_list<Value> defaults = {}) {
         using Traits = detail::FnTraits<decltype(Function)>;
         Member m;
         m.type = Member::Type::Method;
         m.isStatic = true;
         m.name = name;
         m.invoker = &Traits::template call<Function>;
-        m.fnKey = &detail::FnTag<Function>::id;
+        m.id = fnId(Function);
         m.arity = int(Traits::arity);
+        setDefaults(m, defaults);
+        return addStatic(std::move(m));
+    }
+    /// A static that always reads the same value and cannot be written by name.
+    ClassBuilder& constant(const char* name, Value value) {
+        Member m;
+        m.isStatic = true;
+        m.name = name;
+        m.get = [value = std::move(value)](Object*) { return value; };
         return addStatic(std::move(m));
     }
     /// Creation by name from an argument array.
@@ -170,6 +189,10 @@ public:
     }
 
 private:
+    static void setDefaults(Member& m, std::initializer_list<Value> defaults) {
+        if (defaults.size())
+            m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
+    }
     ClassBuilder& add(Member m) {
         info_.memberIndex[m.name] = info_.members.size();
         info_.members.push_back(std::move(m));
@@ -190,6 +213,8 @@ public:
     static void boot();
     /// The class of that dotted name (booting first when needed), nullptr when unknown.
     static const ClassInfo* find(std::string_view name);
+    /// Every registered class, by dotted name.
+    static std::vector<const ClassInfo*> all();
     /// Creates an object by dotted name; nullptr when the class is unknown or has no factory.
     static Ref<Object> create(std::string_view name, std::span<const Value> args = {});
 
@@ -216,22 +241,6 @@ public:
 
     /// Adds a class description to run at boot (used by `VOSTRIK_REGISTER`).
     static void enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&));
-};
-
-/// A by-name member lookup cached on the class of the last object it served.
-class MemberRef {
-public:
-    explicit MemberRef(std::string name, Access a = Access::Plain) : name_(std::move(name)), access_(a) {}
-    Value get(Object& obj);
-    void set(Object& obj, const Value& v);
-    const std::string& name() const { return name_; }
-
-private:
-    const Member* resolve(const Object& obj);
-    std::string name_;
-    Access access_;
-    const ClassInfo* cls_ = nullptr;
-    const Member* member_ = nullptr;
 };
 
 }  // namespace core

@@ -204,30 +204,4 @@ std::string StrMap::toString() const {
     return s + "}";
 }
 
-Ref<Closure> Closure::make(Fn fn) {
-    auto c = std::shared_ptr<Closure>(new Closure());
-    c->fn_ = std::move(fn);
-    c->fnKey_ = c.get();
-    return c;
-}
-
-Ref<Closure> Closure::make(Ref<Object> self, const void* fnKey, Fn fn) {
-    auto c = std::shared_ptr<Closure>(new Closure());
-    c->selfKey_ = self.get();
-    c->self_ = std::move(self);
-    c->fnKey_ = fnKey;
-    c->fn_ = std::move(fn);
-    return c;
-}
-
-Ref<Closure> Closure::fromInvoker(Ref<Object> self, void* target, const void* fnKey, Invoker inv) {
-    auto c = std::shared_ptr<Closure>(new Closure());
-    c->selfKey_ = self.get();
-    c->self_ = std::move(self);
-    c->target_ = target;
-    c->fnKey_ = fnKey;
-    c->invoker_ = inv;
-    return c;
-}
-
 }  // namespace core

@@ -21,7 +21,7 @@ Tween& Tween::onUpdate(core::Value fn) {
 
 std::vector<std::string> Tween::properties() const {
     std::vector<std::string> out;
-    for (const Prop& p : props_) out.push_back(p.name);
+    for (const Prop& p : props_) out.push_back(p.member.name());
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MemberRef.h"
 #include "core/Value.h"
 
 namespace platform {
@@ -33,7 +34,7 @@ public:
 private:
     friend class Tweener;
     struct Prop {
-        std::string name;
+        core::MemberRef member;  ///< cached per target class, so updates look nothing up by name
         double from;
         double to;
     };

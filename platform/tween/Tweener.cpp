@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "core/Closure.h"
-#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
@@ -50,15 +49,14 @@ core::Ref<Tween> Tweener::to(const core::Ref<core::Object>& target, double durat
     t->duration_ = duration;
     t->start_ = now();
     for (const auto& [name, end] : endValues) {
-        if (!core::Registry::has(*target, name, core::Access::Property)) {
-            throw core::ScriptError("Cannot tween " + name + " of " + target->toString());
-        }
-        double from = core::Registry::get(*target, name, core::Access::Property).toFloat();
-        t->props_.push_back({name, from, end});
+        core::MemberRef member(name, core::Access::Property);
+        if (!member.exists(*target)) throw core::ScriptError("Cannot tween " + name + " of " + target->toString());
+        double from = member.get(*target).toFloat();
+        t->props_.push_back({std::move(member), from, end});
     }
     if (overwrite) {
         std::vector<std::string> names;
-        for (const auto& p : t->props_) names.push_back(p.name);
+        for (const auto& p : t->props_) names.push_back(p.member.name());
         stop(target.get(), names);
     }
     tweens_.push_back(t);
@@ -69,9 +67,9 @@ core::Ref<Tween> Tweener::to(const core::Ref<core::Object>& target, double durat
 void Tweener::write(Tween& t, double fraction) {
     // The end is written as given, so every curve lands exactly on it.
     const double k = fraction >= 1 ? 1 : (t.easing_ ? (*t.easing_)(fraction) : fraction);
-    for (const Tween::Prop& p : t.props_) {
+    for (Tween::Prop& p : t.props_) {
         double v = fraction >= 1 ? p.to : p.from + (p.to - p.from) * k;
-        core::Registry::set(*t.target_, p.name, core::Value(v), core::Access::Property);
+        p.member.set(*t.target_, core::Value(v));
     }
 }
 
@@ -116,7 +114,7 @@ void Tweener::stop(const core::Object* target, const std::vector<std::string>& p
     for (auto& t : tweens_) {
         if (t->finished_ || t->target_.get() != target) continue;
         std::erase_if(t->props_, [&](const Tween::Prop& p) {
-            return std::find(properties.begin(), properties.end(), p.name) != properties.end();
+            return std::find(properties.begin(), properties.end(), p.member.name()) != properties.end();
         });
         if (t->props_.empty()) finish(*t);
     }

@@ -53,6 +53,20 @@ TEST(Listeners, ArgumentsThenTheListItself) {
     EXPECT_EQ(seen[2], Value(f.list));
 }
 
+TEST(Listeners, EveryArgumentReachesTheListenerHoweverMany) {
+    for (int n : {0, 7, 8, 12}) {
+        Fixture f;
+        std::vector<Value> seen;
+        f.add("a", [&](std::span<const Value> args) { seen.assign(args.begin(), args.end()); });
+        std::vector<Value> args;
+        for (int i = 0; i < n; ++i) args.push_back(Value(i));
+        core::invokeListenerList(Value(f.list), args, "Engine", 1);
+        ASSERT_EQ(seen.size(), size_t(n) + 1) << n;
+        for (int i = 0; i < n; ++i) EXPECT_EQ(seen[size_t(i)], Value(i)) << n;
+        EXPECT_EQ(seen.back(), Value(f.list)) << n;
+    }
+}
+
 TEST(Listeners, SelfRemovalLetsTheNextOneRun) {
     Fixture f;
     Value a = f.add("a", [&](auto args) { args.back().array()->remove(f.list->get(0)); });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Array.h"
+#include "core/Listeners.h"
 #include "core/Registry.h"
 
 using core::Access;
@@ -16,6 +17,9 @@ class Animal : public core::Object {
     Animal(int legs, std::string name) : legs(legs), name(std::move(name)) {}
     virtual std::string speak() const { return "..."; }
     double add(double a, int b) { return a + b + legs; }
+    double scaled(double x, double factor, int offset) const { return x * factor + offset; }
+    int barks = 0;
+    void bark(int times) { barks += times; }
     int legs = 4;
     double weight = 1.5;
     bool tame = false;
@@ -24,6 +28,7 @@ class Animal : public core::Object {
     Value anything;
     static inline int COUNT = 0;
     static int twice(int x) { return 2 * x; }
+    static std::string greet(std::string who, std::string how) { return how + " " + who; }
 };
 
 class Dog : public Animal {
@@ -47,10 +52,15 @@ VOSTRIK_REGISTER(Animal, "test.zoo.Animal", "") {
         .field("anything", &Animal::anything)
         .method<&Animal::speak>("speak")
         .method<&Animal::add>("add")
+        .method<&Animal::scaled>("scaled", {2.0, 1})
+        .method<&Animal::bark>("bark")
         .property("heavy", [](Animal& a) { return Value(a.weight > 10); },
                   [](Animal& a, const Value& v) { a.weight = v.toBool() ? 20 : 1; })
         .staticField("COUNT", &Animal::COUNT)
         .staticMethod<&Animal::twice>("twice")
+        .staticMethod<&Animal::greet>("greet", {"hello"})
+        .constant("KINGDOM", "animalia")
+        .constant("EMPTY", Value(core::Array::make()))
         .staticInit([] { Animal::COUNT = 42; });
 }
 VOSTRIK_REGISTER(Dog, "test.zoo.Dog", "test.zoo.Animal") {
@@ -174,4 +184,100 @@ TEST(Registry, ObjectParameterOfTheWrongClassIsACastError) {
     EXPECT_EQ(f->call({Value()}), Value(-1));
     EXPECT_EQ(f->call({Value(std::make_shared<Dog>(3, "x"))}), Value(3));
     EXPECT_THROW(f->call({Value(std::make_shared<regtest::Stone>())}), core::CastError);
+}
+
+TEST(Registry, ConstantsReadTheSameValueAndCannotBeWritten) {
+    EXPECT_EQ(Registry::getStatic("test.zoo.Animal", "KINGDOM"), Value("animalia"));
+    EXPECT_THROW(Registry::setStatic("test.zoo.Animal", "KINGDOM", Value("plantae")), core::ScriptError);
+    EXPECT_EQ(Registry::getStatic("test.zoo.Animal", "KINGDOM"), Value("animalia"));
+    // An object constant is one shared object, so a change to it is seen on the next read.
+    Value a = Registry::getStatic("test.zoo.Animal", "EMPTY");
+    a.array()->push(Value(1));
+    EXPECT_EQ(Registry::getStatic("test.zoo.Animal", "EMPTY").array()->length(), 1);
+    a.array()->clear();
+}
+
+TEST(Registry, DefaultArgumentsFillMissingAndNullTrailingArguments) {
+    auto dog = std::make_shared<Dog>(4, "rex");
+    struct Case {
+        std::vector<Value> args;
+        double result;
+    } cases[] = {
+        {{Value(3)}, 7.0},                           // both defaults
+        {{Value(3), Value(10)}, 31.0},               // one given
+        {{Value(3), Value(), Value(5)}, 11.0},       // null takes its default
+        {{Value(3), Value(0), Value(0)}, 0.0},       // a given 0 is not a default
+        {{}, 1.0},                                   // a parameter without default reads null as 0
+        {{Value(1), Value(1), Value(1), Value(9)}, 2.0},  // extra arguments are ignored
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(Registry::call(*dog, "scaled", c.args), Value(c.result)) << c.args.size();
+        // The method read as a closure applies the same defaults.
+        EXPECT_EQ(Registry::get(*dog, "scaled").closure()->call(c.args), Value(c.result)) << c.args.size();
+    }
+    Value who[] = {Value("world")};
+    EXPECT_EQ(Registry::callStatic("test.zoo.Animal", "greet", who), Value("hello world"));
+    EXPECT_EQ(Registry::getStatic("test.zoo.Animal", "greet").closure()->call(who), Value("hello world"));
+    // More defaults than parameters is a registration error.
+    EXPECT_THROW(core::DefaultArgs(1, {Value(1), Value(2)}), std::logic_error);
+}
+
+TEST(Registry, ClosuresOfMethodsShareTheirIdentityHoweverMade) {
+    auto dog = std::make_shared<Dog>(4, "rex");
+    Value byName = Registry::get(*dog, "bark");
+    Value fromPointer(core::closure(dog.get(), &Animal::bark));
+    Value fromRef(core::closure(dog, &Animal::bark, core::Bind::Weak));
+    Value bound(core::Closure::bind<&Animal::bark>(dog));
+    for (const Value& v : {fromPointer, fromRef, bound}) {
+        EXPECT_EQ(v, byName);
+        EXPECT_EQ(v.hash(), byName.hash());
+    }
+    EXPECT_NE(fromPointer, Value(core::closure(dog.get(), &Animal::add)));
+    EXPECT_NE(fromPointer, Value(core::closure(std::make_shared<Dog>(4, "b"), &Animal::bark)));
+
+    // A listener added with one closure is removed with another made the same way.
+    auto list = core::Array::make();
+    list->push(fromPointer);
+    core::invokeListenerList(Value(list), std::vector<Value>{Value(2)}, "T", 1);
+    EXPECT_EQ(dog->barks, 2);
+    EXPECT_TRUE(list->remove(Value(core::closure(dog.get(), &Animal::bark))));
+    EXPECT_TRUE(list->empty());
+}
+
+TEST(Registry, LambdaClosuresWithAnExplicitKey) {
+    enum class Key { Hop, Skip };
+    auto dog = std::make_shared<Dog>(4, "rex");
+    int hops = 0;
+    auto hop = [&hops](int n) { hops += n; };
+    Value a(core::closure(dog.get(), Key::Hop, hop));
+    Value b(core::closure(dog, Key::Hop, hop));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, Value(core::closure(dog.get(), Key::Skip, hop)));
+    EXPECT_NE(a, Value(core::closure(std::make_shared<Dog>(4, "b"), Key::Hop, hop)));
+    a.closure()->call({Value(3.7)});  // typed parameters are converted
+    EXPECT_EQ(hops, 3);
+    // A lambda that takes the raw arguments gets them as they are.
+    Value raw(core::closure(dog.get(), 7, [](std::span<const Value> args) { return Value(int(args.size())); }));
+    EXPECT_EQ(raw.closure()->call({Value(), Value()}), Value(2));
+}
+
+TEST(Registry, WeakClosuresNeitherKeepTheirObjectNorCallItOnceGone) {
+    auto dog = std::make_shared<Dog>(4, "rex");
+    std::weak_ptr<Dog> watch = dog;
+    int calls = 0;
+    auto weakMethod = core::closure(dog.get(), &Animal::bark, core::Bind::Weak);
+    auto weakLambda = core::closure(dog.get(), 1, [&calls] { ++calls; }, core::Bind::Weak);
+    auto strong = core::closure(std::make_shared<Dog>(4, "kept"), &Animal::bark);
+    weakMethod->call({Value(1)});
+    weakLambda->call({});
+    EXPECT_EQ(dog->barks, 1);
+    EXPECT_EQ(calls, 1);
+    dog.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(weakMethod->expired());
+    EXPECT_TRUE(weakMethod->call({Value(1)}).isNull());
+    weakLambda->call({});
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(strong->expired());
+    EXPECT_NE(strong->self(), nullptr);  // a strong closure keeps its object
 }
