@@ -364,21 +364,12 @@ namespace plindex {
 
 namespace {
 
-// By-name calls may leave out optional flags: a missing flag reads as its default (true), and a
-// number where a flag stands is the next parameter, as scripts write it.
+// By-name calls may leave out the optional flag before a number: a missing flag reads as its
+// default (true), and a number where the flag stands is the next parameter, as scripts write it.
 bool flagOr(const Value& v, bool fallback) {
     return v.isNull() ? fallback : v.toBool();
 }
 
-double getDisDirByName(int id, const Value& distance) {
-    return Joystick::getJoystickDisDir(id, flagOr(distance, true));
-}
-double getCenterByName(int id, const Value& x) {
-    return Joystick::getJoystickCenter(id, flagOr(x, true));
-}
-double getRadiusByName(int id, const Value& inner) {
-    return Joystick::getJoystickRadius(id, flagOr(inner, true));
-}
 void setRadiusByName(int id, const Value& outer, const Value& radius) {
     if (radius.isNull() && outer.isNumber())
         Joystick::setJoystickRadius(id, true, outer.toFloat());
@@ -417,7 +408,6 @@ void setAlphaByName(int id, const Value& a, const Value& b, const Value& c) {
 }  // namespace
 
 VOSTRIK_REGISTER(Joystick, "com.plindex.models.Joystick", "platform.display.Sprite") {
-    static int fixed = Joystick::fixedCenter, wherePressed = Joystick::showWherePressed;
     c.constructor<>()
         .field("center", &Joystick::center)
         .field("outerRadius", &Joystick::outerRadius)
@@ -449,18 +439,18 @@ VOSTRIK_REGISTER(Joystick, "com.plindex.models.Joystick", "platform.display.Spri
         .method<&Joystick::onMove>("onMove")
         .method<&Joystick::onEnd>("onEnd")
         .staticField("joystickMap", &Joystick::joystickMap)
-        .staticField("fixedCenter", &fixed, false)
-        .staticField("showWherePressed", &wherePressed, false)
+        .constant("fixedCenter", Joystick::fixedCenter)
+        .constant("showWherePressed", Joystick::showWherePressed)
         .staticField("viewOffsetX", &Joystick::viewOffsetX)
         .staticField("viewOffsetY", &Joystick::viewOffsetY)
         .staticField("initialized", &Joystick::initialized)
         .staticMethod<&Joystick::addJoystick>("addJoystick")
         .staticMethod<&Joystick::removeJoystick>("removeJoystick")
-        .staticMethod<&getDisDirByName>("getJoystickDisDir")
+        .staticMethod<&Joystick::getJoystickDisDir>("getJoystickDisDir", {true})
         .staticMethod<&Joystick::setJoystickCenter>("setJoystickCenter")
-        .staticMethod<&getCenterByName>("getJoystickCenter")
+        .staticMethod<&Joystick::getJoystickCenter>("getJoystickCenter", {true})
         .staticMethod<&setRadiusByName>("setJoystickRadius")
-        .staticMethod<&getRadiusByName>("getJoystickRadius")
+        .staticMethod<&Joystick::getJoystickRadius>("getJoystickRadius", {true})
         .staticMethod<&Joystick::alwaysHideRJ>("alwaysHideRJ")
         .staticMethod<&Joystick::setDefaultDirection>("setDefaultDirection")
         .staticMethod<&Joystick::isJoystickPressed>("isJoystickPressed")

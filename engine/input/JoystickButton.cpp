@@ -88,10 +88,6 @@ core::Value intsToArray(const std::vector<int>& v) {
 }  // namespace
 
 VOSTRIK_REGISTER(JoystickButton, "com.plindex.JoystickButton", "") {
-    static int device = JoystickButton::DEVICE, type = JoystickButton::TYPE, up = JoystickButton::UP,
-               down = JoystickButton::DOWN, left = JoystickButton::LEFT, right = JoystickButton::RIGHT,
-               axis = JoystickButton::AXIS, hat = JoystickButton::HAT, button = JoystickButton::BUTTON,
-               ball = JoystickButton::BALL;
     c.constructor<>()
         .field("id", &JoystickButton::id)
         .custom(
@@ -102,16 +98,16 @@ VOSTRIK_REGISTER(JoystickButton, "com.plindex.JoystickButton", "") {
                     for (auto& x : arr->items) b.a.push_back(x.toInt());
             })
         .method<&JoystickButton::equals>("equals")
-        .staticField("DEVICE", &device, false)
-        .staticField("TYPE", &type, false)
-        .staticField("UP", &up, false)
-        .staticField("DOWN", &down, false)
-        .staticField("LEFT", &left, false)
-        .staticField("RIGHT", &right, false)
-        .staticField("AXIS", &axis, false)
-        .staticField("HAT", &hat, false)
-        .staticField("BUTTON", &button, false)
-        .staticField("BALL", &ball, false)
+        .constant("DEVICE", JoystickButton::DEVICE)
+        .constant("TYPE", JoystickButton::TYPE)
+        .constant("UP", JoystickButton::UP)
+        .constant("DOWN", JoystickButton::DOWN)
+        .constant("LEFT", JoystickButton::LEFT)
+        .constant("RIGHT", JoystickButton::RIGHT)
+        .constant("AXIS", JoystickButton::AXIS)
+        .constant("HAT", JoystickButton::HAT)
+        .constant("BUTTON", JoystickButton::BUTTON)
+        .constant("BALL", JoystickButton::BALL)
         .staticMethod<&JoystickButton::fromID>("fromID");
 }
 

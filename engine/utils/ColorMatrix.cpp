@@ -437,41 +437,6 @@ core::Ref<ColorMatrix> ColorMatrix::blendMatrixMatrix(const core::Ref<ColorMatri
 
 // ---- by name ----
 
-namespace {
-double orDefault(const core::Value& v, double d) {
-    return v.isNull() ? d : v.toFloat();
-}
-int32_t orDefault(const core::Value& v, int32_t d) {
-    return v.isNull() ? d : v.toInt();
-}
-}  // namespace
-
-ColorMatrix& ColorMatrix::colorizeByName(int32_t rgb, const core::Value& amount) {
-    return colorize(rgb, orDefault(amount, 1.0));
-}
-
-ColorMatrix& ColorMatrix::setChannelsByName(const core::Value& r, const core::Value& g, const core::Value& b,
-                                            const core::Value& a) {
-    return setChannels(orDefault(r, 1), orDefault(g, 2), orDefault(b, 4), orDefault(a, 8));
-}
-
-ColorMatrix& ColorMatrix::averageByName(const core::Value& r, const core::Value& g, const core::Value& b) {
-    return average(orDefault(r, 0.33333333), orDefault(g, 0.33333333), orDefault(b, 0.33333333));
-}
-
-ColorMatrix& ColorMatrix::thresholdByName(double t, const core::Value& factor) {
-    return threshold(t, orDefault(factor, 256.0));
-}
-
-ColorMatrix& ColorMatrix::setMultiplicatorsByName(const core::Value& r, const core::Value& g,
-                                                  const core::Value& b, const core::Value& a) {
-    return setMultiplicators(orDefault(r, 1.0), orDefault(g, 1.0), orDefault(b, 1.0), orDefault(a, 1.0));
-}
-
-ColorMatrix& ColorMatrix::thresholdAlphaByName(double t, const core::Value& factor) {
-    return thresholdAlpha(t, orDefault(factor, 256.0));
-}
-
 void ColorMatrix::setByName(double a0, double a1, double a2, double a3, double a4, double a5, double a6,
                             double a7, double a8, double a9, double a10, double a11, double a12, double a13,
                             double a14, double a15, double a16, double a17, double a18, double a19) {
@@ -507,15 +472,15 @@ VOSTRIK_REGISTER(ColorMatrix, "com.plindex.utils.ColorMatrix", "") {
         .method<&ColorMatrix::adjustHue>("adjustHue")
         .method<&ColorMatrix::luminance2Alpha>("luminance2Alpha")
         .method<&ColorMatrix::adjustAlphaContrast>("adjustAlphaContrast")
-        .method<&ColorMatrix::colorizeByName>("colorize")
+        .method<&ColorMatrix::colorize>("colorize", {1.0})
         .method<&ColorMatrix::rotateHue>("rotateHue")
-        .method<&ColorMatrix::setChannelsByName>("setChannels")
-        .method<&ColorMatrix::averageByName>("average")
-        .method<&ColorMatrix::thresholdByName>("threshold")
+        .method<&ColorMatrix::setChannels>("setChannels", {1, 2, 4, 8})
+        .method<&ColorMatrix::average>("average", {0.33333333, 0.33333333, 0.33333333})
+        .method<&ColorMatrix::threshold>("threshold", {256.0})
         .method<&ColorMatrix::desaturate>("desaturate")
-        .method<&ColorMatrix::setMultiplicatorsByName>("setMultiplicators")
+        .method<&ColorMatrix::setMultiplicators>("setMultiplicators", {1.0, 1.0, 1.0, 1.0})
         .method<&ColorMatrix::clearChannels>("clearChannels")
-        .method<&ColorMatrix::thresholdAlphaByName>("thresholdAlpha")
+        .method<&ColorMatrix::thresholdAlpha>("thresholdAlpha", {256.0})
         .method<&ColorMatrix::averageRGB2Alpha>("averageRGB2Alpha")
         .method<&ColorMatrix::invertAlpha>("invertAlpha")
         .method<&ColorMatrix::rgb2Alpha>("rgb2Alpha")

@@ -101,15 +101,7 @@ class ColorMatrix : public core::Object {
     core::Ref<ColorMatrix> postHue;
     bool hueInitialized = false;
 
-    // Members reached by name: optional arguments with their defaults, up to twenty numbers.
-    ColorMatrix& colorizeByName(int32_t rgb, const core::Value& amount);
-    ColorMatrix& setChannelsByName(const core::Value& r, const core::Value& g, const core::Value& b,
-                                   const core::Value& a);
-    ColorMatrix& averageByName(const core::Value& r, const core::Value& g, const core::Value& b);
-    ColorMatrix& thresholdByName(double threshold, const core::Value& factor);
-    ColorMatrix& setMultiplicatorsByName(const core::Value& r, const core::Value& g, const core::Value& b,
-                                         const core::Value& a);
-    ColorMatrix& thresholdAlphaByName(double threshold, const core::Value& factor);
+    // `set` and `mul` reached by name: up to twenty numbers, missing ones 0.
     void setByName(double, double, double, double, double, double, double, double, double, double, double,
                    double, double, double, double, double, double, double, double, double);
     void mulByName(double, double, double, double, double, double, double, double, double, double, double,

@@ -266,26 +266,6 @@ core::Ref<core::StrMap> Utils::copyMap(const core::Ref<core::StrMap>& map) {
     return out;
 }
 
-// ---- by name ----
-
-namespace {
-// Members reached by name whose optional arguments default to something other than 0.
-double lerpByName(double a, double b, const core::Value& t) {
-    return Utils::lerp(a, b, t.isNull() ? 1 : t.toFloat());
-}
-int32_t colorLerpByName(int32_t from, int32_t to, const core::Value& t) {
-    return t.isNull() ? to : Utils::colorLerp(from, to, t.toFloat());
-}
-core::Value nextByName(const core::Value& current, const core::Ref<core::Array>& options,
-                       const core::Value& loop) {
-    return Utils::next(current, options, loop.isNull() || loop.toBool());
-}
-core::Value prevByName(const core::Value& current, const core::Ref<core::Array>& options,
-                       const core::Value& loop) {
-    return Utils::prev(current, options, loop.isNull() || loop.toBool());
-}
-}  // namespace
-
 // The object placement, display, camera and sound members (UtilsPlacement.cpp).
 void describePlacementAndDisplay(core::ClassBuilder<Utils>& c);
 
@@ -304,7 +284,7 @@ VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
         .staticMethod<&Utils::sign>("sign")
         .staticMethod<&Utils::clamp>("clamp")
         .staticMethod<&Utils::approach>("approach")
-        .staticMethod<&lerpByName>("lerp")
+        .staticMethod<&Utils::lerp>("lerp", {1.0})
         .staticMethod<&Utils::scale>("scale")
         .staticMethod<&Utils::scaleClamp>("scaleClamp")
         .staticMethod<&Utils::angle>("angle")
@@ -317,14 +297,14 @@ VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
         .staticMethod<&Utils::getRed>("getRed")
         .staticMethod<&Utils::getGreen>("getGreen")
         .staticMethod<&Utils::getBlue>("getBlue")
-        .staticMethod<&colorLerpByName>("colorLerp")
+        .staticMethod<&Utils::colorLerp>("colorLerp", {1.0})
         .staticMethod<&Utils::timeFlag>("timeFlag")
         .staticMethod<&Utils::clear>("clear")
         .staticMethod<&Utils::removeValueFromArray>("removeValueFromArray")
         .staticMethod<&Utils::contains>("contains")
         .staticMethod<&Utils::indexOf>("indexOf")
-        .staticMethod<&nextByName>("next")
-        .staticMethod<&prevByName>("prev")
+        .staticMethod<&Utils::next>("next", {true})
+        .staticMethod<&Utils::prev>("prev", {true})
         .staticMethod<&Utils::swap>("swap")
         .staticMethod<&Utils::mapContainsValue>("mapContainsValue")
         .staticMethod<&Utils::mapCount>("mapCount")

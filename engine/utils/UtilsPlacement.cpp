@@ -129,20 +129,6 @@ double Utils::set_pan(double v) {
     return _pan;
 }
 
-namespace {
-// Members reached by name whose optional arguments default to something other than 0.
-void angleXYByName(const core::Value& o, double angle, const core::Value& length, double x, double y) {
-    Utils::angleXY(o, angle, length.isNull() ? 1 : length.toFloat(), x, y);
-}
-void rotateAroundByName(const core::Value& o, const core::Value& anchor, double angle,
-                        const core::Value& rel) {
-    Utils::rotateAround(o, anchor, angle, rel.isNull() || rel.toBool());
-}
-void stepTowardsByName(const core::Value& o, double x, double y, const core::Value& distance) {
-    Utils::stepTowards(o, x, y, distance.isNull() ? 1 : distance.toFloat());
-}
-}  // namespace
-
 void describePlacementAndDisplay(core::ClassBuilder<Utils>& c) {
     c.staticField("camera", &Utils::camera, false)
         .staticField("_volume", &Utils::_volume, false)
@@ -155,9 +141,9 @@ void describePlacementAndDisplay(core::ClassBuilder<Utils>& c) {
             "pan", [] { return core::Value(Utils::_pan); },
             [](const core::Value& v) { Utils::set_pan(v.toFloat()); })
         .staticMethod<&Utils::anchorTo>("anchorTo")
-        .staticMethod<&angleXYByName>("angleXY")
-        .staticMethod<&rotateAroundByName>("rotateAround")
-        .staticMethod<&stepTowardsByName>("stepTowards")
+        .staticMethod<&Utils::angleXY>("angleXY", {1.0, 0.0, 0.0})
+        .staticMethod<&Utils::rotateAround>("rotateAround", {0.0, true})
+        .staticMethod<&Utils::stepTowards>("stepTowards", {1.0})
         .staticMethod<&Utils::clampInRect>("clampInRect")
         .staticMethod<&Utils::setCamera>("setCamera")
         .staticMethod<&Utils::resetCamera>("resetCamera")

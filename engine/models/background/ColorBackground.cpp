@@ -18,11 +18,10 @@ void ColorBackground::draw(platform::Graphics& g, int, int, int width, int heigh
 
 VOSTRIK_REGISTER(ColorBackground, "com.plindex.models.background.ColorBackground",
                  "com.plindex.models.Resource") {
-    static int white = ColorBackground::WHITE, transparent = ColorBackground::TRANSPARENT;
     c.constructor<int>()
         .field("bgColor", &ColorBackground::bgColor)
-        .staticField("WHITE", &white, false)
-        .staticField("TRANSPARENT", &transparent, false);
+        .constant("WHITE", ColorBackground::WHITE)
+        .constant("TRANSPARENT", ColorBackground::TRANSPARENT);
 }
 
 }  // namespace plindex

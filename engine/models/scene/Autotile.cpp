@@ -4,18 +4,15 @@
 namespace plindex {
 
 VOSTRIK_REGISTER(Autotile, "com.plindex.models.scene.Autotile", "") {
-    static int noData = Autotile::NO_AUTOTILE_DATA, tl = Autotile::CORNER_TL, tr = Autotile::CORNER_TR,
-               br = Autotile::CORNER_BR, bl = Autotile::CORNER_BL, l = Autotile::SIDE_L, t = Autotile::SIDE_T,
-               r = Autotile::SIDE_R, b = Autotile::SIDE_B;
-    c.staticField("NO_AUTOTILE_DATA", &noData, false)
-        .staticField("CORNER_TL", &tl, false)
-        .staticField("CORNER_TR", &tr, false)
-        .staticField("CORNER_BR", &br, false)
-        .staticField("CORNER_BL", &bl, false)
-        .staticField("SIDE_L", &l, false)
-        .staticField("SIDE_T", &t, false)
-        .staticField("SIDE_R", &r, false)
-        .staticField("SIDE_B", &b, false);
+    c.constant("NO_AUTOTILE_DATA", Autotile::NO_AUTOTILE_DATA)
+        .constant("CORNER_TL", Autotile::CORNER_TL)
+        .constant("CORNER_TR", Autotile::CORNER_TR)
+        .constant("CORNER_BR", Autotile::CORNER_BR)
+        .constant("CORNER_BL", Autotile::CORNER_BL)
+        .constant("SIDE_L", Autotile::SIDE_L)
+        .constant("SIDE_T", Autotile::SIDE_T)
+        .constant("SIDE_R", Autotile::SIDE_R)
+        .constant("SIDE_B", Autotile::SIDE_B);
 }
 
 }  // namespace plindex
