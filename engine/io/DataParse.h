@@ -25,6 +25,7 @@ public:
 
 #include "core/IntMap.h"
 #include "core/Object.h"
+#include "core/Shared.h"
 #include "platform/xml/XmlElement.h"
 
 namespace core {
@@ -38,6 +39,12 @@ namespace plindex {
 /// per key where the data says a later element replaces an earlier one).
 template <class V>
 void replaceIn(core::IntTable<V>& table, int k, V v) {
+    while (table.remove(k)) {
+    }
+    table.set(k, std::move(v));
+}
+template <class T>
+void replaceIn(core::IntMapOf<T>& table, int k, core::Ref<T> v) {
     while (table.remove(k)) {
     }
     table.set(k, std::move(v));

@@ -30,8 +30,8 @@ core::Ref<Scene> DataSceneSource::find(int sceneID) {
     auto model = GameModel::get();
     if (!model->scenes) return nullptr;
     if (sceneID != -1)
-        if (auto s = model->scenes->get(sceneID)) return s;
-    return model->scenes->get(model->defaultSceneID);
+        if (auto s = model->scenes.get(sceneID)) return s;
+    return model->scenes.get(model->defaultSceneID);
 }
 
 void DataSceneSource::load(Scene& scene) {

@@ -77,17 +77,17 @@ GameModel::~GameModel() = default;
 void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
     collisionMap.clear();
     int m = 0;
-    for (auto& g : groups) m = std::max(m, g->ID);
+    for (const auto& g : groups) m = std::max(m, g->ID);
     collisionMap.assign(size_t(m) + 1, std::vector<bool>(size_t(m) + 1, false));
     size_t dataPairs = collisionGroups.size();
     if (Engine::NO_PHYSICS)
-        for (auto& g : groups)
+        for (const auto& g : groups)
             collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));
     auto pairElements = cgroups.children();
     for (size_t i = 0; i < collisionGroups.size(); ++i) {
         int g1 = collisionGroups[i]->group1, g2 = collisionGroups[i]->group2;
-        if (!groupsCollidesWith.exists(g1)) groupsCollidesWith.set(g1, {});
-        if (!groupsCollidesWith.exists(g2)) groupsCollidesWith.set(g2, {});
+        if (!groupsCollidesWith.exists(g1)) groupsCollidesWith.set(g1, core::Array::make());
+        if (!groupsCollidesWith.exists(g2)) groupsCollidesWith.set(g2, core::Array::make());
         bool negative = g1 < 0 || g2 < 0;
         if (!(Engine::NO_PHYSICS && negative)) {
             if (g1 < 0 || g2 < 0 || g1 > m || g2 > m) {
@@ -103,8 +103,8 @@ void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
                 collisionMap[size_t(g2)][size_t(g1)] = true;
             }
         }
-        groupsCollidesWith.find(g1)->push_back(g2);
-        groupsCollidesWith.find(g2)->push_back(g1);
+        groupsCollidesWith.get(g1)->push(g2);
+        groupsCollidesWith.get(g2)->push(g1);
     }
 }
 
@@ -113,13 +113,13 @@ void GameModel::loadScenes() {
     scenes = readScenes(data->sceneListXML);
 }
 
-std::shared_ptr<core::IntTable<core::Ref<Scene>>> GameModel::readScenes(const platform::XmlElement& list) {
+core::IntMapOf<Scene> GameModel::readScenes(const platform::XmlElement& list) {
     if (list.isNull())
         throw core::ScriptError("Data - the scene list was already read or has no root element");
-    auto out = std::make_shared<core::IntTable<core::Ref<Scene>>>();
+    auto out = core::IntMapOf<Scene>::make();
     for (auto& el : list.children()) {
         int id = DataParse::toInt(el.att("id"));
-        replaceIn(*out, id, std::make_shared<Scene>(id, el.att("name")));
+        replaceIn(out, id, std::make_shared<Scene>(id, el.att("name")));
     }
     if (Data::instance) {
         Data::instance->scenesXML.reset();
@@ -151,8 +151,8 @@ core::IntTable<std::shared_ptr<physics::P2PolygonShape>> GameModel::readShapes(
     return out;
 }
 
-core::IntTable<core::Ref<Atlas>> GameModel::readAtlases(const platform::XmlElement& list) {
-    core::IntTable<core::Ref<Atlas>> out;
+core::IntMapOf<Atlas> GameModel::readAtlases(const platform::XmlElement& list) {
+    auto out = core::IntMapOf<Atlas>::make();
     for (auto& el : list.children()) {
         int id = DataParse::toInt(el.att("id"));
         std::string nm = el.att("name");
@@ -169,8 +169,8 @@ core::IntTable<core::Ref<Atlas>> GameModel::readAtlases(const platform::XmlEleme
     return out;
 }
 
-core::IntTable<core::Ref<AutotileFormat>> GameModel::readAutotileFormats(const platform::XmlElement& list) {
-    core::IntTable<core::Ref<AutotileFormat>> out;
+core::IntMapOf<AutotileFormat> GameModel::readAutotileFormats(const platform::XmlElement& list) {
+    auto out = core::IntMapOf<AutotileFormat>::make();
     for (auto& el : list.children()) {
         std::string nm = el.att("name");
         int id = DataParse::toInt(el.att("id"));
@@ -256,8 +256,6 @@ core::Ref<core::StrMap> GameModel::readGameAttributes(const platform::XmlElement
 }
 
 VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
-    static int inherit = GameModel::INHERIT_ID, region = GameModel::REGION_ID, player = GameModel::PLAYER_ID,
-               terrain = GameModel::TERRAIN_ID, doodad = GameModel::DOODAD_ID, actor = GameModel::ACTOR_ID;
     c.field("name", &GameModel::name)
         .field("width", &GameModel::width)
         .field("height", &GameModel::height)
@@ -266,69 +264,20 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .field("scale", &GameModel::scale)
         .field("defaultSceneID", &GameModel::defaultSceneID)
         .field("gameAttributes", &GameModel::gameAttributes)
-        .custom(
-            "groups",
-            [](GameModel& m) {
-                auto a = core::Array::make();
-                for (auto& g : m.groups) a->push(core::Value(g));
-                return core::Value(a);
-            },
-            nullptr)
-        .custom(
-            "atlases",
-            [](GameModel& m) {
-                auto t = core::IntMap::make();
-                m.atlases.forEach([&](int k, const core::Ref<Atlas>& a) { t->table.set(k, core::Value(a)); });
-                return core::Value(t);
-            },
-            nullptr)
-        .custom(
-            "scenes",
-            [](GameModel& m) {
-                if (!m.scenes) return core::Value();
-                auto t = core::IntMap::make();
-                m.scenes->forEach(
-                    [&](int k, const core::Ref<Scene>& sc) { t->table.set(k, core::Value(sc)); });
-                return core::Value(t);
-            },
-            nullptr)
-        .custom(
-            "autotileFormats",
-            [](GameModel& m) {
-                auto t = core::IntMap::make();
-                m.autotileFormats.forEach(
-                    [&](int k, const core::Ref<AutotileFormat>& f) { t->table.set(k, core::Value(f)); });
-                return core::Value(t);
-            },
-            nullptr)
-        .custom(
-            "collisionGroups",
-            [](GameModel& m) {
-                auto a = core::Array::make();
-                for (auto& p : m.collisionGroups) a->push(core::Value(p));
-                return core::Value(a);
-            },
-            nullptr)
-        .custom(
-            "groupsCollidesWith",
-            [](GameModel& m) {
-                auto t = core::IntMap::make();
-                m.groupsCollidesWith.forEach([&](int k, const std::vector<int>& ids) {
-                    auto a = core::Array::make();
-                    for (int id : ids) a->push(id);
-                    t->table.set(k, core::Value(a));
-                });
-                return core::Value(t);
-            },
-            nullptr)
+        .field("groups", &GameModel::groups)
+        .field("atlases", &GameModel::atlases)
+        .field("scenes", &GameModel::scenes)
+        .field("autotileFormats", &GameModel::autotileFormats)
+        .field("collisionGroups", &GameModel::collisionGroups)
+        .field("groupsCollidesWith", &GameModel::groupsCollidesWith)
         .method<&GameModel::loadScenes>("loadScenes")
         .method<&GameModel::readPoint>("readPoint")
-        .staticField("INHERIT_ID", &inherit, false)
-        .staticField("REGION_ID", &region, false)
-        .staticField("PLAYER_ID", &player, false)
-        .staticField("TERRAIN_ID", &terrain, false)
-        .staticField("DOODAD_ID", &doodad, false)
-        .staticField("ACTOR_ID", &actor, false)
+        .constant("INHERIT_ID", GameModel::INHERIT_ID)
+        .constant("REGION_ID", GameModel::REGION_ID)
+        .constant("PLAYER_ID", GameModel::PLAYER_ID)
+        .constant("TERRAIN_ID", GameModel::TERRAIN_ID)
+        .constant("DOODAD_ID", GameModel::DOODAD_ID)
+        .constant("ACTOR_ID", GameModel::ACTOR_ID)
         .staticCustom(
             "collisionMap",
             [] {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/IntMap.h"
 #include "core/Class.h"
+#include "core/IntMap.h"
+#include "core/Shared.h"
 #include "core/StrMap.h"
 
 namespace physics {
@@ -45,18 +46,20 @@ class GameModel : public core::Object {
     int actualHeight = 0;
     int scale = 0;
     int defaultSceneID = 0;
+    // The tables scripts read by name are the shared containers themselves, so a script's change
+    // to one is kept.
     /// Data groups in document order, then the five built-in groups.
-    std::vector<core::Ref<GroupDef>> groups;
-    /// Group ID to the IDs of its partners, in pair order, duplicates kept.
-    core::IntTable<std::vector<int>> groupsCollidesWith;
-    std::vector<core::Ref<CollisionGroupDef>> collisionGroups;
+    core::ArrayOf<GroupDef> groups;
+    /// Group ID to an array of the IDs of its partners, in pair order, duplicates kept.
+    core::IntMapOf<core::Array> groupsCollidesWith;
+    core::ArrayOf<CollisionGroupDef> collisionGroups;
     core::Ref<core::StrMap> gameAttributes;
     /// Polygons of the "collisions" element (coordinates times 3.1).
     core::IntTable<std::shared_ptr<physics::P2PolygonShape>> shapes;
-    core::IntTable<core::Ref<Atlas>> atlases;
+    core::IntMapOf<Atlas> atlases;
     /// Null until `loadScenes` runs.
-    std::shared_ptr<core::IntTable<core::Ref<Scene>>> scenes;
-    core::IntTable<core::Ref<AutotileFormat>> autotileFormats;
+    core::IntMapOf<Scene> scenes;
+    core::IntMapOf<AutotileFormat> autotileFormats;
 
     /// The singleton, built from `Data`'s game file root on the first call.
     static core::Ref<GameModel> get();
@@ -69,11 +72,11 @@ class GameModel : public core::Object {
     static void reset();
 
     virtual void loadScenes();
-    virtual std::shared_ptr<core::IntTable<core::Ref<Scene>>> readScenes(const platform::XmlElement& list);
+    virtual core::IntMapOf<Scene> readScenes(const platform::XmlElement& list);
     virtual core::IntTable<std::shared_ptr<physics::P2PolygonShape>> readShapes(
         const platform::XmlElement& list);
-    virtual core::IntTable<core::Ref<Atlas>> readAtlases(const platform::XmlElement& list);
-    virtual core::IntTable<core::Ref<AutotileFormat>> readAutotileFormats(const platform::XmlElement& list);
+    virtual core::IntMapOf<Atlas> readAtlases(const platform::XmlElement& list);
+    virtual core::IntMapOf<AutotileFormat> readAutotileFormats(const platform::XmlElement& list);
     /// "x,y" as integers (a missing or non-numeric part gives 0).
     virtual core::Ref<platform::Point> readPoint(const std::string& text);
     virtual std::vector<core::Ref<GroupDef>> readGroups(const platform::XmlElement& list);

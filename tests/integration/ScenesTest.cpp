@@ -172,7 +172,7 @@ TEST_F(Scenes, EveryOtherSceneLoadsAsASmallShell) {
     }
     auto scenes = plindex::GameModel::get()->scenes;
     ASSERT_TRUE(scenes);
-    EXPECT_EQ(int(scenes->size()), int(std::size(kRooms) + std::size(kShells))) << "the whole scene list";
+    EXPECT_EQ(int(scenes.size()), int(std::size(kRooms) + std::size(kShells))) << "the whole scene list";
 }
 
 TEST_F(Scenes, PlacedContentComesWithTheScene) {

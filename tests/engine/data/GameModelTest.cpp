@@ -33,8 +33,10 @@ std::string game(const std::string& inner, const std::string& rootAttrs = "") {
 }
 
 std::vector<int> partners(GameModel& m, int g) {
-    auto* v = m.groupsCollidesWith.find(g);
-    return v ? *v : std::vector<int>{};
+    std::vector<int> out;
+    if (auto ids = m.groupsCollidesWith.get(g))
+        for (const core::Value& id : ids->items) out.push_back(id.toInt());
+    return out;
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ TEST_F(GameModelTest, RootValuesAndDefaultScene) {
 TEST_F(GameModelTest, BuiltInGroupsAndEmptyMatrix) {
     auto m = model(game(""));
     std::vector<std::pair<int, std::string>> got;
-    for (auto& g : m->groups) got.emplace_back(g->ID, g->name);
+    for (const auto& g : m->groups) got.emplace_back(g->ID, g->name);
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{
                        {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}}));
     ASSERT_EQ(GameModel::collisionMap.size(), 4u);
@@ -81,7 +83,7 @@ TEST_F(GameModelTest, SimpleCollisionModeAddsRegionPairsOutsideTheMatrix) {
     Engine::NO_PHYSICS = true;
     auto m = model(game(R"(<groups><g id="4" name="A"/><g id="5" name="B"/></groups>)"));
     std::vector<std::pair<int, int>> tail;
-    for (auto& p : m->collisionGroups) tail.emplace_back(p->group1, p->group2);
+    for (const auto& p : m->collisionGroups) tail.emplace_back(p->group1, p->group2);
     EXPECT_EQ(tail, (std::vector<std::pair<int, int>>{
                         {4, -2}, {5, -2}, {-2, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}}));
     EXPECT_EQ(partners(*m, -2), (std::vector<int>{4, 5, -2, -2, 0, 1, 2, 3}));
@@ -218,8 +220,8 @@ TEST_F(GameModelTest, ScenesComeFromTheSceneList) {
     EXPECT_FALSE(m->scenes);
     m->loadScenes();
     ASSERT_TRUE(m->scenes);
-    EXPECT_EQ(m->scenes->size(), 2u);
-    EXPECT_EQ(m->scenes->get(7)->name, "Again");
+    EXPECT_EQ(m->scenes.size(), 2u);
+    EXPECT_EQ(m->scenes.get(7)->name, "Again");
     EXPECT_TRUE(Data::instance->sceneListXML.isNull());
     EXPECT_FALSE(Data::instance->scenesXML);
 }
@@ -243,4 +245,25 @@ TEST_F(GameModelTest, ReachableByName) {
     ASSERT_TRUE(scenes);
     EXPECT_EQ(scenes->table.get(7).as<Scene>()->name, "L");
     EXPECT_EQ(core::Registry::get(*m, "collisionGroups").array()->length(), 1);
+}
+
+TEST_F(GameModelTest, ScriptChangesToItsTablesAreSeenOnTheNextRead) {
+    setFiles(game(R"(<cgroups><p g1="0" g2="3"/></cgroups>)"), "<resources/>",
+             R"(<scenes><s id="7" name="L"/></scenes>)");
+    load();
+    auto m = GameModel::get();
+    m->loadScenes();
+    core::Registry::get(*m, "groups").array()->push(core::Value(std::make_shared<GroupDef>(9, "Added")));
+    EXPECT_EQ(core::Registry::get(*m, "groups").array()->length(), 6);
+    EXPECT_EQ(m->groups[5]->name, "Added");  // and by the engine's own reads
+    core::Registry::get(*m, "groupsCollidesWith").as<core::IntMap>()->table.get(0).array()->push(core::Value(9));
+    EXPECT_EQ(partners(*m, 0), (std::vector<int>{3, 9}));
+    for (const char* table : {"atlases", "scenes", "autotileFormats"}) {
+        auto t = core::Registry::get(*m, table).as<core::IntMap>();
+        ASSERT_TRUE(t) << table;
+        t->table.set(99, core::Value("marker"));
+        EXPECT_TRUE(core::Registry::get(*m, table).as<core::IntMap>()->table.exists(99)) << table;
+    }
+    core::Registry::get(*m, "collisionGroups").array()->clear();
+    EXPECT_TRUE(m->collisionGroups.empty());
 }
