@@ -1,5 +1,4 @@
 #include "engine/models/actor/Actor.h"
-#include "core/Registry.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -82,7 +81,8 @@ void Actor::build(const ActorArgs& args) {
     groupID = args.groupID;
     typeID = args.typeID;
     if (Data::instance)
-        if (const std::vector<int>* g = GameModel::get()->groupsCollidesWith.find(groupID)) groupsToCollideWith = *g;
+        if (const core::Ref<core::Array> g = GameModel::get()->groupsCollidesWith.get(groupID))
+            for (const core::Value& id : g->items) groupsToCollideWith.push_back(id.toInt());
     sprite = args.sprite;
 
     if (sprite) {

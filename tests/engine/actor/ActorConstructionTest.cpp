@@ -2,6 +2,7 @@
 // update and the drawing transform.
 #include <cmath>
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/input/Input.h"
