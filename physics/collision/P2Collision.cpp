@@ -1,4 +1,7 @@
 #include "physics/collision/P2Collision.h"
+
+#include <optional>
+
 #include "physics/collision/ClipVertex.h"
 
 #include "physics/collision/P2AABB.h"
@@ -136,8 +139,8 @@ inline bool centredBox(const P2PolygonShape& p, Box& box) {
     box.hx = hx;
     box.hy = hy;
     return v[0].x == -hx && v[0].y == -hy && v[1].x == hx && v[1].y == -hy && v[3].x == -hx && v[3].y == hy &&
-           n[0].x == 0.0 && n[0].y == -1.0 && n[1].x == 1.0 && n[1].y == 0.0 && n[2].x == 0.0 && n[2].y == 1.0 &&
-           n[3].x == -1.0 && n[3].y == 0.0;
+           n[0].x == 0.0 && n[0].y == -1.0 && n[1].x == 1.0 && n[1].y == 0.0 && n[2].x == 0.0 &&
+           n[2].y == 1.0 && n[3].x == -1.0 && n[3].y == 0.0;
 }
 
 // One box placed by a transform: its world vertices and edge normals.
@@ -184,10 +187,8 @@ inline double boxEdgeSeparation(const PlacedBox& b1, int edge1, const Box& box2,
     return (b2.vx[index] - b1.vx[edge1]) * nwX + (b2.vy[index] - b1.vy[edge1]) * nwY;
 }
 
-double findMaxSeparationOfBoxes(int* edgeIndex, const Box& box1, const P2Transform& xf1, const Box& box2,
-                                const P2Transform& xf2) {
-    const PlacedBox b1(box1, xf1);
-    const PlacedBox b2(box2, xf2);
+double findMaxSeparationOfBoxes(int* edgeIndex, const Box& box1, const PlacedBox& b1, const P2Transform& xf1,
+                                const Box& box2, const PlacedBox& b2, const P2Transform& xf2) {
     const P2Vec2 zero;
     const P2Vec2 d = P2Math::mulX(xf2, zero) - P2Math::mulX(xf1, zero);
     const P2Vec2 dLocal1 = P2Math::mulTMV(xf1.R, d);
@@ -270,14 +271,22 @@ void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& po
     const double totalRadius = polyA.m_radius + polyB.m_radius;
     Box boxA, boxB;
     const bool boxes = centredBox(polyA, boxA) && centredBox(polyB, boxB);
+    // Both searches of two boxes read the same placed corners and normals.
+    std::optional<PlacedBox> placedA, placedB;
+    if (boxes) {
+        placedA.emplace(boxA, xfA);
+        placedB.emplace(boxB, xfB);
+    }
     s_edgeAO[0] = 0;
-    const double separationA = boxes ? findMaxSeparationOfBoxes(s_edgeAO, boxA, xfA, boxB, xfB)
-                                     : findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
+    const double separationA =
+        boxes ? findMaxSeparationOfBoxes(s_edgeAO, boxA, *placedA, xfA, boxB, *placedB, xfB)
+              : findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
     const int edgeA = s_edgeAO[0];
     if (separationA > totalRadius) return;
     s_edgeBO[0] = 0;
-    const double separationB = boxes ? findMaxSeparationOfBoxes(s_edgeBO, boxB, xfB, boxA, xfA)
-                                     : findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
+    const double separationB =
+        boxes ? findMaxSeparationOfBoxes(s_edgeBO, boxB, *placedB, xfB, boxA, *placedA, xfA)
+              : findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
     const int edgeB = s_edgeBO[0];
     if (separationB > totalRadius) return;
 
