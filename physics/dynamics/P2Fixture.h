@@ -39,7 +39,9 @@ public:
     /// Collision group; -1000 stands for the body's group.
     int groupID = 3;
     /// Box of the shape at m_endTransform, the transform the last synchronize ended at: the
-    /// next step's sweep usually starts there, so that box need not be computed again.
+    /// next step's sweep usually starts there, so that box need not be computed again. After
+    /// a shape is changed in place, the next sweep starts from the old shape's box, which still
+    /// bounds where the fixture was.
     P2AABB m_endBox;
     P2Transform m_endTransform;
     bool m_hasEndBox = false;
