@@ -40,6 +40,7 @@ class Actor;
 class ActorInstance;
 class ActorType;
 class Region;
+class Terrain;
 class Scene;
 class Transition;
 class G;
@@ -201,6 +202,22 @@ class Engine : public core::Object {
     /// Joins the placed actors' bodies as the scene's joint definitions say (physics on only).
     virtual void loadJoints();
     virtual void initLayers();
+    /// Builds the scene's regions and (physics on) terrain regions from their definitions.
+    virtual void loadRegions();
+    virtual void loadTerrainRegions();
+    /// Files a region under its ID (a new one for ID -1).
+    virtual void addRegion(core::Ref<Region> region);
+    virtual void addTerrainRegion(core::Ref<Terrain> terrain);
+    /// One above the highest ID in use; 0 for none.
+    virtual int nextRegionID();
+    virtual int nextTerrainRegionID();
+    virtual core::Ref<Region> getRegion(int ID);
+    virtual core::Ref<Terrain> getTerrainRegion(int ID);
+    /// Takes the region out and destroys it; an ID that names none does nothing.
+    virtual void removeRegion(int ID);
+    virtual void removeTerrainRegion(int ID);
+    /// Whether the region (one of this scene's) holds the actor; logs when it is not.
+    virtual bool isInRegion(core::Ref<Actor> a, core::Ref<Region> region);
     /// Draws the background into the colour layer over the whole stage.
     virtual void setColorBackground(std::shared_ptr<Background> background);
     virtual void cleanup();

@@ -4,6 +4,7 @@
 #include "core/Array.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
+#include "engine/models/scene/Region.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
@@ -131,7 +132,10 @@ void Engine::update(double elapsedTime) {
 
     if (!NO_PHYSICS) physicsBridge.step();
 
-    // Regions are updated here once they exist.
+    if (regions && !regions->empty())
+        regions->forEach([dt](int32_t, const core::Ref<Region>& r) {
+            if (r) r->innerUpdate(dt, true);
+        });
 
     const core::Ref<core::Array>& dying = actorTables.disableCollisionList;
     if (dying) dying->clear();

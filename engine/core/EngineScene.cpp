@@ -161,6 +161,8 @@ void Engine::loadScene(int sceneID) {
     // Content: terrain (which first rebuilds the layers), regions, terrain regions, actors,
     // camera, joints, deferred actors; then the scene's and the actors' behaviours.
     initLayers();
+    loadRegions();
+    loadTerrainRegions();
     loadCamera();
     if (!NO_PHYSICS) loadJoints();
     loadDeferredActors();

@@ -17,8 +17,10 @@ namespace plindex {
 
 class Background;
 class Engine;
+class RegionDef;
 class RegularLayer;
 class Scene;
+class TerrainDef;
 
 /// Where the engine gets its game data: the game data, scene definitions by ID and their files,
 /// atlases, groups and the start values of the game attributes. The game data layer is the
@@ -47,6 +49,9 @@ public:
         IntTableRef<RegularLayer> layers;
         core::Ref<core::Array> animatedTiles;
         std::shared_ptr<Background> colorBackground;
+        /// The scene's region and terrain-region definitions (null: none).
+        IntTableRef<RegionDef> regions;
+        IntTableRef<TerrainDef> terrainRegions;
     };
     virtual SceneFacts facts(Scene& scene) = 0;
     /// True when the atlas stays loaded in every scene.

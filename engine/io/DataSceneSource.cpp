@@ -53,6 +53,8 @@ SceneSource::SceneFacts DataSceneSource::facts(Scene& scene) {
     f.layers = scene.layers;
     f.animatedTiles = scene.animatedTiles;
     f.colorBackground = scene.colorBackground;
+    f.regions = scene.regions;
+    f.terrainRegions = scene.terrainRegions;
     return f;
 }
 

@@ -103,6 +103,7 @@ core::Ref<core::IntMap> TileLayer::autotileFlagPointMap() {
 
 void TileLayer::resetStatics() {
     flagPoints = nullptr;
+    cacheSource() = core::IntTable<core::Ref<platform::Rectangle>>();
 }
 
 void TileLayer::reset() {

@@ -54,7 +54,7 @@ class TileLayer : public platform::Sprite {
     static constexpr int TILESET_CACHE_MULTIPLIER = 1000000;
     /// Autotile flag to its neighbour offset (column, row): TL, TR, BL, BR, T, B, L, R.
     static core::Ref<core::IntMap> autotileFlagPointMap();
-    /// Forgets that map (the next read makes it anew).
+    /// Forgets the flag-point map and the source rectangles shared by every layer (a fresh runtime).
     static void resetStatics();
 
     virtual void reset();

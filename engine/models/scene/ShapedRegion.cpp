@@ -1,0 +1,87 @@
+#include "engine/models/scene/ShapedRegion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ScriptError.h"
+#include "engine/core/Engine.h"
+#include "engine/models/actor/Actor.h"
+#include "physics/collision/P2AABB.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/math/P2Transform.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2FixtureDef.h"
+#include "physics/dynamics/P2World.h"
+
+namespace plindex::shaped {
+
+void makeBody(Actor& owner, double x, double y) {
+    owner.body = nullptr;
+    if (Engine::NO_PHYSICS || !Engine::engine || !Engine::engine->physicsBridge.world) return;
+    physics::P2BodyDef def;
+    def.type = physics::P2Body::p2_staticBody;
+    def.position = physics::P2Vec2(x, y);
+    def.allowSleep = true;
+    def.awake = false;
+    def.ignoreGravity = true;
+    def.userData = &owner;
+    owner.body = Engine::engine->physicsBridge.world->createBody(def);
+    if (!owner.body) return;
+    owner.body->setSleepingAllowed(true);
+    owner.body->setAwake(false);
+    owner.body->setIgnoreGravity(true);
+}
+
+void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec) {
+    if (!owner.body) return;
+    physics::P2FixtureDef def;
+    def.shape = &shape;
+    def.userData = &owner;
+    def.isSensor = spec.sensor;
+    def.friction = spec.friction;
+    def.restitution = spec.restitution;
+    def.density = spec.density;
+    def.groupID = spec.groupID;
+    owner.body->createFixture(def);
+}
+
+bool polygonSize(const ShapeList& shapes, double& width, double& height) {
+    if (shapes.empty() || !std::dynamic_pointer_cast<physics::P2PolygonShape>(shapes[0])) return false;
+    physics::P2Transform identity;
+    identity.position = physics::P2Vec2(0, 0);
+    identity.R.setIdentity();
+    physics::P2AABB all, box;
+    shapes[0]->computeAABB(all, identity);
+    for (const auto& s : shapes) {
+        // Any kind of shape after the first widens the box too (a circle's box is its square).
+        s->computeAABB(box, identity);
+        all.lowerBound = physics::P2Vec2(std::min(all.lowerBound.x, box.lowerBound.x), std::min(all.lowerBound.y, box.lowerBound.y));
+        all.upperBound = physics::P2Vec2(std::max(all.upperBound.x, box.upperBound.x), std::max(all.upperBound.y, box.upperBound.y));
+    }
+    width = std::floor(Engine::toPixelUnits(all.upperBound.x - all.lowerBound.x) + 0.5);
+    height = std::floor(Engine::toPixelUnits(all.upperBound.y - all.lowerBound.y) + 0.5);
+    return true;
+}
+
+void placeCentre(Actor& owner, double x, double y, double width, double height) {
+    owner.realX = owner.drawX = x;
+    owner.realY = owner.drawY = y;
+    owner.colX = x - width / 2;
+    owner.colY = y - height / 2;
+    owner.x = x;
+    owner.y = y;
+    if (owner.body)
+        owner.body->setPositionAndAngle(
+            physics::P2Vec2(Engine::toPhysicalUnits(x), Engine::toPhysicalUnits(y)), owner.body->getAngle());
+}
+
+bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec) {
+    if (!owner.body || !owner.body->getFixtureList()) return false;
+    while (physics::P2Fixture* f = owner.body->getFixtureList()) owner.body->DestroyFixture(f);
+    addFixture(owner, shape, spec);
+    return true;
+}
+
+}  // namespace plindex::shaped

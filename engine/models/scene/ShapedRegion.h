@@ -1,0 +1,41 @@
+#pragma once
+// What regions and terrain regions share: a static body of their shapes in the engine's world,
+// the size of those shapes, placement by centre or top-left corner, and resizing to one box or
+// circle. Used by `Region` and `Terrain` only.
+#include <memory>
+
+#include "engine/models/scene/SceneRecords.h"
+
+namespace physics {
+class P2Shape;
+}
+
+namespace plindex {
+
+class Actor;
+
+namespace shaped {
+
+/// Fixture settings of a region's or terrain's shapes.
+struct FixtureSpec {
+    bool sensor;
+    double friction, restitution, density;
+    int groupID;
+};
+
+/// A static body for the actor at (x, y) physics units in the running engine's world, allowed to
+/// sleep, asleep and ignoring gravity; none (null) while physics is off or no world exists.
+void makeBody(Actor& owner, double x, double y);
+/// Adds a fixture of the shape to the actor's body (nothing without a body).
+void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec);
+/// The pixel size of the shapes' common bounding box, each side rounded (floor of v + 0.5); false
+/// when the first shape is not a polygon. Later shapes may be of any kind.
+bool polygonSize(const ShapeList& shapes, double& width, double& height);
+/// Puts the actor's centre at (x, y) pixels, its body with it.
+void placeCentre(Actor& owner, double x, double y, double width, double height);
+/// Replaces every fixture of the actor's body by one of `shape` (false without a body or without
+/// fixtures).
+bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec);
+
+}  // namespace shaped
+}  // namespace plindex

@@ -1,0 +1,88 @@
+#include "engine/models/scene/Terrain.h"
+
+#include "engine/core/Engine.h"
+#include "engine/models/scene/ShapedRegion.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+
+namespace plindex {
+
+Terrain::Terrain(double x, double y, ShapeList shapes, int group, int fill) : fillColor(fill) {
+    ID = UNSET_ID;
+    groupID = group;
+    layerID = Engine::engine ? Engine::engine->getTopLayer() : 0;
+    alwaysSimulate = true;
+    copy = shapes.empty() ? nullptr : shapes[0];
+    shaped::makeBody(*this, x, y);
+    const shaped::FixtureSpec solid{false, 1.0, 0, 0.1, groupID};
+    if (shaped::polygonSize(shapes, regionWidth, regionHeight)) {
+        for (const auto& s : shapes) shaped::addFixture(*this, *s, solid);
+    } else if (auto circle = std::dynamic_pointer_cast<physics::P2CircleShape>(copy)) {
+        isCircle = true;
+        regionWidth = regionHeight = Engine::toPixelUnits(circle->m_radius * 2);
+        shaped::addFixture(*this, *circle, solid);
+    }
+    originalWidth = cacheWidth = regionWidth;
+    originalHeight = cacheHeight = regionHeight;
+    shaped::placeCentre(*this, Engine::toPixelUnits(x), Engine::toPixelUnits(y), regionWidth, regionHeight);
+}
+
+void Terrain::setLocation(double x, double y) {
+    placeAt(x + regionWidth / 2, y + regionHeight / 2);
+}
+
+void Terrain::placeAt(double x, double y) {
+    shaped::placeCentre(*this, x, y, regionWidth, regionHeight);
+}
+
+void Terrain::follow(const core::Ref<Actor>& a) {
+    if (a) placeAt(a->realX + a->cacheWidth / 2, a->realY + a->cacheHeight / 2);
+}
+
+void Terrain::resetSize() {
+    setRegionSize(originalWidth, originalHeight);
+}
+
+void Terrain::setRegionDiameter(double d) {
+    setRegionSize(d, d);
+}
+
+void Terrain::setRegionSize(double width, double height) {
+    const double oldW = regionWidth, oldH = regionHeight;
+    const double w = Engine::toPhysicalUnits(width), h = Engine::toPhysicalUnits(height);
+    std::unique_ptr<physics::P2Shape> shape;
+    if (isCircle) {
+        shape = std::make_unique<physics::P2CircleShape>(w / 2);
+    } else {
+        auto box = std::make_unique<physics::P2PolygonShape>();
+        box->setAsBox(w / 2, h / 2);
+        shape = std::move(box);
+    }
+    // A resized terrain stays solid, with the settings it was made with.
+    if (shaped::replaceFixtures(*this, *shape, {false, 1.0, 0, 0.1, groupID})) {
+        regionWidth = cacheWidth = Engine::toPixelUnits(w);
+        regionHeight = cacheHeight = Engine::toPixelUnits(h);
+    }
+    const double left = realX - oldW / 2, top = realY - oldH / 2;
+    setLocation(left + (regionWidth - oldW) / 2, top + (regionHeight - oldH) / 2);
+}
+
+VOSTRIK_REGISTER(Terrain, "com.plindex.models.Terrain", "com.plindex.models.Actor") {
+    c.field("isCircle", &Terrain::isCircle)
+        .field("fillColor", &Terrain::fillColor)
+        .field("originalWidth", &Terrain::originalWidth)
+        .field("originalHeight", &Terrain::originalHeight)
+        .field("regionWidth", &Terrain::regionWidth)
+        .field("regionHeight", &Terrain::regionHeight)
+        .staticCustom("UNSET_ID", [] { return core::Value(Terrain::UNSET_ID); }, nullptr)
+        .method<&Terrain::getWidth>("getWidth")
+        .method<&Terrain::getHeight>("getHeight")
+        .method<&Terrain::getFillColor>("getFillColor")
+        .method<&Terrain::setLocation>("setLocation")
+        .method<&Terrain::follow>("follow")
+        .method<&Terrain::resetSize>("resetSize")
+        .method<&Terrain::setRegionDiameter>("setRegionDiameter")
+        .method<&Terrain::setRegionSize>("setRegionSize");
+}
+
+}  // namespace plindex
