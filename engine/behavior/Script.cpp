@@ -1,36 +1,212 @@
 #include "engine/behavior/Script.h"
 
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/Log.h"
 #include "core/Registry.h"
+#include "core/StrMap.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
+#include "engine/graphics/transitions/Transition.h"
+#include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Group.h"
+#include "engine/models/scene/layers/RegularLayer.h"
+#include "physics/common/math/P2Vec2.h"
+#include "platform/geom/Matrix.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweener.h"
 
 namespace plindex {
 
+Script::Script()
+    : propertyChangeListeners(core::StrMap::make()),
+      equalityPairs(core::ValueMap::make()),
+      nameMap(core::StrMap::make()) {}
+
+void Script::mapNames(std::initializer_list<std::pair<const char*, const char*>> names) {
+    for (const auto& [display, member] : names) nameMap->set(display, core::Value(member));
+}
+
+std::string Script::className() const {
+    return wrapper ? wrapper->classname : std::string(classInfo() ? classInfo()->name : "");
+}
+
+std::string Script::toInternalName(const std::string& name) {
+    const core::Value v = nameMap ? nameMap->get(name) : core::Value();
+    return v.isNull() ? name : v.toText();
+}
+
+void Script::forwardMessage(const std::string&) {}
+
+void Script::clearListeners() {
+    propertyChangeListeners = core::StrMap::make();
+}
+
+core::Value Script::internalGetGroup(core::Ref<Actor> actor, const core::Value& shape, const core::Value& collision) {
+    Engine* e = engine.get();
+    if (!e) return core::Value();
+    if (Engine::NO_PHYSICS) {
+        core::Object* rec = collision.object().get();
+        if (!rec) return core::Value();
+        const bool sideA = core::Registry::get(*rec, "actorA").object() == std::static_pointer_cast<core::Object>(actor);
+        return e->getGroup(core::Registry::get(*rec, sideA ? "groupA" : "groupB").toInt());
+    }
+    core::Object* fixture = shape.object().get();
+    if (!fixture) {
+        core::log("Script", 420, "internalGetGroup - Warning - null shape passed in");
+        return actor ? core::Value(actor->getGroup()) : core::Value();
+    }
+    const int groupID = core::Registry::get(*fixture, "groupID").toInt();
+    if (groupID == -1000) {
+        const core::Value body = core::Registry::has(*fixture, "getBody")
+                                     ? core::Registry::call(*fixture, "getBody", {})
+                                     : core::Value();
+        if (core::Object* b = body.object().get()) {
+            const core::Value owner = core::Registry::call(*b, "getUserData", {});
+            if (core::Object* o = owner.object().get()) return e->getGroup(core::Registry::get(*o, "groupID").toInt());
+            return core::Value();
+        }
+        core::log("Script", 431,
+                  "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body");
+    }
+    return e->getGroup(groupID);
+}
+
+void Script::disableThisBehavior() {
+    if (engine && engine->behaviors && wrapper) engine->behaviors->disableBehavior(wrapper->name);
+}
+
+void Script::tweenNumber(const std::string& name, double target, double duration, const core::Value& easing) {
+    // The tween drives the member the caller names: the only member of the script that makes sense.
+    core::Ref<platform::Tween> t = platform::Tweener::shared().to(
+        std::static_pointer_cast<core::Object>(shared_from_this()), duration, {{name, target}}, true);
+    if (t) t->ease(easing.as<platform::Easing>());
+}
+
+ActorScript::ActorScript(core::Ref<Actor> actor) : actor(std::move(actor)) {}
+
+void ActorScript::disableThisBehavior() {
+    if (actor && wrapper) actor->disableBehavior(wrapper->name);
+}
+
+core::Value ActorScript::getValue(const std::string& behaviorName, const std::string& attributeName) {
+    return actor ? actor->getValue(behaviorName, attributeName) : core::Value();
+}
+
+void ActorScript::setValue(const std::string& behaviorName, const std::string& attributeName,
+                           const core::Value& value) {
+    if (actor) actor->setValue(behaviorName, attributeName, value);
+}
+
+core::Value ActorScript::shout(const std::string& msg, core::Ref<core::Array> args) {
+    return actor ? actor->shout(msg, std::move(args)) : core::Value();
+}
+
+physics::P2Vec2& Script::dummyVec() {
+    static physics::P2Vec2 v(0, 0);
+    return v;
+}
+
 void Script::resetStatics() {
     engine = nullptr;
-    mpx = mpy = mrx = mry = 0;
-    lastCreatedActor = nullptr;
-    lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = core::Value();
-    CHANNELS = 32;
     FRONT = 0;
     MIDDLE = 1;
     BACK = 2;
+    CHANNELS = 32;
+    lastCreatedActor = nullptr;
+    lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = core::Value();
+    mpx = mpy = mrx = mry = 0;
+    dummyVec() = physics::P2Vec2(0, 0);
+    drawData = core::Array::make();
+    ma = std::make_shared<platform::Matrix>();
 }
 
 VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
-    c.staticField("engine", &Script::engine)
-        .staticField("mpx", &Script::mpx)
-        .staticField("mpy", &Script::mpy)
-        .staticField("mrx", &Script::mrx)
-        .staticField("mry", &Script::mry)
-        .staticField("lastCreatedActor", &Script::lastCreatedActor)
-        .staticField("lastCreatedJoint", &Script::lastCreatedJoint)
-        .staticField("lastCreatedRegion", &Script::lastCreatedRegion)
-        .staticField("lastCreatedTerrainRegion", &Script::lastCreatedTerrainRegion)
-        .staticField("CHANNELS", &Script::CHANNELS)
-        .staticField("FRONT", &Script::FRONT)
-        .staticField("MIDDLE", &Script::MIDDLE)
-        .staticField("BACK", &Script::BACK);
+    using S = Script;
+    c.constructor<>()
+        .field("wrapper", &S::wrapper)
+        .field("propertyChangeListeners", &S::propertyChangeListeners)
+        .field("equalityPairs", &S::equalityPairs)
+        .field("checkProperties", &S::checkProperties)
+        .field("nameMap", &S::nameMap)
+        .field("scriptInit", &S::scriptInit)
+        .method<&S::toInternalName>("toInternalName")
+        .method<&S::forwardMessage>("forwardMessage")
+        .method<&S::clearListeners>("clearListeners")
+        .method<&S::internalGetGroup>("internalGetGroup")
+        .method<&S::init>("init")
+        .method<&S::addMobileKeyboardListener>("addMobileKeyboardListener")
+        .method<&S::addMobileAdListener>("addMobileAdListener")
+        .method<&S::addGameCenterListener>("addGameCenterListener")
+        .method<&S::addWhenCreatedListener>("addWhenCreatedListener")
+        .method<&S::addWhenKilledListener>("addWhenKilledListener")
+        .method<&S::addWhenUpdatedListener>("addWhenUpdatedListener")
+        .method<&S::addWhenDrawingListener>("addWhenDrawingListener")
+        .method<&S::addActorEntersRegionListener>("addActorEntersRegionListener")
+        .method<&S::addActorExitsRegionListener>("addActorExitsRegionListener")
+        .method<&S::addActorPositionListener>("addActorPositionListener")
+        .method<&S::addActorTypeGroupPositionListener>("addActorTypeGroupPositionListener")
+        .method<&S::addSwipeListener>("addSwipeListener")
+        .method<&S::addMultiTouchStartListener>("addMultiTouchStartListener")
+        .method<&S::addMultiTouchMoveListener>("addMultiTouchMoveListener")
+        .method<&S::addMultiTouchEndListener>("addMultiTouchEndListener")
+        .method<&S::addKeyStateListener>("addKeyStateListener")
+        .method<&S::addAnyKeyPressedListener>("addAnyKeyPressedListener")
+        .method<&S::addAnyKeyReleasedListener>("addAnyKeyReleasedListener")
+        .method<&S::addAnyGamepadPressedListener>("addAnyGamepadPressedListener")
+        .method<&S::addAnyGamepadReleasedListener>("addAnyGamepadReleasedListener")
+        .method<&S::addMousePressedListener>("addMousePressedListener")
+        .method<&S::addMouseReleasedListener>("addMouseReleasedListener")
+        .method<&S::addMouseMovedListener>("addMouseMovedListener")
+        .method<&S::addMouseDraggedListener>("addMouseDraggedListener")
+        .method<&S::addMouseOverActorListener>("addMouseOverActorListener")
+        .method<&S::addPropertyChangeListener>("addPropertyChangeListener")
+        .method<&S::propertyChanged>("propertyChanged")
+        .method<&S::addCollisionListener>("addCollisionListener")
+        .method<&S::addSceneCollisionListener>("addSceneCollisionListener")
+        .method<&S::addWhenTypeGroupCreatedListener>("addWhenTypeGroupCreatedListener")
+        .method<&S::addWhenTypeGroupKilledListener>("addWhenTypeGroupKilledListener")
+        .method<&S::addSoundListener>("addSoundListener")
+        .method<&S::addFocusChangeListener>("addFocusChangeListener")
+        .method<&S::addPauseListener>("addPauseListener")
+        .method<&S::disableThisBehavior>("disableThisBehavior")
+        .method<&S::tweenNumber>("tweenNumber", {1.0, core::Value()})
+        .staticField("engine", &S::engine)
+        .staticField("FRONT", &S::FRONT)
+        .staticField("MIDDLE", &S::MIDDLE)
+        .staticField("BACK", &S::BACK)
+        .staticField("CHANNELS", &S::CHANNELS)
+        .staticField("lastCreatedActor", &S::lastCreatedActor)
+        .staticField("lastCreatedJoint", &S::lastCreatedJoint)
+        .staticField("lastCreatedRegion", &S::lastCreatedRegion)
+        .staticField("lastCreatedTerrainRegion", &S::lastCreatedTerrainRegion)
+        .staticField("mpx", &S::mpx)
+        .staticField("mpy", &S::mpy)
+        .staticField("mrx", &S::mrx)
+        .staticField("mry", &S::mry)
+        .staticField("drawData", &S::drawData)
+        .staticField("ma", &S::ma)
+        .staticInit([] { Script::resetStatics(); });
+#define VOSTRIK_REGISTER_SCRIPT_STATIC(R, name, params, ...) c.staticMethod<&S::name>(#name, {__VA_ARGS__});
+    VOSTRIK_SCRIPT_STATICS(VOSTRIK_REGISTER_SCRIPT_STATIC)
+#undef VOSTRIK_REGISTER_SCRIPT_STATIC
+}
+
+VOSTRIK_REGISTER(ActorScript, "com.plindex.behavior.ActorScript", "com.plindex.behavior.Script") {
+    c.constructor<core::Ref<Actor>>()
+        .field("actor", &ActorScript::actor)
+        .method<&ActorScript::getValue>("getValue")
+        .method<&ActorScript::setValue>("setValue")
+        .method<&ActorScript::shout>("shout");
+}
+
+VOSTRIK_REGISTER(SceneScript, "com.plindex.behavior.SceneScript", "com.plindex.behavior.Script") {
+    c.constructor<>();
 }
 
 }  // namespace plindex

@@ -1,6 +1,7 @@
 #include "engine/behavior/TimedTask.h"
 
 #include "core/Closure.h"
+#include "core/Log.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
@@ -23,10 +24,15 @@ void TimedTask::update(int elapsed) {
     if (actor && actor->isPaused()) return;
     timer -= elapsed;
     if (timer > 0) return;
-    core::Closure* fn = toExecute.closure();
-    if (!fn) throw core::ScriptError("Null Function Pointer");
-    core::Ref<TimedTask> self = std::static_pointer_cast<TimedTask>(shared_from_this());
-    fn->call({core::Value(self)});
+    // A thrown text is logged and the run counts as done, as a listener's would: a one-off task
+    // ends and a repeating one keeps its period, instead of the error ending the step.
+    try {
+        core::Closure* fn = toExecute.closure();
+        if (!fn) throw core::ScriptError("Null Function Pointer");
+        fn->call({core::Value(std::static_pointer_cast<TimedTask>(shared_from_this()))});
+    } catch (const core::ScriptError& e) {
+        core::log("TimedTask", 41, e.text());
+    }
     done = !repeats;
     if (repeats) timer += interval;
 }

@@ -189,21 +189,21 @@ void Engine::removeTask(core::Ref<TimedTask> task) {
 }
 
 core::Value Engine::getValue(const std::string& behaviorName, const std::string& attributeName) {
-    return behaviors->getAttribute(behaviorName, attributeName);
+    return behaviors ? behaviors->getAttribute(behaviorName, attributeName) : core::Value();
 }
 
 void Engine::setValue(const std::string& behaviorName, const std::string& attributeName,
                       const core::Value& value) {
-    behaviors->setAttribute(behaviorName, attributeName, value);
+    if (behaviors) behaviors->setAttribute(behaviorName, attributeName, value);
 }
 
 core::Value Engine::say(const std::string& behaviorName, const std::string& msg,
                         core::Ref<core::Array> args) {
-    return behaviors->call2(behaviorName, msg, std::move(args));
+    return behaviors ? behaviors->call2(behaviorName, msg, std::move(args)) : core::Value();
 }
 
 core::Value Engine::shout(const std::string& msg, core::Ref<core::Array> args) {
-    return behaviors->call(msg, std::move(args));
+    return behaviors ? behaviors->call(msg, std::move(args)) : core::Value();
 }
 
 void Engine::setGameAttribute(const std::string& name, const core::Value& value) {
@@ -474,6 +474,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::setValue>("setValue")
         .method<&E::say>("say")
         .method<&E::shout>("shout")
+        .staticMethod<&E::initBehaviors>("initBehaviors")
         .method<&E::getPhysicalWidth>("getPhysicalWidth")
         .method<&E::getPhysicalHeight>("getPhysicalHeight")
         .method<&E::setGameAttribute>("setGameAttribute")

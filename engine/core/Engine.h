@@ -300,6 +300,11 @@ class Engine : public core::Object {
     virtual core::Value say(const std::string& behaviorName, const std::string& msg,
                             core::Ref<core::Array> args);
     virtual core::Value shout(const std::string& msg, core::Ref<core::Array> args);
+    /// Attaches the behaviours that behaviour values (key to `BehaviorInstance`, may be null) name
+    /// to `manager`, owned by `parent`; with `initialize` their scripts start at once, else they
+    /// wait for the manager's `initScripts`. Defined with the behaviours.
+    static void initBehaviors(core::Ref<BehaviorManager> manager, core::Ref<core::StrMap> behaviorValues,
+                              const core::Value& parent, core::Ref<Engine> engine, bool initialize);
     virtual void setGameAttribute(const std::string& name, const core::Value& value);
     virtual core::Value getGameAttribute(const std::string& name);
 

@@ -153,8 +153,10 @@ void Actor::build(const ActorArgs& args) {
     } else if (physicsMode == 0 && body) {
         body->setPosition(physics::P2Vec2(args.x, args.y));
     }
-    // Behaviours are attached from `args.behaviorValues` (or the type's) by the engine's behaviour
-    // set-up; they start with `initScripts`.
+    // The behaviours are attached now; their scripts start with `initScripts`.
+    Engine::initBehaviors(behaviors, args.behaviorValues ? args.behaviorValues : args.actorType ? args.actorType->behaviorValues : nullptr,
+                          core::Value(std::static_pointer_cast<Actor>(shared_from_this())),
+                          Engine::engine, false);
 }
 
 std::string Actor::toString() const {

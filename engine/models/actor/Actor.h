@@ -420,8 +420,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual void enableAllBehaviors();
     virtual core::Value getValue(const std::string& behaviorName, const std::string& attributeName);
     virtual void setValue(const std::string& behaviorName, const std::string& attributeName, const core::Value& v);
-    virtual void shout(const std::string& msg, const core::Ref<core::Array>& args);
-    virtual void say(const std::string& behaviorName, const std::string& msg, const core::Ref<core::Array>& args);
+    /// A message to every enabled behaviour; the last called member's result.
+    virtual core::Value shout(const std::string& msg, const core::Ref<core::Array>& args);
+    /// A message to one named behaviour; its member's result.
+    virtual core::Value say(const std::string& behaviorName, const std::string& msg, const core::Ref<core::Array>& args);
     virtual void setActorValue(const std::string& name, const core::Value& value);
     virtual core::Value getActorValue(const std::string& name);
     /// True for a non-null value; null when the actor has no value table (destroyed).

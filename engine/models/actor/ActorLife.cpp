@@ -31,9 +31,6 @@ core::Ref<platform::DisplayObject> me(Actor& a) {
     return std::static_pointer_cast<platform::DisplayObject>(a.shared_from_this());
 }
 
-core::Ref<Behavior> behaviorNamed(const core::Ref<BehaviorManager>& m, const std::string& name) {
-    return m && m->cache ? m->cache->get(name).as<Behavior>() : nullptr;
-}
 }  // namespace
 
 core::Ref<core::Object> Actor::layer() const {
@@ -123,7 +120,7 @@ void Actor::initScripts() {
 }
 
 void Actor::addBehavior(const core::Value& b) {
-    if (behaviors) behaviors->add(b);
+    if (behaviors) behaviors->add(b.as<Behavior>());
 }
 
 bool Actor::hasBehavior(const std::string& behaviorName) {
@@ -131,16 +128,15 @@ bool Actor::hasBehavior(const std::string& behaviorName) {
 }
 
 void Actor::enableBehavior(const std::string& behaviorName) {
-    if (auto b = behaviorNamed(behaviors, behaviorName)) b->enabled = true;
+    if (behaviors) behaviors->enableBehavior(behaviorName);
 }
 
 void Actor::disableBehavior(const std::string& behaviorName) {
-    if (auto b = behaviorNamed(behaviors, behaviorName)) b->enabled = false;
+    if (behaviors) behaviors->disableBehavior(behaviorName);
 }
 
 bool Actor::isBehaviorEnabled(const std::string& behaviorName) {
-    auto b = behaviorNamed(behaviors, behaviorName);
-    return b && b->enabled;
+    return behaviors && behaviors->isBehaviorEnabled(behaviorName);
 }
 
 void Actor::enableAllBehaviors() {
@@ -157,12 +153,12 @@ void Actor::setValue(const std::string& behaviorName, const std::string& attribu
     if (behaviors) behaviors->setAttribute(behaviorName, attributeName, v);
 }
 
-void Actor::shout(const std::string& msg, const core::Ref<core::Array>& args) {
-    if (behaviors) behaviors->call(msg, args);
+core::Value Actor::shout(const std::string& msg, const core::Ref<core::Array>& args) {
+    return behaviors ? behaviors->call(msg, args) : core::Value();
 }
 
-void Actor::say(const std::string& behaviorName, const std::string& msg, const core::Ref<core::Array>& args) {
-    if (behaviors) behaviors->call2(behaviorName, msg, args);
+core::Value Actor::say(const std::string& behaviorName, const std::string& msg, const core::Ref<core::Array>& args) {
+    return behaviors ? behaviors->call2(behaviorName, msg, args) : core::Value();
 }
 
 void Actor::setActorValue(const std::string& key, const core::Value& value) {

@@ -254,10 +254,10 @@ TEST(BehaviorManagerTest, AddAfterDestroyIsIgnored) {
     auto b = std::make_shared<Behavior>(core::Value(), core::Value(), 3, "Walk", "", true, false, nullptr, "",
                                         false);
     BehaviorManager m;
-    m.add(core::Value(b));
+    m.add(b);
     EXPECT_TRUE(m.hasBehavior("Walk"));
     m.destroy();
-    m.add(core::Value(b));  // a late add from a script must not reach the dropped list
+    m.add(b);  // a late add from a script must not reach the dropped list
     EXPECT_FALSE(m.hasBehavior("Walk"));
     EXPECT_FALSE(m.behaviors);
 }

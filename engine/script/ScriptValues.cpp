@@ -1,0 +1,113 @@
+// Script statics: values, comparisons, character codes and random numbers.
+#include <cmath>
+#include <string_view>
+
+#include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
+
+namespace plindex {
+
+bool Script::sameAs(const core::Value& a, const core::Value& b) {
+    return a == b;
+}
+
+bool Script::sameAsAny(const core::Value& value, const core::Value& a, const core::Value& b) {
+    return sameAs(value, a) || sameAs(value, b);
+}
+
+bool Script::asBoolean(const core::Value& value) {
+    if (value.isBool()) return value.rawBool();
+    return value.isString() && value.str() == "true";
+}
+
+namespace {
+/// Byte order of two texts; a null text sorts before every other. Negative, 0 or positive.
+int order(const core::Value& a, const core::Value& b) {
+    if (a.isNull() || b.isNull()) return int(!a.isNull()) - int(!b.isNull());
+    const std::string sa = a.toText(), sb = b.toText();
+    // std::string compares as unsigned bytes (char_traits<char>::compare uses memcmp semantics).
+    const int c = std::string_view(sa).compare(sb);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+}  // namespace
+
+bool Script::strCompare(const core::Value& a, const core::Value& b, int direction) {
+    return direction < 0 ? strCompareBefore(a, b) : strCompareAfter(a, b);
+}
+
+bool Script::strCompareBefore(const core::Value& a, const core::Value& b) {
+    return order(a, b) < 0;
+}
+
+bool Script::strCompareAfter(const core::Value& a, const core::Value& b) {
+    return order(a, b) > 0;
+}
+
+double Script::asNumber(const core::Value& value) {
+    switch (value.kind()) {
+        case core::Kind::Null: return 0;
+        case core::Kind::Int:
+        case core::Kind::Float: return value.toFloat();
+        case core::Kind::Bool: return value.rawBool() ? 1 : 0;
+        default: return core::parseLeadingNumber(value.toText());
+    }
+}
+
+bool Script::hasValue(const core::Value& value) {
+    if (value.isBool() || value.isNumber()) return true;
+    if (value.isString()) return !value.str().empty();
+    return !value.isNull();
+}
+
+bool Script::isPrimitive(const core::Value& value) {
+    return value.isBool() || value.isNumber();
+}
+
+core::Value Script::getDefaultValue(const core::Value& value) {
+    if (value.isBool()) return core::Value(false);
+    if (value.isNumber()) return core::Value(0);
+    if (value.isString()) return core::Value("");
+    return core::Value();
+}
+
+std::string Script::charFromCharCode(int code) {
+    // Printable ASCII and the characters from 160 up, as UTF-8. Surrogate halves and codes past
+    // the last character have no UTF-8 form and give the empty text like control codes.
+    if (!((code >= 32 && code <= 126) || code >= 160) || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return std::string();
+    const auto u = uint32_t(code);
+    std::string s;
+    if (u < 0x80) {
+        s += char(u);
+    } else if (u < 0x800) {
+        s += char(0xC0 | (u >> 6));
+        s += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        s += char(0xE0 | (u >> 12));
+        s += char(0x80 | ((u >> 6) & 0x3F));
+        s += char(0x80 | (u & 0x3F));
+    } else {
+        s += char(0xF0 | (u >> 18));
+        s += char(0x80 | ((u >> 12) & 0x3F));
+        s += char(0x80 | ((u >> 6) & 0x3F));
+        s += char(0x80 | (u & 0x3F));
+    }
+    return s;
+}
+
+double Script::randomFloat() {
+    return Engine::random ? Engine::random() : 0.0;
+}
+
+double Script::randomFloatBetween(double a, double b) {
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    return lo + randomFloat() * (hi - lo);
+}
+
+int Script::randomInt(double a, double b) {
+    // The smaller bound is chosen before truncating: bounds 2.9 and 2.1 always give 2.
+    const int lo = core::truncToInt(std::min(a, b)), hi = core::truncToInt(std::max(a, b));
+    return lo + int(std::floor(randomFloat() * (double(hi) - lo + 1)));
+}
+
+}  // namespace plindex
