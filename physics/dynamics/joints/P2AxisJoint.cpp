@@ -11,6 +11,32 @@ namespace physics {
 
 using namespace jointmath;
 
+namespace {
+// Position error of a translation limit: sets C (clamped correction) and linearError and
+// returns true when a limit acts on the translation.
+bool translationLimitError(double translation, double lower, double upper, double slop, double maxCorrection,
+                           double& C, double& linearError) {
+    if (std::fabs(upper - lower) < 2.0 * slop) {
+        C = P2Math::clamp(translation, -maxCorrection, maxCorrection);
+        linearError = std::fabs(translation);
+        return true;
+    }
+    if (translation <= lower) {
+        C = P2Math::clamp(translation - lower + slop, -maxCorrection, 0.0);
+        linearError = lower - translation;
+        return true;
+    }
+    if (translation >= upper) {
+        // Minus the slop, mirroring the lower limit: a correction that pulled the body inside
+        // the range would keep the velocity pass from ever seeing the limit.
+        C = P2Math::clamp(translation - upper - slop, 0.0, maxCorrection);
+        linearError = translation - upper;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
 P2AxisJoint::P2AxisJoint(const P2JointDef& def, const P2Vec2& localAnchorA, const P2Vec2& localAnchorB,
                          const P2Vec2& localAxisA, bool enableLimit, double lower, double upper,
                          bool enableMotor, double maxMotorForce, double motorSpeed)
@@ -36,10 +62,20 @@ P2Vec2 P2AxisJoint::getAnchorB() const {
 }
 
 double P2AxisJoint::getJointTranslation() const {
-    return axisTranslation(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
+    const P2Body& a = *m_bodyA;
+    const P2Body& b = *m_bodyB;
+    return dot(b.getWorldPoint(m_localAnchor2) - a.getWorldPoint(m_localAnchor1),
+               a.getWorldVector(m_localXAxis1));
 }
 double P2AxisJoint::getJointSpeed() const {
-    return axisSpeed(*m_bodyA, *m_bodyB, m_localAnchor1, m_localAnchor2, m_localXAxis1);
+    const P2Body& a = *m_bodyA;
+    const P2Body& b = *m_bodyB;
+    const P2Vec2 rA = anchorOffset(a, m_localAnchor1);
+    const P2Vec2 rB = anchorOffset(b, m_localAnchor2);
+    const P2Vec2 d = (b.m_sweep.c + rB) - (a.m_sweep.c + rA);
+    const P2Vec2 axis = a.getWorldVector(m_localXAxis1);
+    return dot(d, cross(a.m_angularVelocity, axis)) +
+           dot(axis, anchorVelocity(b, rB) - anchorVelocity(a, rA));
 }
 
 void P2AxisJoint::wakeBodies() {

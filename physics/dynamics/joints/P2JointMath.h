@@ -63,8 +63,8 @@ inline void applyPositionImpulse(P2Body& a, P2Body& b, const P2Vec2& rA, const P
 
 /// Moves the sweeps by the position impulse P with separate angular parts LA and LB, with the
 /// given inverse masses, and brings both transforms up to date.
-inline void applyPositionImpulse(P2Body& a, P2Body& b, double mA, double mB, double iA, double iB, const P2Vec2& P,
-                                 double LA, double LB) {
+inline void applyPositionImpulse(P2Body& a, P2Body& b, double mA, double mB, double iA, double iB,
+                                 const P2Vec2& P, double LA, double LB) {
     a.m_sweep.c.x -= mA * P.x;
     a.m_sweep.c.y -= mA * P.y;
     a.m_sweep.a -= iA * LA;
@@ -75,19 +75,15 @@ inline void applyPositionImpulse(P2Body& a, P2Body& b, double mA, double mB, dou
     b.synchronizeTransform();
 }
 
-/// Anchor B's offset from anchor A along an axis fixed in body A (physics units).
-inline double axisTranslation(const P2Body& a, const P2Body& b, const P2Vec2& localAnchorA,
-                              const P2Vec2& localAnchorB, const P2Vec2& localAxisA) {
-    return dot(b.getWorldPoint(localAnchorB) - a.getWorldPoint(localAnchorA), a.getWorldVector(localAxisA));
-}
-/// The rate of change of axisTranslation (physics units per second).
-inline double axisSpeed(const P2Body& a, const P2Body& b, const P2Vec2& localAnchorA, const P2Vec2& localAnchorB,
-                        const P2Vec2& localAxisA) {
-    const P2Vec2 rA = anchorOffset(a, localAnchorA);
-    const P2Vec2 rB = anchorOffset(b, localAnchorB);
-    const P2Vec2 d = (b.m_sweep.c + rB) - (a.m_sweep.c + rA);
-    const P2Vec2 axis = a.getWorldVector(localAxisA);
-    return dot(d, cross(a.m_angularVelocity, axis)) + dot(axis, anchorVelocity(b, rB) - anchorVelocity(a, rA));
+/// Links a prismatic or line joint definition's bodies at one world anchor moving along a
+/// world axis (kept unnormalised).
+template <typename AxisJointDef>
+void initializeAxisDef(AxisJointDef& def, P2Body* bA, P2Body* bB, const P2Vec2& anchor, const P2Vec2& axis) {
+    def.bodyA = bA;
+    def.bodyB = bB;
+    def.localAnchorA = P2Math::mulXTValue(bA->getTransform(), anchor);
+    def.localAnchorB = P2Math::mulXTValue(bB->getTransform(), anchor);
+    def.localAxisA = bA->getLocalVector(axis);
 }
 
 /// The limit state of `value` against [lower, upper] (limits closer than `equalWithin` count
@@ -104,30 +100,6 @@ inline int limitState(bool enabled, double value, double lower, double upper, do
     }
     if (next == P2Joint::e_inactiveLimit || next != state) limitImpulse = 0.0;
     return next;
-}
-
-/// Position error of a translation limit: sets C (clamped correction) and linearError and
-/// returns true when a limit acts on the translation.
-inline bool translationLimitError(double translation, double lower, double upper, double slop, double maxCorrection,
-                                  double& C, double& linearError) {
-    if (std::fabs(upper - lower) < 2.0 * slop) {
-        C = P2Math::clamp(translation, -maxCorrection, maxCorrection);
-        linearError = std::fabs(translation);
-        return true;
-    }
-    if (translation <= lower) {
-        C = P2Math::clamp(translation - lower + slop, -maxCorrection, 0.0);
-        linearError = lower - translation;
-        return true;
-    }
-    if (translation >= upper) {
-        // Minus the slop, mirroring the lower limit: a correction that pulled the body inside
-        // the range would keep the velocity pass from ever seeing the limit.
-        C = P2Math::clamp(translation - upper - slop, 0.0, maxCorrection);
-        linearError = translation - upper;
-        return true;
-    }
-    return false;
 }
 
 /// The symmetric 3x3 effective mass of a point constraint plus an angle row (revolute, weld).

@@ -12,11 +12,7 @@ namespace physics {
 using namespace jointmath;
 
 void P2LineJointDef::initialize(P2Body* bA, P2Body* bB, const P2Vec2& anchor, const P2Vec2& axis) {
-    bodyA = bA;
-    bodyB = bB;
-    localAnchorA = P2Math::mulXTValue(bA->getTransform(), anchor);
-    localAnchorB = P2Math::mulXTValue(bB->getTransform(), anchor);
-    localAxisA = bA->getLocalVector(axis);
+    initializeAxisDef(*this, bA, bB, anchor, axis);
 }
 
 P2LineJoint::P2LineJoint(const P2LineJointDef& def)
@@ -32,12 +28,7 @@ P2Vec2 P2LineJoint::getReactionForce(double inv_dt) const {
 
 void P2LineJoint::initVelocityConstraints(const P2TimeStep& step) {
     initAxes(m_impulse.y);
-    const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
-    const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;
-    const double k12 = iA * m_s1 * m_a1 + iB * m_s2 * m_a2;
-    const double k22 = mA + mB + iA * m_a1 * m_a1 + iB * m_a2 * m_a2;
-    m_K.col1.set(k11, k12);
-    m_K.col2.set(k12, k22);
+    computeMass();
 
     if (step.warmStarting) {
         m_impulse.x *= step.dtRatio;
@@ -78,20 +69,25 @@ void P2LineJoint::solveVelocityConstraints(const P2TimeStep& step) {
     }
 }
 
+void P2LineJoint::computeMass() {
+    const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
+    const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;
+    const double k12 = iA * m_s1 * m_a1 + iB * m_s2 * m_a2;
+    const double k22 = mA + mB + iA * m_a1 * m_a1 + iB * m_a2 * m_a2;
+    m_K.col1.set(k11, k12);
+    m_K.col2.set(k12, k22);
+}
+
 bool P2LineJoint::solvePositionConstraints(double) {
     const PositionErrors e = positionErrors();
-    const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
     const double C1 = e.perpendicular;
     P2Vec2 impulse;
-    const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;
     if (e.limited) {
-        const double k12 = iA * m_s1 * m_a1 + iB * m_s2 * m_a2;
-        const double k22 = mA + mB + iA * m_a1 * m_a1 + iB * m_a2 * m_a2;
-        m_K.col1.set(k11, k12);
-        m_K.col2.set(k12, k22);
+        computeMass();
         m_K.solve(impulse, -C1, -e.axial);
-    } else if (k11 != 0.0) {
-        impulse.set(-C1 / k11, 0.0);
+    } else {
+        const double k11 = m_invMassA + m_invMassB + m_invIA * m_s1 * m_s1 + m_invIB * m_s2 * m_s2;
+        if (k11 != 0.0) impulse.set(-C1 / k11, 0.0);
     }
     const P2Vec2 P(impulse.x * m_perp.x + impulse.y * m_axis.x, impulse.x * m_perp.y + impulse.y * m_axis.y);
     applyPositionImpulse(P, impulse.x * m_s1 + impulse.y * m_a1, impulse.x * m_s2 + impulse.y * m_a2);

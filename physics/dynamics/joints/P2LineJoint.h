@@ -44,6 +44,10 @@ public:
     bool solvePositionConstraints(double baumgarte) override;
 
     double getMaxMotorForce() const { return m_maxMotorForce; }
+
+private:
+    /// m_K from the present lever arms (perpendicular and axis rows).
+    void computeMass();
 };
 
 }  // namespace physics

@@ -12,11 +12,7 @@ namespace physics {
 using namespace jointmath;
 
 void P2PrismaticJointDef::initialize(P2Body* bA, P2Body* bB, const P2Vec2& anchor, const P2Vec2& axis) {
-    bodyA = bA;
-    bodyB = bB;
-    localAnchorA = P2Math::mulXTValue(bA->getTransform(), anchor);
-    localAnchorB = P2Math::mulXTValue(bB->getTransform(), anchor);
-    localAxisA = bA->getLocalVector(axis);
+    initializeAxisDef(*this, bA, bB, anchor, axis);
     referenceAngle = bB->getAngle() - bA->getAngle();
 }
 
@@ -34,16 +30,7 @@ P2Vec2 P2PrismaticJoint::getReactionForce(double inv_dt) const {
 
 void P2PrismaticJoint::initVelocityConstraints(const P2TimeStep& step) {
     initAxes(m_impulse.z);
-    const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
-    const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;
-    const double k12 = iA * m_s1 + iB * m_s2;
-    const double k13 = iA * m_s1 * m_a1 + iB * m_s2 * m_a2;
-    const double k22 = iA + iB;
-    const double k23 = iA * m_a1 + iB * m_a2;
-    const double k33 = mA + mB + iA * m_a1 * m_a1 + iB * m_a2 * m_a2;
-    m_K.col1.set(k11, k12, k13);
-    m_K.col2.set(k12, k22, k23);
-    m_K.col3.set(k13, k23, k33);
+    computeMass();
 
     if (step.warmStarting) {
         m_impulse.x *= step.dtRatio;
@@ -91,6 +78,19 @@ void P2PrismaticJoint::solveVelocityConstraints(const P2TimeStep& step) {
     }
 }
 
+void P2PrismaticJoint::computeMass() {
+    const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
+    const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;
+    const double k12 = iA * m_s1 + iB * m_s2;
+    const double k13 = iA * m_s1 * m_a1 + iB * m_s2 * m_a2;
+    const double k22 = iA + iB;
+    const double k23 = iA * m_a1 + iB * m_a2;
+    const double k33 = mA + mB + iA * m_a1 * m_a1 + iB * m_a2 * m_a2;
+    m_K.col1.set(k11, k12, k13);
+    m_K.col2.set(k12, k22, k23);
+    m_K.col3.set(k13, k23, k33);
+}
+
 bool P2PrismaticJoint::solvePositionConstraints(double) {
     const PositionErrors e = positionErrors();
     const double mA = m_invMassA, mB = m_invMassB, iA = m_invIA, iB = m_invIB;
@@ -100,15 +100,7 @@ bool P2PrismaticJoint::solvePositionConstraints(double) {
 
     P2Vec3 impulse;
     if (e.limited) {
-        const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;
-        const double k12 = iA * m_s1 + iB * m_s2;
-        const double k13 = iA * m_s1 * m_a1 + iB * m_s2 * m_a2;
-        const double k22 = iA + iB;
-        const double k23 = iA * m_a1 + iB * m_a2;
-        const double k33 = mA + mB + iA * m_a1 * m_a1 + iB * m_a2 * m_a2;
-        m_K.col1.set(k11, k12, k13);
-        m_K.col2.set(k12, k22, k23);
-        m_K.col3.set(k13, k23, k33);
+        computeMass();
         m_K.solve33(impulse, -C1X, -C1Y, -e.axial);
     } else {
         const double k11 = mA + mB + iA * m_s1 * m_s1 + iB * m_s2 * m_s2;

@@ -44,6 +44,10 @@ public:
     void initVelocityConstraints(const P2TimeStep& step) override;
     void solveVelocityConstraints(const P2TimeStep& step) override;
     bool solvePositionConstraints(double baumgarte) override;
+
+private:
+    /// m_K from the present lever arms (perpendicular, angle and axis rows).
+    void computeMass();
 };
 
 }  // namespace physics
