@@ -38,12 +38,24 @@ public:
     int m_flags = 0;
     int m_type = p2_staticBody;
     int m_islandIndex = 0;
-    P2Transform m_xf;
-    P2Sweep m_sweep;
+    // What the solver passes read for every constraint comes first and together (velocities
+    // and inverse masses, then sweep and transform), so that a body is few cache lines to them.
     /// Velocity of the centre of mass (physics units per second).
     P2Vec2 m_linearVelocity;
     /// Radians per second.
     double m_angularVelocity = 0.0;
+    double m_invMass = 0.0;
+    double m_invI = 0.0;
+    double m_mass = 0.0;
+    P2Sweep m_sweep;
+    P2Transform m_xf;
+
+private:
+    // Angle m_xf.R was last computed from (see synchronizeTransform).
+    double m_xfAngle = 0.0;
+    bool m_transformStale = false;
+
+public:
     P2Vec2 m_force;
     double m_torque = 0.0;
     P2World* m_world = nullptr;
@@ -55,11 +67,8 @@ public:
     int m_controllerCount = 0;
     P2JointEdge* m_jointList = nullptr;
     P2ContactEdge* m_contactList = nullptr;
-    double m_mass = 0.0;
-    double m_invMass = 0.0;
     /// Rotational inertia about the centre of mass.
     double m_I = 0.0;
-    double m_invI = 0.0;
     double m_inertiaScale = 1.0;
     double m_linearDamping = 0.0;
     double m_angularDamping = 0.0;
@@ -187,14 +196,11 @@ private:
         }
     }
     void moveCenterTo(const P2Vec2& center);
-    // Angle m_xf.R was last computed from (see synchronizeTransform).
-    double m_xfAngle = 0.0;
     // Rotation of the angle m_R0Angle, kept for synchronizeFixtures.
     P2Mat22 m_R0;
     double m_R0Angle = 0.0;
     bool m_hasR0 = false;
     bool m_destroyed = false;
-    bool m_transformStale = false;
     friend class P2World;
 };
 
