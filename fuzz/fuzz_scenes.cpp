@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetLoader.h"

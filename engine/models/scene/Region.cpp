@@ -4,6 +4,7 @@
 
 #include "core/Array.h"
 #include "core/IntMap.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/ShapedRegion.h"
@@ -156,7 +157,7 @@ VOSTRIK_REGISTER(Region, "com.plindex.models.Region", "com.plindex.models.Actor"
         .field("whenActorExitsListeners", &Region::whenActorExitsListeners)
         .field("justAdded", &Region::justAdded)
         .field("justRemoved", &Region::justRemoved)
-        .staticCustom("UNSET_ID", [] { return core::Value(Region::UNSET_ID); }, nullptr)
+        .constant("UNSET_ID", Region::UNSET_ID)
         .method<&Region::containsActor>("containsActor")
         .method<&Region::getContainedActors>("getContainedActors")
         .method<&Region::addActor>("addActor")

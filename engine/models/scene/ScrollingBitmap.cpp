@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"

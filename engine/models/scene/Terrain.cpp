@@ -1,5 +1,6 @@
 #include "engine/models/scene/Terrain.h"
 
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/scene/ShapedRegion.h"
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -74,7 +75,7 @@ VOSTRIK_REGISTER(Terrain, "com.plindex.models.Terrain", "com.plindex.models.Acto
         .field("originalHeight", &Terrain::originalHeight)
         .field("regionWidth", &Terrain::regionWidth)
         .field("regionHeight", &Terrain::regionHeight)
-        .staticCustom("UNSET_ID", [] { return core::Value(Terrain::UNSET_ID); }, nullptr)
+        .constant("UNSET_ID", Terrain::UNSET_ID)
         .method<&Terrain::getWidth>("getWidth")
         .method<&Terrain::getHeight>("getHeight")
         .method<&Terrain::getFillColor>("getFillColor")
