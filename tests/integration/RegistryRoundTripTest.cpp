@@ -15,7 +15,12 @@ namespace {
 
 /// Classes whose factory needs arguments other than nulls to build a usable object.
 const std::map<std::string, std::vector<Value>>& factoryArguments() {
-    static const std::map<std::string, std::vector<Value>> args = {};
+    // A background layer takes its picture from an image background of the game data.
+    static const std::map<std::string, std::vector<Value>> args = {
+        {"com.plindex.models.scene.layers.BackgroundLayer",
+         {Value(0), Value(std::string("Back")), Value(0), Value(1.0), Value(1.0), Value(1.0),
+          Value(std::string("normal")), Value(31), Value(false)}},
+    };
     return args;
 }
 
