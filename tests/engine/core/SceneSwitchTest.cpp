@@ -1,10 +1,12 @@
 // Scene switching through transitions, scene loading and clean-up of scenes with no content.
 #include <stdexcept>
+#include <tuple>
 
 #include "core/Registry.h"
 #include "engine/graphics/transitions/FadeInTransition.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/scene/Layer.h"
+#include "engine/models/scene/SceneRecords.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2World.h"
@@ -317,6 +319,16 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
         listeners.push_back(holdsActor);
         return actor;
     };
+    // The scene's joint records: a hinge of actor 1 to the world and a stick from 1 to 2.
+    auto records = std::make_shared<ObjectTable<SceneJoint>>();
+    for (auto [type, ID, actor2] : {std::tuple{"HINGE_JOINT", 20, -1}, std::tuple{"STICK_JOINT", 21, 2}}) {
+        auto j = std::make_shared<SceneJoint>();
+        j->type = type;
+        j->ID = ID;
+        j->actor1 = 1;
+        j->actor2 = actor2;
+        records->set(ID, j);
+    }
     for (int i = 0; i < 100; ++i) {
         const int next = i % 2 ? 1 : 2;
         auto layer = std::make_shared<Layer>(7, "Layer", 0, 1, 1, 1, "normal", nullptr);
@@ -333,18 +345,23 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
         ASSERT_EQ(engine->physicsBridge.world->getBodyCount(), baselineBodies) << "bodies after switch " << i;
 
         // One actor stays, one is removed and one parked during the scene. The staying one is
-        // hinged to the world and stuck to the removed one, whose stick goes with its body.
+        // hinged to the world and stuck to the removed one, whose stick goes with its body; the
+        // scene's own joint records add the same pair, made as the scene load makes them.
         auto staying = place(1);
         auto removed = place(2);
         engine->jointTable.createHingeJoint(staying->body);
         engine->jointTable.createStickJoint(staying->body, removed->body);
+        engine->scene->joints = records;
+        engine->loadJoints();
+        engine->scene->joints = nullptr;  // the next load of this scene has no actors to join yet
+        ASSERT_EQ(engine->physicsBridge.world->getJointCount(), 4);
         removed->dead = true;
         engine->recycleActor(place(3));
         frame(20);
         ASSERT_EQ(engine->actorTables.allActors->size(), 1u);
         ASSERT_EQ(engine->whenUpdatedListeners->length(), 1) << "only the staying actor's listener";
         ASSERT_EQ(engine->physicsBridge.world->getBodyCount(), baselineBodies + 2) << "the parked body stays";
-        ASSERT_EQ(engine->physicsBridge.world->getJointCount(), 1) << "the hinge stays, the stick went";
+        ASSERT_EQ(engine->physicsBridge.world->getJointCount(), 2) << "the hinges stay, the sticks went";
         previous = {layer, engine->physicsBridge.world, engine->camera, engine->behaviors};
     }
     previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
