@@ -33,12 +33,12 @@ public:
     static constexpr int e_equalLimits = 3;
 
     int m_type = e_unknownJoint;
+    P2Body* m_bodyA = nullptr;
+    P2Body* m_bodyB = nullptr;
     P2Joint* m_prev = nullptr;
     P2Joint* m_next = nullptr;
     P2JointEdge m_edgeA;
     P2JointEdge m_edgeB;
-    P2Body* m_bodyA = nullptr;
-    P2Body* m_bodyB = nullptr;
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     P2UserData* m_userData = nullptr;

@@ -21,12 +21,12 @@ void P2RevoluteJointDef::initialize(P2Body* bA, P2Body* bB, const P2Vec2& anchor
 
 P2RevoluteJoint::P2RevoluteJoint(const P2RevoluteJointDef& def)
     : P2Joint(def),
+      m_enableMotor(def.enableMotor),
+      m_enableLimit(def.enableLimit),
+      m_motorSpeed(def.motorSpeed),
+      m_maxMotorTorque(def.maxMotorTorque),
       m_localAnchor1(def.localAnchorA),
       m_localAnchor2(def.localAnchorB),
-      m_enableMotor(def.enableMotor),
-      m_maxMotorTorque(def.maxMotorTorque),
-      m_motorSpeed(def.motorSpeed),
-      m_enableLimit(def.enableLimit),
       m_referenceAngle(def.referenceAngle),
       m_lowerAngle(def.lowerAngle),
       m_upperAngle(def.upperAngle) {}

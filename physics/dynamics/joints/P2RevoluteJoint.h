@@ -31,8 +31,10 @@ public:
 /// Pins a point of body B to a point of body A (a hinge), with an optional angle limit and motor.
 class P2RevoluteJoint : public P2Joint {
 public:
-    P2Vec2 m_localAnchor1;
-    P2Vec2 m_localAnchor2;
+    // The velocity passes' fields first and together (fewer cache lines per joint).
+    /// Anchor offsets from the centres of mass at the step's start (world orientation).
+    P2Vec2 m_rA;
+    P2Vec2 m_rB;
     /// Accumulated impulses: x and y of the point constraint, z of the limit.
     P2Vec3 m_impulse;
     double m_motorImpulse = 0.0;
@@ -40,17 +42,16 @@ public:
     P2Mat33 m_mass;
     /// 1 / (iA + iB), or 0 when neither body can turn.
     double m_motorMass = 0.0;
+    int m_limitState = e_inactiveLimit;
     bool m_enableMotor = false;
-    double m_maxMotorTorque = 0.0;
-    double m_motorSpeed = 0.0;
     bool m_enableLimit = false;
+    double m_motorSpeed = 0.0;
+    double m_maxMotorTorque = 0.0;
+    P2Vec2 m_localAnchor1;
+    P2Vec2 m_localAnchor2;
     double m_referenceAngle = 0.0;
     double m_lowerAngle = 0.0;
     double m_upperAngle = 0.0;
-    int m_limitState = e_inactiveLimit;
-    /// Anchor offsets from the centres of mass at the step's start (world orientation).
-    P2Vec2 m_rA;
-    P2Vec2 m_rB;
 
     explicit P2RevoluteJoint(const P2RevoluteJointDef& def);
 
