@@ -4,6 +4,7 @@
 
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/input/Input.h"
 #include "physics/dynamics/P2Body.h"
@@ -136,6 +137,67 @@ TEST_F(ActorTest, DrawingTransformPlacesTheOriginAndSmoothMotionFollows) {
         const double before = a->drawX;
         a->updateDrawingMatrix();
         EXPECT_NEAR(a->drawX - before, c.moved, 1e-9);
+    }
+}
+
+TEST_F(ActorTest, PixelSnappingPlacesTheDrawnPositionOnWholePixels) {
+    core::Ref<Actor> a = spawn(1, 100, 50);
+    struct Case {
+        double x, placed;
+    };
+    for (bool snap : {false, true}) {
+        core::Registry::setStatic(ProjectSettings::CLASS_NAME, "pixelsnap", Value(snap));
+        for (Case c : {Case{10.5, 11}, Case{-10.5, -10}, Case{3.2, 3}, Case{7.7, 8}}) {
+            SCOPED_TRACE(testing::Message() << "snap " << snap << ", x " << c.x);
+            a->realX = c.x;
+            a->realY = c.x;
+            a->updateDrawingMatrix();
+            // The origin shift is whole here (frame centre at the origin), so the placement shows.
+            EXPECT_DOUBLE_EQ(a->transformMatrix->tx + a->transformPoint->x, snap ? c.placed : c.x);
+            EXPECT_DOUBLE_EQ(a->transformMatrix->ty + a->transformPoint->y, snap ? c.placed : c.x);
+        }
+    }
+}
+
+TEST_F(ActorTest, ScreenAndSceneEventsFireOnEachCrossingAndListenersHearEveryCheck) {
+    // Screen 480 x 320 at the scene's corner; scene 2000 x 1000.
+    core::Ref<Actor> a = spawn(2, 100, 50);
+    a->makeAlwaysSimulate(false);  // stepped off screen too
+    std::vector<std::string> seen;
+    auto flags = [](std::span<const Value> f) {
+        std::string s;
+        for (const Value& v : f) s += v.toBool() ? '1' : '0';
+        return s;
+    };
+    a->positionListeners->push(Value(core::Closure::make([&](std::span<const Value> args) {
+        seen.push_back("own " + flags(args.subspan(0, 4)));
+        return Value();
+    })));
+    a->positionListenerCount = 1;
+    auto listFor = [&](const char* who) {
+        auto list = core::Array::make();
+        list->push(Value(core::Closure::make([&seen, flags, who, a](std::span<const Value> args) {
+            EXPECT_EQ(args[0].object(), a);
+            seen.push_back(std::string(who) + " " + flags(args.subspan(1, 4)));
+            return Value();
+        })));
+        return Value(list);
+    };
+    engine->typeGroupPositionListeners->table.set(a->groupID + Actor::GROUP_OFFSET, listFor("group"));
+    engine->typeGroupPositionListeners->table.set(a->typeKey(), listFor("type"));
+
+    struct Case {
+        double x;
+        const char* flags;  // entered screen, exited screen, entered scene, exited scene
+    };
+    for (Case c : {Case{100, "1010"}, Case{479, "0000"}, Case{480, "0100"}, Case{1999, "0000"}, Case{2000, "0001"},
+                   Case{-1, "0000"}, Case{0, "1010"}}) {
+        SCOPED_TRACE(c.x);
+        seen.clear();
+        a->setX(c.x);
+        step();
+        const std::string f = c.flags;
+        EXPECT_EQ(seen, (std::vector<std::string>{"own " + f, "group " + f, "type " + f}));
     }
 }
 

@@ -76,6 +76,7 @@ protected:
         layer = std::make_shared<plindex::Layer>(kLayerID, "Actors", 0, 1, 1, 1, "normal", nullptr);
         auto layers = std::make_shared<plindex::ObjectTable<plindex::RegularLayer>>();
         layers->set(kLayerID, layer);
+        addLayers(*layers);
         scenes->facts_[1].layers = layers;
         scenes->facts_[1].width = 2000;
         scenes->facts_[1].height = 1000;
@@ -93,6 +94,9 @@ protected:
         plindex::Data::loaderFactory = savedLoader_;
         EngineTest::TearDown();
     }
+
+    /// Further layers of scene 1, before the engine starts.
+    virtual void addLayers(plindex::ObjectTable<plindex::RegularLayer>&) {}
 
     core::Ref<plindex::ActorType> type(int mode) {
         return plindex::Data::instance->resource<plindex::ActorType>(kTypeOfMode[mode]);

@@ -9,6 +9,7 @@
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/models/scene/layers/BackgroundLayer.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2World.h"
 #include "platform/display/Graphics.h"
@@ -171,6 +172,40 @@ TEST_F(ActorTest, ZOrderStaysWithinTheContainer) {
     b->bringToFront();
     EXPECT_EQ(b->getLayerID(), actortest::kLayerID);
     EXPECT_EQ(b->getZIndex(), 1) << "taken out and put back on top";
+}
+
+namespace {
+/// Three layers, bottom to top in drawing order: the actor layer (7), a background (8) and
+/// another actor layer (9).
+class LayerMovesTest : public ActorTest {
+protected:
+    void addLayers(ObjectTable<RegularLayer>& layers) override {
+        layer->order = 2;  // the data's order 0 is the front-most
+        layers.set(8, std::make_shared<BackgroundLayer>(8, "Sky", 1, 1, 1, 1, "normal", -1, false));
+        layers.set(9, std::make_shared<Layer>(9, "Front", 0, 1, 1, 1, "normal", nullptr));
+    }
+    core::Ref<platform::Sprite> containerOf(int layerID) {
+        return std::dynamic_pointer_cast<Layer>(engine->layerStack.layers->get(layerID))->actorContainer;
+    }
+};
+}  // namespace
+
+TEST_F(LayerMovesTest, ForwardAndBackwardSkipLayersWithoutActorsAndStopAtTheEnds) {
+    core::Ref<Actor> a = spawn(2), hud = spawn(2);
+    struct Case {
+        void (Actor::*move)();
+        int layerID;
+    };
+    for (Case c : {Case{&Actor::bringForward, 9}, Case{&Actor::bringForward, 9}, Case{&Actor::sendBackward, 7},
+                   Case{&Actor::sendBackward, 7}}) {
+        ((*a).*c.move)();
+        EXPECT_EQ(a->getLayerID(), c.layerID);
+        EXPECT_EQ(a->parent(), containerOf(c.layerID).get()) << "still displayed, on its own layer";
+    }
+    hud->anchorToScreen();
+    hud->bringForward();
+    EXPECT_EQ(hud->getLayerID(), actortest::kLayerID);
+    EXPECT_EQ(hud->parent(), engine->hudLayer.get());
 }
 
 TEST_F(ActorTest, RegisteredListenersLeaveOnlyTheirOwnLists) {

@@ -8,7 +8,8 @@ class TestSettings : public core::Object {
     VOSTRIK_CLASS(TestSettings)
     static inline int stageWidth = 480, stageHeight = 320, initSceneID = 1, physicsMode = 0;
     static inline double gameScale = 2.0, maxScale = 4.0;
-    static inline bool landscape = true, startInFullScreen = false, debugDraw = false, showConsole = false;
+    static inline bool landscape = true, startInFullScreen = false, debugDraw = false, showConsole = false,
+                              pixelsnap = false;
 };
 
 VOSTRIK_REGISTER(TestSettings, "enginetest.Settings", "") {
@@ -21,7 +22,8 @@ VOSTRIK_REGISTER(TestSettings, "enginetest.Settings", "") {
         .staticField("landscape", &TestSettings::landscape)
         .staticField("startInFullScreen", &TestSettings::startInFullScreen)
         .staticField("debugDraw", &TestSettings::debugDraw)
-        .staticField("showConsole", &TestSettings::showConsole);
+        .staticField("showConsole", &TestSettings::showConsole)
+        .staticField("pixelsnap", &TestSettings::pixelsnap);
 }
 
 void TestSettings_physicsMode(int mode) {
