@@ -28,6 +28,10 @@
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
 
+// The counting operators below are a matched malloc/free pair; once inlined, the compiler sees
+// only one side of each and reports a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace

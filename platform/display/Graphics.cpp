@@ -189,8 +189,26 @@ GraphicsCommand& Graphics::add(GraphicsCommand::Type t) {
 }
 
 void Graphics::clear() {
+    for (GraphicsCommand& c : commands_)
+        if (c.payload && c.payload.use_count() == 1) {
+            c.payload->bitmap = nullptr;
+            c.payload->sheet = nullptr;
+            c.payload->data.clear();
+            c.payload->matrix = Matrix();
+            spare_.push_back(std::move(c.payload));
+        }
     commands_.clear();
     dirty_ = true;
+}
+
+std::shared_ptr<GraphicsPayload>& Graphics::newPayload(GraphicsCommand& c) {
+    if (spare_.empty()) {
+        c.payload = std::make_shared<GraphicsPayload>();
+    } else {
+        c.payload = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    return c.payload;
 }
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
@@ -211,7 +229,7 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
                                  const Matrix& matrix) {
     GraphicsCommand& c = add(GraphicsCommand::Type::BeginGradientFill);
     c.flag = type == GradientType::Radial;
-    c.payload = std::make_shared<GraphicsPayload>();
+    newPayload(c);
     c.payload->matrix = matrix;
     auto& ramp = c.payload->bitmap;
     // The gradient becomes a small colour ramp image sampled through the inverse matrix.
@@ -233,7 +251,7 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
 void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const Matrix* matrix, bool repeat,
                                bool smooth) {
     GraphicsCommand& c = add(GraphicsCommand::Type::BeginBitmapFill);
-    c.payload = std::make_shared<GraphicsPayload>();
+    newPayload(c);
     c.payload->bitmap = bitmap;
     if (matrix) c.payload->matrix = *matrix;
     c.flag = repeat;
@@ -278,7 +296,7 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* 
                          bool smooth, int flags) {
     if (!sheet) return;
     GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
-    c.payload = std::make_shared<GraphicsPayload>();
+    newPayload(c);
     c.payload->sheet = sheet;
     c.payload->data.assign(data, data + count);
     c.flag = smooth;

@@ -109,8 +109,13 @@ class Graphics : public core::Object {
 
 private:
     GraphicsCommand& add(GraphicsCommand::Type t);
+    /// A payload for a new command, reusing one that `clear` let go when there is one.
+    std::shared_ptr<GraphicsPayload>& newPayload(GraphicsCommand& c);
     void tessellate() const;
     std::vector<GraphicsCommand> commands_;
+    /// Payloads of cleared commands that nobody else held, emptied, with their storage kept:
+    /// graphics redrawn every frame (sheet animations) then record without allocating.
+    std::vector<std::shared_ptr<GraphicsPayload>> spare_;
     mutable std::vector<Vertex> verts_;
     mutable std::vector<Run> runs_;
     mutable Rectangle bounds_;

@@ -225,15 +225,17 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     }
 }
 
-}  // namespace
-
-void Rasterizer::draw(const RenderList& list, BitmapData& target) {
-    if (target.width() == 0 || target.height() == 0) return;
-    if (list.clearBackground) {
-        uint32_t* p = target.mutablePixels();
-        std::fill(p, p + size_t(target.width()) * size_t(target.height()), 0xFF000000u | list.background);
-    }
-    for (const DrawBatch& b : list.batches) {
+// Draws batches from `i` up to the end of the list or the `EndTarget` that closes the section
+// the caller is in; returns the index after the last batch it used.
+size_t drawBatches(const RenderList& list, size_t i, BitmapData& target) {
+    while (i < list.batches.size()) {
+        const DrawBatch& b = list.batches[i++];
+        if (b.kind == DrawBatch::Kind::EndTarget) break;
+        if (b.kind == DrawBatch::Kind::Target) {
+            i = drawBatches(list, i, *b.texture);
+            b.texture->changed();
+            continue;
+        }
         if (b.kind != DrawBatch::Kind::Triangles || b.count == 0) continue;
         int cx0 = 0, cy0 = 0, cx1 = target.width(), cy1 = target.height();
         if (b.clipped) {
@@ -246,9 +248,21 @@ void Rasterizer::draw(const RenderList& list, BitmapData& target) {
         s.smooth = b.smooth;
         s.repeat = b.repeat;
         if (b.texture && !s.tex) continue;
-        for (uint32_t i = 0; i + 2 < b.count; i += 3)
-            drawTriangle(&list.vertices[b.first + i], b, s, target, cx0, cy0, cx1, cy1);
+        for (uint32_t k = 0; k + 2 < b.count; k += 3)
+            drawTriangle(&list.vertices[b.first + k], b, s, target, cx0, cy0, cx1, cy1);
     }
+    return i;
+}
+
+}  // namespace
+
+void Rasterizer::draw(const RenderList& list, BitmapData& target) {
+    if (target.width() == 0 || target.height() == 0) return;
+    if (list.clearBackground) {
+        uint32_t* p = target.mutablePixels();
+        std::fill(p, p + size_t(target.width()) * size_t(target.height()), 0xFF000000u | list.background);
+    }
+    drawBatches(list, 0, target);
     target.changed();
 }
 

@@ -113,6 +113,26 @@ void RenderBuilder::view(const std::shared_ptr<GLView>& v) {
     list_.batches.push_back(std::move(b));
 }
 
+void RenderBuilder::drawInto(const std::shared_ptr<BitmapData>& image, DisplayObject& source, const Matrix& m) {
+    if (!image) return;
+    auto mark = [&](DrawBatch::Kind k) {
+        DrawBatch b;
+        b.kind = k;
+        b.texture = k == DrawBatch::Kind::Target ? image : nullptr;
+        b.first = uint32_t(list_.vertices.size());
+        list_.batches.push_back(std::move(b));
+    };
+    std::vector<ClipRect> clips;
+    clips.swap(clips_);
+    const BlendMode inherited = inherited_;
+    inherited_ = BlendMode::Normal;
+    mark(DrawBatch::Kind::Target);
+    drawObject(source, m, 1.0, false);
+    mark(DrawBatch::Kind::EndTarget);
+    clips_.swap(clips);
+    inherited_ = inherited;
+}
+
 void RenderBuilder::pushClip(const ClipRect& r) {
     ClipRect c = r;
     if (!clips_.empty()) {

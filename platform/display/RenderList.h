@@ -34,9 +34,12 @@ struct ClipRect {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-/// A run of triangles that share texture, blend mode, sampling and clip, or a GL view's place.
+/// A run of triangles that share texture, blend mode, sampling and clip, or a GL view's place,
+/// or the start or end of a section drawn into an image instead of the list's own target.
 struct DrawBatch {
-    enum class Kind : unsigned char { Triangles, View };
+    /// `Target` (image in `texture`) up to the matching `EndTarget`: the batches between are in
+    /// that image's pixels and are drawn over what it holds, before anything after them.
+    enum class Kind : unsigned char { Triangles, View, Target, EndTarget };
     Kind kind = Kind::Triangles;
     std::shared_ptr<BitmapData> texture;  ///< null: colour only
     BlendMode blend = BlendMode::Normal;
@@ -79,6 +82,9 @@ public:
     Vertex* triangles(size_t n, const std::shared_ptr<BitmapData>& texture, BlendMode blend, bool smooth,
                       bool repeat);
     void view(const std::shared_ptr<GLView>& v);
+    /// Adds a section that draws `source` (its own position, scale, alpha and visibility
+    /// ignored) through `m` over `image`, with no clip or inherited blend mode of the list.
+    void drawInto(const std::shared_ptr<BitmapData>& image, DisplayObject& source, const Matrix& m);
 
     /// Clip handling: the clip in effect is the intersection of every pushed rectangle.
     void pushClip(const ClipRect& r);

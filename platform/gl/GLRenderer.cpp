@@ -24,12 +24,13 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uSize;
+uniform float uFlip;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    gl_Position = vec4(aPos.x * 2.0 / uSize.x - 1.0, 1.0 - aPos.y * 2.0 / uSize.y, 0.0, 1.0);
+    gl_Position = vec4(aPos.x * 2.0 / uSize.x - 1.0, uFlip * (1.0 - aPos.y * 2.0 / uSize.y), 0.0, 1.0);
 }
 )";
 
@@ -193,7 +194,9 @@ GLRenderer::GLRenderer() {
     }
     program_ = compileGLProgram(kVertex, kFragment);
     sizeLoc_ = glGetUniformLocation(program_, "uSize");
+    flipLoc_ = glGetUniformLocation(program_, "uFlip");
     glUseProgram(program_);
+    glUniform1f(flipLoc_, 1.f);
     glUniform1i(glGetUniformLocation(program_, "uTex"), 0);
 
     glGenVertexArrays(1, &vao_);
@@ -218,6 +221,7 @@ GLRenderer::GLRenderer() {
 }
 
 GLRenderer::~GLRenderer() {
+    if (targetFb_) glDeleteFramebuffers(1, &targetFb_);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white_);
     glDeleteSamplers(4, samplers_);
@@ -277,8 +281,69 @@ void GLRenderer::purge() {
     }
 }
 
+namespace {
+// The index of the batch after the `EndTarget` that closes the section opened just before `i`.
+size_t skipSection(const RenderList& list, size_t i) {
+    for (int depth = 1; i < list.batches.size() && depth > 0; ++i) {
+        if (list.batches[i].kind == DrawBatch::Kind::Target) ++depth;
+        if (list.batches[i].kind == DrawBatch::Kind::EndTarget) --depth;
+    }
+    return i;
+}
+}  // namespace
+
+void GLRenderer::aim(const Surface& s) {
+    if (s.texture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFb_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.texture, 0);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    }
+    glViewport(0, 0, s.width, s.height);
+    glUniform2f(sizeLoc_, s.listWidth, s.listHeight);
+    // An image's top row is its texture's first row; GL's first row is the bottom of a window.
+    glUniform1f(flipLoc_, s.texture ? -1.f : 1.f);
+}
+
+bool GLRenderer::beginTarget(const std::shared_ptr<BitmapData>& image) {
+    const int w = image ? image->width() : 0, h = image ? image->height() : 0;
+    if (w == 0 || h == 0 || w > maxTexture_ || h > maxTexture_) return false;
+    if (!targetFb_) glGenFramebuffers(1, &targetFb_);
+    Surface s;
+    s.texture = textureFor(image);
+    s.width = w, s.height = h;
+    s.listWidth = float(w), s.listHeight = float(h);
+    aim(s);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!reportedTarget_) {
+            reportedTarget_ = true;
+            core::log("GLRenderer", 1, "An image cannot be drawn into on this GL; its pictures are not drawn");
+        }
+        aim(surfaces_.back());
+        return false;
+    }
+    surfaces_.push_back(s);
+    return true;
+}
+
+void GLRenderer::endTarget() {
+    if (surfaces_.size() < 2) return;
+    surfaces_.pop_back();
+    aim(surfaces_.back());
+}
+
 void GLRenderer::draw(const RenderList& list, int width, int height) {
     bindState();
+    {
+        Surface s;
+        GLint fb = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+        s.framebuffer = GLuint(fb);
+        s.width = width, s.height = height;
+        s.listWidth = float(std::max(1, list.width)), s.listHeight = float(std::max(1, list.height));
+        surfaces_.assign(1, s);
+    }
+    glUniform1f(flipLoc_, 1.f);
     glViewport(0, 0, width, height);
     glUniform2f(sizeLoc_, float(std::max(1, list.width)), float(std::max(1, list.height)));
     glDisable(GL_DEPTH_TEST);
@@ -299,16 +364,27 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.vertices.data());
 
-    for (const DrawBatch& b : list.batches) {
+    for (size_t i = 0; i < list.batches.size(); ++i) {
+        const DrawBatch& b = list.batches[i];
+        if (b.kind == DrawBatch::Kind::Target) {
+            if (!beginTarget(b.texture)) i = skipSection(list, i + 1) - 1;
+            continue;
+        }
+        if (b.kind == DrawBatch::Kind::EndTarget) {
+            endTarget();
+            continue;
+        }
+        const Surface& into = surfaces_.back();
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(b.clip.x0, height - b.clip.y1, std::max(0, b.clip.x1 - b.clip.x0),
-                      std::max(0, b.clip.y1 - b.clip.y0));
+            const int y = into.texture ? b.clip.y0 : into.height - b.clip.y1;
+            glScissor(b.clip.x0, y, std::max(0, b.clip.x1 - b.clip.x0), std::max(0, b.clip.y1 - b.clip.y0));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
         if (b.kind == DrawBatch::Kind::View) {
-            if (b.view && b.view->renderCallback) {
+            // A view draws into the frame only, never into an image.
+            if (b.view && b.view->renderCallback && !into.texture) {
                 GLint fb = 0;
                 glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
                 b.view->renderCallback(Rectangle(0, 0, list.width, list.height));
@@ -321,6 +397,7 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
                 }
                 // The view may have changed any state; take ours back (its framebuffer choice stays).
                 bindState();
+                glUniform1f(flipLoc_, 1.f);
                 glUniform2f(sizeLoc_, float(std::max(1, list.width)), float(std::max(1, list.height)));
                 glViewport(0, 0, width, height);
             }
@@ -342,6 +419,11 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
         glBindSampler(0, samplers_[(b.smooth ? 1 : 0) | (b.repeat ? 2 : 0)]);
         applyBlend(b.blend);
         glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    }
+    // A list cut short inside a section still leaves the caller's framebuffer bound.
+    if (surfaces_.size() > 1) {
+        surfaces_.resize(1);
+        aim(surfaces_.back());
     }
     glDisable(GL_SCISSOR_TEST);
     glBindSampler(0, 0);

@@ -39,13 +39,25 @@ private:
         int w = 0, h = 0;
         std::weak_ptr<BitmapData> owner;
     };
+    /// Where batches go: the caller's framebuffer, or an image's texture (a list's section).
+    struct Surface {
+        unsigned framebuffer = 0, texture = 0;
+        int width = 0, height = 0;
+        float listWidth = 1, listHeight = 1;
+    };
     unsigned textureFor(const std::shared_ptr<BitmapData>& b);
+    void aim(const Surface& s);
+    bool beginTarget(const std::shared_ptr<BitmapData>& image);
+    void endTarget();
     void bindState();
     void purge();
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     unsigned samplers_[4] = {0, 0, 0, 0};
-    int sizeLoc_ = -1;
+    int sizeLoc_ = -1, flipLoc_ = -1;
+    unsigned targetFb_ = 0;
+    std::vector<Surface> surfaces_;  ///< the caller's framebuffer, then the open sections
+    bool reportedTarget_ = false;
     size_t vboCapacity_ = 0;
     std::unordered_map<uint64_t, Texture> textures_;
     std::vector<uint32_t> staging_;  ///< premultiplied pixels on their way to a texture

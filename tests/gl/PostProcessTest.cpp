@@ -262,6 +262,17 @@ TEST_F(PostProcessGL, FullScreenPassesFollowTheScreen) {
     auto shot = through(invert);
     EXPECT_EQ(shot->width(), sw);
     EXPECT_TRUE(log.texts().empty()) << "no framebuffer or GL error in full screen";
+    // Without a window manager (plain Xvfb) nobody honours the full-screen request: the window
+    // keeps its 960 x 640 while SDL reports the desktop's size, so the frame is drawn for the
+    // desktop's size into the smaller window, bottom rows aligned, and what lies outside the
+    // window reads back black. Stage rows from sh - 640 down to 639 are inside the window either
+    // way; on them the captured scene comes back inverted.
+    const int top = std::max(0, sh - 640);
+    for (auto [x, y] : {std::pair{100, top + 10}, std::pair{700, top + 10}, std::pair{100, 630}, std::pair{700, 630}}) {
+        if (y >= 640) continue;
+        const Rgb c = rgbOf(kQuadrants[(x >= 480) + 2 * (y >= 320)]);
+        EXPECT_LE(diff(shot->getPixel32(x, y), Rgb{1 - c.r, 1 - c.g, 1 - c.b}), 1) << x << "," << y;
+    }
     app->stage().setDisplayState(platform::Stage::STATE_NORMAL);
     invert.model->rebuild();
     EXPECT_EQ(invert.model->textureWidth(), 960);

@@ -6,11 +6,14 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/ImageCapture.h"
 #include "platform/display/Rasterizer.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
 
 using namespace platform;
 
@@ -404,4 +407,37 @@ TEST(Graphics, GradientBoxTurnedAQuarterRunsTopToBottom) {
     EXPECT_GT(top >> 16, 0xE0u);
     EXPECT_GT(bottom & 0xFF, 0xE0u);
     EXPECT_EQ(left, right);  // no change across
+}
+
+TEST(ImageCapture, DrawsItsSourcesIntoItsImageBeforeWhatFollowsUnclippedAndUnblended) {
+    // The source: a red square at (2, 2) under its own offset, which a capture ignores.
+    auto source = std::make_shared<Shape>();
+    source->x = 100;
+    source->graphics().beginFill(0xFF0000);
+    source->graphics().drawRect(2, 2, 4, 4);
+    source->graphics().endFill();
+    auto picture = std::make_shared<BitmapData>(8, 8, false, 0xFF00FF00u);
+    auto capture = std::make_shared<ImageCapture>();
+    auto shift = std::make_shared<Matrix>(1, 0, 0, 1, 1, 0);
+    capture->add(picture, source, shift);
+
+    // The capture sits in a clipped, subtracting container; the picture is shown after it.
+    Sprite root;
+    auto clipped = std::make_shared<Sprite>();
+    clipped->scrollRect = std::make_shared<Rectangle>(0, 0, 1, 1);
+    clipped->blendMode = BlendMode::Subtract;
+    clipped->addChild(capture);
+    root.addChild(clipped);
+    root.addChild(std::make_shared<Bitmap>(picture));
+    auto shot = renderOf(root, 8, 8);
+    EXPECT_EQ(shot->getPixel32(3, 3), 0xFFFF0000u) << "the source, moved by the step's matrix";
+    EXPECT_EQ(shot->getPixel32(2, 3), 0xFF00FF00u) << "what the picture held before";
+    EXPECT_EQ(picture->getPixel32(6, 4), 0xFFFF0000u);
+    EXPECT_EQ(picture->getPixel32(7, 4), 0xFF00FF00u);
+
+    shift->tx = 2;  // the matrix is read at each draw, over what the picture holds
+    renderOf(root, 8, 8);
+    EXPECT_EQ(picture->getPixel32(7, 4), 0xFFFF0000u);
+    EXPECT_EQ(picture->getPixel32(3, 4), 0xFFFF0000u);
+    EXPECT_EQ(picture->getPixel32(2, 4), 0xFF00FF00u);
 }

@@ -7,11 +7,14 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "Glyphs.h"
 #include "Image.h"
 #include "Scenes.h"
 #include "TextTree.h"
+#include "engine/graphics/fonts/DefaultFontTable.h"
 
 namespace fs = std::filesystem;
 using namespace contentc;
@@ -225,8 +228,8 @@ struct Compiler {
         }
     }
 
-    /// A BMFont (XML form) of the built-in 5 x 7 glyphs at the given pixel scale; lower-case
-    /// letters share the capitals' images.
+    /// A game font: a BMFont (XML form) of the compiler's 5 x 7 glyphs at the given pixel scale;
+    /// lower-case letters share the capitals' images.
     void font(const fs::path& dir, const std::string& stem, double s) {
         fs::create_directories(dir);
         int gw = scaled(5, s), gh = scaled(7, s), pad = 1, perRow = 16;
@@ -266,6 +269,50 @@ struct Compiler {
         ++written;
     }
 
+    /// The engine's built-in pixel font as a BMFont: the glyphs of its table, each as wide and
+    /// high as its entry says (the blank column and row that space the letters included).
+    void defaultFont(const fs::path& dir, const std::string& stem) {
+        struct Entry {
+            int code, w, h;
+            const char* bits;
+        };
+        std::vector<Entry> entries;
+        const std::string_view table = plindex::kDefaultFontTable;
+        for (size_t i = 0; i + 3 <= table.size();) {
+            Entry e{static_cast<unsigned char>(table[i]), table[i + 1] - '0', table[i + 2] - '0', table.data() + i + 3};
+            i += 3 + size_t(e.w * e.h);
+            if (i > table.size()) throw ContentError("the default font table ends inside a glyph");
+            entries.push_back(e);
+        }
+        const int cell = 7, pad = 1, perRow = 16, rows = (int(entries.size()) + perRow - 1) / perRow;
+        Image img(perRow * (cell + pad) + pad, rows * (cell + pad) + pad);
+        std::ostringstream chars;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const Entry& e = entries[k];
+            const int x0 = pad + int(k % perRow) * (cell + pad), y0 = pad + int(k / perRow) * (cell + pad);
+            for (int y = 0; y < e.h; ++y)
+                for (int x = 0; x < e.w; ++x)
+                    if (e.bits[y * e.w + x] == '1') img.set(x0 + x, y0 + y, 0xFFFFFFFF);
+            chars << "    <char id=\"" << e.code << "\" x=\"" << x0 << "\" y=\"" << y0 << "\" width=\"" << e.w
+                  << "\" height=\"" << e.h << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\"" << e.w
+                  << "\" page=\"0\" chnl=\"15\"/>\n";
+        }
+        std::ostringstream fnt;
+        fnt << "<?xml version=\"1.0\"?>\n<font>\n"
+            << "  <info face=\"Vostrik Default\" size=\"" << cell
+            << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\""
+            << " stretchH=\"100\" smooth=\"0\" aa=\"1\" padding=\"0,0,0,0\" spacing=\"1,1\" outline=\"0\"/>\n"
+            << "  <common lineHeight=\"" << cell << "\" base=\"" << cell << "\" scaleW=\"" << img.w
+            << "\" scaleH=\"" << img.h << "\" pages=\"1\" packed=\"0\"/>\n"
+            << "  <pages>\n    <page id=\"0\" file=\"" << stem << ".png\"/>\n  </pages>\n"
+            << "  <chars count=\"" << entries.size() << "\">\n"
+            << chars.str() << "  </chars>\n  <kernings count=\"0\"/>\n</font>\n";
+        fs::create_directories(dir);
+        writeFile(dir / (stem + ".fnt"), fnt.str());
+        writePng(img, (dir / (stem + ".png")).string());
+        ++written;
+    }
+
     void sound(const Node& n) {
         int id = intAttr(n, "id");
         bool stream = n.get("stream", "") == "true";
@@ -300,7 +347,7 @@ struct Compiler {
                 throw ContentError(r->where() + ": bad number");
             }
         }
-        font(out / "graphics", "default-font", 1.0);
+        defaultFont(out / "graphics", "default-font");
     }
 
     void writeAssetList() {

@@ -33,6 +33,7 @@ void BubblesTransition::start() {
         graphics->endFill();
     }
     drawBitmap = screenImage();
+    if (in) captureScene(startCapture(), drawBitmap);
 
     bubblePositions.clear();
     int rows = 0, columns = 0;
@@ -70,7 +71,6 @@ void BubblesTransition::draw(const core::Value&) {
     graphics->clear();
     std::string dir = direction.toText();
     if (dir == IN) {
-        snapshot(*drawBitmap);
         graphics->beginFill(uint32_t(color) & 0xFFFFFFu);
         graphics->drawRect(0, 0, screenWidth, screenHeight);
         graphics->endFill();
@@ -90,6 +90,7 @@ void BubblesTransition::draw(const core::Value&) {
 
 void BubblesTransition::cleanup() {
     removeFromLayer(rect);
+    dropCapture();
 }
 
 VOSTRIK_REGISTER(BubblesTransition, "com.plindex.graphics.transitions.BubblesTransition",

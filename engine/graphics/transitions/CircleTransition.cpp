@@ -29,6 +29,7 @@ void CircleTransition::start() {
     active = true;
     s = std::make_shared<platform::Shape>();
     circleImg = screenImage();
+    captureScene(startCapture(), circleImg);
     radius = beginRadius;
     if (direction.toText() == IN) cover(s->graphics(), color);
     addToLayer(s);
@@ -40,7 +41,6 @@ void CircleTransition::draw(const core::Value&) {
     platform::Graphics& g = s->graphics();
     g.clear();
     cover(g, color);
-    snapshot(*circleImg);
     g.beginBitmapFill(circleImg);
     g.drawCircle(centreX(), centreY(), radius);
     g.endFill();
@@ -48,6 +48,7 @@ void CircleTransition::draw(const core::Value&) {
 
 void CircleTransition::cleanup() {
     removeFromLayer(s);
+    dropCapture();
 }
 
 VOSTRIK_REGISTER(CircleTransition, "com.plindex.graphics.transitions.CircleTransition",

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/ImageCapture.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/Matrix.h"
@@ -22,17 +23,21 @@ void PixelizeTransition::start() {
     graphics = rect->graphicsRef();
     srcImg = screenImage();
     pixelRect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
+    sampler = std::make_shared<platform::Shape>();
+    blocks = nullptr;
+    startCapture().visible = false;
     addToLayer(rect);
     tweenTo(shared_from_this(), {{"pixelSize", endPixelSize}});
 }
 
 void PixelizeTransition::draw(const core::Value&) {
-    // At size 1 the shape keeps what it last showed.
-    if (!graphics || pixelSize == 1) return;
+    if (!graphics || !capture) return;
+    // At size 1 the shape keeps what it last showed; the pictures stop with it.
+    capture->visible = false;
+    if (pixelSize == 1) return;
     graphics->clear();
     // A size of 0 or less gives no blocks.
     if (pixelSize <= 0) return;
-    if (Engine::engine && Engine::engine->layerStack.master) srcImg->draw(*Engine::engine->layerStack.master);
     double w = screenW(), h = screenH(), size = pixelSize;
     c = int(std::ceil(w / size));
     r = int(std::ceil(h / size));
@@ -41,18 +46,25 @@ void PixelizeTransition::draw(const core::Value&) {
     pixelRect->setTo(-xOverflow * 0.5, -yOverflow * 0.5, size, size);
     halfSize = core::truncToInt(size * 0.5);
     if (c <= 0 || r <= 0) return;
-    if (!blocks || blocks->width() != c || blocks->height() != r)
+    if (!blocks || blocks->width() != c || blocks->height() != r) {
         blocks = std::make_shared<platform::BitmapData>(c, r, false, 0xFF000000u);
-    // Each block is the opaque colour of the scene at its centre.
-    uint32_t* out = blocks->mutablePixels();
-    for (int row = 0; row < r; ++row) {
-        int sy = core::truncToInt(pixelRect->y + row * size + halfSize);
-        for (int col = 0; col < c; ++col) {
-            int sx = core::truncToInt(pixelRect->x + col * size + halfSize);
-            *out++ = srcImg->getPixel32(sx, sy) | 0xFF000000u;
-        }
+        capture->clearSteps();
+        if (Engine::engine) capture->add(srcImg, Engine::engine->layerStack.master);
+        capture->add(blocks, sampler);
     }
-    blocks->changed();
+    capture->visible = true;
+    // Block (i, j) is sampled at whole pixel (sx + i * size, sy + j * size): the grid's overhang
+    // is less than a block, so the first sample is never left of or above the image. The fill
+    // maps the centre of pixel (i, j) of `blocks` onto the centre of that pixel of `srcImg`,
+    // which nearest sampling reads exactly.
+    const int sx = core::truncToInt(pixelRect->x + halfSize), sy = core::truncToInt(pixelRect->y + halfSize);
+    const platform::Matrix toBlocks(1 / size, 0, 0, 1 / size, -(sx + 0.5 - 0.5 * size) / size,
+                                    -(sy + 0.5 - 0.5 * size) / size);
+    platform::Graphics& s = sampler->graphics();
+    s.clear();
+    s.beginBitmapFill(srcImg, &toBlocks, false, false);
+    s.drawRect(0, 0, c, r);
+    s.endFill();
     platform::Matrix m(size, 0, 0, size, pixelRect->x, pixelRect->y);
     graphics->beginBitmapFill(blocks, &m, false, false);
     graphics->drawRect(pixelRect->x, pixelRect->y, c * size, r * size);
@@ -61,6 +73,7 @@ void PixelizeTransition::draw(const core::Value&) {
 
 void PixelizeTransition::cleanup() {
     removeFromLayer(rect);
+    dropCapture();
 }
 
 VOSTRIK_REGISTER(PixelizeTransition, "com.plindex.graphics.transitions.PixelizeTransition",

@@ -11,8 +11,9 @@ class Shape;
 namespace plindex {
 
 /// Turns the live scene into a mosaic of blocks whose size runs from `beginPixelSize` to
-/// `endPixelSize`. The mosaic is one image of a pixel per block drawn enlarged, so a frame costs
-/// one quad however small the blocks are.
+/// `endPixelSize`. Each frame the scene is pictured into `srcImg` and the colour at each block's
+/// centre is copied into `blocks` (one pixel per block, through one quad sampling the block
+/// centres), which is drawn enlarged: a frame costs three quads however small the blocks are.
 class PixelizeTransition : public Transition {
     VOSTRIK_CLASS(PixelizeTransition)
     PixelizeTransition(double duration, int beginPixelSize, int endPixelSize);
@@ -27,6 +28,8 @@ class PixelizeTransition : public Transition {
     int halfSize = 0;
     /// One pixel per block: the sampled colours of the last frame.
     core::Ref<platform::BitmapData> blocks;
+    /// Draws `srcImg` into `blocks` so that each pixel of `blocks` reads its block's centre.
+    core::Ref<platform::Shape> sampler;
 
     void start() override;
     void draw(const core::Value& g) override;

@@ -27,6 +27,7 @@ void RectangleTransition::start() {
     height = beginHeight;
     active = true;
     rectangleImg = screenImage();
+    captureScene(startCapture(), rectangleImg);
     rect = std::make_shared<platform::Shape>();
     graphics = rect->graphicsRef();
     if (direction.toText() == IN) cover(*graphics, color);
@@ -38,7 +39,6 @@ void RectangleTransition::draw(const core::Value&) {
     if (!graphics) return;
     graphics->clear();
     cover(*graphics, color);
-    snapshot(*rectangleImg);
     graphics->beginBitmapFill(rectangleImg);
     graphics->drawRect((screenW() - width) * 0.5, (screenH() - height) * 0.5, width, height);
     graphics->endFill();
@@ -46,6 +46,7 @@ void RectangleTransition::draw(const core::Value&) {
 
 void RectangleTransition::cleanup() {
     removeFromLayer(rect);
+    dropCapture();
 }
 
 VOSTRIK_REGISTER(RectangleTransition, "com.plindex.graphics.transitions.RectangleTransition",

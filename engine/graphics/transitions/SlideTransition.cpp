@@ -2,7 +2,9 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/ImageCapture.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/geom/Matrix.h"
@@ -42,6 +44,13 @@ void SlideTransition::start() {
     if (sceneSpr) oldBitmap->draw(*sceneSpr);
     newBitmap = screenImage();
     drawBitmap = screenImage();
+    // Each frame: the live scene into newBitmap, then both pictures, each through its matrix,
+    // into drawBitmap.
+    platform::ImageCapture& c = startCapture();
+    c.add(newBitmap, sceneCol);
+    c.add(newBitmap, sceneSpr);
+    c.add(drawBitmap, std::make_shared<platform::Bitmap>(newBitmap, platform::PixelSnapping::Never), newSceneMatrix);
+    c.add(drawBitmap, std::make_shared<platform::Bitmap>(oldBitmap, platform::PixelSnapping::Never), oldSceneMatrix);
     rect = std::make_shared<platform::Shape>();
     graphics = rect->graphicsRef();
     graphics->beginBitmapFill(oldBitmap);
@@ -55,10 +64,6 @@ void SlideTransition::start() {
 void SlideTransition::draw(const core::Value&) {
     if (!graphics) return;
     graphics->clear();
-    if (sceneCol) newBitmap->draw(*sceneCol);
-    if (sceneSpr) newBitmap->draw(*sceneSpr);
-    drawBitmap->draw(newBitmap, newSceneMatrix.get());
-    drawBitmap->draw(oldBitmap, oldSceneMatrix.get());
     graphics->beginBitmapFill(drawBitmap);
     graphics->drawRect(0, 0, screenW(), screenH());
     graphics->endFill();
@@ -67,6 +72,7 @@ void SlideTransition::draw(const core::Value&) {
 void SlideTransition::cleanup() {
     sceneSpr = nullptr;
     removeFromLayer(rect);
+    dropCapture();
 }
 
 VOSTRIK_REGISTER(SlideTransition, "com.plindex.graphics.transitions.SlideTransition",

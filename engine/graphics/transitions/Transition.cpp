@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/ImageCapture.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tween.h"
@@ -38,10 +39,21 @@ void Transition::cover(platform::Graphics& g, int color) {
     g.endFill();
 }
 
-void Transition::snapshot(platform::BitmapData& into) {
+void Transition::dropCapture() {
+    removeFromLayer(capture);
+}
+
+platform::ImageCapture& Transition::startCapture() {
+    dropCapture();
+    capture = std::make_shared<platform::ImageCapture>();
+    addToLayer(capture);
+    return *capture;
+}
+
+void Transition::captureScene(platform::ImageCapture& c, const std::shared_ptr<platform::BitmapData>& into) {
     if (!Engine::engine) return;
-    if (Engine::engine->colorLayer) into.draw(*Engine::engine->colorLayer);
-    if (Engine::engine->layerStack.master) into.draw(*Engine::engine->layerStack.master);
+    c.add(into, Engine::engine->colorLayer);
+    c.add(into, Engine::engine->layerStack.master);
 }
 
 std::shared_ptr<platform::BitmapData> Transition::screenImage() {

@@ -11,6 +11,7 @@ namespace platform {
 class BitmapData;
 class DisplayObject;
 class Graphics;
+class ImageCapture;
 class Shape;
 }  // namespace platform
 
@@ -61,8 +62,14 @@ protected:
     static void detach(platform::DisplayObject& obj);
     /// Fills the whole game area with the colour's RGB.
     static void cover(platform::Graphics& g, int color);
-    /// Draws the colour layer and the scene layers over `into`.
-    static void snapshot(platform::BitmapData& into);
+    /// Puts a new capture on the transition layer, under what is added after it, and keeps it
+    /// in `capture`: its pictures are drawn with each frame (by the GPU under the GL back end),
+    /// so the objects added after it show what the scene looks like in that frame.
+    platform::ImageCapture& startCapture();
+    /// Takes the capture off the layer and drops it.
+    void dropCapture();
+    /// Adds steps to `c` that draw the colour layer and then the scene layers over `into`.
+    static void captureScene(platform::ImageCapture& c, const std::shared_ptr<platform::BitmapData>& into);
     /// A new image of the game area (truncated), opaque white.
     static std::shared_ptr<platform::BitmapData> screenImage();
     /// Starts a fade: a new shape covering the area in `color` at alpha `from`, on the layer,
@@ -70,6 +77,9 @@ protected:
     core::Ref<platform::Shape> startFade(int color, double from, double to);
     /// Starts a linear tween of `target`'s members over `duration`, ending with `stop`.
     void tweenTo(const core::Ref<core::Object>& target, const std::vector<std::pair<std::string, double>>& ends);
+
+    /// The pictures taken with every frame, when the transition shows the live scene.
+    core::Ref<platform::ImageCapture> capture;
 };
 
 }  // namespace plindex

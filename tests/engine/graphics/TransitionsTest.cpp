@@ -215,8 +215,8 @@ TEST_F(TransitionsTest, PixelizeSamplesBlockCentresInOneQuad) {
     EXPECT_EQ(p->xOverflow, 0);
     EXPECT_EQ(p->yOverflow, 5);
     EXPECT_DOUBLE_EQ(p->pixelRect->y, -2.5);
-    EXPECT_EQ(p->blocks->getPixel32(0, 0), 0xFFAB0000u) << "the first block is sampled at (7, 4)";
-    EXPECT_EQ(pixel(0, 0), 0xFFAB0000u);
+    EXPECT_EQ(pixel(0, 0), 0xFFAB0000u) << "the first block is sampled at (7, 4)";
+    EXPECT_EQ(p->blocks->getPixel32(0, 0), 0xFFAB0000u);
     EXPECT_EQ(pixel(14, 11), 0xFFAB0000u);
     EXPECT_EQ(pixel(15, 11), 0xFF101010u);
     EXPECT_LE(p->graphics->commands().size(), 3u) << "one fill, one rectangle, one end";
