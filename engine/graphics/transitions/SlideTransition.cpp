@@ -4,8 +4,8 @@
 #include "core/Registry.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/ImageCapture.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/ImageCapture.h"
 #include "platform/display/Shape.h"
 #include "platform/geom/Matrix.h"
 
