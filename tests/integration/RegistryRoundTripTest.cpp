@@ -31,6 +31,7 @@ const std::map<std::string, const char*>& notRoundTripping() {
     static const char* const perRead = "a new container per read";
     static const std::map<std::string, const char*> members = {
         {"com.plindex.JoystickButton.a", perRead},
+        {"com.plindex.graphics.fonts.BitmapFont._glyphs", perRead},
         {"com.plindex.models.Actor.groupsToCollideWith", perRead},
         {"platform.display.JoystickEvent.axis", perRead},
         {"com.plindex.models.Atlas.members", perRead},

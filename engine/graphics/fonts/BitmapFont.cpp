@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/io/DataParse.h"
@@ -10,6 +12,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlElement.h"
 
 namespace plindex {
@@ -226,6 +229,28 @@ void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data
     _tileSheet->drawTiles(g, data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
+void BitmapFont::renderByName(const core::Ref<core::Array>& data, const std::string& text, int color, double alpha,
+                              int x, int y, int letterSpacing, double scale, int unused, bool useColor) {
+    if (!data) return;
+    std::vector<double> added;
+    render(added, text, color, alpha, x, y, letterSpacing, scale, unused, useColor);
+    for (double v : added) data->push(core::Value(v));
+}
+
+void BitmapFont::drawTextByName(const core::Ref<platform::Graphics>& g, const core::Ref<core::Array>& data,
+                                bool useGivenFlags, int flags) {
+    if (!g || !data) return;
+    std::vector<double> numbers;
+    numbers.reserve(data->items.size());
+    for (const core::Value& v : data->items) numbers.push_back(v.toFloat());
+    drawText(*g, numbers, useGivenFlags, flags);
+}
+
+core::Ref<BitmapFont> BitmapFont::loadAngelCodeByName(std::shared_ptr<platform::BitmapData> image,
+                                                      const std::string& xml) {
+    return loadAngelCode(std::move(image), platform::XmlDocument::parse(xml, "font").firstElement());
+}
+
 int BitmapFont::getTextWidth(const std::string& text, int letterSpacing, double scale) const {
     std::vector<int>& codes = scratchCodes;
     decode(text, codes);
@@ -255,6 +280,22 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
             "numLetters", [](BitmapFont& f) { return core::Value(f._num_letters); }, nullptr)
         .staticField("_flags", &BitmapFont::_flags)
         .staticField("skipFlags", &BitmapFont::skipFlags)
+        .custom(
+            "_glyphs",
+            [](BitmapFont& f) {
+                // A table read afresh, in code order; null after `dispose`.
+                if (!f._glyphs) return core::Value();
+                std::vector<int> codes;
+                for (const auto& [code, s] : *f._glyphs) codes.push_back(code);
+                std::sort(codes.begin(), codes.end());
+                auto table = core::IntMap::make();
+                for (int code : codes) table->table.set(code, core::Value(f._glyphs->at(code)));
+                return core::Value(table);
+            },
+            nullptr)
+        .method<&BitmapFont::loadAngelCodeByName>("loadAngelCode")
+        .method<&BitmapFont::renderByName>("render", {0, true})
+        .method<&BitmapFont::drawTextByName>("drawText", {false, 0})
         .method<&BitmapFont::loadPixelizer>("loadPixelizer")
         .method<&BitmapFont::reset>("reset")
         .method<&BitmapFont::dispose>("dispose")

@@ -7,6 +7,10 @@
 #include "core/Class.h"
 #include "engine/graphics/fonts/FontSymbol.h"
 
+namespace core {
+class Array;
+}  // namespace core
+
 namespace platform {
 class BitmapData;
 class Graphics;
@@ -66,6 +70,14 @@ class BitmapFont : public core::Object {
 
     /// The glyph of a code, or null.
     const FontSymbol* glyph(int code) const;
+
+    // The forms scripts call by name: draw data is a shared array of numbers that `render`
+    // appends to, and the AngelCode description is the text of its XML document.
+    void renderByName(const core::Ref<core::Array>& data, const std::string& text, int color, double alpha, int x,
+                      int y, int letterSpacing, double scale, int unused, bool useColor);
+    void drawTextByName(const core::Ref<platform::Graphics>& g, const core::Ref<core::Array>& data,
+                        bool useGivenFlags, int flags);
+    core::Ref<BitmapFont> loadAngelCodeByName(std::shared_ptr<platform::BitmapData> image, const std::string& xml);
 
     std::unique_ptr<std::unordered_map<int, core::Ref<FontSymbol>>> _glyphs;  ///< null after `dispose`
     int _num_letters = 0;

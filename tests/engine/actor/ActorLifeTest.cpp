@@ -1,6 +1,7 @@
 // Life cycle (die, kill, HUD, recycle, pool reuse), z-order, listeners, values, filters and the
 // actor's members by name.
 #include <algorithm>
+#include <cmath>
 
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -298,7 +299,22 @@ TEST_F(ActorTest, MembersByName) {
 
     const Value getX = core::Registry::get(*a, "getX");
     EXPECT_FALSE(getX == core::Registry::get(*a, "realX"));
-    EXPECT_EQ(core::Registry::call(*a, "getX", {}).toFloat(), a->getX(false));
+    // Left-out or null arguments take the method's own defaults.
+    a->realX = 10.4;
+    struct Case {
+        const char* method;
+        std::vector<Value> args;
+        double want;
+    };
+    for (const Case& c : {Case{"getX", {}, a->getX(true)}, Case{"getX", {Value()}, a->getX(true)},
+                          Case{"getX", {Value(false)}, a->getX(false)}}) {
+        SCOPED_TRACE(testing::Message() << c.method << " with " << c.args.size() << " arguments");
+        EXPECT_EQ(core::Registry::call(*a, c.method, c.args).toFloat(), c.want);
+    }
+    EXPECT_NE(a->getX(true), a->getX(false));
+    const Value pi[] = {Value(std::acos(-1.0))};
+    core::Registry::call(*a, "setAngle", pi);
+    EXPECT_NEAR(a->realAngle, 180, 1e-6) << "radians unless told otherwise";
     EXPECT_TRUE(core::Registry::get(*a, "shape", core::Access::Property).as<Mask>() == a->get_shape());
 }
 

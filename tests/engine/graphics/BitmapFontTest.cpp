@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/Array.h"
+#include "core/IntMap.h"
+#include "core/Registry.h"
 #include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "FontFixture.h"
 #include "platform/display/Graphics.h"
@@ -120,6 +123,40 @@ TEST(BitmapFont, RenderAppendsOneRecordPerDrawnGlyph) {
     ASSERT_EQ(g.commands().size(), 1u);
     EXPECT_EQ(g.commands()[0].flags, 0);
     EXPECT_EQ(BitmapFont::toARGB(0xFF0000, 128), int(0x80FF0000u));
+}
+
+TEST(BitmapFont, ListTakingMembersByName) {
+    using core::Value;
+    auto f = std::make_shared<BitmapFont>();
+    const Value image(std::make_shared<platform::BitmapData>(64, 64));
+    const Value load[] = {image, Value(R"(<font><chars count="2">
+        <char id="65" x="0" y="0" width="5" height="8" xadvance="5"/>
+        <char id="66" x="5" y="0" width="6" height="8" xadvance="6"/></chars></font>)")};
+    EXPECT_EQ(core::Registry::call(*f, "loadAngelCode", load).object(), f);
+    EXPECT_EQ(f->get_numLetters(), 2);
+
+    // render appends to the script's array what it appends to a C++ list; defaults as there.
+    auto data = core::Array::make({Value(-1)});
+    const Value args[] = {Value(data), Value("AB"), Value(0xFF8000), Value(0.5), Value(10), Value(20), Value(2),
+                          Value(2.0)};
+    core::Registry::call(*f, "render", args);
+    std::vector<double> direct{-1};
+    f->render(direct, "AB", 0xFF8000, 0.5, 10, 20, 2, 2.0);
+    ASSERT_EQ(data->items.size(), direct.size());
+    for (size_t i = 0; i < direct.size(); ++i) EXPECT_EQ(data->items[i].toFloat(), direct[i]) << i;
+
+    auto g = std::make_shared<platform::Graphics>();
+    const Value draw[] = {Value(g), Value(data)};
+    core::Registry::call(*f, "drawText", draw);
+    ASSERT_EQ(g->commands().size(), 1u);
+    EXPECT_EQ(g->commands()[0].flags, BitmapFont::_flags) << "the font's own flags unless told otherwise";
+    EXPECT_EQ(g->commands()[0].payload->data, direct);
+
+    auto glyphs = core::Registry::get(*f, "_glyphs").as<core::IntMap>();
+    ASSERT_TRUE(glyphs);
+    EXPECT_EQ(glyphs->table.get(66).as<FontSymbol>()->xadvance, 6);
+    f->dispose();
+    EXPECT_TRUE(core::Registry::get(*f, "_glyphs").isNull());
 }
 
 TEST(BitmapFont, PixelizerFindsBoxesUpToTheImageEdge) {
