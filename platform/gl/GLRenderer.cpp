@@ -395,7 +395,10 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
                         core::log("GLView", 1, std::string("GL error in a GL view: ") + glErrorName(e));
                     }
                 }
-                // The view may have changed any state; take ours back (its framebuffer choice stays).
+                // The view may have changed any state; take ours back (its framebuffer choice stays,
+                // also after a later section drawn into an image).
+                glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+                surfaces_.back().framebuffer = GLuint(fb);
                 bindState();
                 glUniform1f(flipLoc_, 1.f);
                 glUniform2f(sizeLoc_, float(std::max(1, list.width)), float(std::max(1, list.height)));
