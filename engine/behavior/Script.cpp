@@ -15,8 +15,11 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/layers/RegularLayer.h"
+#include "engine/script/ScriptMediaTypes.h"
 #include "physics/common/math/P2Vec2.h"
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweener.h"
@@ -124,6 +127,8 @@ void Script::resetStatics() {
     dummyVec() = physics::P2Vec2(0, 0);
     drawData = core::Array::make();
     ma = std::make_shared<platform::Matrix>();
+    dummyRect = std::make_shared<platform::Rectangle>(0, 0, 1, 1);
+    dummyPoint = std::make_shared<platform::Point>(0, 0);
 }
 
 VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
@@ -191,6 +196,8 @@ VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
         .staticField("mry", &S::mry)
         .staticField("drawData", &S::drawData)
         .staticField("ma", &S::ma)
+        .staticField("dummyRect", &S::dummyRect)
+        .staticField("dummyPoint", &S::dummyPoint)
         .staticInit([] { Script::resetStatics(); });
 #define VOSTRIK_REGISTER_SCRIPT_STATIC(R, name, params, ...) c.staticMethod<&S::name>(#name, {__VA_ARGS__});
     VOSTRIK_SCRIPT_STATICS(VOSTRIK_REGISTER_SCRIPT_STATIC)

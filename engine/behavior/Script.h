@@ -19,6 +19,8 @@ class P2Vec2;
 
 namespace platform {
 class Matrix;
+class Point;
+class Rectangle;
 }
 
 namespace plindex {
@@ -129,6 +131,11 @@ class Script : public core::Object {
     static physics::P2Vec2& dummyVec();
     static inline core::Ref<core::Array> drawData;     ///< scratch numbers of the image statics
     static inline core::Ref<platform::Matrix> ma;      ///< scratch matrix of the image statics
+    static inline core::Ref<platform::Rectangle> dummyRect;  ///< scratch rectangle of the image statics
+    static inline core::Ref<platform::Point> dummyPoint;     ///< scratch point of the image statics
+    /// The base 64 alphabet and padding; not reachable by name.
+    static constexpr const char* BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr const char* BASE_64_PADDING = "=";
 
     // ---- statics: the interface ----
 #define VOSTRIK_DECLARE_SCRIPT_STATIC(R, name, params, ...) static R name params;

@@ -83,8 +83,10 @@ void SoundChannel::setPause(bool pause) {
     auto resumed = currentClip->play(channelNum, position);
     if (!resumed) return;  // the sound could not start again: the channel keeps its paused state
     currentSound = resumed;
-    currentSound->setSoundTransform(transform);
-    if (looping) currentSound->addCompleteListener(handler(true));
+    apply();
+    // A resumed loop finishes its pass and loops again; a resumed one-shot reports its end and
+    // frees the channel like any other.
+    currentSound->addCompleteListener(handler(looping));
 }
 
 void SoundChannel::looped(core::Value) {
@@ -94,10 +96,9 @@ void SoundChannel::looped(core::Value) {
 
 void SoundChannel::stopped(core::Value) {
     if (currentSound) currentSound->removeCompleteListener(handler(false));
-    if (Engine::engine)
-        Engine::engine->soundFinished(channelNum);
-    else
-        currentSound.reset();
+    // Free before the listeners run, so one of them can play on this channel at once.
+    currentSound.reset();
+    if (Engine::engine) Engine::engine->soundFinished(channelNum);
 }
 
 void SoundChannel::stopSound() {
@@ -110,7 +111,7 @@ void SoundChannel::stopSound() {
 
 void SoundChannel::fadeInSound(double time) {
     if (!currentSound) return;
-    platform::Tweener::shared().to(transform, time, {{"volume", 1.0}})->onUpdate(updateHandler());
+    platform::Tweener::shared().to(transform, time, {{"volume", masterVolume}})->onUpdate(updateHandler());
 }
 
 void SoundChannel::fadeOutSound(double time) {
@@ -127,14 +128,27 @@ core::Value SoundChannel::updateHandler() {
 }
 
 void SoundChannel::onUpdate() {
-    if (currentSound) currentSound->setSoundTransform(transform);
+    apply();
+}
+
+void SoundChannel::apply() {
+    if (!currentSound) return;
+    if (!muted) {
+        currentSound->setSoundTransform(transform);
+        return;
+    }
+    // Muting silences what is heard and keeps the transform, so unmuting (or a fade that is
+    // running meanwhile) restores the volume the channel would have had.
+    if (!silent_) silent_ = std::make_shared<platform::SoundTransform>(0, 0);
+    silent_->pan = transform->pan;
+    currentSound->setSoundTransform(silent_);
 }
 
 void SoundChannel::setVolume(double v) {
     volume = v;
     if (currentSound) {
         transform->volume = v * masterVolume;
-        currentSound->setSoundTransform(transform);
+        apply();
     }
 }
 

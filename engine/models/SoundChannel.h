@@ -36,6 +36,7 @@ class SoundChannel : public core::Object {
 
     /// Multiplies every channel's volume.
     static double masterVolume;
+    /// While set, every playing sound is silent; volumes and fades go on unheard.
     static bool muted;
     /// Full master volume, not muted.
     static void resetStatics();
@@ -48,13 +49,15 @@ class SoundChannel : public core::Object {
     /// Sound-complete handler: reports the end to the engine, which frees the channel.
     virtual void stopped(core::Value event);
     virtual void stopSound();
-    /// Fades the playback to volume 1 over time seconds.
+    /// Fades the playback to the master volume over time seconds.
     virtual void fadeInSound(double time);
     /// Fades the playback to volume 0 over time seconds.
     virtual void fadeOutSound(double time);
     /// Tween-update handler: applies the transform.
     virtual void onUpdate();
     virtual void setVolume(double v);
+    /// Applies the transform to the playing sound (silence while muted).
+    void apply();
 
 private:
     core::Ref<platform::AudioChannel> start(const core::Ref<Sound>& clip, bool loop);
@@ -62,6 +65,7 @@ private:
     core::Value updateHandler();
     core::Value stoppedHandler_;
     core::Value loopedHandler_;
+    core::Ref<platform::SoundTransform> silent_;
 };
 
 }  // namespace plindex

@@ -48,9 +48,12 @@
     S(double, randomFloatBetween, (double a, double b))   \
     S(int, randomInt, (double a, double b))
 
+#include "engine/script/ScriptMediaInterface.h"
+
 // Every family, in declaration order.
 #define VOSTRIK_SCRIPT_STATICS(S)     \
     VOSTRIK_SCRIPT_VALUES(S)          \
     VOSTRIK_SCRIPT_SCENE_BEHAVIORS(S) \
     VOSTRIK_SCRIPT_TEXT(S)            \
-    VOSTRIK_SCRIPT_RANDOM(S)
+    VOSTRIK_SCRIPT_RANDOM(S)          \
+    VOSTRIK_SCRIPT_MEDIA_STATICS(S)

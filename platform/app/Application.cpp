@@ -7,6 +7,7 @@
 #include "core/ScriptError.h"
 #include "platform/app/Backend.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/net/UrlLoader.h"
 #include "platform/display/InputEvent.h"
 #include "platform/display/RenderList.h"
 #include "platform/display/Sprite.h"
@@ -70,6 +71,7 @@ void Application::frame() {
     }
     // Sound completions reach their listeners on this thread, before the frame's game code.
     AudioDevice::current().dispatchEvents();
+    UrlLoader::deliverCompleted();  // answers to URL requests, likewise
     stage_->broadcastEnterFrame();
     frameList_->reset(stage_->stageWidth(), stage_->stageHeight(), stage_->color);
     RenderBuilder builder(*frameList_);

@@ -1,0 +1,8 @@
+#pragma once
+// The full types of the parameters and results of ScriptMediaInterface.h, for the one .cpp file
+// that registers the statics by name.
+#include "engine/graphics/BitmapWrapper.h"
+#include "engine/models/Font.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/Sound.h"
+#include "platform/display/BitmapData.h"

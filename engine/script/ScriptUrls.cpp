@@ -1,0 +1,80 @@
+// Script statics: URL requests, the browser and the status-update page.
+#include "core/Closure.h"
+#include "core/Log.h"
+#include "core/ScriptError.h"
+#include "engine/behavior/Script.h"
+#include "engine/behavior/TimedTask.h"
+#include "platform/net/UrlLoader.h"
+
+namespace plindex {
+
+namespace {
+/// Where `simpleTweet` sends its status text.
+constexpr const char* STATUS_PAGE = "https://twitter.com/home?status=";
+
+core::Value handlerOrDefault(const core::Value& fn) {
+    return fn.isNull() ? core::Value(core::Closure::make([](std::span<const core::Value> args) {
+        Script::defaultURLHandler(args.empty() ? core::Value() : args[0]);
+        return core::Value();
+    }))
+                       : fn;
+}
+
+/// Starts the request and files the handler; a refused address or any other text the display
+/// layer throws is logged and ends the call.
+core::Ref<platform::UrlLoader> request(platform::UrlRequest r, const core::Value& fn) {
+    try {
+        auto loader = platform::UrlLoader::load(std::move(r));
+        loader->addEventListener(platform::UrlLoader::COMPLETE, handlerOrDefault(fn));
+        return loader;
+    } catch (const core::ScriptError&) {
+        core::log("Script", 0, "Cannot open URL.");
+        return nullptr;
+    }
+}
+
+/// Letters, digits, "-", "_" and "." stay; a blank is "%20"; every other byte "%XX".
+std::string urlEncode(const std::string& text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void Script::defaultURLHandler(const core::Value&) {
+    // The target of a completion is the loader, never a request, so nothing is loaded again.
+    core::log("Script", 0, "Visited URL: null");
+}
+
+void Script::openURLInBrowser(const std::string& URL) {
+    platform::Browser::open(URL);
+}
+
+void Script::visitURL(const std::string& URL, const core::Value& fn) {
+    request({URL, "GET", ""}, fn);
+}
+
+void Script::postToURL(const std::string& URL, const core::Value& data, const core::Value& fn) {
+    auto loader = request({URL, "POST", data.isNull() ? std::string() : data.toText()}, fn);
+    if (!loader) return;
+    // Closing cancels nothing: the answer is still delivered after the 500 ms.
+    runLater(500, core::Value(core::Closure::make([loader](std::span<const core::Value>) {
+        loader->close();
+        return core::Value();
+    })));
+}
+
+void Script::simpleTweet(const std::string& message, const std::string& gameURL) {
+    openURLInBrowser(STATUS_PAGE + urlEncode(message + " " + gameURL));
+}
+
+}  // namespace plindex

@@ -1,0 +1,169 @@
+// Script statics that put images on screen, on a running engine with one actor layer.
+#include <gtest/gtest.h>
+
+#include "core/Array.h"
+#include "core/Log.h"
+#include "engine/behavior/Script.h"
+#include "engine/graphics/BitmapWrapper.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/DefaultFontGenerator.h"
+#include "engine/models/Font.h"
+#include "platform/display/Bitmap.h"
+#include "platform/tween/Tweener.h"
+#include "tests/engine/actor/ActorFixture.h"
+
+using plindex::BitmapWrapper;
+using plindex::Engine;
+using plindex::Script;
+
+namespace {
+
+class ScriptImages : public actortest::ActorTest {
+protected:
+    void TearDown() override {
+        Engine::SCALE = 1;
+        ActorTest::TearDown();
+    }
+    static core::Ref<BitmapWrapper> wrapper(int w = 4, int h = 4) {
+        auto bmp = std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(w, h));
+        return std::make_shared<BitmapWrapper>(bmp);
+    }
+};
+
+TEST_F(ScriptImages, AttachedToAnActorTheImageSitsOnItsFrameAtScaleOneAndTwo) {
+    for (double scale : {1.0, 2.0}) {
+        Engine::SCALE = scale;
+        auto actor = spawn(2);
+        const double w = actor->getWidth(), h = actor->getHeight();
+        ASSERT_GT(w, 0);
+        auto front = wrapper(), back = wrapper();
+        Script::attachImageToActor(front, actor, 3, 4);
+        Script::attachImageToActor(back, actor, 3, 4, Script::BACK);
+        // Minus half the actor's size times the scale squared, plus the scaled offset.
+        EXPECT_DOUBLE_EQ(front->imgX, 3 * scale - w * scale * scale / 2) << scale;
+        EXPECT_DOUBLE_EQ(front->imgY, 4 * scale - h * scale * scale / 2) << scale;
+        EXPECT_EQ(front->parent(), actor.get());
+        EXPECT_EQ(Script::getOrderForImage(back), 0);
+        EXPECT_EQ(Script::getOrderForImage(front), actor->numChildren() - 1);
+        ASSERT_EQ(actor->attachedImages->length(), 2);
+
+        Script::removeImage(front);
+        EXPECT_EQ(front->parent(), nullptr);
+        ASSERT_EQ(actor->attachedImages->length(), 1);
+        EXPECT_EQ(actor->attachedImages->items[0].object(), back);
+        Script::attachImageToActor(nullptr, actor, 0, 0);
+        Script::attachImageToActor(front, nullptr, 0, 0);
+        EXPECT_EQ(actor->attachedImages->length(), 1);
+    }
+}
+
+TEST_F(ScriptImages, ActorFrameCopiesMatchPixelForPixel) {
+    for (double scale : {1.0, 2.0}) {
+        Engine::SCALE = scale;
+        auto actor = spawn(2);
+        auto frame = actor->getCurrentImage();
+        ASSERT_TRUE(frame);
+        auto copy = Script::getImageForActor(actor);
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy, frame);
+        ASSERT_EQ(copy->width(), frame->width());
+        ASSERT_EQ(copy->height(), frame->height());
+        for (int y = 0; y < frame->height(); ++y)
+            for (int x = 0; x < frame->width(); ++x) ASSERT_EQ(copy->getPixel32(x, y), frame->getPixel32(x, y));
+        copy->setPixel32(0, 0, 0);
+        EXPECT_NE(frame->getPixel32(0, 0), 0u) << "the copy is the script's own";
+    }
+    EXPECT_EQ(Script::getImageForActor(nullptr), nullptr);
+}
+
+TEST_F(ScriptImages, HudLayersOrderAndPosition) {
+    Engine::SCALE = 2;
+    auto hud = wrapper();
+    Script::attachImageToHUD(hud, 10, 20);
+    EXPECT_EQ(hud->parent(), engine->hudLayer.get());
+    EXPECT_EQ(hud->imgX, 20);
+    EXPECT_EQ(hud->imgY, 40);
+
+    auto a = wrapper(), b = wrapper(), c = wrapper();
+    const std::string id = std::to_string(actortest::kLayerID);
+    Script::attachImageToLayer(a, 0, id, 1, 1);
+    Script::attachImageToLayer(b, 1, "Actors", 1, 1, Script::MIDDLE);
+    Script::attachImageToLayer(c, 0, id, 1, 1, Script::BACK);
+    const int top = layer->numChildren() - 1;
+    EXPECT_EQ(Script::getOrderForImage(c), 0) << "behind the layer's tiles and actors";
+    EXPECT_EQ(Script::getOrderForImage(b), top);
+    EXPECT_EQ(Script::getOrderForImage(a), top - 1);
+
+    Script::bringImageBack(c);
+    EXPECT_EQ(Script::getOrderForImage(c), 0);
+    Script::setOrderForImage(c, 99);
+    EXPECT_EQ(Script::getOrderForImage(c), 0);
+    Script::bringImageForward(c);
+    EXPECT_EQ(Script::getOrderForImage(c), 1);
+    Script::bringImagetoFront(c);
+    EXPECT_EQ(Script::getOrderForImage(c), top);
+    Script::bringImageForward(c);
+    EXPECT_EQ(Script::getOrderForImage(c), top);
+    Script::bringImageToBack(c);
+    EXPECT_EQ(Script::getOrderForImage(c), 0);
+    EXPECT_EQ(Script::getOrderForImage(wrapper()), -1);
+    EXPECT_EQ(Script::getOrderForImage(nullptr), -1);
+
+    core::LogCapture log;
+    auto lost = wrapper();
+    Script::attachImageToLayer(lost, 1, "no such layer", 0, 0);
+    EXPECT_EQ(lost->parent(), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    Script::setXForImage(a, 7.5);
+    EXPECT_EQ(a->imgX, 15);
+    a->set_imgX(20);
+    Script::moveImageBy(a, 5, 0);
+    platform::Tweener::shared().update();
+    frame(1100);
+    EXPECT_DOUBLE_EQ(a->imgX, 30) << "scene x 15 at scale 2";
+    a->scaleX = a->scaleY = 3;
+    Script::growImageTo(a);
+    frame(1100);
+    EXPECT_DOUBLE_EQ(a->scaleX, 1);
+    EXPECT_DOUBLE_EQ(a->scaleY, 1);
+}
+
+TEST_F(ScriptImages, ExternalImagesStayInsideTheDataFolder) {
+    core::LogCapture log;
+    for (const char* name : {"../secret.png", "a/../../b.png", "/etc/passwd", "..", "a\\..\\b.png", ""})
+        EXPECT_EQ(Script::getExternalImage(name), nullptr) << name;
+    EXPECT_EQ(log.lines().size(), 6u) << "every refusal is reported";
+    log.clear();
+    EXPECT_EQ(Script::getExternalImage("missing.png"), nullptr);
+    ASSERT_FALSE(log.texts().empty());
+    EXPECT_EQ(log.texts().back(), "Script:0: getExternalImage: no image at assets/data/missing.png");
+}
+
+TEST_F(ScriptImages, TextOnImageDrawsGlyphsAtTheScaledPlaceAndLeavesTheSkipFlagOff) {
+    plindex::DefaultFontGenerator::generateAndStoreDefaultFont();
+    core::LogCapture quiet;
+    auto font = std::make_shared<plindex::Font>(1, -1, "f", false);
+    font->font = plindex::BitmapFont::fetch("default");
+    font->fontScale = 1;
+    Engine::SCALE = 2;
+    auto img = std::make_shared<platform::BitmapData>(20, 20, true, 0);
+    Script::drawTextOnImage(img, "H", 2, 3, font);
+    EXPECT_FALSE(plindex::BitmapFont::skipFlags);
+    int lit = 0, minX = 99, minY = 99;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (img->getPixel32(x, y) >> 24) {
+                ++lit;
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+            }
+    EXPECT_GT(lit, 4);
+    EXPECT_GE(minX, 4) << "nothing left of the scaled position";
+    EXPECT_GE(minY, 6);
+    Script::drawTextOnImage(nullptr, "H", 0, 0, font);
+    Script::drawTextOnImage(img, "H", 0, 0, nullptr);
+    EXPECT_FALSE(plindex::BitmapFont::skipFlags);
+}
+
+}  // namespace
