@@ -4,6 +4,7 @@
 #include "core/ScriptError.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
+#include "platform/net/PercentEncoding.h"
 #include "platform/net/UrlLoader.h"
 
 namespace plindex {
@@ -33,21 +34,6 @@ core::Ref<platform::UrlLoader> request(platform::UrlRequest r, const core::Value
     }
 }
 
-/// Letters, digits, "-", "_" and "." stay; a blank is "%20"; every other byte "%XX".
-std::string urlEncode(const std::string& text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
 }  // namespace
 
 void Script::defaultURLHandler(const core::Value&) {
@@ -74,7 +60,7 @@ void Script::postToURL(const std::string& URL, const core::Value& data, const co
 }
 
 void Script::simpleTweet(const std::string& message, const std::string& gameURL) {
-    openURLInBrowser(STATUS_PAGE + urlEncode(message + " " + gameURL));
+    openURLInBrowser(STATUS_PAGE + platform::percentEncode(message + " " + gameURL));
 }
 
 }  // namespace plindex

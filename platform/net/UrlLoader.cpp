@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/display/Event.h"
+#include "platform/net/PercentEncoding.h"
 
 extern char** environ;
 
@@ -139,39 +141,6 @@ bool startsWithNoCase(const std::string& s, std::string_view prefix) {
     return true;
 }
 
-void appendEncoded(std::string& out, std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '*') {
-            out += char(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-}
-
-/// The text with "+" read as a blank and "%XX" as that byte; malformed escapes stay as written.
-std::string decodeComponent(std::string_view text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-                   std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            out += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void UrlLoader::checkAddress(const std::string& url) {
@@ -193,9 +162,9 @@ std::string UrlLoader::encodeVariables(const std::string& variables) {
         if (pair.empty()) continue;
         const size_t eq = pair.find('=');
         if (!out.empty()) out += '&';
-        appendEncoded(out, decodeComponent(pair.substr(0, eq)));
+        out += percentEncode(percentDecode(pair.substr(0, eq)), true);
         out += '=';
-        if (eq != std::string_view::npos) appendEncoded(out, decodeComponent(pair.substr(eq + 1)));
+        if (eq != std::string_view::npos) out += percentEncode(percentDecode(pair.substr(eq + 1)), true);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "core/IntMap.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
+#include "platform/net/PercentEncoding.h"
 
 namespace platform {
 
@@ -14,29 +15,6 @@ namespace {
 
 // Nesting deeper than this can only come from a cycle (an array holding itself).
 constexpr int kMaxDepth = 256;
-
-bool keepsAsIs(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.';
-}
-
-std::string encode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char c : s) {
-        if (keepsAsIs(c)) {
-            out += char(c);
-        } else if (c == ' ') {
-            out += "%20";
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -49,7 +27,7 @@ void ValueSerializer::writeText(const std::string& s) {
         return;
     }
     index.emplace(s, index.size());
-    std::string enc = encode(s);
+    std::string enc = percentEncode(s);
     out_ += 'y';
     out_ += std::to_string(enc.size());
     out_ += ':';
