@@ -7,6 +7,7 @@
 #include "platform/display/DeviceInput.h"
 #include "platform/display/GLView.h"
 #include "platform/memory/Collector.h"
+#include "platform/net/UrlLoader.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/SharedObject.h"
 #include "platform/tween/Tweener.h"
@@ -24,6 +25,7 @@ void resetRuntime() {
     DeviceInput::touchInputMode = "touchPoint";
     GLView::setSupported(false);
     Collector::reset();
+    Browser::opener = "xdg-open";
     core::resetRuntime();
 }
 
