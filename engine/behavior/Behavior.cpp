@@ -7,6 +7,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/scene/Region.h"
 
 namespace plindex {
 
@@ -95,11 +96,7 @@ void Behavior::initAttributes() {
                     const int id = Attribute::leadingInt(real.toText()).value_or(0);
                     if (!e) out = core::Value();
                     else if (t == "actor") out = core::Value(e->getActor(id));
-                    else if (t == "region") {
-                        // Regions are reached by name: their class belongs to the scene code.
-                        const core::Value arg[] = {core::Value(id)};
-                        if (core::Registry::has(*e, "getRegion")) out = core::Registry::call(*e, "getRegion", arg);
-                    }
+                    else if (t == "region") out = core::Value(e->getRegion(id));
                     else out = e->getGroup(id);
                 }
             } else if (t == "list") {

@@ -14,6 +14,7 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
+#include "engine/models/scene/Region.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/script/ScriptMediaTypes.h"
 #include "physics/common/math/P2Vec2.h"
@@ -122,7 +123,9 @@ void Script::resetStatics() {
     BACK = 2;
     CHANNELS = 32;
     lastCreatedActor = nullptr;
-    lastCreatedJoint = lastCreatedRegion = lastCreatedTerrainRegion = core::Value();
+    lastCreatedJoint = lastCreatedTerrainRegion = core::Value();
+    lastCreatedRegion = nullptr;
+    forgetReportedLayers();
     mpx = mpy = mrx = mry = 0;
     dummyVec() = physics::P2Vec2(0, 0);
     drawData = core::Array::make();

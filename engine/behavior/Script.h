@@ -30,6 +30,7 @@ class ActorType;
 class Behavior;
 class Engine;
 class RegularLayer;
+class Region;
 class Scene;
 class TimedTask;
 class Transition;
@@ -125,7 +126,8 @@ class Script : public core::Object {
     static inline int FRONT = 0, MIDDLE = 1, BACK = 2;  ///< layer positions for actor creation
     static inline int CHANNELS = 32;  ///< number of sound channels
     static inline core::Ref<Actor> lastCreatedActor;
-    static inline core::Value lastCreatedJoint, lastCreatedRegion, lastCreatedTerrainRegion;
+    static inline core::Value lastCreatedJoint, lastCreatedTerrainRegion;
+    static inline core::Ref<Region> lastCreatedRegion;
     /// Stage position (truncated) of the last mouse press and of the last mouse release.
     static inline double mpx = 0, mpy = 0, mrx = 0, mry = 0;
     static physics::P2Vec2& dummyVec();
@@ -142,8 +144,16 @@ class Script : public core::Object {
     VOSTRIK_SCRIPT_STATICS(VOSTRIK_DECLARE_SCRIPT_STATIC)
 #undef VOSTRIK_DECLARE_SCRIPT_STATIC
 
+    /// The world's own gravity vector (physics units / s^2), or with no world `dummyVec` holding
+    /// the engine's gravity. Called directly only: vectors have no by-name form yet.
+    static physics::P2Vec2& getGravity();
+
     /// Puts every static back to its start value.
     static void resetStatics();
+
+private:
+    /// Forgets which unknown layers were reported.
+    static void forgetReportedLayers();
 
 protected:
     /// Fills the name map: {{"Speed", "_Speed"}, ...}.

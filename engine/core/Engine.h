@@ -320,9 +320,10 @@ class Engine : public core::Object {
     virtual double getPhysicalHeight() { return physicalHeight; }
     virtual void setOffscreenTolerance(int top, int left, int bottom, int right);
     virtual void setScrollFactor(int layerID, double amountX, const core::Value& amountY);
-    virtual int getTopLayer() { return layerStack.topLayer; }
-    virtual int getBottomLayer() { return layerStack.bottomLayer; }
-    virtual int getMiddleLayer() { return layerStack.middleLayer; }
+    /// IDs of the layers at the top, bottom and middle interactive draw positions (-1: none).
+    virtual int getTopLayer() { return layerStack.layerIDAt(layerStack.topLayer); }
+    virtual int getBottomLayer() { return layerStack.layerIDAt(layerStack.bottomLayer); }
+    virtual int getMiddleLayer() { return layerStack.layerIDAt(layerStack.middleLayer); }
 
     /// Resets every static to its start value (tests; the program starts with them set).
     static void resetStatics();

@@ -302,7 +302,7 @@ void Engine::cleanup() {
     dropListenerLists();
     Script::lastCreatedActor = nullptr;
     Script::lastCreatedJoint = core::Value();
-    Script::lastCreatedRegion = core::Value();
+    Script::lastCreatedRegion = nullptr;
     Script::lastCreatedTerrainRegion = core::Value();
     Input::update();
     physicsBridge.dropWorld();

@@ -153,6 +153,11 @@ void LayerStack::moveActorToLayer(Actor& a, int layerID) {
     a.layerID = layerID;
 }
 
+int LayerStack::layerIDAt(int position) const {
+    auto l = layersToDraw ? layersToDraw->table.get(position).as<RegularLayer>() : nullptr;
+    return l ? l->ID : -1;
+}
+
 core::Ref<RegularLayer> LayerStack::getLayer(int refType, const std::string& ref) const {
     if (refType == 0) {
         if (!layers) return nullptr;

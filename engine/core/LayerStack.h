@@ -64,6 +64,8 @@ public:
     void moveActorToLayer(Actor& a, int layerID);
     /// The layer named by ID (refType 0: `ref` read as a number) or by name; null when none.
     core::Ref<RegularLayer> getLayer(int refType, const std::string& ref) const;
+    /// The ID of the layer drawn at a draw position; -1 when the position holds none.
+    int layerIDAt(int position) const;
     /// Moves the actor to the actor layer the reference names, unless it is already there.
     void moveToLayer(Actor& a, int refType, const std::string& ref);
     /// Moves the actor to the front-most (back-most) actor layer, on top of its actors.

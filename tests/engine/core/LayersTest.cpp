@@ -57,7 +57,7 @@ TEST_F(LayersTest, DrawOrdersRunBackToFront) {
     EXPECT_EQ(engine->layerStack.backgroundLayers->length(), 2);
     EXPECT_TRUE(engine->layerStack.layersByName->get("Back 13").object());
     EXPECT_FALSE(lower->tiles->gridMounted) << "with physics on no tile grid is built";
-    EXPECT_EQ(engine->camera->layerID, 2) << "the camera sits on the top layer";
+    EXPECT_EQ(engine->camera->layerID, upper->ID) << "the camera sits on the top layer";
 }
 
 TEST_F(LayersTest, OneInteractiveLayerIsBottomMiddleAndTop) {
