@@ -28,25 +28,9 @@
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
 
-// The counting operators below are a matched malloc/free pair; once inlined, the compiler sees
-// only one side of each and reports a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/support/CountingNew.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using benchsupport::allocations;
 
 using namespace plindex;
 

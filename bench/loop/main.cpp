@@ -13,26 +13,12 @@
 #include "platform/tween/Tweener.h"
 #include "engine/core/SceneSource.h"
 #include "engine/models/Scene.h"
+#include "bench/support/EmptyScenes.h"
 
 using namespace plindex;
 
 namespace {
-class EmptyScenes : public SceneSource {
-public:
-    core::Ref<Scene> scene = std::make_shared<Scene>(7, "Bench");
-    void beginGame() override {}
-    std::vector<int> activeAtlases() override { return {}; }
-    core::Ref<Scene> find(int) override { return scene; }
-    void load(Scene&) override {}
-    void unload(Scene&) override {}
-    SceneFacts facts(Scene&) override { return SceneFacts{}; }
-    bool atlasForAllScenes(int) override { return false; }
-    void loadAtlas(int) override {}
-    void unloadAtlas(int) override {}
-    std::vector<std::pair<int, std::string>> groupDefs() override { return {}; }
-    void copyGameAttributes(core::StrMap&) override {}
-    void createChannels(Engine&, core::Array&) override {}
-};
+using benchsupport::EmptyScenes;
 
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {

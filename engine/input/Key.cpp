@@ -3,10 +3,7 @@
 
 namespace plindex {
 
-namespace {
-
-// The character of a code point as UTF-8; empty for codes that are no printable character.
-std::string characterOf(int code) {
+std::string Key::characterOf(int code) {
     if (code < 32 || code == 127 || (code >= 0x80 && code < 0xA0) || (code >= 0xD800 && code <= 0xDFFF) ||
         code > 0x10FFFF)
         return {};
@@ -29,6 +26,8 @@ std::string characterOf(int code) {
     }
     return s;
 }
+
+namespace {
 
 const char* namedKey(int code) {
     switch (code) {

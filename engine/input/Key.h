@@ -52,6 +52,9 @@ class Key final : public core::Object {
     /// The text a menu shows for a key code ("LEFT", "SPACE", "Z", "F12", ...). Codes that name no
     /// key are shown as the character with that code; codes with no printable character give "".
     static std::string nameOfKey(int code);
+    /// The character of a code point as UTF-8; empty for control codes, surrogate halves and
+    /// codes past 0x10FFFF.
+    static std::string characterOf(int code);
 
 private:
     Key() = default;

@@ -4,6 +4,7 @@
 
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Key.h"
 
 namespace plindex {
 
@@ -71,28 +72,8 @@ core::Value Script::getDefaultValue(const core::Value& value) {
 }
 
 std::string Script::charFromCharCode(int code) {
-    // Printable ASCII and the characters from 160 up, as UTF-8. Surrogate halves and codes past
-    // the last character have no UTF-8 form and give the empty text like control codes.
-    if (!((code >= 32 && code <= 126) || code >= 160) || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return std::string();
-    const auto u = uint32_t(code);
-    std::string s;
-    if (u < 0x80) {
-        s += char(u);
-    } else if (u < 0x800) {
-        s += char(0xC0 | (u >> 6));
-        s += char(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        s += char(0xE0 | (u >> 12));
-        s += char(0x80 | ((u >> 6) & 0x3F));
-        s += char(0x80 | (u & 0x3F));
-    } else {
-        s += char(0xF0 | (u >> 18));
-        s += char(0x80 | ((u >> 12) & 0x3F));
-        s += char(0x80 | ((u >> 6) & 0x3F));
-        s += char(0x80 | (u & 0x3F));
-    }
-    return s;
+    // Surrogate halves and codes past the last character give the empty text like control codes.
+    return Key::characterOf(code);
 }
 
 double Script::randomFloat() {

@@ -20,8 +20,8 @@ namespace behaviortest {
 inline constexpr int kSceneBehaviorID = 1;
 inline constexpr int kWalkerID = 2;
 
-/// Attribute key to (field name, type, default text) of a definition.
-struct AttrSpec {
+/// One attribute of a definition: its key, field name, type and whether it is hidden.
+struct AttrDef {
     const char* key;
     const char* fieldName;
     const char* type;
@@ -49,10 +49,10 @@ protected:
 
     /// Adds a behaviour definition to the game data.
     core::Ref<plindex::Behavior> define(int id, const std::string& name, const std::string& cls,
-                                        const std::string& type, std::initializer_list<AttrSpec> attrs,
+                                        const std::string& type, std::initializer_list<AttrDef> attrs,
                                         bool isEvent = false) {
         auto map = core::StrMap::make();
-        for (const AttrSpec& a : attrs)
+        for (const AttrDef& a : attrs)
             map->set(a.key, core::Value(std::make_shared<plindex::Attribute>(std::atoi(a.key), a.fieldName, a.fieldName,
                                                                              core::Value(""), a.type, core::Value(),
                                                                              a.hidden)));
