@@ -8,6 +8,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/io/Data.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Collision.h"
 #include "engine/models/Font.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/scene/Tile.h"
@@ -28,6 +29,7 @@ void resetRuntime() {
     Script::resetStatics();
     Engine::resetStatics();
     Actor::resetStatics();
+    Collision::resetStatics();
     ProjectSettings::CLASS_NAME = "scripts.MyAssets";
     Data::reset();
     Data::resetSources();

@@ -17,7 +17,7 @@ void resetRuntime() {
     P2TimeOfImpact::p2_toiCalls = P2TimeOfImpact::p2_toiIters = P2TimeOfImpact::p2_toiMaxIters = 0;
     P2TimeOfImpact::p2_toiRootIters = P2TimeOfImpact::p2_toiMaxRootIters = 0;
     P2DynamicTreeNode::currentID = 0;
-    P2ContactListener::KEY_LOCK = 0;
+    P2ContactListener::resetKeys();
     P2ContactFilter::collisionMap = nullptr;
     P2World::resetStatics();
     P2PulleyJoint::p2_minPulleyLength = 2.0;

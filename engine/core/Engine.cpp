@@ -19,6 +19,7 @@
 #include "engine/graphics/shaders/PostProcess.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Collision.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/layers/RegularLayer.h"
@@ -432,6 +433,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::getRecycledActorsOfType>("getRecycledActorsOfType")
         .method<&E::removeActor>("removeActor")
         .method<&E::getGroup>("getGroup")
+        .method<&E::handleCollision>("handleCollision")
         .method<&E::getGroupByName>("getGroupByName")
         .method<&E::enableGlobalSleeping>("enableGlobalSleeping")
         .method<&E::disableGlobalSleeping>("disableGlobalSleeping")

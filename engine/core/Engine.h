@@ -38,6 +38,7 @@ namespace plindex {
 
 class Actor;
 class ActorInstance;
+class Collision;
 class ActorType;
 class Region;
 class Terrain;
@@ -106,7 +107,11 @@ class Engine : public core::Object {
     double lastTime = 0;    ///< timer at the previous frame, ms
     double acc = 0;         ///< accumulated unstepped time, ms
     double mx = 0, my = 0;  ///< last mouse position seen by a step, game pixels
+    /// Present while a scene runs: collision pairs are dispatched once per step only then. The
+    /// pairs themselves are kept per actor (`Actor::pairedWith`), stamped with `collisionStep`.
     core::Ref<core::IntMap> collisionPairs;
+    /// Counts the steps' actor passes, so that each actor's dispatched pairs expire with the step.
+    uint32_t collisionStep = 1;
     bool keyPollOccurred = false;
 
     // Listener lists (null while no scene is loaded); `whenKeyPressedListeners` maps a control
@@ -269,6 +274,9 @@ class Engine : public core::Object {
     /// The group under ID, or with ID `GameModel::INHERIT_ID` the actor's own group; null when
     /// there is none.
     virtual core::Value getGroup(int ID, core::Ref<Actor> actor = nullptr);
+    /// Delivers one collision record of `actor` to the type and group listeners of the pair, once
+    /// per pair and step.
+    virtual void handleCollision(const core::Ref<Actor>& actor, const core::Ref<Collision>& event);
     /// The group of that name, else the group of `GameModel::ACTOR_ID`.
     virtual core::Value getGroupByName(const std::string& name);
     /// Lets the scene's bodies sleep; a scene's world starts with sleeping off.

@@ -7,6 +7,7 @@
 namespace physics {
 
 int P2ContactListener::KEY_LOCK = 0;
+std::vector<int> P2ContactListener::freeKeys;
 P2ContactListener P2ContactListener::p2_defaultListener;
 
 namespace {
@@ -48,11 +49,23 @@ void leaveRegion(P2ContactActor* region, P2ContactActor* actor, P2Contact* conta
 }
 }  // namespace
 
+// Keys are never shared by two live contacts: the actors file contacts and their collision
+// records under the key, so a shared key would drop one contact's record and skew the counts.
 void P2ContactListener::assignKey(P2Contact* contact) {
-    int key = KEY_LOCK;
-    if (key > 5000) key = 0;
-    KEY_LOCK = key + 1;
-    contact->key = key;
+    releaseKey(contact);
+    if (freeKeys.empty()) {
+        contact->key = KEY_LOCK++;
+    } else {
+        contact->key = freeKeys.back();
+        freeKeys.pop_back();
+    }
+    contact->keyHeld = true;
+}
+
+void P2ContactListener::releaseKey(P2Contact* contact) {
+    if (!contact->keyHeld) return;
+    contact->keyHeld = false;
+    freeKeys.push_back(contact->key);
 }
 
 void P2ContactListener::beginContact(P2Contact* contact) {
@@ -76,6 +89,11 @@ void P2ContactListener::beginContact(P2Contact* contact) {
 }
 
 void P2ContactListener::endContact(P2Contact* contact) {
+    // The key goes back only after the owners have let go of what they filed under it.
+    struct Release {
+        P2Contact* c;
+        ~Release() { releaseKey(c); }
+    } release{contact};
     P2ContactActor* actorA = actorOf(contact->getFixtureA());
     P2ContactActor* actorB = actorOf(contact->getFixtureB());
     if (actorA == nullptr || actorB == nullptr) return;

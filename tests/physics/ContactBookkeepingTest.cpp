@@ -90,7 +90,7 @@ TEST(P2ContactListener, TwoActorsFileTheirContact) {
     P2Body* bb = f.world->createBody(dyn);
     addCircle(ba, &a, 0.0, 1.0);
     addCircle(bb, &b, 1.5, 1.0);
-    b.collisions.emplace(P2ContactListener::KEY_LOCK > 5000 ? 0 : P2ContactListener::KEY_LOCK, 7);
+    b.collisions.emplace(P2ContactListener::nextKey(), 7);
     b.collisionsCount = 1;
     f.world->step(WorldFixture::kDt, 3, 3);
     f.world->step(WorldFixture::kDt, 3, 3);

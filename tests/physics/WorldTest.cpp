@@ -184,24 +184,32 @@ TEST(P2ContactFilter, GroupsDecideCollisions) {
     P2ContactFilter::collisionMap = nullptr;
 }
 
-TEST(P2ContactListener, KeyWrapsAfter5000) {
-    const int saved = P2ContactListener::KEY_LOCK;
+TEST(P2ContactListener, KeysStayUniqueWhileTheirContactsLive) {
     WorldFixture f;
     P2Body* a = f.createBall(0, 0, 1);
-    P2Body* b = f.createBall(0.5, 0, 1);
+    f.createBall(0.5, 0, 1);
     f.world->step(0.0, 3, 3);  // finds the pair
     f.world->step(0.0, 3, 3);  // touches
-    P2Contact* c = f.world->getContactList();
-    ASSERT_NE(c, nullptr);
-    P2ContactListener::KEY_LOCK = 5000;
-    P2ContactListener::assignKey(c);
-    EXPECT_EQ(c->key, 5000);
-    P2ContactListener::assignKey(c);
-    EXPECT_EQ(c->key, 0);
-    EXPECT_EQ(P2ContactListener::KEY_LOCK, 1);
+    P2Contact* lasting = f.world->getContactList();
+    ASSERT_NE(lasting, nullptr);
+    ASSERT_TRUE(lasting->isTouching());
+    // Far more contacts than the old key range begin and end while one contact lasts.
+    P2Contact other;
+    for (int i = 0; i < 12000; ++i) {
+        P2ContactListener::assignKey(&other);
+        ASSERT_NE(other.key, lasting->key) << "after " << i << " contacts";
+        P2ContactListener::releaseKey(&other);
+    }
+    // Ending gives the key back once, however often the end is reported.
+    const int key = lasting->key;
+    P2ContactListener::releaseKey(lasting);
+    P2ContactListener::releaseKey(lasting);
+    P2ContactListener::assignKey(&other);
+    EXPECT_EQ(other.key, key);
+    P2Contact third;
+    P2ContactListener::assignKey(&third);
+    EXPECT_NE(third.key, key);
     (void)a;
-    (void)b;
-    P2ContactListener::KEY_LOCK = saved;
 }
 
 TEST(P2World, BoxSlidesAlongEdgeChainWithoutCatching) {

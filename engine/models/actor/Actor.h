@@ -36,6 +36,7 @@ class AbstractAnimation;
 class ActorType;
 class AngleHolder;
 class BehaviorManager;
+class Collision;
 class Engine;
 class G;
 class Group;
@@ -217,7 +218,12 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     physics::P2Vec2 dummy;
     physics::P2Vec2 zero;
     int contactCount = 0;
+    /// Mode 0: records in `collisions`; mode 1: the key of the next new record of
+    /// `simpleCollisions`.
     int collisionsCount = 0;
+    /// The actors whose collision with this one the engine dispatched in step `pairStep`.
+    std::vector<const Actor*> pairedWith;
+    uint32_t pairStep = 0;
 
     // ---- simple collision (mode 1) ----
     core::Ref<Mask> HITBOX;
@@ -270,10 +276,11 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// Someone listens to this actor's collisions: its own listeners, or the engine's for its
     /// type or group.
     bool hasCollisionInterest() const;
-    /// Delivers the body's contacts as collision records (mode 0, while someone listens).
-    virtual void handleCollisions() {}
-    /// Runs the simple collision checks (mode 1, while someone listens).
-    virtual void handleCollisionsSimple() {}
+    /// Turns the body's contacts into collision records and delivers them (mode 0, while someone
+    /// listens).
+    virtual void handleCollisions();
+    /// Delivers the filed simple-collision records that are not withdrawn (mode 1).
+    virtual void handleCollisionsSimple();
     /// The key of the actor's type in the engine's per-type listener tables.
     int typeKey() const;
 

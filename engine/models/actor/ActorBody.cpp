@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Collision.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
@@ -51,22 +52,34 @@ void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinemat
     body->createFixture(fd);
 }
 
+namespace {
+/// Drops the record filed under the key, if any, back into the pool.
+bool dropRecord(core::IntMap* records, int32_t key) {
+    if (!records) return false;
+    core::Value* held = records->table.find(key);
+    if (!held) return false;
+    core::Ref<Collision> c = held->as<Collision>();
+    records->table.remove(key);
+    if (c) Collision::recycle(c);
+    return true;
+}
+}  // namespace
+
 void Actor::addContact(physics::P2Contact* contact) {
-    while (contacts.remove(contact->key)) --contactCount;
+    if (destroyed) return;
     contacts.set(contact->key, contact);
     ++contactCount;
     // A record left from an earlier contact under the same key is stale.
-    if (collisions && collisions->table.remove(contact->key)) --collisionsCount;
+    if (dropRecord(collisions.get(), contact->key)) --collisionsCount;
 }
 
 void Actor::removeContact(physics::P2Contact* contact) {
-    if (collisions && collisions->table.remove(contact->key)) --collisionsCount;
+    if (dropRecord(collisions.get(), contact->key)) --collisionsCount;
     if (contacts.remove(contact->key)) --contactCount;
 }
 
 void Actor::addRegionContact(physics::P2Contact* contact) {
-    while (regionContacts.remove(contact->key)) {
-    }
+    if (destroyed) return;
     regionContacts.set(contact->key, contact);
 }
 

@@ -43,8 +43,10 @@ public:
     P2Manifold* m_oldManifold;
     /// Time of impact cached by the continuous pass while e_toiFlag is set.
     double m_toi = 0.0;
-    /// Contact key given when the contact begins touching (0..5000).
+    /// Contact key given when the contact begins touching; no other touching contact shares it.
     int key = 0;
+    /// Whether `key` is held (from beginning to end of touching).
+    bool keyHeld = false;
 
     P2Contact();
     virtual ~P2Contact() = default;

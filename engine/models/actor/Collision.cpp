@@ -1,0 +1,167 @@
+#include "engine/models/actor/Collision.h"
+
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/collision/Mask.h"
+#include "platform/geom/Rectangle.h"
+
+namespace plindex {
+
+Collision::Collision() : points(core::Array::make()), bounds(std::make_shared<platform::Rectangle>(0, 0, 0, 0)) {
+    ++alive;
+}
+
+Collision::~Collision() {
+    --alive;
+}
+
+void Collision::clear() {
+    while (!points->empty()) points->items.pop_back();
+    thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
+    thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;
+    otherFromTop = otherFromLeft = otherFromBottom = otherFromRight = false;
+    otherCollidedWithActor = otherCollidedWithTile = otherCollidedWithSensor = otherCollidedWithTerrain = false;
+    useBounds = remove = solidCollision = false;
+    thisActor = otherActor = actorA = actorB = nullptr;
+    thisShape = otherShape = nullptr;
+    maskA = maskB = nullptr;
+    linkedCollision.reset();
+    bounds->setTo(0, 0, 0, 0);
+}
+
+core::Ref<Collision> Collision::switchData(core::Ref<Collision> t) {
+    if (!t) return nullptr;
+    Collision& o = *t;
+    o.thisActor = otherActor;
+    o.thisShape = otherShape;
+    o.thisFromTop = otherFromTop;
+    o.thisFromLeft = otherFromLeft;
+    o.thisFromBottom = otherFromBottom;
+    o.thisFromRight = otherFromRight;
+    o.thisCollidedWithActor = otherCollidedWithActor;
+    o.thisCollidedWithTile = otherCollidedWithTile;
+    o.thisCollidedWithSensor = otherCollidedWithSensor;
+    o.thisCollidedWithTerrain = otherCollidedWithTerrain;
+    o.otherActor = thisActor;
+    o.otherShape = thisShape;
+    o.otherFromTop = thisFromTop;
+    o.otherFromLeft = thisFromLeft;
+    o.otherFromBottom = thisFromBottom;
+    o.otherFromRight = thisFromRight;
+    o.otherCollidedWithActor = thisCollidedWithActor;
+    o.otherCollidedWithTile = thisCollidedWithTile;
+    o.otherCollidedWithSensor = thisCollidedWithSensor;
+    o.otherCollidedWithTerrain = thisCollidedWithTerrain;
+    o.actorA = actorA;
+    o.actorB = actorB;
+    o.points = points;
+    o.useBounds = useBounds;
+    o.maskA = maskA;
+    o.maskB = maskB;
+    o.solidCollision = solidCollision;
+    o.groupA = groupA;
+    o.groupB = groupB;
+    o.linkedCollision = std::static_pointer_cast<Collision>(shared_from_this());
+    linkedCollision = t;
+    return t;
+}
+
+core::Ref<Collision> Collision::get() {
+    if (recycledCollisions.empty()) return std::make_shared<Collision>();
+    core::Ref<Collision> c = std::move(recycledCollisions.back());
+    recycledCollisions.pop_back();
+    return c;
+}
+
+void Collision::recycle(const core::Ref<Collision>& c) {
+    if (!c) return;
+    c->clear();
+    // A partner made by `switchData` shares the points list; the pooled record gets its own.
+    if (c->points.use_count() > 1) c->points = core::Array::make();
+    recycledCollisions.push_back(c);
+}
+
+void Collision::addResponse(const core::Ref<ActorType>& a, const core::Ref<ActorType>& b, const std::string& response) {
+    if (!a || !b) return;
+    auto row = [](int group) {
+        core::Value v = collisionResponses->table.get(group);
+        if (auto m = v.as<core::IntMap>()) return m;
+        auto m = core::IntMap::make();
+        collisionResponses->table.set(group, core::Value(m));
+        return m;
+    };
+    auto setText = [&](const core::Ref<core::IntMap>& m, int key) {
+        m->table.remove(key);
+        m->table.set(key, core::Value(response));
+    };
+    core::Ref<core::IntMap> ra = row(a->groupID), rb = row(b->groupID);
+    setText(ra, b->groupID);
+    setText(rb, a->groupID);
+}
+
+int Collision::responseBetween(int groupA, int groupB) {
+    if (collisionResponses->table.empty()) return 0;
+    const core::Value* row = collisionResponses->table.find(groupA);
+    const core::IntMap* m = row ? dynamic_cast<const core::IntMap*>(row->object().get()) : nullptr;
+    const core::Value* r = m ? m->table.find(groupB) : nullptr;
+    if (!r || r->isNull()) return 0;
+    return r->toText() == "sensor" ? 1 : 2;
+}
+
+void Collision::resetStatics() {
+    recycledCollisions.clear();
+    collisionResponses = core::IntMap::make();
+}
+
+VOSTRIK_REGISTER(CollisionPoint, "com.plindex.models.actor.CollisionPoint", "") {
+    c.constructor<double, double, double, double>()
+        .field("x", &CollisionPoint::x)
+        .field("y", &CollisionPoint::y)
+        .field("normalX", &CollisionPoint::normalX)
+        .field("normalY", &CollisionPoint::normalY);
+}
+
+VOSTRIK_REGISTER(Collision, "com.plindex.models.actor.Collision", "") {
+    using C = Collision;
+    c.constructor<>()
+        .field("thisFromTop", &C::thisFromTop)
+        .field("thisFromLeft", &C::thisFromLeft)
+        .field("thisFromBottom", &C::thisFromBottom)
+        .field("thisFromRight", &C::thisFromRight)
+        .field("thisCollidedWithActor", &C::thisCollidedWithActor)
+        .field("thisCollidedWithTile", &C::thisCollidedWithTile)
+        .field("thisCollidedWithSensor", &C::thisCollidedWithSensor)
+        .field("thisCollidedWithTerrain", &C::thisCollidedWithTerrain)
+        .field("otherFromTop", &C::otherFromTop)
+        .field("otherFromLeft", &C::otherFromLeft)
+        .field("otherFromBottom", &C::otherFromBottom)
+        .field("otherFromRight", &C::otherFromRight)
+        .field("otherCollidedWithActor", &C::otherCollidedWithActor)
+        .field("otherCollidedWithTile", &C::otherCollidedWithTile)
+        .field("otherCollidedWithSensor", &C::otherCollidedWithSensor)
+        .field("otherCollidedWithTerrain", &C::otherCollidedWithTerrain)
+        .field("points", &C::points)
+        .field("thisActor", &C::thisActor)
+        .field("otherActor", &C::otherActor)
+        .field("actorA", &C::actorA)
+        .field("actorB", &C::actorB)
+        .field("maskA", &C::maskA)
+        .field("maskB", &C::maskB)
+        .field("groupA", &C::groupA)
+        .field("groupB", &C::groupB)
+        .field("bounds", &C::bounds)
+        .field("useBounds", &C::useBounds)
+        .field("remove", &C::remove)
+        .field("solidCollision", &C::solidCollision)
+        .custom(
+            "linkedCollision", [](C& r) { return core::Value(r.linked()); },
+            [](C& r, const core::Value& v) { r.linkedCollision = v.as<C>(); })
+        .method<&C::clear>("clear")
+        .method<&C::switchData>("switchData")
+        .staticMethod<&C::get>("get")
+        .staticMethod<&C::recycle>("recycle")
+        .staticMethod<&C::addResponse>("addResponse")
+        .staticField("collisionResponses", &C::collisionResponses);
+}
+
+}  // namespace plindex

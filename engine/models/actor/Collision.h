@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include "core/Array.h"
+#include "core/IntMap.h"
+#include "core/Registry.h"
+
+namespace physics {
+class P2Fixture;
+}
+namespace platform {
+class Rectangle;
+}
+
+namespace plindex {
+
+class Actor;
+class ActorType;
+class Mask;
+
+/// One contact point of a physics collision: the point and the normal in physics units.
+class CollisionPoint : public core::Object {
+    VOSTRIK_CLASS(CollisionPoint)
+    CollisionPoint(double x, double y, double normalX, double normalY)
+        : x(x), y(y), normalX(normalX), normalY(normalY) {}
+    double x, y, normalX, normalY;
+};
+
+/// One collision as one actor sees it: the two actors, their sides and kinds, the points of a
+/// physics contact or the masks of a simple collision. Records come from a pool
+/// (`get` / `recycle`); a record and its partner (`linkedCollision`) are the same collision seen
+/// from the two sides.
+class Collision : public core::Object {
+    VOSTRIK_CLASS(Collision)
+    Collision();
+    ~Collision() override;
+
+    bool thisFromTop = false, thisFromLeft = false, thisFromBottom = false, thisFromRight = false;
+    bool thisCollidedWithActor = false, thisCollidedWithTile = false, thisCollidedWithSensor = false,
+         thisCollidedWithTerrain = false;
+    bool otherFromTop = false, otherFromLeft = false, otherFromBottom = false, otherFromRight = false;
+    bool otherCollidedWithActor = false, otherCollidedWithTile = false, otherCollidedWithSensor = false,
+         otherCollidedWithTerrain = false;
+    /// `CollisionPoint`s of a physics contact; empty on the simple path.
+    core::Ref<core::Array> points;
+    core::Ref<Actor> thisActor, otherActor;
+    /// The fixtures of a physics contact (owned by the world); null on the simple path.
+    physics::P2Fixture* thisShape = nullptr;
+    physics::P2Fixture* otherShape = nullptr;
+    /// The pair in the producer's order; the same in both records of a pair.
+    core::Ref<Actor> actorA, actorB;
+    core::Ref<Mask> maskA, maskB;
+    int groupA = 0, groupB = 0;
+    /// Simple path: the rectangle that was hit (a tile's cell for tiles), scene pixels.
+    core::Ref<platform::Rectangle> bounds;
+    bool useBounds = false;
+    /// Withdrawn: not delivered until refiled.
+    bool remove = false;
+    bool solidCollision = false;
+    /// The partner record. Held weakly: the two records of a pair point at each other.
+    std::weak_ptr<Collision> linkedCollision;
+
+    /// Empties `points`, resets flags, links and `bounds`; keeps `groupA` and `groupB`.
+    virtual void clear();
+    /// Fills `target` as this record's partner, links the two and returns `target` (null: null).
+    virtual core::Ref<Collision> switchData(core::Ref<Collision> target);
+    core::Ref<Collision> linked() const { return linkedCollision.lock(); }
+
+    /// A record from the pool, or a new one when the pool is empty.
+    static core::Ref<Collision> get();
+    /// Clears the record and puts it back into the pool.
+    static void recycle(const core::Ref<Collision>& c);
+    /// Records `response` ("sensor" or anything else, solid) for the groups of the two types.
+    static void addResponse(const core::Ref<ActorType>& a, const core::Ref<ActorType>& b, const std::string& response);
+    /// The response between two groups: 0 none, 1 sensor, 2 solid.
+    static int responseBetween(int groupA, int groupB);
+
+    static inline std::vector<core::Ref<Collision>> recycledCollisions;
+    /// Group ID to (group ID to response text).
+    static inline core::Ref<core::IntMap> collisionResponses = core::IntMap::make();
+    /// Records alive (pooled ones included): the lifetime checks read it.
+    static inline int alive = 0;
+    static void resetStatics();
+};
+
+}  // namespace plindex

@@ -1,0 +1,191 @@
+// Collision records and events of mode-0 actors: contacts filed by the world's listener, records
+// with sides, points and kinds, delivery to the actor's, the types' and the groups' listeners.
+#include <set>
+
+#include "core/Log.h"
+#include "core/ScriptError.h"
+#include "physics/dynamics/P2ContactListener.h"
+
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
+#include "tests/engine/collision/CollisionFixture.h"
+
+using namespace plindex;
+using collisiontest::CollisionTest;
+using collisiontest::kFloorType;
+using core::Value;
+
+namespace {
+constexpr int kBox = actortest::kTypeOfMode[0];
+constexpr int kBoxGroup = 0 + Actor::GROUP_OFFSET;
+constexpr int kFloorGroup = 1 + Actor::GROUP_OFFSET;
+}  // namespace
+
+TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) {
+    // The box is made first, so it is updated first and dispatches the pair.
+    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    std::vector<std::string> order;
+    std::set<Collision*> records;
+    core::Ref<Collision> seen;
+    listenTo(*box, listener([&](const core::Ref<Collision>& c) {
+        order.push_back("actor");
+        records.insert(c.get());
+        seen = c;
+    }));
+    auto from = [&](const char* what) {
+        return listener([&order, what](const core::Ref<Collision>& c) {
+            order.push_back(std::string(what) + (c->thisActor->typeID == kBox ? " box" : " floor"));
+        });
+    };
+    listenToPair(kBox, kFloorType, from("type"));
+    listenToPair(kFloorType, kBox, from("type"));
+    listenToPair(kBoxGroup, kFloorGroup, from("group"));
+    listenToPair(kFloorGroup, kBoxGroup, from("group"));
+
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    ASSERT_EQ(box->contactCount, 1);
+    order.clear();
+    step(3);
+    const std::vector<std::string> once = {"actor", "type box", "type floor", "group box", "group floor"};
+    std::vector<std::string> thrice;
+    for (int i = 0; i < 3; ++i) thrice.insert(thrice.end(), once.begin(), once.end());
+    EXPECT_EQ(order, thrice) << "each list once per step, the box's own side first";
+
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(records.size(), 1u) << "one record for the whole contact";
+    EXPECT_EQ(seen->thisActor, box);
+    EXPECT_EQ(seen->otherActor, floor);
+    EXPECT_TRUE(seen->thisFromBottom && seen->otherFromTop);
+    EXPECT_FALSE(seen->thisFromTop || seen->thisFromLeft || seen->thisFromRight || seen->otherFromBottom);
+    EXPECT_TRUE(seen->thisCollidedWithTile) << "the floor is of the terrain group";
+    EXPECT_FALSE(seen->thisCollidedWithActor || seen->thisCollidedWithSensor);
+    EXPECT_TRUE(seen->otherCollidedWithActor);
+    ASSERT_EQ(seen->points->length(), 2);
+    for (const Value& v : seen->points->items) {
+        auto p = v.as<CollisionPoint>();
+        EXPECT_EQ(std::abs(p->normalY), 1.0);
+        EXPECT_NEAR(p->y, 10.0, 0.1) << "the floor's top, physics units";
+    }
+    const core::Ref<core::Array> before = seen->points;
+    step();
+    EXPECT_NE(seen->points, before) << "a new points list every step";
+
+    // Lifting the box away ends the contact once: the record goes and nobody hears more.
+    box->body->setPosition(physics::P2Vec2(10, 0));
+    order.clear();
+    step(2);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(box->contactCount, 0);
+    EXPECT_EQ(floor->contactCount, 0);
+    EXPECT_EQ(box->collisionsCount, 0);
+    EXPECT_TRUE(box->collisions->table.empty());
+}
+
+TEST_F(CollisionTest, PointsOnAWorldAxisAreKept) {
+    // A 2-unit box resting with its left edge on x = 0: one contact point lies on the axis.
+    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    box->body->setPosition(physics::P2Vec2(1, 5));
+    floor->body->setPosition(physics::P2Vec2(1, 8));
+    core::Ref<Collision> seen;
+    listenTo(*box, listener([&](const core::Ref<Collision>& c) { seen = c; }));
+    step(60);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->points->length(), 2);
+    bool onAxis = false;
+    for (const Value& v : seen->points->items) onAxis = onAxis || v.as<CollisionPoint>()->x == 0;
+    EXPECT_TRUE(onAxis);
+    EXPECT_TRUE(seen->thisFromBottom);
+}
+
+TEST_F(CollisionTest, SensorsAreReportedWithoutPoints) {
+    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    box->body->getFixtureList()->setSensor(true);
+    std::vector<core::Ref<Collision>> boxSaw, floorSaw;
+    listenTo(*box, listener([&](const core::Ref<Collision>& c) { boxSaw.push_back(c); }));
+    listenTo(*floor, listener([&](const core::Ref<Collision>& c) { floorSaw.push_back(c); }));
+    // A fill from an ordinary contact first, which a sensor's record must not take over.
+    core::Ref<Actor> other = make(kBox, 300, 90), ground = make(kFloorType, 300, 100);
+    for (int i = 0; i < 300 && floorSaw.empty(); ++i) step();
+    ASSERT_FALSE(boxSaw.empty());
+    ASSERT_FALSE(floorSaw.empty());
+    EXPECT_EQ(boxSaw.back()->points->length(), 0);
+    EXPECT_EQ(floorSaw.back()->points->length(), 0);
+    EXPECT_TRUE(floorSaw.back()->thisCollidedWithSensor);
+    EXPECT_TRUE(boxSaw.back()->otherCollidedWithSensor);
+    EXPECT_FALSE(boxSaw.back()->thisFromBottom || floorSaw.back()->thisFromTop) << "no points, no sides";
+    // The sensor falls through; once past, the contact ends and the reports stop.
+    step(200);
+    const size_t heard = boxSaw.size();
+    step(5);
+    EXPECT_EQ(boxSaw.size(), heard);
+    EXPECT_EQ(box->contactCount, 0);
+    (void)other;
+    (void)ground;
+}
+
+TEST_F(CollisionTest, APairOfOneTypeIsDispatchedOncePerStepFromTheFirstUpdated) {
+    core::Ref<Actor> lower = make(kBox, 100, 85), upper = make(kBox, 100, 60);
+    make(kFloorType, 100, 100);
+    lower->body->setType(0);
+    std::vector<core::Ref<Actor>> firstSide;
+    listenToPair(kBox, kBox, listener([&](const core::Ref<Collision>& c) { firstSide.push_back(c->thisActor); }));
+    for (int i = 0; i < 300 && upper->contactCount == 0; ++i) step();
+    ASSERT_GT(upper->contactCount, 0);
+    firstSide.clear();
+    step(4);
+    ASSERT_EQ(firstSide.size(), 4u);
+    for (const auto& a : firstSide) EXPECT_EQ(a, lower);
+}
+
+TEST_F(CollisionTest, ActorsNobodyListensToFileContactsButBuildNoRecords) {
+    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    EXPECT_EQ(box->contactCount, 1);
+    EXPECT_EQ(floor->contactCount, 1);
+    step(3);
+    EXPECT_TRUE(box->collisions->table.empty());
+    EXPECT_EQ(recordsInUse(), 0);
+}
+
+TEST_F(CollisionTest, AThrowingListenerIsLoggedAndTheRestStillRun) {
+    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    int after = 0, engineHeard = 0;
+    listenTo(*box, Value(core::Closure::make([](std::span<const Value>) -> Value { throw core::ScriptError("boom"); })));
+    listenTo(*box, listener([&](const core::Ref<Collision>&) { ++after; }));
+    listenToPair(kBox, kFloorType, listener([&](const core::Ref<Collision>&) { ++engineHeard; }));
+    core::LogCapture log;
+    for (int i = 0; i < 300 && after == 0; ++i) step();
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engineHeard, 1);
+    bool logged = false;
+    for (const std::string& line : log.texts()) logged = logged || line.find("boom") != std::string::npos;
+    EXPECT_TRUE(logged);
+    (void)floor;
+}
+
+TEST_F(CollisionTest, ScenesOfCollidingActorsLeaveNoRecordsContactsOrListeners) {
+    std::vector<std::weak_ptr<Actor>> made;
+    const int keysAtStart = physics::P2ContactListener::KEY_LOCK;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int x = 0; x < 3; ++x) {
+            core::Ref<Actor> box = make(kBox, 100 + 40 * x, 80), floor = make(kFloorType, 100 + 40 * x, 100);
+            listenTo(*box, listener([](const core::Ref<Collision>&) {}));
+            listenTo(*floor, listener([](const core::Ref<Collision>&) {}));
+            made.push_back(box);
+            made.push_back(floor);
+        }
+        listenToPair(kBox, kFloorType, listener([](const core::Ref<Collision>&) {}));
+        step(40);
+        EXPECT_GT(recordsInUse(), 0);
+        engine->switchScene(round % 2 ? 1 : 2, nullptr, nullptr);
+        frame(10);
+        frame(10);
+        EXPECT_EQ(recordsInUse(), 0);
+        EXPECT_LE(plindex::Collision::alive, 12) << "the pool stays as large as one scene needed";
+        EXPECT_TRUE(engine->actorTables.allActors->empty());
+        EXPECT_LE(physics::P2ContactListener::KEY_LOCK - keysAtStart, 6) << "keys of ended contacts come back";
+    }
+    platform::Tweener::shared().update();
+    for (const auto& w : made) EXPECT_TRUE(w.expired()) << "no actor outlives its scene";
+}
