@@ -9,6 +9,7 @@
 #include "engine/io/Data.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Collision.h"
+#include "engine/models/collision/Pixelmask.h"
 #include "engine/models/Font.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/scene/Tile.h"
@@ -30,6 +31,7 @@ void resetRuntime() {
     Engine::resetStatics();
     Actor::resetStatics();
     Collision::resetStatics();
+    CollisionInfo::infoArray.clear();
     ProjectSettings::CLASS_NAME = "scripts.MyAssets";
     Data::reset();
     Data::resetSources();

@@ -74,10 +74,11 @@ bool pairedThisStep(Actor& a, const Actor* other, uint32_t step) {
 }  // namespace
 
 void Engine::handleCollision(const core::Ref<Actor>& actor, const core::Ref<Collision>& event) {
-    if (!actor || !event) return;
+    // A record cleared meanwhile (a listener's movement may refile its pair) has nobody to name.
+    if (!actor || !event || !event->otherActor) return;
     Actor* other = event->otherActor.get();
     const int type1 = actor->typeID;
-    const int type2 = other ? other->typeID : -1;
+    const int type2 = other->typeID;
     int group1, group2;
     if (NO_PHYSICS) {
         group1 = event->groupA + Actor::GROUP_OFFSET;
@@ -88,7 +89,7 @@ void Engine::handleCollision(const core::Ref<Actor>& actor, const core::Ref<Coll
     }
 
     // Pairs are told apart by the actors themselves, not by their IDs, which run-time tiles share.
-    if (collisionPairs && other) {
+    if (collisionPairs) {
         const bool seen = pairedThisStep(*actor, other, collisionStep);
         if (pairedThisStep(*other, actor.get(), collisionStep) || seen) return;
     }
@@ -105,7 +106,7 @@ void Engine::handleCollision(const core::Ref<Actor>& actor, const core::Ref<Coll
         }
     }
 
-    if (collisionPairs && other) {
+    if (collisionPairs) {
         actor->pairedWith.push_back(other);
         other->pairedWith.push_back(actor.get());
     }

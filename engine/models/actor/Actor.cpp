@@ -1,4 +1,5 @@
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Collision.h"
 
 #include <cmath>
 #include <unordered_set>
@@ -472,6 +473,21 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::get_shape>("get_shape")
         .method<&Actor::set_shape>("set_shape")
         .method<&Actor::resetReal>("resetReal")
+        .method<&Actor::addRectangularShape>("addRectangularShape")
+        .method<&Actor::addCircularShape>("addCircularShape")
+        .method<&Actor::collide>("collide")
+        .method<&Actor::collideTypes>("collideTypes")
+        .method<&Actor::collideWith>("collideWith")
+        .method<&Actor::collideInto>("collideInto")
+        .method<&Actor::clearCollisionInfoList>("clearCollisionInfoList")
+        .method<&Actor::clearCollidedList>("clearCollidedList")
+        .method<&Actor::addCollision>("addCollision")
+        .method<&Actor::alreadyCollided>("alreadyCollided")
+        .method<&Actor::adjustByWidth>("adjustByWidth")
+        .method<&Actor::adjustByHeight>("adjustByHeight")
+        .method<&Actor::getAllCollisionInfo>("getAllCollisionInfo")
+        .method<&Actor::handleCollisions>("handleCollisions")
+        .method<&Actor::handleCollisionsSimple>("handleCollisionsSimple")
         .method<&Actor::toString>("toString");
 }
 

@@ -20,6 +20,7 @@ namespace physics {
 class P2Body;
 class P2BodyDef;
 class P2Contact;
+class P2Fixture;
 class P2MassData;
 class P2PolygonShape;
 class P2Shape;
@@ -366,6 +367,18 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual double getPhysicsWidth();
     virtual double getPhysicsHeight();
     virtual physics::P2Body* getBody() { return body; }
+    /// Mode 0: a box fixture whose top-left corner is (x, y) pixels from the frame's top-left.
+    virtual void addRectangularShape(double x, double y, double width, double height);
+    /// Mode 0: a circle fixture centred at (x, y) pixels from the body's origin.
+    virtual void addCircularShape(double x, double y, double radius);
+    /// Appends the point (x, y), pixels from the frame's top-left, in physics units.
+    virtual void addVertex(std::vector<physics::P2Vec2>& vertices, double x, double y);
+    /// Mode 0: a polygon fixture of the vertices (physics units).
+    virtual void addPolygonalShape(const std::vector<physics::P2Vec2>& vertices);
+    /// Mode 0: the most recently created fixture; null otherwise.
+    virtual physics::P2Fixture* getLastCreatedFixture();
+    /// Scales a circle's radius, or a polygon's vertices about `centre`, by `factor`.
+    static void scaleShape(physics::P2Shape* shape, const physics::P2Vec2& centre, double factor);
     virtual void enableRotation();
     virtual void disableRotation();
     virtual void setIgnoreGravity(bool state);
@@ -469,8 +482,39 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     core::Ref<Mask> set_shape(core::Ref<Mask> mask);
     /// Sets the origin point and the collision edges.
     virtual void resetReal(double x, double y);
-    /// Moves by (dx, dy) pixels; `solidType` (group IDs) is what stops the move once masks collide.
-    virtual void moveActorBy(double dx, double dy, const std::vector<int>* solidType, bool sweep);
+    /// Moves by (dx, dy) pixels, x first. With a `solidType` (only whether it is null counts) the
+    /// move stops at solid masks of the groups the hit mask collides with, filing records of
+    /// what it touched; `sweep` walks in steps of at most one pixel even when the way is free.
+    virtual void moveActorBy(double dx, double dy, const std::vector<int>* solidType, bool sweep = false);
+    virtual void moveActorTo(double x, double y, const std::vector<int>* solidType, bool sweep = false);
+    /// Moves `amount` pixels towards (x, y).
+    virtual void moveActorTowards(double x, double y, double amount, const std::vector<int>* solidType,
+                                  bool sweep = false);
+    /// The first actor of group `type` that this actor would overlap standing at (x, y).
+    virtual core::Ref<Actor> collide(int type, double x, double y);
+    /// Searches the groups the hit mask collides with (or the one group a text names) at (x, y),
+    /// appending the actors hit to `collidedList`; the last one appended, or null.
+    virtual core::Ref<Actor> collideTypes(const core::Value& types, double x, double y);
+    /// `e` when this actor at (x, y) overlaps it, else null.
+    virtual core::Ref<Actor> collideWith(core::Ref<Actor> e, double x, double y);
+    /// Appends to `list` every actor of group `type` this actor would overlap at (x, y), once.
+    virtual void collideInto(int type, double x, double y, core::Ref<core::Array> list);
+    /// Withdraws every filed simple-collision record (and its partner).
+    virtual void clearCollisionInfoList();
+    virtual void clearCollidedList();
+    /// Files a simple-collision record; a pair of masks met before keeps its key.
+    virtual core::Ref<Collision> addCollision(core::Ref<Collision> info);
+    /// The key of the record of masks a and b (either order), or -1.
+    virtual int alreadyCollided(const core::Ref<Mask>& a, const core::Ref<Mask>& b);
+    /// Offsets that place the hit member, not the whole box, against a hit rectangle.
+    virtual double adjustByWidth(bool right);
+    virtual double adjustByHeight(bool down);
+    /// Files records for the actors hit and not yet filed; the last solid one, or null.
+    virtual core::Ref<Collision> getAllCollisionInfo(double xDir, double yDir);
+    /// Fills `c` as this actor's record of hitting `a` while moving in (xDir, yDir).
+    virtual void fillCollisionInfo(Collision& c, Actor& a, double xDir, double yDir);
+    /// Mode 1: the animation name to its mask list.
+    std::map<std::string, core::Ref<Mask>> maskMap;
 
     std::string toString() const override;
 
@@ -479,6 +523,12 @@ protected:
     core::Ref<core::Object> layer() const;
 
 private:
+    /// One axis of `moveActorBy`.
+    void moveAlong(bool vertical, double d, const std::vector<int>* solidType, bool sweep);
+    /// Whether nothing of the solid groups lies on the way of d pixels along the axis.
+    bool wayIsFree(bool vertical, double d);
+    /// Whether this actor, at its present box, overlaps a (setting `colMask` on a hit).
+    bool overlapsActor(Actor& a);
     void switchFixtures(const std::string& name, double cx, double cy);
     bool sameShapes(const std::string& oldName, const std::string& newName) const;
     /// Every sheet animation of the actor, in map order.

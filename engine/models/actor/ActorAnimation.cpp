@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/collision/Masklist.h"
 #include "engine/models/actor/Sprite.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2MassData.h"
@@ -49,6 +50,18 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
         std::vector<FixtureSpec>& set = shapeMap[animName];
         set.clear();
         shapes->forEach([&set](int, const FixtureSpec& f) { set.push_back(f); });
+    }
+    if (source && physicsMode == 1) {
+        // Each animation's simple shapes, as copies of this actor's own, make one mask list.
+        const core::Ref<core::Object> self = shared_from_this();
+        std::vector<core::Ref<Mask>> masks;
+        source->simpleShapes.forEach([&](int, const core::Ref<Hitbox>& h) {
+            if (!h) return;
+            core::Ref<Hitbox> copy = h->clone();
+            copy->assignTo(self);
+            masks.push_back(copy);
+        });
+        maskMap[animName] = Masklist::make(masks, self);
     }
     core::Ref<SheetAnimation> anim;
     if (!imgData || imgData->width() < 1 || imgData->height() < 1) {
@@ -222,6 +235,11 @@ void Actor::switchAnimation(const std::string& animName) {
     const double cx = (w / Engine::SCALE) * 0.5 - origin.x;
     const double cy = (h / Engine::SCALE) * 0.5 - origin.y;
     if (rebuild) switchFixtures(animName, cx, cy);
+    if (physicsMode == 1)
+        if (auto m = maskMap.find(animName); m != maskMap.end()) {
+            set_shape(m->second);
+            HITBOX = _mask;
+        }
 
     cacheWidth = w / Engine::SCALE;
     cacheHeight = h / Engine::SCALE;

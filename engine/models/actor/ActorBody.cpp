@@ -1,10 +1,15 @@
-// Making the physics body of a mode-0 actor (the contacts and shapes scripts add belong to the
-// engine's collision code).
+// The physics body of a mode-0 actor: creation, the shapes scripts add, and the contact tables
+// that the world's contact listener keeps.
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Collision.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/collision/shapes/P2Shape.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2FixtureDef.h"
@@ -50,6 +55,67 @@ void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinemat
     fd.groupID = GameModel::INHERIT_ID;
     fd.userData = this;
     body->createFixture(fd);
+}
+
+namespace {
+/// A fixture of density 1 owned by the actor.
+void addFixture(Actor& a, const physics::P2Shape& shape) {
+    physics::P2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0;
+    fd.userData = &a;
+    a.body->createFixture(fd);
+}
+}  // namespace
+
+void Actor::addVertex(std::vector<physics::P2Vec2>& vertices, double vx, double vy) {
+    vertices.emplace_back(Engine::toPhysicalUnits(vx - std::floor(cacheWidth * 0.5) - currOffset->x),
+                          Engine::toPhysicalUnits(vy - std::floor(cacheHeight * 0.5) - currOffset->y));
+}
+
+void Actor::addRectangularShape(double rx, double ry, double w, double h) {
+    if (physicsMode != 0 || !body) return;
+    std::vector<physics::P2Vec2> corners;
+    addVertex(corners, rx, ry);
+    const double pw = Engine::toPhysicalUnits(w), ph = Engine::toPhysicalUnits(h);
+    const physics::P2Vec2 lt = corners[0];
+    corners.emplace_back(lt.x + pw, lt.y);
+    corners.emplace_back(lt.x + pw, lt.y + ph);
+    corners.emplace_back(lt.x, lt.y + ph);
+    physics::P2PolygonShape box;
+    box.setAsArray(corners);
+    addFixture(*this, box);
+}
+
+void Actor::addCircularShape(double cx, double cy, double radius) {
+    if (physicsMode != 0 || !body) return;
+    physics::P2CircleShape circle(Engine::toPhysicalUnits(radius));
+    circle.m_p = physics::P2Vec2(Engine::toPhysicalUnits(cx), Engine::toPhysicalUnits(cy));
+    addFixture(*this, circle);
+}
+
+void Actor::addPolygonalShape(const std::vector<physics::P2Vec2>& vertices) {
+    if (physicsMode != 0 || !body) return;
+    physics::P2PolygonShape polygon;
+    polygon.setAsArray(vertices);
+    addFixture(*this, polygon);
+}
+
+physics::P2Fixture* Actor::getLastCreatedFixture() {
+    return physicsMode == 0 && body ? body->getFixtureList() : nullptr;
+}
+
+void Actor::scaleShape(physics::P2Shape* shape, const physics::P2Vec2& c, double factor) {
+    if (auto* circle = dynamic_cast<physics::P2CircleShape*>(shape)) {
+        circle->m_radius *= factor;
+    } else if (auto* polygon = dynamic_cast<physics::P2PolygonShape*>(shape)) {
+        std::vector<physics::P2Vec2> v;
+        for (int i = 0; i < polygon->getVertexCount(); ++i) {
+            const physics::P2Vec2& p = polygon->getVertices()[size_t(i)];
+            v.emplace_back(c.x + (p.x - c.x) * factor, c.y + (p.y - c.y) * factor);
+        }
+        polygon->setAsArray(v);
+    }
 }
 
 namespace {

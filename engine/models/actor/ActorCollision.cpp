@@ -68,8 +68,10 @@ void addPoints(Collision& c, physics::P2Contact& contact, bool fresh) {
     if (!fresh) return;
     const physics::P2Body* bodyA = contact.getFixtureA()->getBody();
     const physics::P2Body* bodyB = contact.getFixtureB()->getBody();
-    const physics::P2Body* own = c.thisActor ? c.thisActor->body : nullptr;
-    const physics::P2Body* other = c.otherActor ? c.otherActor->body : nullptr;
+    const Actor* self = c.thisActor.get();
+    const Actor* otherActor = c.otherActor.get();
+    const physics::P2Body* own = self ? self->body : nullptr;
+    const physics::P2Body* other = otherActor ? otherActor->body : nullptr;
     setSides(n, own, bodyA, bodyB, c.thisFromTop, c.thisFromLeft, c.thisFromBottom, c.thisFromRight);
     setSides(n, other, bodyA, bodyB, c.otherFromTop, c.otherFromLeft, c.otherFromBottom, c.otherFromRight);
 }
@@ -120,7 +122,7 @@ void Actor::handleCollisions() {
     table->table.forEach([&](int32_t, const core::Value& v) {
         auto d = v.as<Collision>();
         if (!deliverable(d.get())) return;
-        lastCollided = d->otherActor;
+        lastCollided = d->otherActor.lock();
         Engine::invokeListeners2(core::Value(collisionListeners), v);
         if (Engine::engine) Engine::engine->handleCollision(self, d);
     });
@@ -133,7 +135,7 @@ void Actor::handleCollisionsSimple() {
     table->table.forEach([&](int32_t, const core::Value& v) {
         auto d = v.as<Collision>();
         if (!d || d->remove) return;
-        lastCollided = d->otherActor;
+        lastCollided = d->otherActor.lock();
         Engine::invokeListeners2(core::Value(collisionListeners), v);
         if (Engine::engine) Engine::engine->handleCollision(self, d);
     });

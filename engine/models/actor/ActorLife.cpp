@@ -361,6 +361,7 @@ void Actor::destroy() {
     // What the actor held goes; the tables and lists stay readable (empty) so that a script
     // holding a destroyed actor can still touch it.
     shapeMap.clear();
+    maskMap.clear();
     originMap.clear();
     defaultAnim.clear();
     animationMap = core::StrMap::make();

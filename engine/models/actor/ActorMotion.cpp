@@ -454,10 +454,4 @@ void Actor::resetReal(double x, double y) {
     colY = realY - half(cacheHeight) - currOffset->y;
 }
 
-void Actor::moveActorBy(double dx, double dy, const std::vector<int>*, bool) {
-    // Until masks collide, every move reaches its end.
-    if (dx == 0 && dy == 0) return;
-    resetReal(realX + dx, realY + dy);
-}
-
 }  // namespace plindex

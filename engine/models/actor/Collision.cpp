@@ -1,5 +1,7 @@
 #include "engine/models/actor/Collision.h"
 
+#include "core/Registry.h"
+
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/collision/Mask.h"
@@ -141,10 +143,18 @@ VOSTRIK_REGISTER(Collision, "com.plindex.models.actor.Collision", "") {
         .field("otherCollidedWithSensor", &C::otherCollidedWithSensor)
         .field("otherCollidedWithTerrain", &C::otherCollidedWithTerrain)
         .field("points", &C::points)
-        .field("thisActor", &C::thisActor)
-        .field("otherActor", &C::otherActor)
-        .field("actorA", &C::actorA)
-        .field("actorB", &C::actorB)
+        .custom(
+            "thisActor", [](C& r) { return core::Value(r.thisActor.lock()); },
+            [](C& r, const core::Value& v) { r.thisActor = v.as<Actor>(); })
+        .custom(
+            "otherActor", [](C& r) { return core::Value(r.otherActor.lock()); },
+            [](C& r, const core::Value& v) { r.otherActor = v.as<Actor>(); })
+        .custom(
+            "actorA", [](C& r) { return core::Value(r.actorA.lock()); },
+            [](C& r, const core::Value& v) { r.actorA = v.as<Actor>(); })
+        .custom(
+            "actorB", [](C& r) { return core::Value(r.actorB.lock()); },
+            [](C& r, const core::Value& v) { r.actorB = v.as<Actor>(); })
         .field("maskA", &C::maskA)
         .field("maskB", &C::maskB)
         .field("groupA", &C::groupA)

@@ -3,7 +3,7 @@
 
 #include "core/Array.h"
 #include "core/IntMap.h"
-#include "core/Registry.h"
+#include "core/Class.h"
 
 namespace physics {
 class P2Fixture;
@@ -17,6 +17,26 @@ namespace plindex {
 class Actor;
 class ActorType;
 class Mask;
+
+/// An actor named by a record, held weakly: records are filed in actors' tables, and a strong
+/// link would keep the actors alive in a cycle.
+class ActorLink {
+public:
+    ActorLink() = default;
+    ActorLink(const core::Ref<Actor>& a) : weak_(a), raw_(a.get()) {}  // NOLINT: links read as actors
+    ActorLink(std::nullptr_t) {}                                       // NOLINT
+    /// The actor while it lives, else null.
+    Actor* get() const { return weak_.expired() ? nullptr : raw_; }
+    core::Ref<Actor> lock() const { return weak_.lock(); }
+    Actor* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const core::Ref<Actor>& a) const { return get() == a.get(); }
+    bool operator==(const ActorLink& o) const { return get() == o.get(); }
+
+private:
+    std::weak_ptr<Actor> weak_;
+    Actor* raw_ = nullptr;
+};
 
 /// One contact point of a physics collision: the point and the normal in physics units.
 class CollisionPoint : public core::Object {
@@ -43,12 +63,12 @@ class Collision : public core::Object {
          otherCollidedWithTerrain = false;
     /// `CollisionPoint`s of a physics contact; empty on the simple path.
     core::Ref<core::Array> points;
-    core::Ref<Actor> thisActor, otherActor;
+    ActorLink thisActor, otherActor;
     /// The fixtures of a physics contact (owned by the world); null on the simple path.
     physics::P2Fixture* thisShape = nullptr;
     physics::P2Fixture* otherShape = nullptr;
     /// The pair in the producer's order; the same in both records of a pair.
-    core::Ref<Actor> actorA, actorB;
+    ActorLink actorA, actorB;
     core::Ref<Mask> maskA, maskB;
     int groupA = 0, groupB = 0;
     /// Simple path: the rectangle that was hit (a tile's cell for tiles), scene pixels.

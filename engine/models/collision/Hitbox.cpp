@@ -32,12 +32,11 @@ Mask::Box Hitbox::hitBox() const {
 }
 
 bool Hitbox::collideMask(Mask& other) {
-    Box q = other.parentBox();
-    if (!overlaps(hitBox(), q)) return false;
-    // Records the far corner of this mask's own parent box with that box's size; the mask list
-    // and the movement code read it as the rectangle that was hit.
-    Box own = parentBox();
-    recordHit(own.left + own.width, own.top + own.height, own.width, own.height);
+    const Box p = hitBox();
+    if (!overlaps(p, other.parentBox())) return false;
+    // The hit box's own rectangle, as its sister tests record: the mask list copies it and the
+    // movement code places the mover against it.
+    recordHit(p.left, p.top, p.width, p.height);
     return true;
 }
 
@@ -49,14 +48,15 @@ bool Hitbox::collideHitbox(Hitbox& other) {
 }
 
 void Hitbox::update() {
-    if (!parent.expired() && list) list->update();
+    if (parent.expired()) return;
+    if (core::Ref<Mask> l = list.lock()) l->update();
 }
 
 int Hitbox::setField(int& field, int v) {
     if (v == field) return field;
     field = v;
-    if (list)
-        list->update();
+    if (core::Ref<Mask> l = list.lock())
+        l->update();
     else if (!parent.expired())
         update();
     return field;

@@ -4,6 +4,7 @@
 
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "engine/models/actor/Actor.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -33,9 +34,15 @@ Mask::Mask()
       _class("com.plindex.models.collision.Mask"),
       _check(&maskChecks()) {}
 
+Actor* Mask::parentActor() const {
+    const core::Ref<core::Object> owner = parent.lock();
+    return dynamic_cast<Actor*>(owner.get());
+}
+
 Mask::Box Mask::parentBox() const {
     const core::Ref<core::Object> owner = parent.lock();
     if (!owner) return {0, 0, 0, 0};
+    if (const auto* a = dynamic_cast<const Actor*>(owner.get())) return {a->colX, a->colY, a->cacheWidth, a->cacheHeight};
     auto& o = *owner;
     return {ref(0).get(o).toFloat(), ref(1).get(o).toFloat(), ref(2).get(o).toFloat(),
             ref(3).get(o).toFloat()};

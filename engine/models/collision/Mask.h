@@ -13,6 +13,8 @@ class Rectangle;
 
 namespace plindex {
 
+class Actor;
+
 /// A collision mask of the engine's own (non-physics) collision: attached to one actor, it covers
 /// the actor's collision box and tests overlap with other masks through a class-pair dispatch.
 class Mask : public core::Object {
@@ -23,8 +25,9 @@ class Mask : public core::Object {
     std::weak_ptr<core::Object> parent;
     /// Collision group; `GameModel::INHERIT_ID` stands for the parent actor's group.
     int groupID = 0;
-    /// The mask list (a `Masklist`) holding this mask, or null.
-    core::Ref<Mask> list;
+    /// The mask list (a `Masklist`) holding this mask, or null. Held weakly: the list holds its
+    /// members.
+    std::weak_ptr<Mask> list;
     /// Rectangle recorded by the last successful test run on this mask (scene pixels).
     core::Ref<platform::Rectangle> lastBounds;
     /// Held weakly: the tests record the mask that ran them, often the mask itself.
@@ -60,6 +63,8 @@ class Mask : public core::Object {
         double left, top, width, height;
     };
     Box parentBox() const;
+    /// The parent when it is an actor (the group of a mask that inherits its group, positions).
+    Actor* parentActor() const;
     /// The parent's origin (originX, originY).
     void parentOrigin(double& ox, double& oy) const;
 

@@ -6,6 +6,8 @@
 #include "core/ScriptError.h"
 #include "physics/dynamics/P2ContactListener.h"
 
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
 #include "tests/engine/collision/CollisionFixture.h"
@@ -128,7 +130,7 @@ TEST_F(CollisionTest, APairOfOneTypeIsDispatchedOncePerStepFromTheFirstUpdated) 
     make(kFloorType, 100, 100);
     lower->body->setType(0);
     std::vector<core::Ref<Actor>> firstSide;
-    listenToPair(kBox, kBox, listener([&](const core::Ref<Collision>& c) { firstSide.push_back(c->thisActor); }));
+    listenToPair(kBox, kBox, listener([&](const core::Ref<Collision>& c) { firstSide.push_back(c->thisActor.lock()); }));
     for (int i = 0; i < 300 && upper->contactCount == 0; ++i) step();
     ASSERT_GT(upper->contactCount, 0);
     firstSide.clear();
@@ -188,4 +190,27 @@ TEST_F(CollisionTest, ScenesOfCollidingActorsLeaveNoRecordsContactsOrListeners) 
     }
     platform::Tweener::shared().update();
     for (const auto& w : made) EXPECT_TRUE(w.expired()) << "no actor outlives its scene";
+}
+
+TEST_F(CollisionTest, ShapesAddedByScriptsArePlacedFromTheFrameCorner) {
+    core::Ref<Actor> box = make(kBox, 100, 60);
+    box->body->setType(0);
+    box->addRectangularShape(0, 0, 20, 10);
+    auto* rect = dynamic_cast<physics::P2PolygonShape*>(box->getLastCreatedFixture()->getShape());
+    ASSERT_NE(rect, nullptr);
+    ASSERT_EQ(rect->getVertexCount(), 4);
+    EXPECT_EQ(rect->getVertices()[0].x, -1.0);
+    EXPECT_EQ(rect->getVertices()[0].y, -0.5);
+    EXPECT_EQ(rect->getVertices()[2].x, 1.0);
+    EXPECT_EQ(rect->getVertices()[2].y, 0.5);
+    box->addCircularShape(0, 0, 5);
+    auto* circle = dynamic_cast<physics::P2CircleShape*>(box->getLastCreatedFixture()->getShape());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->m_p.x, 0.0);
+    EXPECT_EQ(circle->m_radius, 0.5);
+    EXPECT_EQ(box->getLastCreatedFixture()->getUserData(), static_cast<physics::P2UserData*>(box.get()));
+
+    core::Ref<Actor> simple = spawn(1);
+    simple->addRectangularShape(0, 0, 20, 10);
+    EXPECT_EQ(simple->getLastCreatedFixture(), nullptr);
 }

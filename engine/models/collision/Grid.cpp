@@ -1,0 +1,142 @@
+#include "engine/models/collision/Grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "core/Registry.h"
+#include "core/ScriptError.h"
+#include "engine/models/GameModel.h"
+#include "platform/geom/Rectangle.h"
+
+namespace plindex {
+
+Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) : tileW_(tileWidth), tileH_(tileHeight) {
+    if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0)
+        throw core::ScriptError("Illegal Grid, sizes cannot be 0.");
+    _class = "com.plindex.models.collision.Grid";
+    columns = std::max(0, width / tileWidth);
+    rows = std::max(0, height / tileHeight);
+    _width = width;
+    _height = height;
+    _x = x;
+    _y = y;
+    groupID = GameModel::TERRAIN_ID;
+    static const CheckTable table = [] {
+        CheckTable t = maskChecks();
+        t["com.plindex.models.collision.Mask"] = [](Mask& self, Mask& other) {
+            return static_cast<Grid&>(self).collideMask(other);
+        };
+        t["com.plindex.models.collision.Hitbox"] = [](Mask& self, Mask& other) {
+            return static_cast<Grid&>(self).collideHitbox(static_cast<Hitbox&>(other));
+        };
+        t["com.plindex.models.collision.Pixelmask"] = [](Mask& self, Mask& other) {
+            return static_cast<Grid&>(self).collidePixelmask(other);
+        };
+        return t;
+    }();
+    _check = &table;
+    cells_.assign(size_t(columns) * size_t(rows), 0);
+}
+
+int Grid::cellIndex(int column, int row) const {
+    return row * columns + column;
+}
+
+bool Grid::checkTile(int column, int row) const {
+    return column >= 0 && column < columns && row >= 0 && row < rows;
+}
+
+// Positions are turned into cells before the bounds check, so a position inside the grid
+// reaches its cell and one outside it is refused.
+void Grid::setTile(int column, int row, bool solid) {
+    if (usePositions) {
+        column = cellOf(column, tileW_);
+        row = cellOf(row, tileH_);
+    }
+    if (!checkTile(column, row)) return;
+    cells_[size_t(cellIndex(column, row))] = solid ? 1 : 0;
+}
+
+bool Grid::getTile(int column, int row) const {
+    if (usePositions) {
+        column = cellOf(column, tileW_);
+        row = cellOf(row, tileH_);
+    }
+    return checkTile(column, row) && cells_[size_t(cellIndex(column, row))] != 0;
+}
+
+void Grid::setRect(int column, int row, int width, int height, bool solid) {
+    if (usePositions) {
+        const int c0 = cellOf(column, tileW_), r0 = cellOf(row, tileH_);
+        const int c1 = cellOf(double(column) + width - 1, tileW_), r1 = cellOf(double(row) + height - 1, tileH_);
+        const bool saved = usePositions;
+        usePositions = false;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) setTile(c, r, solid);
+        usePositions = saved;
+        return;
+    }
+    for (int r = row; r < row + height; ++r)
+        for (int c = column; c < column + width; ++c) setTile(c, r, solid);
+}
+
+int Grid::cellOf(double pixels, int size) {
+    return int(std::floor(pixels / size));
+}
+
+bool Grid::firstSolid(double left, double top, double width, double height, int& column, int& row) const {
+    // The last pixel of the box is left + width - 1: a box ending on a cell edge stays out of
+    // the next cell.
+    const int c0 = std::max(cellOf(left, tileW_), 0), r0 = std::max(cellOf(top, tileH_), 0);
+    const int c1 = std::min(cellOf(left + width - 1, tileW_), columns - 1);
+    const int r1 = std::min(cellOf(top + height - 1, tileH_), rows - 1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            if (cells_[size_t(cellIndex(c, r))]) {
+                column = c;
+                row = r;
+                return true;
+            }
+    return false;
+}
+
+bool Grid::collideHitbox(Hitbox& other) {
+    const Box o = other.parentBox();
+    int c, r;
+    if (!firstSolid(o.left + other._x, o.top + other._y, other._width, other._height, c, r)) return false;
+    lastBounds->setTo(double(c) * tileW_, double(r) * tileH_, tileW_, tileH_);
+    other.lastColID = groupID;
+    return true;
+}
+
+bool Grid::collideMask(Mask& other) {
+    const Box o = other.parentBox(), own = parentBox();
+    int c, r;
+    return firstSolid(o.left - own.left, o.top - own.top, o.width, o.height, c, r);
+}
+
+bool Grid::collidePixelmask(Mask&) {
+    core::log("Grid", 0, "Pixel masks are not supported on this platform: the display layer has no pixel hit test");
+    return false;
+}
+
+VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.collision.Hitbox") {
+    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
+         auto arg = [&](size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toInt() : 0; };
+         return std::make_shared<Grid>(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
+     })
+        .field("usePositions", &Grid::usePositions)
+        .field("columns", &Grid::columns)
+        .field("rows", &Grid::rows)
+        .custom("tileWidth", [](Grid& g) { return core::Value(g.get_tileWidth()); }, nullptr)
+        .custom("tileHeight", [](Grid& g) { return core::Value(g.get_tileHeight()); }, nullptr)
+        .method<&Grid::setTile>("setTile", {0, 0, true})
+        .method<&Grid::clearTile>("clearTile", {0, 0})
+        .method<&Grid::checkTile>("checkTile")
+        .method<&Grid::getTile>("getTile", {0, 0})
+        .method<&Grid::setRect>("setRect", {0, 0, 1, 1, true})
+        .method<&Grid::clearRect>("clearRect", {0, 0, 1, 1});
+}
+
+}  // namespace plindex

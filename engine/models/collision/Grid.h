@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/models/collision/Hitbox.h"
+
+namespace plindex {
+
+/// The collision mask of a tile layer: solid and empty cells of one tile size. Its owner (the
+/// tile actor) stands at the scene origin, so cell rectangles are scene pixels.
+class Grid : public Hitbox {
+    VOSTRIK_CLASS(Grid)
+    /// Sizes in pixels; throws "Illegal Grid, sizes cannot be 0." when one is 0.
+    Grid(int width, int height, int tileWidth, int tileHeight, int x = 0, int y = 0);
+
+    /// The cell operations take pixel positions (divided by the tile size) instead of cells.
+    bool usePositions = false;
+    int columns = 0, rows = 0;
+
+    void setTile(int column = 0, int row = 0, bool solid = true);
+    void clearTile(int column = 0, int row = 0) { setTile(column, row, false); }
+    /// Whether the cell lies inside the grid.
+    bool checkTile(int column, int row) const;
+    /// The cell's state; false outside the grid.
+    bool getTile(int column = 0, int row = 0) const;
+    void setRect(int column = 0, int row = 0, int width = 1, int height = 1, bool solid = true);
+    void clearRect(int column = 0, int row = 0, int width = 1, int height = 1) {
+        setRect(column, row, width, height, false);
+    }
+    int get_tileWidth() const { return tileW_; }
+    int get_tileHeight() const { return tileH_; }
+
+    /// The other's parent box (relative to this grid's parent) against the solid cells; records
+    /// nothing.
+    bool collideMask(Mask& other) override;
+    /// A hit box against the solid cells: records the first solid cell (top row first, then
+    /// left) in `lastBounds` and this grid's group in the hit box's `lastColID`.
+    bool collideHitbox(Hitbox& other) override;
+    /// Pixel masks are not supported: logs so and answers false.
+    bool collidePixelmask(Mask& other);
+
+private:
+    /// The cell of a pixel position: floor division, so positions left of or above the grid
+    /// fall outside it.
+    static int cellOf(double pixels, int size);
+    /// The first solid cell in the rectangle's cells, row by row; false when none.
+    bool firstSolid(double left, double top, double width, double height, int& column, int& row) const;
+    int cellIndex(int column, int row) const;
+
+    int tileW_, tileH_;
+    std::vector<uint8_t> cells_;
+};
+
+}  // namespace plindex

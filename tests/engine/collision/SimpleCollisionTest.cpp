@@ -1,0 +1,338 @@
+// The engine's own collision: actors of mode 1 moving against tiles, walls and other actors, in a
+// scene with physics and in one without; searches, the records they file and the masks' tests.
+#include <cmath>
+
+#include "core/ScriptError.h"
+
+#include "engine/models/actor/Group.h"
+#include "engine/models/collision/Grid.h"
+#include "engine/models/collision/Masklist.h"
+#include "engine/utils/Utils.h"
+#include "platform/geom/Rectangle.h"
+#include "tests/engine/collision/CollisionFixture.h"
+
+using namespace plindex;
+using collisiontest::CollisionTest;
+using core::Value;
+
+namespace enginetest {
+void TestSettings_physicsMode(int mode);
+}
+
+namespace {
+
+constexpr int kTile = 16;
+constexpr int kMover = actortest::kTypeOfMode[1];
+
+/// A region double that counts the actors it is told about.
+class ProbeRegion : public Actor {
+public:
+    int noticed = 0;
+    void addActor(physics::P2ContactActor*) override { ++noticed; }
+};
+
+/// Mode-1 actors of group 0 that collide with the tiles (group 1), with a 20 x 10 hit box on the
+/// "walk" frame; the parameter runs the scene without physics.
+class SimpleCollisionTest : public CollisionTest, public ::testing::WithParamInterface<bool> {
+protected:
+    core::Ref<Grid> grid;
+
+    void SetUp() override {
+        enginetest::TestSettings_physicsMode(GetParam() ? 1 : 0);
+        CollisionTest::SetUp();
+        core::Ref<GameModel> model = GameModel::get();
+        auto with = [](int g) { return core::Array::make({Value(g)}); };
+        model->groupsCollidesWith.set(0, with(1));
+        model->groupsCollidesWith.set(1, with(0));
+        if (GameModel::collisionMap.size() < 2) GameModel::collisionMap.assign(2, std::vector<bool>(2, false));
+        GameModel::collisionMap[0][1] = GameModel::collisionMap[1][0] = true;
+        sprite->animations.get(1)->simpleShapes.set(0, std::make_shared<Hitbox>(20, 10, 0, 0, true, GameModel::INHERIT_ID));
+    }
+    void TearDown() override {
+        CollisionTest::TearDown();
+        enginetest::TestSettings_physicsMode(0);
+    }
+
+    /// The tile actor over a grid of `cols` x `rows` cells of 16 pixels, at the scene origin.
+    core::Ref<Actor> tiles(int cols, int rows) {
+        grid = std::make_shared<Grid>(cols * kTile, rows * kTile, kTile, kTile);
+        ActorArgs args;
+        args.ID = Utils::INTEGER_MAX;
+        args.groupID = GameModel::TERRAIN_ID;
+        args.physicsMode = 1;
+        args.mask = grid;
+        args.width = cols * kTile;
+        args.height = rows * kTile;
+        core::Ref<Actor> t = Actor::create(args);
+        t->colX = t->colY = 0;
+        group(GameModel::TERRAIN_ID)->addChild(Value(t));
+        return t;
+    }
+    /// Puts the actor and its hit boxes into group g.
+    void joinGroup(const core::Ref<Actor>& a, int g) {
+        a->groupID = g;
+        if (auto* list = dynamic_cast<Masklist*>(a->_mask.get()))
+            for (int i = 0; i < list->get_count(); ++i) list->getMask(i)->groupID = g;
+        group(g)->addChild(Value(a));
+    }
+    core::Ref<Group> group(int id) {
+        core::IntMap& groups = *engine->actorTables.groups;
+        if (!groups.table.exists(id)) groups.table.set(id, Value(std::make_shared<Group>(id, "G")));
+        return groups.table.get(id).as<Group>();
+    }
+    /// A mover whose box is (x - 10, y - 5) to (x + 10, y + 5).
+    core::Ref<Actor> mover(double x, double y) {
+        core::Ref<Actor> a = spawn(1, x, y);
+        a->resetReal(x, y);
+        return a;
+    }
+    core::Ref<ProbeRegion> region(double left, double top, double width, double height) {
+        auto r = std::make_shared<ProbeRegion>();
+        ActorArgs args;
+        args.physicsMode = 1;
+        args.groupID = GameModel::REGION_ID;
+        args.width = width;
+        args.height = height;
+        r->build(args);
+        r->isRegion = true;
+        r->cacheWidth = width;
+        r->cacheHeight = height;
+        r->colX = left;
+        r->colY = top;
+        r->_mask->groupID = GameModel::REGION_ID;
+        group(GameModel::REGION_ID)->addChild(Value(r));
+        return r;
+    }
+    void stepUntil(const std::function<bool()>& done, int most = 200) {
+        for (int i = 0; i < most && !done(); ++i) step();
+    }
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Physics, SimpleCollisionTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithoutPhysics" : "WithPhysics"; });
+
+TEST_P(SimpleCollisionTest, AnActorLandsOnTilesAndStopsAtWalls) {
+    tiles(20, 10);
+    grid->setRect(0, 8, 20, 1);  // the floor's top at y = 128
+    grid->setRect(12, 0, 1, 8);  // a wall whose left side is x = 192
+    core::Ref<Actor> a = mover(100, 50);
+    ASSERT_EQ(a->physicsMode, 1);
+    // What each delivered record said when it was delivered (records are reused afterwards).
+    struct Heard {
+        bool fromBottom, fromRight, fromTop, tile, solid;
+        double boundsX, boundsY;
+        int points;
+        bool partnerIsTiles;
+    };
+    std::vector<Heard> heard;
+    listenTo(*a, listener([&](const core::Ref<Collision>& c) {
+        core::Ref<Collision> p = c->linked();
+        heard.push_back({c->thisFromBottom, c->thisFromRight, c->thisFromTop, c->thisCollidedWithTile,
+                         c->solidCollision, c->bounds->x, c->bounds->y, c->points->length(),
+                         p && p->thisActor && p->thisActor->ID == Utils::INTEGER_MAX});
+        EXPECT_EQ(c->groupA, 0);
+        EXPECT_EQ(c->groupB, GameModel::TERRAIN_ID);
+    }));
+
+    a->ySpeed = 30;
+    stepUntil([&] { return a->ySpeed == 0; });
+    EXPECT_EQ(a->colY + a->cacheHeight, 128);
+    ASSERT_FALSE(heard.empty());
+    const Heard landing = heard.back();
+    EXPECT_TRUE(landing.fromBottom && !landing.fromTop && landing.tile && landing.solid);
+    EXPECT_EQ(landing.boundsY, 128);
+    EXPECT_EQ(landing.points, 0);
+    EXPECT_TRUE(landing.partnerIsTiles);
+
+    // Without gravity only the wall is hit: the floor would refile the same pair of masks.
+    heard.clear();
+    a->ignoreGravity = true;
+    a->xSpeed = 50;
+    stepUntil([&] { return a->xSpeed == 0; });
+    EXPECT_EQ(a->colX + a->cacheWidth, 192);
+    EXPECT_EQ(a->colY + a->cacheHeight, 128) << "still standing";
+    bool wall = false;
+    for (const Heard& h : heard) wall = wall || (h.fromRight && !h.fromBottom && h.boundsX == 192);
+    EXPECT_TRUE(wall);
+}
+
+TEST_P(SimpleCollisionTest, AFastActorStopsAtAThinWallInsteadOfJumpingIt) {
+    tiles(40, 10);
+    grid->setRect(12, 0, 1, 10);
+    core::Ref<Actor> a = mover(100, 50);
+    a->moveActorBy(300, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->colX + a->cacheWidth, 192);
+    // A free way is still taken in one jump.
+    a->moveActorBy(-60, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->colX + a->cacheWidth, 132);
+}
+
+TEST_P(SimpleCollisionTest, RegionsAreNoticedOnlyByAWalk) {
+    tiles(40, 10);
+    core::Ref<ProbeRegion> r = region(130, 40, 4, 20);
+    core::Ref<Actor> a = mover(100, 50);
+    a->moveActorBy(40, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(r->noticed, 0) << "a free jump notices nothing";
+    a->moveActorBy(-40, 0, nullptr, true);
+    EXPECT_EQ(r->noticed, 0) << "nor does a move without a solid type";
+    a->moveActorBy(40, 0, &a->groupsToCollideWith, true);
+    EXPECT_GT(r->noticed, 0);
+    EXPECT_EQ(a->realX, 140);
+}
+
+TEST_P(SimpleCollisionTest, WalksKeepTheFractionAndStopFlushAgainstTheCell) {
+    tiles(40, 10);
+    core::Ref<Actor> a = mover(100, 50);
+    grid->setTile(6, 3);  // cell x 96..112, y 48..64
+    a->resetReal(75.75, 50);
+    a->moveActorBy(3.25, 0, &a->groupsToCollideWith, true);
+    EXPECT_EQ(a->realX, 79) << "3.25 pixels in steps of 1, 1, 1 and 0.25";
+    a->resetReal(85.6, 50);  // box 75.6 .. 95.6
+    a->moveActorBy(0.5, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->colX + a->cacheWidth, 96) << "half a pixel into the cell puts the box against it";
+    a->resetReal(60, 50);
+    a->moveActorBy(-0.5, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->realX, 59.5);
+    const int records = int(a->simpleCollisions->table.size());
+    a->moveActorBy(0, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(int(a->simpleCollisions->table.size()), records);
+}
+
+TEST_P(SimpleCollisionTest, ActorSearchesPreCheckInclusivelyAndMasksDecideStrictly) {
+    core::Ref<Actor> a = mover(100, 50), b = mover(120, 50);  // b's box begins where a's ends
+    joinGroup(b, 1);
+    EXPECT_EQ(a->collideWith(b, 100, 50), nullptr) << "touching edges do not hit";
+    EXPECT_EQ(a->collideWith(b, 101, 50), b);
+    EXPECT_EQ(a->realX, 100) << "the search leaves the actor where it was";
+    b->collidable = false;
+    EXPECT_EQ(a->collideWith(b, 101, 50), nullptr);
+}
+
+TEST_P(SimpleCollisionTest, TwoActorsMeetingAgainKeepOneRecordPairUnderTheFirstKey) {
+    core::Ref<Actor> a = mover(100, 50), b = mover(122, 50);
+    joinGroup(b, 1);
+    std::vector<core::Ref<Collision>> heardA, heardB;
+    listenTo(*a, listener([&](const core::Ref<Collision>& c) { heardA.push_back(c); }));
+    a->moveActorBy(5, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->colX + a->cacheWidth, 112) << "stopped against b";
+    ASSERT_EQ(a->simpleCollisions->table.size(), 1u);
+    ASSERT_EQ(b->simpleCollisions->table.size(), 1u);
+    const core::Ref<Collision> first = a->simpleCollisions->table.get(0).as<Collision>();
+    EXPECT_EQ(first->linked(), b->simpleCollisions->table.get(0).as<Collision>());
+    EXPECT_TRUE(first->thisFromRight);
+    EXPECT_TRUE(first->linked()->thisFromLeft);
+    const int pooled = int(Collision::recycledCollisions.size());
+
+    a->moveActorBy(-3, 0, &a->groupsToCollideWith, false);
+    EXPECT_TRUE(first->remove) << "withdrawn by the next movement";
+    a->moveActorBy(5, 0, &a->groupsToCollideWith, false);
+    ASSERT_EQ(a->simpleCollisions->table.size(), 1u);
+    const core::Ref<Collision> second = a->simpleCollisions->table.get(0).as<Collision>();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->remove);
+    EXPECT_EQ(int(Collision::recycledCollisions.size()), pooled + 1) << "the first record went back to the pool";
+    EXPECT_FALSE(second->linked()->remove);
+
+    // A record whose partner is gone is refiled alone.
+    second->linkedCollision.reset();
+    a->moveActorBy(-3, 0, &a->groupsToCollideWith, false);
+    a->moveActorBy(5, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->simpleCollisions->table.size(), 1u);
+}
+
+TEST(Grid, CellsAndTheirTests) {
+    Grid g(10 * kTile, 4 * kTile, kTile, kTile);
+    EXPECT_EQ(g.columns, 10);
+    EXPECT_EQ(g.rows, 4);
+    EXPECT_THROW(Grid(0, 10, 16, 16), core::ScriptError);
+    g.setTile(10, 0);
+    EXPECT_FALSE(g.getTile(10, 0)) << "outside the grid";
+    g.usePositions = true;
+    g.setTile(40, 0);  // pixel 40 is column 2
+    g.setTile(-5, 0);  // left of the grid
+    g.usePositions = false;
+    EXPECT_TRUE(g.getTile(2, 0));
+    EXPECT_FALSE(g.getTile(0, 0));
+}
+
+TEST(Grid, HitBoxesFindTheUpperLeftSolidCellAndNothingBeyondTheirEdges) {
+    struct Case {
+        int x, y, w, h;
+        bool hit;
+        double cellX, cellY;
+    };
+    // Solid cells: (0, 0), (3, 1) and (2, 2) on a 16-pixel grid.
+    const Case cases[] = {
+        {-5, 2, 4, 4, false, 0, 0},     // left of the grid: column -1, not column 0
+        {-5, 2, 8, 4, true, 0, 0},      // reaching into column 0
+        {32, 16, 16, 16, false, 0, 0},  // right edge on a cell boundary stays out of column 3
+        {20, 20, 40, 20, true, 48, 16}, // cells (3, 1) and (2, 2): the upper row wins
+    };
+    for (const Case& k : cases) {
+        Grid g(8 * kTile, 4 * kTile, kTile, kTile);
+        g.setTile(0, 0);
+        g.setTile(3, 1);
+        g.setTile(2, 2);
+        ActorArgs args;
+        args.physicsMode = 1;
+        args.mask = std::make_shared<Hitbox>(k.w, k.h, 0, 0);
+        core::Ref<Actor> owner = Actor::create(args);
+        owner->colX = k.x;
+        owner->colY = k.y;
+        auto& box = static_cast<Hitbox&>(*owner->_mask);
+        EXPECT_EQ(g.collideHitbox(box), k.hit) << k.x << "," << k.y;
+        if (k.hit) {
+            EXPECT_EQ(g.lastBounds->x, k.cellX);
+            EXPECT_EQ(g.lastBounds->y, k.cellY);
+            EXPECT_EQ(box.lastColID, GameModel::TERRAIN_ID);
+        }
+    }
+}
+
+TEST(Masks, AHitBoxRecordsItsOwnRectangle) {
+    ActorArgs args;
+    args.physicsMode = 1;
+    args.width = 30;
+    args.height = 30;
+    args.mask = std::make_shared<Hitbox>(6, 4, 2, 3);
+    core::Ref<Actor> a = Actor::create(args);
+    args.mask = std::make_shared<Mask>();
+    core::Ref<Actor> b = Actor::create(args);
+    a->colX = 10, a->colY = 10;
+    b->colX = 12, b->colY = 12;
+    ASSERT_TRUE(a->_mask->collideMask(*b->_mask));
+    const platform::Rectangle& r = *a->_mask->lastBounds;
+    EXPECT_EQ(r.x, 12);
+    EXPECT_EQ(r.y, 13);
+    EXPECT_EQ(r.width, 6);
+    EXPECT_EQ(r.height, 4);
+}
+
+TEST(Masks, EmptyListsAndGroupsOutsideTheTableAreHarmless) {
+    core::Ref<Masklist> empty = Masklist::make({}, nullptr);
+    EXPECT_EQ(empty->getMask(3), nullptr);
+    empty->removeAt(1);
+    EXPECT_EQ(empty->get_count(), 0);
+    Mask other;
+    EXPECT_FALSE(empty->collide(other));
+
+    auto a = std::make_shared<Hitbox>(), b = std::make_shared<Hitbox>(), c = std::make_shared<Hitbox>();
+    core::Ref<Masklist> list = Masklist::make({a, b, c}, nullptr);
+    EXPECT_EQ(list->getMask(5), c);
+    list->removeAt(1);
+    ASSERT_EQ(list->get_count(), 2);
+    EXPECT_EQ(list->getMask(0), c);
+    EXPECT_EQ(list->getMask(1), a);
+
+    // A member of a group the collision table has no row for is skipped, not read out of range.
+    ActorArgs args;
+    args.physicsMode = 1;
+    args.mask = std::make_shared<Hitbox>(10, 10, 0, 0, true, 5000);
+    core::Ref<Actor> owner = Actor::create(args);
+    args.mask = std::make_shared<Hitbox>(10, 10);
+    core::Ref<Actor> target = Actor::create(args);
+    core::Ref<Masklist> wide = Masklist::make({owner->_mask}, owner);
+    EXPECT_FALSE(wide->collide(*target->_mask));
+}
