@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Registry.h"
+#include "platform/display/BitmapData.h"
 
 using core::Value;
 
@@ -20,6 +21,8 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
         {"com.plindex.models.scene.layers.BackgroundLayer",
          {Value(0), Value(std::string("Back")), Value(0), Value(1.0), Value(1.0), Value(1.0),
           Value(std::string("normal")), Value(31), Value(false)}},
+        {"com.plindex.models.collision.Grid", {Value(64), Value(64), Value(16), Value(16)}},
+        {"com.plindex.models.collision.Pixelmask", {Value(std::make_shared<platform::BitmapData>(4, 4, true, 0u))}},
     };
     return args;
 }

@@ -75,7 +75,8 @@ TEST(MaskTest, DispatchRecordsOnTheMaskThatRuns) {
     EXPECT_TRUE(plain->collide(*box));     // runs the hit box's test against the plain mask
     EXPECT_EQ(box->lastCheckedMask.lock(), box);
     EXPECT_FALSE(plain->lastCheckedMask.lock());
-    EXPECT_EQ(std::make_tuple(box->lastBounds->x, box->lastBounds->y), std::make_tuple(25.0, 25.0));
+    EXPECT_EQ(std::make_tuple(box->lastBounds->x, box->lastBounds->y, box->lastBounds->width),
+              std::make_tuple(7.0, 7.0, 4.0)) << "its own hit box";
 
     auto other = std::make_shared<Hitbox>(2, 2, 0, 0);
     other->assignTo(actorAt(10, 10, 2, 2));
