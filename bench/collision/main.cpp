@@ -38,21 +38,9 @@
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
+#include "bench/support/CountingNew.h"
 
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using benchsupport::allocations;
 
 using namespace plindex;
 
