@@ -83,8 +83,8 @@ void makeGameData() {
     };
     Data::loaderFactory = [] { return std::make_shared<NoAssets>(); };
     core::Ref<Data> data = Data::get();
-    core::IntTable<FixtureSpec> shapes;
-    FixtureSpec box;
+    core::IntTable<AnimationFixture> shapes;
+    AnimationFixture box;
     auto poly = std::make_shared<physics::P2PolygonShape>();
     poly->setAsBox(0.8, 0.8);
     box.shape = poly;

@@ -101,9 +101,9 @@ core::IntTable<core::Ref<Hitbox>> SpriteReader::readSimpleShapes(const platform:
     return out;
 }
 
-core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement& xml, double imgWidth,
+core::IntTable<AnimationFixture> SpriteReader::readShapes(const platform::XmlElement& xml, double imgWidth,
                                                      double imgHeight) {
-    core::IntTable<FixtureSpec> out;
+    core::IntTable<AnimationFixture> out;
     for (auto& el : xml.children()) {
         int id = DataParse::toInt(el.att("id"));
         bool sensor = DataParse::toBoolean(el.att("sensor"));
@@ -115,7 +115,7 @@ core::IntTable<FixtureSpec> SpriteReader::readShapes(const platform::XmlElement&
             dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") +
                               ": " + e.what());
         }
-        FixtureSpec fixture;
+        AnimationFixture fixture;
         fixture.def = std::make_shared<physics::P2FixtureDef>();
         fixture.shape = shape.shape;
         fixture.def->shape = fixture.shape.get();

@@ -16,7 +16,7 @@ namespace plindex {
 class Animation;
 class Hitbox;
 class Sprite;
-struct FixtureSpec;
+struct AnimationFixture;
 
 /// A shape built from a shape text: a physics shape, or for a wireframe its closed chain of edges
 /// with the outline's width and height (physics units).
@@ -41,7 +41,7 @@ class SpriteReader : public AbstractReader {
     virtual core::IntTable<core::Ref<Hitbox>> readSimpleShapes(const platform::XmlElement& xml,
                                                                double imgWidth, double imgHeight);
     /// Fixture definitions of every shape element; imgWidth/imgHeight: one frame in pixels.
-    virtual core::IntTable<FixtureSpec> readShapes(const platform::XmlElement& xml, double imgWidth,
+    virtual core::IntTable<AnimationFixture> readShapes(const platform::XmlElement& xml, double imgWidth,
                                                    double imgHeight);
 
     /// The shape of a shape text. x, y: offset in physics units ("polyregion" only); imgWidth,

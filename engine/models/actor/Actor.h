@@ -161,7 +161,7 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     bool tint = false;
     core::Ref<plindex::Sprite> sprite;
     /// Animation name to its fixtures (mode 0; animations without physics shapes have none).
-    std::map<std::string, std::vector<FixtureSpec>> shapeMap;
+    std::map<std::string, std::vector<AnimationFixture>> shapeMap;
     /// Animation name to its origin point (pixels from the frame's top-left corner).
     std::map<std::string, physics::P2Vec2> originMap;
     std::string defaultAnim;
@@ -241,7 +241,7 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// `model` is the sprite's animation resource (its shared clock is used when it is synchronised).
     virtual void addAnim(int animID, const std::string& name, std::shared_ptr<platform::BitmapData> imgData,
                          int frameCount, int framesAcross, int framesDown, double originX, double originY,
-                         const std::vector<int>& durations, bool looping, core::IntTable<FixtureSpec>* shapes,
+                         const std::vector<int>& durations, bool looping, core::IntTable<AnimationFixture>* shapes,
                          const core::Ref<Animation>& model);
     virtual void initScripts();
     /// Makes the body from a definition (physics units).

@@ -43,13 +43,13 @@ SheetAnimation* asSheet(const core::Value& v) {
 
 void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<platform::BitmapData> imgData,
                     int frameCount, int framesAcross, int framesDown, double originX, double originY,
-                    const std::vector<int>& durations, bool looping, core::IntTable<FixtureSpec>* shapes,
+                    const std::vector<int>& durations, bool looping, core::IntTable<AnimationFixture>* shapes,
                     const core::Ref<Animation>& source) {
     (void)animID;
     if (shapes && physicsMode == 0) {
-        std::vector<FixtureSpec>& set = shapeMap[animName];
+        std::vector<AnimationFixture>& set = shapeMap[animName];
         set.clear();
-        shapes->forEach([&set](int, const FixtureSpec& f) { set.push_back(f); });
+        shapes->forEach([&set](int, const AnimationFixture& f) { set.push_back(f); });
     }
     if (source && physicsMode == 1) {
         // Each animation's simple shapes, as copies of this actor's own, make one mask list.
@@ -119,8 +119,8 @@ bool Actor::sameShapes(const std::string& oldName, const std::string& newName) c
     auto oldIt = shapeMap.find(oldName);
     auto newIt = shapeMap.find(newName);
     if (oldIt == shapeMap.end() || newIt == shapeMap.end()) return false;
-    const std::vector<FixtureSpec>& a = oldIt->second;
-    const std::vector<FixtureSpec>& b = newIt->second;
+    const std::vector<AnimationFixture>& a = oldIt->second;
+    const std::vector<AnimationFixture>& b = newIt->second;
     if (a.size() != b.size() || a.size() > 1) return false;
     if (a.empty()) return true;
     const physics::P2FixtureDef* da = a[0].def.get();
@@ -165,7 +165,7 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
 
     const physics::P2Vec2& origin = originMap[animName];
     const double dx = Engine::toPhysicalUnits(cx), dy = Engine::toPhysicalUnits(cy);
-    for (const FixtureSpec& fixture : shapeMap[animName]) {
+    for (const AnimationFixture& fixture : shapeMap[animName]) {
         physics::P2FixtureDef def;
         if (bodyDef && bodyDef->friction < Utils::NUMBER_MAX_VALUE) {
             def.friction = bodyDef->friction;

@@ -18,7 +18,7 @@ std::vector<core::Ref<Animation>> Animation::allAnimations;
 
 Animation::Animation(int animID, std::string animName, int parentID,
                      core::IntTable<core::Ref<Hitbox>> simpleShapes,
-                     core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync, int imgWidth,
+                     core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync, int imgWidth,
                      int imgHeight, double originX, double originY, std::vector<int> durations,
                      int frameCount, int framesAcross, int framesDown, int atlasID)
     : animID(animID),
@@ -42,7 +42,7 @@ Animation::Animation(int animID, std::string animName, int parentID,
 
 core::Ref<Animation> Animation::create(int animID, std::string animName, int parentID,
                                        core::IntTable<core::Ref<Hitbox>> simpleShapes,
-                                       core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync,
+                                       core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync,
                                        int imgWidth, int imgHeight, double originX, double originY,
                                        std::vector<int> durations, int frameCount, int framesAcross,
                                        int framesDown, int atlasID) {

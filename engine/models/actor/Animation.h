@@ -16,7 +16,7 @@ namespace plindex {
 class Hitbox;
 
 /// A fixture definition together with the shape it points at (the definition does not own it).
-struct FixtureSpec {
+struct AnimationFixture {
     std::shared_ptr<physics::P2FixtureDef> def;
     /// The shape `def->shape` points at; null when the data gave no physics shape.
     std::shared_ptr<physics::P2Shape> shape;
@@ -27,14 +27,14 @@ struct FixtureSpec {
 class Animation : public core::Object {
     VOSTRIK_CLASS(Animation)
     Animation(int animID, std::string animName, int parentID, core::IntTable<core::Ref<Hitbox>> simpleShapes,
-              core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
+              core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
               double originX, double originY, std::vector<int> durations, int frameCount, int framesAcross,
               int framesDown, int atlasID);
 
     /// Makes an animation and, when it loops over more than one frame, adds it to `allAnimations`.
     static core::Ref<Animation> create(int animID, std::string animName, int parentID,
                                        core::IntTable<core::Ref<Hitbox>> simpleShapes,
-                                       core::IntTable<FixtureSpec> physicsShapes, bool looping, bool sync,
+                                       core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync,
                                        int imgWidth, int imgHeight, double originX, double originY,
                                        std::vector<int> durations, int frameCount, int framesAcross,
                                        int framesDown, int atlasID);
@@ -44,7 +44,7 @@ class Animation : public core::Object {
     /// ID of the owning sprite.
     int parentID;
     core::IntTable<core::Ref<Hitbox>> simpleShapes;
-    core::IntTable<FixtureSpec> physicsShapes;
+    core::IntTable<AnimationFixture> physicsShapes;
     bool looping;
     bool sync;
     /// Frame durations in milliseconds (multiples of 10 as read).

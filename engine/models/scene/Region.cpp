@@ -15,7 +15,7 @@
 namespace plindex {
 
 namespace {
-const shaped::FixtureSpec kSensor{true, 1.0, 0, 0.1, GameModel::INHERIT_ID};
+const shaped::FixtureSettings kSensor{true, 1.0, 0, 0.1, GameModel::INHERIT_ID};
 
 double rounded(double v) {
     return std::floor(std::abs(v) + 0.5);

@@ -34,16 +34,16 @@ void makeBody(Actor& owner, double x, double y) {
     owner.body->setIgnoreGravity(true);
 }
 
-void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec) {
+void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings) {
     if (!owner.body) return;
     physics::P2FixtureDef def;
     def.shape = &shape;
     def.userData = &owner;
-    def.isSensor = spec.sensor;
-    def.friction = spec.friction;
-    def.restitution = spec.restitution;
-    def.density = spec.density;
-    def.groupID = spec.groupID;
+    def.isSensor = settings.sensor;
+    def.friction = settings.friction;
+    def.restitution = settings.restitution;
+    def.density = settings.density;
+    def.groupID = settings.groupID;
     owner.body->createFixture(def);
 }
 
@@ -77,10 +77,10 @@ void placeCentre(Actor& owner, double x, double y, double width, double height) 
             physics::P2Vec2(Engine::toPhysicalUnits(x), Engine::toPhysicalUnits(y)), owner.body->getAngle());
 }
 
-bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec) {
+bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings) {
     if (!owner.body || !owner.body->getFixtureList()) return false;
     while (physics::P2Fixture* f = owner.body->getFixtureList()) owner.body->DestroyFixture(f);
-    addFixture(owner, shape, spec);
+    addFixture(owner, shape, settings);
     return true;
 }
 

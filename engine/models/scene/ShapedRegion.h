@@ -17,7 +17,7 @@ class Actor;
 namespace shaped {
 
 /// Fixture settings of a region's or terrain's shapes.
-struct FixtureSpec {
+struct FixtureSettings {
     bool sensor;
     double friction, restitution, density;
     int groupID;
@@ -27,7 +27,7 @@ struct FixtureSpec {
 /// sleep, asleep and ignoring gravity; none (null) while physics is off or no world exists.
 void makeBody(Actor& owner, double x, double y);
 /// Adds a fixture of the shape to the actor's body (nothing without a body).
-void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec);
+void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings);
 /// The pixel size of the shapes' common bounding box, each side rounded (floor of v + 0.5); false
 /// when the first shape is not a polygon. Later shapes may be of any kind.
 bool polygonSize(const ShapeList& shapes, double& width, double& height);
@@ -35,7 +35,7 @@ bool polygonSize(const ShapeList& shapes, double& width, double& height);
 void placeCentre(Actor& owner, double x, double y, double width, double height);
 /// Replaces every fixture of the actor's body by one of `shape` (false without a body or without
 /// fixtures).
-bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSpec& spec);
+bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings);
 
 }  // namespace shaped
 }  // namespace plindex

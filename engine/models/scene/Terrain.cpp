@@ -15,7 +15,7 @@ Terrain::Terrain(double x, double y, ShapeList shapes, int group, int fill) : fi
     alwaysSimulate = true;
     copy = shapes.empty() ? nullptr : shapes[0];
     shaped::makeBody(*this, x, y);
-    const shaped::FixtureSpec solid{false, 1.0, 0, 0.1, groupID};
+    const shaped::FixtureSettings solid{false, 1.0, 0, 0.1, groupID};
     if (shaped::polygonSize(shapes, regionWidth, regionHeight)) {
         for (const auto& s : shapes) shaped::addFixture(*this, *s, solid);
     } else if (auto circle = std::dynamic_pointer_cast<physics::P2CircleShape>(copy)) {

@@ -116,8 +116,8 @@ protected:
 private:
     static core::Ref<plindex::Animation> animation(int id, const std::string& name, int w, int h, int frames,
                                                    std::vector<int> durations, double ox, double oy) {
-        core::IntTable<plindex::FixtureSpec> shapes;
-        plindex::FixtureSpec box;
+        core::IntTable<plindex::AnimationFixture> shapes;
+        plindex::AnimationFixture box;
         box.shape = std::make_shared<physics::P2PolygonShape>();
         static_cast<physics::P2PolygonShape&>(*box.shape).setAsBox(0.5 * w / frames / 10, 0.5 * h / 10);
         box.def = std::make_shared<physics::P2FixtureDef>();
