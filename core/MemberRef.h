@@ -23,6 +23,8 @@ public:
 
 private:
     const Member* resolve(const Object& obj);
+    Value getResolving(Object& obj);
+    void setResolving(Object& obj, const Value& v);
     std::string name_;
     Access access_;
     const ClassInfo* cls_ = nullptr;

@@ -204,6 +204,13 @@ const Member* MemberRef::resolve(const Object& obj) {
 }
 
 Value MemberRef::get(Object& obj) {
+    // The hot case, a field of the class served last, passes its read straight through.
+    if (obj.classInfo() == cls_ && member_ && member_->type != Member::Type::Method) return member_->get(&obj);
+    return getResolving(obj);
+}
+
+// Out of line, so that the hot case above needs no stack frame.
+[[gnu::noinline]] Value MemberRef::getResolving(Object& obj) {
     const Member* m = resolve(obj);
     return m ? readMember(obj, *m) : Value();
 }
@@ -213,6 +220,11 @@ bool MemberRef::exists(const Object& obj) {
 }
 
 void MemberRef::set(Object& obj, const Value& v) {
+    if (obj.classInfo() == cls_ && member_ && member_->set) return member_->set(&obj, v);
+    setResolving(obj, v);
+}
+
+[[gnu::noinline]] void MemberRef::setResolving(Object& obj, const Value& v) {
     const Member* m = resolve(obj);
     if (!m || !m->set) throw ScriptError("Cannot write member " + name_);
     m->set(&obj, v);

@@ -9,6 +9,7 @@
 
 #include "core/Class.h"
 #include "core/Closure.h"
+#include "core/InlineFn.h"
 #include "core/MemberRef.h"
 
 namespace core {
@@ -20,8 +21,8 @@ struct Member {
     Type type = Type::Field;
     bool isStatic = false;
     std::string name;
-    std::function<Value(Object*)> get;                 ///< fields and properties (nullptr object for statics)
-    std::function<void(Object*, const Value&)> set;    ///< empty when not writable by name
+    InlineFn<Value(Object*)> get;                      ///< fields and properties (nullptr object for statics)
+    InlineFn<void(Object*, const Value&)> set;         ///< empty when not writable by name
     Invoker invoker = nullptr;                         ///< methods
     void* (*adjust)(Object*) = nullptr;                ///< Object* to the declaring class's pointer
     FnId id;                                           ///< identity of the method
