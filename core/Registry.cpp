@@ -114,11 +114,7 @@ const ClassInfo* Registry::find(std::string_view name) {
 }
 
 std::vector<const ClassInfo*> Registry::all() {
-    boot();
-    std::vector<const ClassInfo*> out;
-    for (auto& [name, info] : state().byName) out.push_back(info);
-    std::sort(out.begin(), out.end(), [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
-    return out;
+    return classes();
 }
 
 Ref<Object> Registry::create(std::string_view name, std::span<const Value> args) {
@@ -228,6 +224,70 @@ void MemberRef::set(Object& obj, const Value& v) {
     const Member* m = resolve(obj);
     if (!m || !m->set) throw ScriptError("Cannot write member " + name_);
     m->set(&obj, v);
+}
+
+namespace {
+struct NativeKey {
+    const void* p;
+    const ClassInfo* cls;
+    bool operator==(const NativeKey&) const = default;
+};
+struct NativeKeyHash {
+    size_t operator()(const NativeKey& k) const {
+        return std::hash<const void*>()(k.p) * 31 + std::hash<const void*>()(k.cls);
+    }
+};
+// The live handles, so that one object is handed out as one handle; each handle removes itself.
+std::unordered_map<NativeKey, NativeBox*, NativeKeyHash>& liveBoxes() {
+    static std::unordered_map<NativeKey, NativeBox*, NativeKeyHash> boxes;
+    return boxes;
+}
+std::unordered_map<std::type_index, const ClassInfo*>& nativeTypes() {
+    static std::unordered_map<std::type_index, const ClassInfo*> types;
+    return types;
+}
+}  // namespace
+
+NativeBox::NativeBox(std::shared_ptr<void> p, const ClassInfo* cls) : ptr_(std::move(p)), cls_(cls) {
+    liveBoxes()[NativeKey{ptr_.get(), cls_}] = this;
+}
+
+NativeBox::~NativeBox() {
+    auto& boxes = liveBoxes();
+    auto it = boxes.find(NativeKey{ptr_.get(), cls_});
+    if (it != boxes.end() && it->second == this) boxes.erase(it);
+}
+
+std::string NativeBox::toString() const {
+    return "[object " + cls_->name.substr(cls_->name.rfind('.') + 1) + "]";
+}
+
+void registerNativeType(std::type_index t, const ClassInfo* cls) {
+    nativeTypes()[t] = cls;
+}
+
+const ClassInfo* nativeClassOf(std::type_index t, const ClassInfo* fallback) {
+    auto it = nativeTypes().find(t);
+    return it != nativeTypes().end() ? it->second : fallback;
+}
+
+NativeBox* findNativeBox(const void* p, const ClassInfo* cls) {
+    auto it = liveBoxes().find(NativeKey{p, cls});
+    return it != liveBoxes().end() ? it->second : nullptr;
+}
+
+Value boxNative(std::shared_ptr<void> p, const ClassInfo* cls) {
+    if (!p) return Value();
+    if (NativeBox* b = findNativeBox(p.get(), cls))
+        if (Ref<Object> live = b->weak_from_this().lock()) return Value(std::move(live));
+    return Value(Ref<Object>(std::make_shared<NativeBox>(std::move(p), cls)));
+}
+
+void* unboxNative(const Value& v, const ClassInfo* cls) {
+    Object* o = v.object().get();
+    if (!o || o->objectKind() != ObjectKind::Object) return nullptr;
+    auto* b = dynamic_cast<NativeBox*>(o);
+    return b && b->classInfo()->isA(cls) ? b->get() : nullptr;
 }
 
 }  // namespace core

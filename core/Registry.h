@@ -11,6 +11,7 @@
 #include "core/Closure.h"
 #include "core/InlineFn.h"
 #include "core/MemberRef.h"
+#include "core/Native.h"
 
 namespace core {
 
@@ -75,8 +76,8 @@ public:
     ClassBuilder& field(const char* name, F C::*ptr) {
         Member m;
         m.name = name;
-        m.get = [ptr](Object* o) { return ConvOf<F>::to(static_cast<T*>(o)->*ptr); };
-        m.set = [ptr](Object* o, const Value& v) { static_cast<T*>(o)->*ptr = ConvOf<F>::from(v); };
+        m.get = [ptr](Object* o) { return read(o, self(o)->*ptr); };
+        m.set = [ptr](Object* o, const Value& v) { self(o)->*ptr = ConvOf<F>::from(v); };
         return add(std::move(m));
     }
     /// A data member that can be read but not written by name.
@@ -84,24 +85,23 @@ public:
     ClassBuilder& readOnly(const char* name, F C::*ptr) {
         Member m;
         m.name = name;
-        m.get = [ptr](Object* o) { return ConvOf<F>::to(static_cast<T*>(o)->*ptr); };
+        m.get = [ptr](Object* o) { return read(o, self(o)->*ptr); };
         return add(std::move(m));
     }
     /// A method called by name; reading it gives a closure bound to the object. `defaults` are
     /// the values of its last parameters, used where a caller passes null or leaves them out.
     template <auto Method>
     ClassBuilder& method(const char* name, std::initializer_list<Value> defaults = {}) {
-        using Traits = detail::FnTraits<decltype(Method)>;
-        using C = typename Traits::Class;
-        Member m;
-        m.type = Member::Type::Method;
-        m.name = name;
-        m.invoker = &Traits::template call<Method>;
-        m.adjust = [](Object* o) -> void* { return static_cast<C*>(static_cast<T*>(o)); };
-        m.id = fnId(Method);
-        m.arity = int(Traits::arity);
-        setDefaults(m, defaults);
-        return add(std::move(m));
+        using C = typename detail::FnTraits<decltype(Method)>::Class;
+        return add(methodMember<Method>(name, defaults, [](Object* o) -> void* { return static_cast<C*>(self(o)); }));
+    }
+    /// A method of the object held in member `Owner` (one of the parts a class is made of),
+    /// called by name on the holder as `method` calls its own.
+    template <auto Owner, auto Method>
+    ClassBuilder& ownedMethod(const char* name, std::initializer_list<Value> defaults = {}) {
+        using C = typename detail::FnTraits<decltype(Method)>::Class;
+        return add(methodMember<Method>(name, defaults,
+                                        [](Object* o) -> void* { return static_cast<C*>(&(self(o)->*Owner)); }));
     }
     /// A property answered only in property access, through accessor functions.
     ClassBuilder& property(const char* name, std::function<Value(T&)> getter,
@@ -109,8 +109,8 @@ public:
         Member m;
         m.type = Member::Type::Property;
         m.name = name;
-        m.get = [getter](Object* o) { return getter(*static_cast<T*>(o)); };
-        if (setter) m.set = [setter](Object* o, const Value& v) { setter(*static_cast<T*>(o), v); };
+        m.get = [getter](Object* o) { return getter(*self(o)); };
+        if (setter) m.set = [setter](Object* o, const Value& v) { setter(*self(o), v); };
         return add(std::move(m));
     }
     /// A member answered by custom functions (plain access).
@@ -149,15 +149,8 @@ public:
     /// for `method`.
     template <auto Function>
     ClassBuilder& staticMethod(const char* name, std::initializer_list<Value> defaults = {}) {
-        using Traits = detail::FnTraits<decltype(Function)>;
-        Member m;
-        m.type = Member::Type::Method;
+        Member m = methodMember<Function>(name, defaults, nullptr);
         m.isStatic = true;
-        m.name = name;
-        m.invoker = &Traits::template call<Function>;
-        m.id = fnId(Function);
-        m.arity = int(Traits::arity);
-        setDefaults(m, defaults);
         return addStatic(std::move(m));
     }
     /// A static that always reads the same value and cannot be written by name.
@@ -178,7 +171,12 @@ public:
     ClassBuilder& constructor() {
         info_.factory = [](std::span<const Value> args) -> Ref<Object> {
             return detail::applyArgs<A...>(
-                args, [](auto&&... a) { return std::make_shared<T>(std::forward<decltype(a)>(a)...); },
+                args,
+                [](auto&&... a) -> Ref<Object> {
+                    auto made = std::make_shared<T>(std::forward<decltype(a)>(a)...);
+                    if constexpr (std::is_base_of_v<Object, T>) return made;
+                    else return box(std::move(made)).object();
+                },
                 std::index_sequence_for<A...>{});
         };
         return *this;
@@ -190,9 +188,38 @@ public:
     }
 
 private:
-    static void setDefaults(Member& m, std::initializer_list<Value> defaults) {
+    /// The object a registered member works on: the object itself, or what a native handle holds.
+    static T* self(Object* o) {
+        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
+        else return static_cast<T*>(static_cast<NativeBox*>(o)->get());
+    }
+    /// A field's value; a field of a native class reads as a handle on the field itself, which
+    /// keeps its holder alive, so that a script's change to it reaches the holder.
+    template <class F>
+    static Value read(Object* o, F& f) {
+        if constexpr (isNative<F>) {
+            std::shared_ptr<void> keep;
+            if constexpr (std::is_base_of_v<Object, T>) keep = o->shared_from_this();
+            else keep = static_cast<NativeBox*>(o)->keep();
+            return box(std::shared_ptr<F>(std::move(keep), &f));
+        } else {
+            return ConvOf<F>::to(f);
+        }
+    }
+    /// A method member calling `Fn` on what `adjust` finds in the object (nothing for statics).
+    template <auto Fn>
+    static Member methodMember(const char* name, std::initializer_list<Value> defaults, void* (*adjust)(Object*)) {
+        using Traits = detail::FnTraits<decltype(Fn)>;
+        Member m;
+        m.type = Member::Type::Method;
+        m.name = name;
+        m.invoker = &Traits::template call<Fn>;
+        m.adjust = adjust;
+        m.id = fnId(Fn);
+        m.arity = int(Traits::arity);
         if (defaults.size())
             m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
+        return m;
     }
     ClassBuilder& add(Member m) {
         info_.memberIndex[m.name] = info_.members.size();

@@ -23,8 +23,15 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/layers/RegularLayer.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "physics/common/math/P2Vec2.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
 #include "platform/app/Application.h"
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"
@@ -300,7 +307,6 @@ void writeOwned(Engine& e, const core::Value& v) {
 
 VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
     using E = Engine;
-    // `world`, `debugDrawer` and `joints` join once the physics classes are reachable by name.
     c.field("gravityX", &E::gravityX)
         .field("gravityY", &E::gravityY)
         .field("physicalWidth", &E::physicalWidth)
@@ -408,6 +414,9 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticField("timeScale", &E::timeScale)
         .staticMethod<&E::toPhysicalUnits>("toPhysicalUnits")
         .staticMethod<&E::toPixelUnits>("toPixelUnits")
+        .staticMethod<&E::vToPhysicalUnits>("vToPhysicalUnits")
+        .staticMethod<&E::vToPixelUnits>("vToPixelUnits")
+        .staticField("debugDrawer", &E::debugDrawer)
         .staticMethod<&E::invokeListeners>("invokeListeners")
         .staticMethod<&E::invokeListeners2>("invokeListeners2")
         .staticMethod<&E::invokeListeners3>("invokeListeners3")
@@ -419,6 +428,18 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::initPhysics>("initPhysics")
         .method<&E::loadCamera>("loadCamera")
         .method<&E::loadJoints>("loadJoints")
+        .VOSTRIK_OWNED(physicsBridge, PhysicsBridge, world)
+        .custom("joints", [](E& e) { return core::Value(e.jointTable.joints); }, nullptr)
+        .ownedMethod<&E::jointTable, &JointTable::nextJointID>("nextJointID")
+        .ownedMethod<&E::jointTable, &JointTable::addJoint>("addJoint")
+        .ownedMethod<&E::jointTable, &JointTable::getJoint>("getJoint")
+        .ownedMethod<&E::jointTable, &JointTable::destroyJoint>("destroyJoint")
+        .ownedMethod<&E::jointTable, &JointTable::createStickJoint>("createStickJoint", {-1, false, 0, 0})
+        .ownedMethod<&E::jointTable, &JointTable::createCustomStickJoint>("createCustomStickJoint")
+        .ownedMethod<&E::jointTable, &JointTable::createHingeJoint>(
+            "createHingeJoint", {core::Value(), core::Value(), -1, false, false, false, 0, 0, 0, 0})
+        .ownedMethod<&E::jointTable, &JointTable::createSlidingJoint>(
+            "createSlidingJoint", {core::Value(), core::Value(), -1, false, false, false, 0, 0, 0, 0})
         .method<&E::initLayers>("initLayers")
         .method<&E::cleanup>("cleanup")
         .method<&E::switchScene>("switchScene")

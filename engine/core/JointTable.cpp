@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PhysicsBridge.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/scene/SceneRecords.h"
 #include "physics/common/math/P2Math.h"
@@ -38,23 +40,23 @@ physics::P2World& JointTable::world() const {
 
 int JointTable::nextJointID() const {
     int largest = -1;
-    for (P2Joint* j : joints.values())
-        if (j != nullptr && j->ID > largest) largest = j->ID;
+    for (const core::Value& v : joints->table.values())
+        if (P2Joint* j = core::Conv<P2Joint*>::from(v); j != nullptr && j->ID > largest) largest = j->ID;
     return largest + 1;
 }
 
 void JointTable::addJoint(P2Joint* joint) {
     joint->ID = nextJointID();
-    joints.set(joint->ID, joint);
+    joints->table.set(joint->ID, core::box(joint));
 }
 
 P2Joint* JointTable::getJoint(int ID) const {
-    return joints.get(ID);
+    return core::Conv<P2Joint*>::from(joints->table.get(ID));
 }
 
 void JointTable::destroyJoint(P2Joint* joint) {
     if (joint == nullptr) return;
-    joints.remove(joint->ID);
+    joints->table.remove(joint->ID);
     if (physics_.world) world().destroyJoint(joint);
 }
 
@@ -63,9 +65,9 @@ void JointTable::file(P2Joint* joint, int jointID) {
         addJoint(joint);
         return;
     }
-    while (joints.remove(jointID)) {
+    while (joints->table.remove(jointID)) {
     }
-    joints.set(jointID, joint);
+    joints->table.set(jointID, core::box(joint));
     joint->ID = jointID;
 }
 

@@ -30,11 +30,12 @@ public:
     JointTable(const JointTable&) = delete;
     JointTable& operator=(const JointTable&) = delete;
 
-    /// Joint ID -> joint (a later joint filed under a taken ID replaces the entry).
-    core::IntTable<physics::P2Joint*> joints;
+    /// Joint ID -> joint (a later joint filed under a taken ID replaces the entry). The table is
+    /// what a read of the engine's `joints` gives, so it holds the joints' script handles.
+    const core::Ref<core::IntMap> joints = core::IntMap::make();
 
     /// Forgets every joint (scene load and clean-up; the world destroys the joints themselves).
-    void clear() { joints.clear(); }
+    void clear() { joints->table.clear(); }
 
     /// One more than the largest joint ID filed; 0 when none is.
     int nextJointID() const;

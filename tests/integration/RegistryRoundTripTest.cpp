@@ -16,6 +16,8 @@ namespace {
 
 /// Classes whose factory needs arguments other than nulls to build a usable object.
 const std::map<std::string, std::vector<Value>>& factoryArguments() {
+    static const Value v0 = core::Value(core::Registry::create("physics.common.math.P2Vec2"));
+    static const Value v1 = core::Value(core::Registry::create("physics.common.math.P2Vec2", std::vector<Value>{1, 0}));
     // A background layer takes its picture from an image background of the game data.
     static const std::map<std::string, std::vector<Value>> args = {
         {"com.plindex.models.scene.layers.BackgroundLayer",
@@ -23,6 +25,8 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
           Value(std::string("normal")), Value(31), Value(false)}},
         {"com.plindex.models.collision.Grid", {Value(64), Value(64), Value(16), Value(16)}},
         {"com.plindex.models.collision.Pixelmask", {Value(std::make_shared<platform::BitmapData>(4, 4, true, 0u))}},
+        {"physics.dynamics.P2World", {v0, true}},
+        {"physics.collision.shapes.P2EdgeShape", {v0, v1}},
     };
     return args;
 }
@@ -73,12 +77,25 @@ std::vector<const core::Member*> fieldsOf(const core::ClassInfo* cls) {
     return out;
 }
 
+/// Reads the member, writes the value back and reads it again; the two reads must agree.
+void roundTrip(const std::string& cls, const core::Member& m, core::Object* obj, int& fields) {
+    const std::string key = cls + "." + m.name;
+    if (notRoundTripping().count(key)) return;
+    ++fields;
+    Value first = m.get(obj);
+    if (m.set) m.set(obj, first);
+    Value second = m.get(obj);
+    EXPECT_TRUE(agree(first, second)) << key << ": " << first.toText() << " then " << second.toText();
+}
+
 }  // namespace
 
 TEST(RegistryRoundTrip, EveryFieldOfEveryClassReadsBackWhatWasWritten) {
     int objects = 0, fields = 0;
     std::vector<std::string> notCreated;
     for (const core::ClassInfo* cls : core::Registry::all()) {
+        for (const core::Member& m : cls->statics)
+            if (m.type == core::Member::Type::Field && m.get) roundTrip(cls->name, m, nullptr, fields);
         if (!cls->factory) continue;
         auto it = factoryArguments().find(cls->name);
         std::vector<Value> args = it != factoryArguments().end() ? it->second : std::vector<Value>{};
@@ -91,28 +108,48 @@ TEST(RegistryRoundTrip, EveryFieldOfEveryClassReadsBackWhatWasWritten) {
         }
         ASSERT_TRUE(obj) << cls->name;
         ++objects;
-        for (const core::Member* m : fieldsOf(cls)) {
-            const std::string key = cls->name + "." + m->name;
-            if (notRoundTripping().count(key)) continue;
-            ++fields;
-            Value first = m->get(obj.get());
-            if (m->set) m->set(obj.get(), first);
-            Value second = m->get(obj.get());
-            EXPECT_TRUE(agree(first, second)) << key << ": " << first.toText() << " then " << second.toText();
-        }
-        for (const core::Member& m : cls->statics) {
-            if (m.type != core::Member::Type::Field || !m.get) continue;
-            const std::string key = cls->name + "." + m.name;
-            if (notRoundTripping().count(key)) continue;
-            ++fields;
-            Value first = m.get(nullptr);
-            if (m.set) m.set(nullptr, first);
-            Value second = m.get(nullptr);
-            EXPECT_TRUE(agree(first, second)) << key << ": " << first.toText() << " then " << second.toText();
-        }
+        for (const core::Member* m : fieldsOf(cls)) roundTrip(cls->name, *m, obj.get(), fields);
     }
     EXPECT_TRUE(notCreated.empty()) << ::testing::PrintToString(notCreated);
     EXPECT_GT(objects, 50);
     RecordProperty("objects", objects);
     RecordProperty("fields", fields);
+}
+
+// The physics classes by name on a world of their own: handles keep what owns them alive, a
+// member read is the member itself, and the joint classes and their constants are there.
+TEST(RegistryRoundTrip, PhysicsByName) {
+    Value world(core::Registry::create("physics.dynamics.P2World",
+                                       std::vector<Value>{Value(core::Registry::create("physics.common.math.P2Vec2",
+                                                                                       std::vector<Value>{0, 10})),
+                                                          true}));
+    Value def(core::Registry::create("physics.dynamics.P2BodyDef"));
+    core::Registry::set(*def.object(), "type", Value(core::Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody")));
+    Value body = core::Registry::call(*world.object(), "createBody", std::vector<Value>{def});
+    ASSERT_FALSE(body.isNull());
+    EXPECT_EQ(core::Registry::get(*body.object(), "m_world"), world);
+    EXPECT_EQ(core::Registry::get(*world.object(), "m_bodyList"), body);
+
+    // A vector read from the body is the body's own: a change through it moves the body.
+    Value xf = core::Registry::get(*body.object(), "m_xf");
+    Value position = core::Registry::get(*xf.object(), "position");
+    core::Registry::set(*position.object(), "x", Value(3.5));
+    Value read = core::Registry::call(*body.object(), "getPosition", {});
+    EXPECT_EQ(core::Registry::get(*read.object(), "x").toFloat(), 3.5);
+
+    // The world's own handle is the only reference to it now: the body's handle keeps it.
+    world = Value();
+    xf = position = Value();
+    Value again = core::Registry::get(*body.object(), "m_world");
+    EXPECT_EQ(core::Registry::get(*again.object(), "m_bodyCount").toInt(), 2);  // with the ground body
+
+    for (const char* joint : {"Distance", "Revolute", "Prismatic", "Line", "Weld", "Friction", "Pulley", "Gear", "Mouse"}) {
+        const std::string pkg = "physics.dynamics.joints.P2";
+        EXPECT_NE(core::Registry::find(pkg + joint + "Joint"), nullptr) << joint;
+        EXPECT_TRUE(core::Registry::create(pkg + joint + "JointDef")) << joint;
+    }
+    EXPECT_EQ(core::Registry::getStatic("physics.dynamics.joints.P2JointDef", "CENTER").toText(), "center");
+    EXPECT_THROW(core::Registry::setStatic("physics.dynamics.joints.P2JointDef", "CENTER", Value("x")), core::ScriptError);
+    core::Registry::setStatic("physics.dynamics.joints.P2PulleyJoint", "p2_minPulleyLength", Value(3.0));
+    EXPECT_EQ(core::Registry::getStatic("physics.dynamics.joints.P2PulleyJoint", "p2_minPulleyLength").toFloat(), 3.0);
 }

@@ -2,7 +2,9 @@
 // groups and global sleeping.
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/models/GameModel.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/SceneRecords.h"
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -217,4 +219,36 @@ TEST_F(JointTableTest, GroupsByIDAndNameAndGlobalSleeping) {
     EXPECT_TRUE(world().m_allowSleep);
     engine->disableGlobalSleeping();
     EXPECT_FALSE(world().m_allowSleep);
+}
+
+TEST_F(JointTableTest, TableWorldAndCreatorsByName) {
+    P2Body* a = body(0, 0);
+    P2Body* b = body(2, 0);
+    core::Value bodyA = core::box(a), bodyB = core::box(b);
+    core::Value stick = core::Registry::call(*engine, "createStickJoint", std::vector<core::Value>{bodyA, bodyB});
+    core::Value hinge = core::Registry::call(*engine, "createHingeJoint", std::vector<core::Value>{bodyA});
+    ASSERT_FALSE(stick.isNull());
+    EXPECT_EQ(core::Conv<P2Joint*>::from(stick), joints().getJoint(0));
+    EXPECT_EQ(core::Registry::get(*stick.object(), "m_bodyA"), bodyA);
+    // The hinge's defaults: the world's ground body, a new ID, no limit or motor.
+    auto* h = core::Conv<physics::P2RevoluteJoint*>::from(hinge);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->ID, 1);
+    EXPECT_EQ(h->m_bodyB, world().m_groundBody);
+    EXPECT_FALSE(h->m_enableLimit);
+
+    // One shared table: a script's entry is seen by the engine and by the next read.
+    core::Value table = core::Registry::get(*engine, "joints");
+    EXPECT_EQ(table, core::Registry::get(*engine, "joints"));
+    table.as<core::IntMap>()->table.set(7, stick);
+    EXPECT_EQ(joints().getJoint(7), core::Conv<P2Joint*>::from(stick));
+    EXPECT_EQ(core::Registry::call(*engine, "nextJointID", {}).toInt(), 8);
+
+    // The world by name is the engine's world, the same handle the joint's body reaches.
+    core::Value w = core::Registry::get(*engine, "world");
+    EXPECT_EQ(core::Conv<physics::P2World*>::from(w), &world());
+    EXPECT_EQ(core::Registry::get(*bodyA.object(), "m_world"), w);
+    core::Registry::call(*engine, "destroyJoint", std::vector<core::Value>{hinge});
+    EXPECT_TRUE(h->isDestroyed());
+    EXPECT_EQ(joints().getJoint(1), nullptr);
 }

@@ -367,7 +367,7 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
     previous.pop_back();  // the behaviour manager is emptied by the clean-up and replaced by the load
     engine->cleanup();
     engine->cleanup();  // a second clean-up finds nothing left to do
-    EXPECT_TRUE(engine->jointTable.joints.empty());
+    EXPECT_TRUE(engine->jointTable.joints->table.empty());
     for (size_t i = 0; i < previous.size(); ++i)
         EXPECT_TRUE(previous[i].expired()) << "after the clean-up: " << i;
     EXPECT_EQ(alive(actors), 0);

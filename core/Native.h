@@ -1,0 +1,151 @@
+#pragma once
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+
+#include "core/Convert.h"
+#include "core/Object.h"
+
+namespace core {
+
+/// Marks a plain C++ class (no `core::Object`) that is registered by name with
+/// `VOSTRIK_REGISTER_NATIVE`; specialise with `value = true`. `owner` gives what keeps an object
+/// of the class alive when C++ hands it out by pointer (e.g. the world that owns a body); empty
+/// when nothing does.
+template <class T>
+struct NativeTraits {
+    static constexpr bool value = false;
+};
+template <class T>
+inline constexpr bool isNative = NativeTraits<std::remove_cv_t<T>>::value;
+
+/// A script's handle on an object of a native class. It holds the object through a
+/// `std::shared_ptr` that owns it (made by a script or copied out of C++), shares its owner's
+/// ownership (a member of a handled object, a body of a world) or owns nothing.
+class NativeBox final : public Object {
+public:
+    NativeBox(std::shared_ptr<void> p, const ClassInfo* cls);
+    ~NativeBox() override;
+    void* get() const { return ptr_.get(); }
+    const std::shared_ptr<void>& keep() const { return ptr_; }
+    const ClassInfo* classInfo() const override { return cls_; }
+    std::string toString() const override;
+
+private:
+    std::shared_ptr<void> ptr_;
+    const ClassInfo* cls_;
+};
+
+/// The registry entry of a native class (filled by `VOSTRIK_REGISTER_NATIVE`).
+template <class T>
+ClassInfo& nativeClassInfo() {
+    static ClassInfo info;
+    return info;
+}
+/// The registered class of an object whose dynamic type is `t`, or `fallback`.
+const ClassInfo* nativeClassOf(std::type_index t, const ClassInfo* fallback);
+/// Records the registered class of a type (done by `VOSTRIK_REGISTER_NATIVE`).
+void registerNativeType(std::type_index t, const ClassInfo* cls);
+/// The handle of `p` as an object of `cls`: the one already handed out while it lives, so two
+/// reads of one object compare equal; null for a null pointer.
+Value boxNative(std::shared_ptr<void> p, const ClassInfo* cls);
+/// The object a value handles when it is of class `cls` or derives from it, else nullptr.
+void* unboxNative(const Value& v, const ClassInfo* cls);
+/// The handle already handed out for that object, or null.
+NativeBox* findNativeBox(const void* p, const ClassInfo* cls);
+
+namespace detail {
+template <class T>
+const ClassInfo* dynamicNativeClass(const T* p) {
+    if constexpr (std::is_polymorphic_v<T>)
+        return nativeClassOf(typeid(*p), &nativeClassInfo<T>());
+    else
+        return &nativeClassInfo<T>();
+}
+template <class T>
+T* unboxOrThrow(const Value& v) {
+    T* p = static_cast<T*>(unboxNative(v, &nativeClassInfo<T>()));
+    if (!p) throw CastError("Cannot cast " + v.toText());
+    return p;
+}
+}  // namespace detail
+
+/// Boxes a shared object of a native class (its dynamic class when polymorphic).
+template <class T>
+Value box(std::shared_ptr<T> p) {
+    if (!p) return Value();
+    const ClassInfo* cls = detail::dynamicNativeClass<T>(p.get());
+    return boxNative(std::const_pointer_cast<std::remove_cv_t<T>>(std::move(p)), cls);
+}
+/// Boxes an object handed out by pointer, kept alive by its class's `owner`.
+template <class T>
+Value box(T* p) {
+    if (!p) return Value();
+    using U = std::remove_cv_t<T>;
+    return box(std::shared_ptr<U>(NativeTraits<U>::owner(p), const_cast<U*>(p)));
+}
+
+/// A native class's value: written into fields as a copy, handed to functions by reference
+/// (parameters taken by non-const reference change the script's own object), returned as a copy.
+template <class T>
+struct Conv<T, std::enable_if_t<isNative<T> && !std::is_pointer_v<T>>> {
+    static T from(const Value& v) {
+        const T* p = static_cast<const T*>(unboxNative(v, &nativeClassInfo<T>()));
+        if constexpr (std::is_default_constructible_v<T>)
+            return p ? *p : T();
+        else
+            return *detail::unboxOrThrow<T>(v);
+    }
+    static T& fromParam(const Value& v) { return *detail::unboxOrThrow<T>(v); }
+    static Value to(const T& v) {
+        if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>)
+            return box(std::make_shared<T>(v));
+        else
+            return box(&const_cast<T&>(v));
+    }
+};
+/// A pointer to a native object: the handle of that object, null for null.
+template <class T>
+struct Conv<T*, std::enable_if_t<isNative<T>>> {
+    static T* from(const Value& v) {
+        return static_cast<T*>(unboxNative(v, &nativeClassInfo<std::remove_cv_t<T>>()));
+    }
+    static T* fromParam(const Value& v) {
+        return v.isNull() ? nullptr : detail::unboxOrThrow<std::remove_cv_t<T>>(v);
+    }
+    static Value to(T* p) { return box(p); }
+};
+/// A shared native object: the handle shares its ownership.
+template <class T>
+struct Conv<std::shared_ptr<T>, std::enable_if_t<isNative<T>>> {
+    static std::shared_ptr<T> from(const Value& v) {
+        void* p = unboxNative(v, &nativeClassInfo<std::remove_cv_t<T>>());
+        if (!p) return nullptr;
+        return std::shared_ptr<T>(static_cast<NativeBox*>(v.object().get())->keep(), static_cast<T*>(p));
+    }
+    static std::shared_ptr<T> fromParam(const Value& v) {
+        if (v.isNull()) return nullptr;
+        std::shared_ptr<T> r = from(v);
+        if (!r) throw CastError("Cannot cast " + v.toText());
+        return r;
+    }
+    static Value to(const std::shared_ptr<T>& p) { return box(p); }
+};
+
+}  // namespace core
+
+/// Registers a native class T (an identifier in scope, see `core::NativeTraits`) as
+/// `VOSTRIK_REGISTER` does a `core::Object` class. Its members are reached through the handle;
+/// a base class must be the class's primary base, so that both share the object's address.
+#define VOSTRIK_REGISTER_NATIVE(T, NAME, BASE)                                    \
+    static void vostrik_describe_##T(::core::ClassBuilder<T>& c);                 \
+    static const bool vostrik_registered_##T =                                    \
+        (::core::Registry::enqueue(NAME, BASE, &::core::nativeClassInfo<T>(),     \
+                                   [](::core::ClassInfo& i) {                     \
+                                       ::core::registerNativeType(typeid(T), &i); \
+                                       ::core::ClassBuilder<T> b(i);              \
+                                       vostrik_describe_##T(b);                   \
+                                   }),                                            \
+         true);                                                                   \
+    static void vostrik_describe_##T(::core::ClassBuilder<T>& c)

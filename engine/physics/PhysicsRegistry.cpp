@@ -1,0 +1,1086 @@
+// Registry entries of the physics classes that scripts reach by name. The physics stays on the
+// standard library; its classes are registered here as native classes (core/Native.h).
+#include <type_traits>
+
+#include "core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/P2AABB.h"
+#include "physics/collision/P2RayCastInput.h"
+#include "physics/collision/P2RayCastOutput.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2MassData.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/P2Color.h"
+#include "physics/common/math/P2Mat22.h"
+#include "physics/common/math/P2Mat33.h"
+#include "physics/common/math/P2Sweep.h"
+#include "physics/common/math/P2Transform.h"
+#include "physics/common/math/P2Vec2.h"
+#include "physics/common/math/P2Vec3.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2FilterData.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2FixtureDef.h"
+#include "physics/dynamics/P2TimeStep.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2FrictionJoint.h"
+#include "physics/dynamics/joints/P2GearJoint.h"
+#include "physics/dynamics/joints/P2Jacobian.h"
+#include "physics/dynamics/joints/P2Joint.h"
+#include "physics/dynamics/joints/P2JointDef.h"
+#include "physics/dynamics/joints/P2JointEdge.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2MouseJoint.h"
+#include "physics/dynamics/joints/P2PrismaticJoint.h"
+#include "physics/dynamics/joints/P2PulleyJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
+#include "physics/dynamics/joints/P2WeldJoint.h"
+
+using namespace physics;
+
+// A handle holds the object at the address of its most derived class and its members reach
+// their own class's part at that address, so every base must be its class's primary base.
+static_assert(std::is_polymorphic_v<P2Shape> && std::is_polymorphic_v<P2Joint> &&
+              std::is_polymorphic_v<P2JointDef>);
+
+namespace plindex {
+
+std::shared_ptr<void> physicsOwner(const P2World* w) {
+    if (!w) return Engine::engine ? Engine::engine->physicsBridge.world : nullptr;
+    if (core::NativeBox* b = core::findNativeBox(w, &core::nativeClassInfo<P2World>())) return b->keep();
+    if (Engine::engine && Engine::engine->physicsBridge.world.get() == w)
+        return Engine::engine->physicsBridge.world;
+    return nullptr;
+}
+std::shared_ptr<void> physicsOwner(const P2Body* b) {
+    return b ? physicsOwner(b->m_world) : nullptr;
+}
+std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
+    return f ? physicsOwner(f->m_body) : nullptr;
+}
+std::shared_ptr<void> physicsOwner(const P2Joint* j) {
+    return j ? physicsOwner(j->m_bodyA ? j->m_bodyA : j->m_bodyB) : nullptr;
+}
+// A shape does not know its fixture: the engine's world is the one that can own it.
+std::shared_ptr<void> physicsOwner(const P2Shape*) {
+    return physicsOwner(static_cast<const P2World*>(nullptr));
+}
+#define VOSTRIK_OWNED_AS(T, Base)                         \
+    std::shared_ptr<void> physicsOwner(const T* p) {      \
+        return physicsOwner(static_cast<const Base*>(p)); \
+    }
+VOSTRIK_OWNED_AS(P2CircleShape, P2Shape)
+VOSTRIK_OWNED_AS(P2PolygonShape, P2Shape)
+VOSTRIK_OWNED_AS(P2EdgeShape, P2Shape)
+VOSTRIK_OWNED_AS(P2DistanceJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2RevoluteJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2PrismaticJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2LineJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2WeldJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2FrictionJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2PulleyJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2GearJoint, P2Joint)
+VOSTRIK_OWNED_AS(P2MouseJoint, P2Joint)
+#undef VOSTRIK_OWNED_AS
+
+// The members the prismatic and line joints share through their common base.
+template <class T>
+void describeAxisJoint(core::ClassBuilder<T>& c) {
+    c.field("m_localAnchor1", &P2AxisJoint::m_localAnchor1)
+        .field("m_localAnchor2", &P2AxisJoint::m_localAnchor2)
+        .field("m_localXAxis1", &P2AxisJoint::m_localXAxis1)
+        .field("m_localYAxis1", &P2AxisJoint::m_localYAxis1)
+        .field("m_axis", &P2AxisJoint::m_axis)
+        .field("m_perp", &P2AxisJoint::m_perp)
+        .field("m_s1", &P2AxisJoint::m_s1)
+        .field("m_a1", &P2AxisJoint::m_a1)
+        .field("m_motorMass", &P2AxisJoint::m_motorMass)
+        .field("m_motorImpulse", &P2AxisJoint::m_motorImpulse)
+        .field("m_lowerTranslation", &P2AxisJoint::m_lowerTranslation)
+        .field("m_upperTranslation", &P2AxisJoint::m_upperTranslation)
+        .field("m_maxMotorForce", &P2AxisJoint::m_maxMotorForce)
+        .field("m_motorSpeed", &P2AxisJoint::m_motorSpeed)
+        .field("m_enableLimit", &P2AxisJoint::m_enableLimit)
+        .field("m_enableMotor", &P2AxisJoint::m_enableMotor)
+        .field("m_limitState", &P2AxisJoint::m_limitState)
+        .field("m_localCenterA", &P2AxisJoint::m_localCenterA)
+        .field("m_localCenterB", &P2AxisJoint::m_localCenterB)
+        .field("m_invMassA", &P2AxisJoint::m_invMassA)
+        .field("m_invMassB", &P2AxisJoint::m_invMassB)
+        .field("m_invIA", &P2AxisJoint::m_invIA)
+        .field("m_invIB", &P2AxisJoint::m_invIB)
+        .method<&P2AxisJoint::getAnchorA>("getAnchorA")
+        .method<&P2AxisJoint::getAnchorB>("getAnchorB")
+        .method<&P2AxisJoint::getJointTranslation>("getJointTranslation")
+        .method<&P2AxisJoint::getJointSpeed>("getJointSpeed")
+        .method<&P2AxisJoint::isLimitEnabled>("isLimitEnabled")
+        .method<&P2AxisJoint::getLowerLimit>("getLowerLimit")
+        .method<&P2AxisJoint::getUpperLimit>("getUpperLimit")
+        .method<&P2AxisJoint::isMotorEnabled>("isMotorEnabled")
+        .method<&P2AxisJoint::getMotorSpeed>("getMotorSpeed")
+        .method<&P2AxisJoint::getMotorForce>("getMotorForce")
+        .method<&P2AxisJoint::enableLimit>("enableLimit")
+        .method<&P2AxisJoint::setLimits>("setLimits")
+        .method<&P2AxisJoint::enableMotor>("enableMotor")
+        .method<&P2AxisJoint::setMotorSpeed>("setMotorSpeed")
+        .method<&P2AxisJoint::setMaxMotorForce>("setMaxMotorForce");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
+    c.constructor<double, double>()
+        .field("x", &P2Vec2::x)
+        .field("y", &P2Vec2::y)
+        .staticField("pooli", &P2Vec2::pooli)
+        .constant("POOL_CAPACITY", P2Vec2::POOL_CAPACITY)
+        .staticMethod<&P2Vec2::make>("make")
+        .method<&P2Vec2::setZero>("setZero")
+        .method<&P2Vec2::set>("set")
+        .method<&P2Vec2::setV>("setV")
+        .method<&P2Vec2::getNegative>("getNegative")
+        .method<&P2Vec2::getNegativePooled>("getNegativePooled")
+        .method<&P2Vec2::negativeSelf>("negativeSelf")
+        .method<&P2Vec2::copy>("copy")
+        .method<&P2Vec2::copyPooled>("copyPooled")
+        .method<&P2Vec2::add>("add")
+        .method<&P2Vec2::subtract>("subtract")
+        .method<&P2Vec2::multiply>("multiply")
+        .method<&P2Vec2::mulM>("mulM")
+        .method<&P2Vec2::mulTM>("mulTM")
+        .method<&P2Vec2::crossVF>("crossVF")
+        .method<&P2Vec2::crossFV>("crossFV")
+        .method<&P2Vec2::minV>("minV")
+        .method<&P2Vec2::maxV>("maxV")
+        .method<&P2Vec2::abs>("abs")
+        .method<&P2Vec2::length>("length")
+        .method<&P2Vec2::lengthSquared>("lengthSquared")
+        .method<&P2Vec2::normalize>("normalize")
+        .method<&P2Vec2::perpDot>("perpDot")
+        .method<&P2Vec2::winding>("winding")
+        .method<&P2Vec2::isValid>("isValid")
+        .method<&P2Vec2::reset>("reset")
+        .staticMethod<&P2Vec2::getFromPool>("getFromPool")
+        .staticMethod<&P2Vec2::freePool>("freePool")
+        .staticMethod<&P2Vec2::resetPool>("resetPool")
+        .staticMethod<&P2Vec2::poolLength>("poolLength")
+        .staticMethod<&P2Vec2::poolAt>("poolAt");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Vec3, "physics.common.math.P2Vec3", "") {
+    c.constructor<double, double, double>()
+        .field("x", &P2Vec3::x)
+        .field("y", &P2Vec3::y)
+        .field("z", &P2Vec3::z)
+        .method<&P2Vec3::setZero>("setZero")
+        .method<&P2Vec3::set>("set")
+        .method<&P2Vec3::setV>("setV")
+        .method<&P2Vec3::getNegative>("getNegative")
+        .method<&P2Vec3::negativeSelf>("negativeSelf")
+        .method<&P2Vec3::copy>("copy")
+        .method<&P2Vec3::add>("add")
+        .method<&P2Vec3::subtract>("subtract")
+        .method<&P2Vec3::multiply>("multiply");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Mat22, "physics.common.math.P2Mat22", "") {
+    c.constructor<>()
+        .field("col1", &P2Mat22::col1)
+        .field("col2", &P2Mat22::col2)
+        .staticMethod<&P2Mat22::fromAngle>("fromAngle")
+        .staticMethod<&P2Mat22::fromVV>("fromVV")
+        .method<&P2Mat22::set>("set")
+        .method<&P2Mat22::setVV>("setVV")
+        .method<&P2Mat22::copy>("copy")
+        .method<&P2Mat22::setM>("setM")
+        .method<&P2Mat22::addM>("addM")
+        .method<&P2Mat22::multiplyV>("multiplyV")
+        .method<&P2Mat22::setIdentity>("setIdentity")
+        .method<&P2Mat22::setZero>("setZero")
+        .method<&P2Mat22::setAngle>("setAngle")
+        .method<&P2Mat22::getAngle>("getAngle")
+        .method<&P2Mat22::getInverse>("getInverse")
+        .method<&P2Mat22::solve>("solve")
+        .method<&P2Mat22::abs>("abs");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Mat33, "physics.common.math.P2Mat33", "") {
+    c.constructor<>()
+        .field("col1", &P2Mat33::col1)
+        .field("col2", &P2Mat33::col2)
+        .field("col3", &P2Mat33::col3)
+        .method<&P2Mat33::setVVV>("setVVV")
+        .method<&P2Mat33::copy>("copy")
+        .method<&P2Mat33::setM>("setM")
+        .method<&P2Mat33::addM>("addM")
+        .method<&P2Mat33::setIdentity>("setIdentity")
+        .method<&P2Mat33::setZero>("setZero")
+        .method<&P2Mat33::solve22>("solve22")
+        .method<&P2Mat33::solve33>("solve33");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Transform, "physics.common.math.P2Transform", "") {
+    c.constructor<>()
+        .field("position", &P2Transform::position)
+        .field("R", &P2Transform::R)
+        .method<&P2Transform::initialize>("initialize")
+        .method<&P2Transform::setIdentity>("setIdentity")
+        .method<&P2Transform::set>("set")
+        .method<&P2Transform::getAngle>("getAngle")
+        .method<&P2Transform::multiply>("multiply");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Sweep, "physics.common.math.P2Sweep", "") {
+    c.constructor<>()
+        .field("localCenter", &P2Sweep::localCenter)
+        .field("c0", &P2Sweep::c0)
+        .field("c", &P2Sweep::c)
+        .field("a0", &P2Sweep::a0)
+        .field("a", &P2Sweep::a)
+        .field("t0", &P2Sweep::t0)
+        .method<&P2Sweep::set>("set")
+        .method<&P2Sweep::copy>("copy")
+        .method<&P2Sweep::getTransform>("getTransform")
+        .method<&P2Sweep::advance>("advance");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Color, "physics.common.P2Color", "") {
+    c.constructor<>()
+        .field("_r", &P2Color::_r)
+        .field("_g", &P2Color::_g)
+        .field("_b", &P2Color::_b)
+        .method<&P2Color::set>("set")
+        .method<&P2Color::set_r>("set_r")
+        .method<&P2Color::set_g>("set_g")
+        .method<&P2Color::set_b>("set_b")
+        .method<&P2Color::get_color>("get_color")
+        .method<&P2Color::color>("color");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2AABB, "physics.collision.P2AABB", "") {
+    c.constructor<>()
+        .field("lowerBound", &P2AABB::lowerBound)
+        .field("upperBound", &P2AABB::upperBound)
+        .method<&P2AABB::isValid>("isValid")
+        .method<&P2AABB::getCenter>("getCenter")
+        .method<&P2AABB::getExtents>("getExtents")
+        .method<&P2AABB::contains>("contains")
+        .method<&P2AABB::rayCast>("rayCast")
+        .method<&P2AABB::testOverlap>("testOverlap")
+        .method<&P2AABB::combine>("combine");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2RayCastInput, "physics.collision.P2RayCastInput", "") {
+    c.constructor<>()
+        .field("p1", &P2RayCastInput::p1)
+        .field("p2", &P2RayCastInput::p2)
+        .field("maxFraction", &P2RayCastInput::maxFraction);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2RayCastOutput, "physics.collision.P2RayCastOutput", "") {
+    c.constructor<>().field("normal", &P2RayCastOutput::normal).field("fraction", &P2RayCastOutput::fraction);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2MassData, "physics.collision.shapes.P2MassData", "") {
+    c.constructor<>()
+        .field("mass", &P2MassData::mass)
+        .field("center", &P2MassData::center)
+        .field("I", &P2MassData::I);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Shape, "physics.collision.shapes.P2Shape", "") {
+    c.constructor<>()
+        .field("m_type", &P2Shape::m_type)
+        .field("m_radius", &P2Shape::m_radius)
+        .constant("e_unknownShape", P2Shape::e_unknownShape)
+        .constant("e_circleShape", P2Shape::e_circleShape)
+        .constant("e_polygonShape", P2Shape::e_polygonShape)
+        .constant("e_edgeShape", P2Shape::e_edgeShape)
+        .constant("e_shapeTypeCount", P2Shape::e_shapeTypeCount)
+        .method<&P2Shape::set>("set")
+        .method<&P2Shape::getType>("getType")
+        .method<&P2Shape::testPoint>("testPoint")
+        .method<&P2Shape::rayCast>("rayCast")
+        .method<&P2Shape::computeAABB>("computeAABB")
+        .method<&P2Shape::computeMass>("computeMass")
+        .method<&P2Shape::computeSubmergedArea>("computeSubmergedArea")
+        .staticMethod<&P2Shape::testOverlap>("testOverlap");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2CircleShape, "physics.collision.shapes.P2CircleShape",
+                        "physics.collision.shapes.P2Shape") {
+    c.constructor<>()
+        .field("m_p", &P2CircleShape::m_p)
+        .method<&P2CircleShape::set>("set")
+        .method<&P2CircleShape::testPoint>("testPoint")
+        .method<&P2CircleShape::rayCast>("rayCast")
+        .method<&P2CircleShape::computeAABB>("computeAABB")
+        .method<&P2CircleShape::computeMass>("computeMass")
+        .method<&P2CircleShape::computeSubmergedArea>("computeSubmergedArea")
+        .method<&P2CircleShape::getLocalPosition>("getLocalPosition")
+        .method<&P2CircleShape::setLocalPosition>("setLocalPosition")
+        .method<&P2CircleShape::getRadius>("getRadius")
+        .method<&P2CircleShape::setRadius>("setRadius");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape",
+                        "physics.collision.shapes.P2Shape") {
+    c.constructor<>()
+        .field("m_centroid", &P2PolygonShape::m_centroid)
+        .field("m_vertexCount", &P2PolygonShape::m_vertexCount)
+        .method<&P2PolygonShape::set>("set")
+        .method<&P2PolygonShape::testPoint>("testPoint")
+        .method<&P2PolygonShape::rayCast>("rayCast")
+        .method<&P2PolygonShape::computeAABB>("computeAABB")
+        .method<&P2PolygonShape::computeMass>("computeMass")
+        .method<&P2PolygonShape::computeSubmergedArea>("computeSubmergedArea")
+        .method<&P2PolygonShape::setAsBox>("setAsBox")
+        .method<&P2PolygonShape::setAsOrientedBox>("setAsOrientedBox")
+        .method<&P2PolygonShape::setAsEdge>("setAsEdge")
+        .method<&P2PolygonShape::getVertexCount>("getVertexCount")
+        .method<&P2PolygonShape::getSupport>("getSupport")
+        .method<&P2PolygonShape::getSupportVertex>("getSupportVertex")
+        .method<&P2PolygonShape::validate>("validate")
+        .method<&P2PolygonShape::reserve>("reserve")
+        .staticMethod<&P2PolygonShape::asBox>("asBox")
+        .staticMethod<&P2PolygonShape::asOrientedBox>("asOrientedBox")
+        .staticMethod<&P2PolygonShape::asEdge>("asEdge");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
+                        "physics.collision.shapes.P2Shape") {
+    c.constructor<P2Vec2, P2Vec2>()
+        .field("s_supportVec", &P2EdgeShape::s_supportVec)
+        .field("m_v1", &P2EdgeShape::m_v1)
+        .field("m_v2", &P2EdgeShape::m_v2)
+        .field("m_v0", &P2EdgeShape::m_v0)
+        .field("m_v3", &P2EdgeShape::m_v3)
+        .field("m_hasVertex0", &P2EdgeShape::m_hasVertex0)
+        .field("m_hasVertex3", &P2EdgeShape::m_hasVertex3)
+        .field("m_coreV1", &P2EdgeShape::m_coreV1)
+        .field("m_coreV2", &P2EdgeShape::m_coreV2)
+        .field("m_length", &P2EdgeShape::m_length)
+        .field("m_normal", &P2EdgeShape::m_normal)
+        .field("m_direction", &P2EdgeShape::m_direction)
+        .field("m_cornerDir1", &P2EdgeShape::m_cornerDir1)
+        .field("m_cornerDir2", &P2EdgeShape::m_cornerDir2)
+        .field("m_cornerConvex1", &P2EdgeShape::m_cornerConvex1)
+        .field("m_cornerConvex2", &P2EdgeShape::m_cornerConvex2)
+        .field("m_nextEdge", &P2EdgeShape::m_nextEdge)
+        .field("m_prevEdge", &P2EdgeShape::m_prevEdge)
+        .method<&P2EdgeShape::rayCast>("rayCast")
+        .method<&P2EdgeShape::computeAABB>("computeAABB")
+        .method<&P2EdgeShape::computeMass>("computeMass")
+        .method<&P2EdgeShape::computeSubmergedArea>("computeSubmergedArea")
+        .method<&P2EdgeShape::getLength>("getLength")
+        .method<&P2EdgeShape::getVertex1>("getVertex1")
+        .method<&P2EdgeShape::getVertex2>("getVertex2")
+        .method<&P2EdgeShape::getCoreVertex1>("getCoreVertex1")
+        .method<&P2EdgeShape::getCoreVertex2>("getCoreVertex2")
+        .method<&P2EdgeShape::getNormalVector>("getNormalVector")
+        .method<&P2EdgeShape::getDirectionVector>("getDirectionVector")
+        .method<&P2EdgeShape::getCorner1Vector>("getCorner1Vector")
+        .method<&P2EdgeShape::getCorner2Vector>("getCorner2Vector")
+        .method<&P2EdgeShape::corner1IsConvex>("corner1IsConvex")
+        .method<&P2EdgeShape::corner2IsConvex>("corner2IsConvex")
+        .method<&P2EdgeShape::getFirstVertex>("getFirstVertex")
+        .method<&P2EdgeShape::getNextEdge>("getNextEdge")
+        .method<&P2EdgeShape::getPrevEdge>("getPrevEdge")
+        .method<&P2EdgeShape::support>("support")
+        .method<&P2EdgeShape::setPrevEdge>("setPrevEdge")
+        .method<&P2EdgeShape::setNextEdge>("setNextEdge");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
+    c.field("m_aabb", &P2World::m_aabb)
+        .field("m_flags", &P2World::m_flags)
+        .field("m_bodyList", &P2World::m_bodyList)
+        .field("m_jointList", &P2World::m_jointList)
+        .field("m_bodyCount", &P2World::m_bodyCount)
+        .field("m_contactCount", &P2World::m_contactCount)
+        .field("m_jointCount", &P2World::m_jointCount)
+        .field("m_controllerCount", &P2World::m_controllerCount)
+        .field("m_gravity", &P2World::m_gravity)
+        .field("m_allowSleep", &P2World::m_allowSleep)
+        .field("m_groundBody", &P2World::m_groundBody)
+        .field("m_debugDraw", &P2World::m_debugDraw)
+        .field("m_inv_dt0", &P2World::m_inv_dt0)
+        .staticField("m_warmStarting", &P2World::m_warmStarting)
+        .staticField("m_continuousPhysics", &P2World::m_continuousPhysics)
+        .constant("e_newFixture", P2World::e_newFixture)
+        .constant("e_locked", P2World::e_locked)
+        .staticMethod<&P2World::resetStatics>("resetStatics")
+        .method<&P2World::setDebugDraw>("setDebugDraw")
+        .method<&P2World::validate>("validate")
+        .method<&P2World::getProxyCount>("getProxyCount")
+        .method<&P2World::createBody>("createBody")
+        .method<&P2World::destroyBody>("destroyBody")
+        .method<&P2World::createJoint>("createJoint")
+        .method<&P2World::destroyJoint>("destroyJoint")
+        .method<&P2World::setWarmStarting>("setWarmStarting")
+        .method<&P2World::setContinuousPhysics>("setContinuousPhysics")
+        .method<&P2World::getBodyCount>("getBodyCount")
+        .method<&P2World::getJointCount>("getJointCount")
+        .method<&P2World::getContactCount>("getContactCount")
+        .method<&P2World::getGravity>("getGravity")
+        .method<&P2World::getGroundBody>("getGroundBody")
+        .method<&P2World::step>("step")
+        .method<&P2World::clearForces>("clearForces")
+        .method<&P2World::drawDebugData>("drawDebugData")
+        .method<&P2World::rayCastOne>("rayCastOne")
+        .method<&P2World::getBodyList>("getBodyList")
+        .method<&P2World::getJointList>("getJointList")
+        .method<&P2World::isLocked>("isLocked")
+        .method<&P2World::solve>("solve")
+        .method<&P2World::solveTOI>("solveTOI")
+        .method<&P2World::drawJoint>("drawJoint")
+        .method<&P2World::drawShape>("drawShape")
+        .method<&P2World::setScreenBounds>("setScreenBounds")
+        .method<&P2World::getScreenBounds>("getScreenBounds");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
+    c.field("m_flags", &P2Body::m_flags)
+        .field("m_type", &P2Body::m_type)
+        .field("m_islandIndex", &P2Body::m_islandIndex)
+        .field("m_xf", &P2Body::m_xf)
+        .field("m_sweep", &P2Body::m_sweep)
+        .field("m_linearVelocity", &P2Body::m_linearVelocity)
+        .field("m_angularVelocity", &P2Body::m_angularVelocity)
+        .field("m_force", &P2Body::m_force)
+        .field("m_torque", &P2Body::m_torque)
+        .field("m_world", &P2Body::m_world)
+        .field("m_prev", &P2Body::m_prev)
+        .field("m_next", &P2Body::m_next)
+        .field("m_fixtureList", &P2Body::m_fixtureList)
+        .field("m_fixtureCount", &P2Body::m_fixtureCount)
+        .field("m_controllerCount", &P2Body::m_controllerCount)
+        .field("m_jointList", &P2Body::m_jointList)
+        .field("m_mass", &P2Body::m_mass)
+        .field("m_invMass", &P2Body::m_invMass)
+        .field("m_I", &P2Body::m_I)
+        .field("m_invI", &P2Body::m_invI)
+        .field("m_inertiaScale", &P2Body::m_inertiaScale)
+        .field("m_linearDamping", &P2Body::m_linearDamping)
+        .field("m_angularDamping", &P2Body::m_angularDamping)
+        .field("m_sleepTime", &P2Body::m_sleepTime)
+        .field("groupID", &P2Body::groupID)
+        .field("origin", &P2Body::origin)
+        .field("size", &P2Body::size)
+        .constant("e_islandFlag", P2Body::e_islandFlag)
+        .constant("e_awakeFlag", P2Body::e_awakeFlag)
+        .constant("e_allowSleepFlag", P2Body::e_allowSleepFlag)
+        .constant("e_bulletFlag", P2Body::e_bulletFlag)
+        .constant("e_fixedRotationFlag", P2Body::e_fixedRotationFlag)
+        .constant("e_activeFlag", P2Body::e_activeFlag)
+        .constant("e_ignoreGravityFlag", P2Body::e_ignoreGravityFlag)
+        .constant("e_alwaysActiveFlag", P2Body::e_alwaysActiveFlag)
+        .constant("e_pausedFlag", P2Body::e_pausedFlag)
+        .constant("p2_staticBody", P2Body::p2_staticBody)
+        .constant("p2_kinematicBody", P2Body::p2_kinematicBody)
+        .constant("p2_dynamicBody", P2Body::p2_dynamicBody)
+        .method<&P2Body::createFixture>("createFixture")
+        .method<&P2Body::createFixture2>("createFixture2")
+        .method<&P2Body::DestroyFixture>("DestroyFixture")
+        .method<&P2Body::setPositionAndAngle>("setPositionAndAngle")
+        .method<&P2Body::setPositionFast>("setPositionFast")
+        .method<&P2Body::setTransform>("setTransform")
+        .method<&P2Body::getTransform>("getTransform")
+        .method<&P2Body::getPosition>("getPosition")
+        .method<&P2Body::setPosition>("setPosition")
+        .method<&P2Body::getAngle>("getAngle")
+        .method<&P2Body::setAngle>("setAngle")
+        .method<&P2Body::getWorldCenter>("getWorldCenter")
+        .method<&P2Body::getLocalCenter>("getLocalCenter")
+        .method<&P2Body::setLinearVelocity>("setLinearVelocity")
+        .method<&P2Body::getLinearVelocity>("getLinearVelocity")
+        .method<&P2Body::setAngularVelocity>("setAngularVelocity")
+        .method<&P2Body::getAngularVelocity>("getAngularVelocity")
+        .method<&P2Body::getDefinition>("getDefinition")
+        .method<&P2Body::applyForce>("applyForce")
+        .method<&P2Body::applyTorque>("applyTorque")
+        .method<&P2Body::applyImpulse>("applyImpulse")
+        .method<&P2Body::merge>("merge")
+        .method<&P2Body::getMass>("getMass")
+        .method<&P2Body::getInertia>("getInertia")
+        .method<&P2Body::getMassData>("getMassData")
+        .method<&P2Body::setMassData>("setMassData")
+        .method<&P2Body::resetMassData>("resetMassData")
+        .method<&P2Body::getWorldPoint>("getWorldPoint")
+        .method<&P2Body::getWorldVector>("getWorldVector")
+        .method<&P2Body::getLocalPoint>("getLocalPoint")
+        .method<&P2Body::getLocalVector>("getLocalVector")
+        .method<&P2Body::getLinearVelocityFromWorldPoint>("getLinearVelocityFromWorldPoint")
+        .method<&P2Body::getLinearVelocityFromLocalPoint>("getLinearVelocityFromLocalPoint")
+        .method<&P2Body::getLinearDamping>("getLinearDamping")
+        .method<&P2Body::setLinearDamping>("setLinearDamping")
+        .method<&P2Body::getAngularDamping>("getAngularDamping")
+        .method<&P2Body::setAngularDamping>("setAngularDamping")
+        .method<&P2Body::setType>("setType")
+        .method<&P2Body::getType>("getType")
+        .method<&P2Body::setBullet>("setBullet")
+        .method<&P2Body::isBullet>("isBullet")
+        .method<&P2Body::setSleepingAllowed>("setSleepingAllowed")
+        .method<&P2Body::setAwake>("setAwake")
+        .method<&P2Body::isAwake>("isAwake")
+        .method<&P2Body::setFixedRotation>("setFixedRotation")
+        .method<&P2Body::isFixedRotation>("isFixedRotation")
+        .method<&P2Body::setActive>("setActive")
+        .method<&P2Body::isActive>("isActive")
+        .method<&P2Body::isSleepingAllowed>("isSleepingAllowed")
+        .method<&P2Body::getFixtureList>("getFixtureList")
+        .method<&P2Body::getJointList>("getJointList")
+        .method<&P2Body::getNext>("getNext")
+        .method<&P2Body::getWorld>("getWorld")
+        .method<&P2Body::setFriction>("setFriction")
+        .method<&P2Body::setBounciness>("setBounciness")
+        .method<&P2Body::setPaused>("setPaused")
+        .method<&P2Body::isPaused>("isPaused")
+        .method<&P2Body::setIgnoreGravity>("setIgnoreGravity")
+        .method<&P2Body::isIgnoringGravity>("isIgnoringGravity")
+        .method<&P2Body::setAlwaysActive>("setAlwaysActive")
+        .method<&P2Body::isAlwaysActive>("isAlwaysActive")
+        .method<&P2Body::synchronizeFixtures>("synchronizeFixtures")
+        .method<&P2Body::rememberStartRotation>("rememberStartRotation")
+        .method<&P2Body::synchronizeTransform>("synchronizeTransform")
+        .method<&P2Body::markTransformStale>("markTransformStale")
+        .method<&P2Body::synchronizeTransformIfStale>("synchronizeTransformIfStale")
+        .method<&P2Body::shouldCollide>("shouldCollide")
+        .method<&P2Body::advance>("advance")
+        .method<&P2Body::isDestroyed>("isDestroyed")
+        .staticMethod<&P2Body::connectEdges>("connectEdges");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
+    c.constructor<>()
+        .field("type", &P2BodyDef::type)
+        .field("position", &P2BodyDef::position)
+        .field("angle", &P2BodyDef::angle)
+        .field("linearVelocity", &P2BodyDef::linearVelocity)
+        .field("angularVelocity", &P2BodyDef::angularVelocity)
+        .field("linearDamping", &P2BodyDef::linearDamping)
+        .field("angularDamping", &P2BodyDef::angularDamping)
+        .field("allowSleep", &P2BodyDef::allowSleep)
+        .field("awake", &P2BodyDef::awake)
+        .field("fixedRotation", &P2BodyDef::fixedRotation)
+        .field("bullet", &P2BodyDef::bullet)
+        .field("active", &P2BodyDef::active)
+        .field("inertiaScale", &P2BodyDef::inertiaScale)
+        .field("groupID", &P2BodyDef::groupID)
+        .field("ignoreGravity", &P2BodyDef::ignoreGravity)
+        .field("friction", &P2BodyDef::friction)
+        .field("bounciness", &P2BodyDef::bounciness)
+        .field("mass", &P2BodyDef::mass)
+        .field("aMass", &P2BodyDef::aMass);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
+    c.field("m_aabb", &P2Fixture::m_aabb)
+        .field("m_density", &P2Fixture::m_density)
+        .field("m_next", &P2Fixture::m_next)
+        .field("m_body", &P2Fixture::m_body)
+        .field("m_friction", &P2Fixture::m_friction)
+        .field("m_restitution", &P2Fixture::m_restitution)
+        .field("m_filter", &P2Fixture::m_filter)
+        .field("m_isSensor", &P2Fixture::m_isSensor)
+        .field("groupID", &P2Fixture::groupID)
+        .field("m_endBox", &P2Fixture::m_endBox)
+        .field("m_endTransform", &P2Fixture::m_endTransform)
+        .field("m_hasEndBox", &P2Fixture::m_hasEndBox)
+        .method<&P2Fixture::getType>("getType")
+        .method<&P2Fixture::getShape>("getShape")
+        .method<&P2Fixture::setSensor>("setSensor")
+        .method<&P2Fixture::isSensor>("isSensor")
+        .method<&P2Fixture::setFilterData>("setFilterData")
+        .method<&P2Fixture::getFilterData>("getFilterData")
+        .method<&P2Fixture::getBody>("getBody")
+        .method<&P2Fixture::getNext>("getNext")
+        .method<&P2Fixture::testPoint>("testPoint")
+        .method<&P2Fixture::rayCast>("rayCast")
+        .method<&P2Fixture::setDensity>("setDensity")
+        .method<&P2Fixture::getDensity>("getDensity")
+        .method<&P2Fixture::getFriction>("getFriction")
+        .method<&P2Fixture::setFriction>("setFriction")
+        .method<&P2Fixture::getRestitution>("getRestitution")
+        .method<&P2Fixture::setRestitution>("setRestitution")
+        .method<&P2Fixture::getAABB>("getAABB")
+        .method<&P2Fixture::create>("create")
+        .method<&P2Fixture::destroy>("destroy");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2FixtureDef, "physics.dynamics.P2FixtureDef", "") {
+    c.constructor<>()
+        .field("shape", &P2FixtureDef::shape)
+        .field("friction", &P2FixtureDef::friction)
+        .field("restitution", &P2FixtureDef::restitution)
+        .field("density", &P2FixtureDef::density)
+        .field("isSensor", &P2FixtureDef::isSensor)
+        .field("filter", &P2FixtureDef::filter)
+        .field("groupID", &P2FixtureDef::groupID);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2FilterData, "physics.dynamics.P2FilterData", "") {
+    c.constructor<>()
+        .field("categoryBits", &P2FilterData::categoryBits)
+        .field("maskBits", &P2FilterData::maskBits)
+        .field("groupIndex", &P2FilterData::groupIndex)
+        .method<&P2FilterData::copy>("copy");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2TimeStep, "physics.dynamics.P2TimeStep", "") {
+    c.constructor<>()
+        .field("dt", &P2TimeStep::dt)
+        .field("inv_dt", &P2TimeStep::inv_dt)
+        .field("dtRatio", &P2TimeStep::dtRatio)
+        .field("velocityIterations", &P2TimeStep::velocityIterations)
+        .field("positionIterations", &P2TimeStep::positionIterations)
+        .field("warmStarting", &P2TimeStep::warmStarting)
+        .method<&P2TimeStep::set>("set");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DebugDraw, "physics.dynamics.P2DebugDraw", "") {
+    c.constructor<>()
+        .field("m_drawFlags", &P2DebugDraw::m_drawFlags)
+        .field("m_drawScale", &P2DebugDraw::m_drawScale)
+        .field("m_lineThickness", &P2DebugDraw::m_lineThickness)
+        .field("m_alpha", &P2DebugDraw::m_alpha)
+        .field("m_fillAlpha", &P2DebugDraw::m_fillAlpha)
+        .field("m_xformScale", &P2DebugDraw::m_xformScale)
+        .constant("e_shapeBit", P2DebugDraw::e_shapeBit)
+        .constant("e_jointBit", P2DebugDraw::e_jointBit)
+        .constant("e_aabbBit", P2DebugDraw::e_aabbBit)
+        .constant("e_pairBit", P2DebugDraw::e_pairBit)
+        .constant("e_centerOfMassBit", P2DebugDraw::e_centerOfMassBit)
+        .constant("e_controllerBit", P2DebugDraw::e_controllerBit)
+        .method<&P2DebugDraw::setFlags>("setFlags")
+        .method<&P2DebugDraw::getFlags>("getFlags")
+        .method<&P2DebugDraw::appendFlags>("appendFlags")
+        .method<&P2DebugDraw::clearFlags>("clearFlags")
+        .method<&P2DebugDraw::setDrawScale>("setDrawScale")
+        .method<&P2DebugDraw::getDrawScale>("getDrawScale")
+        .method<&P2DebugDraw::setLineThickness>("setLineThickness")
+        .method<&P2DebugDraw::getLineThickness>("getLineThickness")
+        .method<&P2DebugDraw::setAlpha>("setAlpha")
+        .method<&P2DebugDraw::getAlpha>("getAlpha")
+        .method<&P2DebugDraw::setFillAlpha>("setFillAlpha")
+        .method<&P2DebugDraw::getFillAlpha>("getFillAlpha")
+        .method<&P2DebugDraw::setXFormScale>("setXFormScale")
+        .method<&P2DebugDraw::getXFormScale>("getXFormScale")
+        .method<&P2DebugDraw::drawCircle>("drawCircle")
+        .method<&P2DebugDraw::drawSolidCircle>("drawSolidCircle")
+        .method<&P2DebugDraw::drawSegment>("drawSegment")
+        .method<&P2DebugDraw::drawTransform>("drawTransform");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
+    c.field("m_type", &P2Joint::m_type)
+        .field("m_prev", &P2Joint::m_prev)
+        .field("m_next", &P2Joint::m_next)
+        .field("m_edgeA", &P2Joint::m_edgeA)
+        .field("m_edgeB", &P2Joint::m_edgeB)
+        .field("m_bodyA", &P2Joint::m_bodyA)
+        .field("m_bodyB", &P2Joint::m_bodyB)
+        .field("m_islandFlag", &P2Joint::m_islandFlag)
+        .field("m_collideConnected", &P2Joint::m_collideConnected)
+        .field("ID", &P2Joint::ID)
+        .constant("e_unknownJoint", P2Joint::e_unknownJoint)
+        .constant("e_revoluteJoint", P2Joint::e_revoluteJoint)
+        .constant("e_prismaticJoint", P2Joint::e_prismaticJoint)
+        .constant("e_distanceJoint", P2Joint::e_distanceJoint)
+        .constant("e_pulleyJoint", P2Joint::e_pulleyJoint)
+        .constant("e_mouseJoint", P2Joint::e_mouseJoint)
+        .constant("e_gearJoint", P2Joint::e_gearJoint)
+        .constant("e_lineJoint", P2Joint::e_lineJoint)
+        .constant("e_weldJoint", P2Joint::e_weldJoint)
+        .constant("e_frictionJoint", P2Joint::e_frictionJoint)
+        .constant("e_inactiveLimit", P2Joint::e_inactiveLimit)
+        .constant("e_atLowerLimit", P2Joint::e_atLowerLimit)
+        .constant("e_atUpperLimit", P2Joint::e_atUpperLimit)
+        .constant("e_equalLimits", P2Joint::e_equalLimits)
+        .staticMethod<&P2Joint::destroy>("destroy")
+        .method<&P2Joint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2Joint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2Joint::finalizeVelocityConstraints>("finalizeVelocityConstraints")
+        .method<&P2Joint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2Joint::getAnchorA>("getAnchorA")
+        .method<&P2Joint::getAnchorB>("getAnchorB")
+        .method<&P2Joint::getReactionForce>("getReactionForce")
+        .method<&P2Joint::getReactionTorque>("getReactionTorque")
+        .method<&P2Joint::getGroundAnchorA>("getGroundAnchorA")
+        .method<&P2Joint::getGroundAnchorB>("getGroundAnchorB")
+        .method<&P2Joint::getBodyA>("getBodyA")
+        .method<&P2Joint::getBodyB>("getBodyB")
+        .method<&P2Joint::getType>("getType")
+        .method<&P2Joint::getNext>("getNext")
+        .method<&P2Joint::isActive>("isActive")
+        .method<&P2Joint::isDestroyed>("isDestroyed");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
+    c.constructor<>()
+        .field("type", &P2JointDef::type)
+        .field("bodyA", &P2JointDef::bodyA)
+        .field("bodyB", &P2JointDef::bodyB)
+        .field("collideConnected", &P2JointDef::collideConnected)
+        .field("ID", &P2JointDef::ID)
+        .field("actor1", &P2JointDef::actor1)
+        .field("actor2", &P2JointDef::actor2)
+        .constant("CENTER", P2JointDef::CENTER);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2JointEdge, "physics.dynamics.joints.P2JointEdge", "") {
+    c.field("other", &P2JointEdge::other)
+        .field("joint", &P2JointEdge::joint)
+        .field("prev", &P2JointEdge::prev)
+        .field("next", &P2JointEdge::next);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Jacobian, "physics.dynamics.joints.P2Jacobian", "") {
+    c.constructor<>()
+        .field("linearA", &P2Jacobian::linearA)
+        .field("angularA", &P2Jacobian::angularA)
+        .field("linearB", &P2Jacobian::linearB)
+        .field("angularB", &P2Jacobian::angularB)
+        .method<&P2Jacobian::setZero>("setZero")
+        .method<&P2Jacobian::set>("set")
+        .method<&P2Jacobian::compute>("compute");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DistanceJoint, "physics.dynamics.joints.P2DistanceJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_localAnchor1", &P2DistanceJoint::m_localAnchor1)
+        .field("m_localAnchor2", &P2DistanceJoint::m_localAnchor2)
+        .field("m_u", &P2DistanceJoint::m_u)
+        .field("m_frequencyHz", &P2DistanceJoint::m_frequencyHz)
+        .field("m_dampingRatio", &P2DistanceJoint::m_dampingRatio)
+        .field("m_gamma", &P2DistanceJoint::m_gamma)
+        .field("m_bias", &P2DistanceJoint::m_bias)
+        .field("m_impulse", &P2DistanceJoint::m_impulse)
+        .field("m_mass", &P2DistanceJoint::m_mass)
+        .field("m_length", &P2DistanceJoint::m_length)
+        .method<&P2DistanceJoint::getAnchorA>("getAnchorA")
+        .method<&P2DistanceJoint::getAnchorB>("getAnchorB")
+        .method<&P2DistanceJoint::getReactionForce>("getReactionForce")
+        .method<&P2DistanceJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2DistanceJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2DistanceJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2DistanceJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2DistanceJoint::getLength>("getLength")
+        .method<&P2DistanceJoint::setLength>("setLength")
+        .method<&P2DistanceJoint::getFrequency>("getFrequency")
+        .method<&P2DistanceJoint::setFrequency>("setFrequency")
+        .method<&P2DistanceJoint::getDampingRatio>("getDampingRatio")
+        .method<&P2DistanceJoint::setDampingRatio>("setDampingRatio");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("localAnchorA", &P2DistanceJointDef::localAnchorA)
+        .field("localAnchorB", &P2DistanceJointDef::localAnchorB)
+        .field("length", &P2DistanceJointDef::length)
+        .field("frequencyHz", &P2DistanceJointDef::frequencyHz)
+        .field("dampingRatio", &P2DistanceJointDef::dampingRatio)
+        .method<&P2DistanceJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_localAnchor1", &P2RevoluteJoint::m_localAnchor1)
+        .field("m_localAnchor2", &P2RevoluteJoint::m_localAnchor2)
+        .field("m_impulse", &P2RevoluteJoint::m_impulse)
+        .field("m_motorImpulse", &P2RevoluteJoint::m_motorImpulse)
+        .field("m_mass", &P2RevoluteJoint::m_mass)
+        .field("m_motorMass", &P2RevoluteJoint::m_motorMass)
+        .field("m_enableMotor", &P2RevoluteJoint::m_enableMotor)
+        .field("m_maxMotorTorque", &P2RevoluteJoint::m_maxMotorTorque)
+        .field("m_motorSpeed", &P2RevoluteJoint::m_motorSpeed)
+        .field("m_enableLimit", &P2RevoluteJoint::m_enableLimit)
+        .field("m_referenceAngle", &P2RevoluteJoint::m_referenceAngle)
+        .field("m_lowerAngle", &P2RevoluteJoint::m_lowerAngle)
+        .field("m_upperAngle", &P2RevoluteJoint::m_upperAngle)
+        .field("m_limitState", &P2RevoluteJoint::m_limitState)
+        .field("m_rA", &P2RevoluteJoint::m_rA)
+        .field("m_rB", &P2RevoluteJoint::m_rB)
+        .method<&P2RevoluteJoint::getAnchorA>("getAnchorA")
+        .method<&P2RevoluteJoint::getAnchorB>("getAnchorB")
+        .method<&P2RevoluteJoint::getReactionForce>("getReactionForce")
+        .method<&P2RevoluteJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2RevoluteJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2RevoluteJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2RevoluteJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2RevoluteJoint::getJointAngle>("getJointAngle")
+        .method<&P2RevoluteJoint::getJointSpeed>("getJointSpeed")
+        .method<&P2RevoluteJoint::isLimitEnabled>("isLimitEnabled")
+        .method<&P2RevoluteJoint::enableLimit>("enableLimit")
+        .method<&P2RevoluteJoint::getLowerLimit>("getLowerLimit")
+        .method<&P2RevoluteJoint::getUpperLimit>("getUpperLimit")
+        .method<&P2RevoluteJoint::setLimits>("setLimits")
+        .method<&P2RevoluteJoint::isMotorEnabled>("isMotorEnabled")
+        .method<&P2RevoluteJoint::enableMotor>("enableMotor")
+        .method<&P2RevoluteJoint::setMotorSpeed>("setMotorSpeed")
+        .method<&P2RevoluteJoint::getMotorSpeed>("getMotorSpeed")
+        .method<&P2RevoluteJoint::setMaxMotorTorque>("setMaxMotorTorque")
+        .method<&P2RevoluteJoint::getMotorTorque>("getMotorTorque");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("localAnchorA", &P2RevoluteJointDef::localAnchorA)
+        .field("localAnchorB", &P2RevoluteJointDef::localAnchorB)
+        .field("referenceAngle", &P2RevoluteJointDef::referenceAngle)
+        .field("enableLimit", &P2RevoluteJointDef::enableLimit)
+        .field("lowerAngle", &P2RevoluteJointDef::lowerAngle)
+        .field("upperAngle", &P2RevoluteJointDef::upperAngle)
+        .field("enableMotor", &P2RevoluteJointDef::enableMotor)
+        .field("motorSpeed", &P2RevoluteJointDef::motorSpeed)
+        .field("maxMotorTorque", &P2RevoluteJointDef::maxMotorTorque)
+        .method<&P2RevoluteJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PrismaticJoint, "physics.dynamics.joints.P2PrismaticJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    describeAxisJoint(c);
+    c.field("m_refAngle", &P2PrismaticJoint::m_refAngle)
+        .field("m_K", &P2PrismaticJoint::m_K)
+        .field("m_impulse", &P2PrismaticJoint::m_impulse)
+        .method<&P2PrismaticJoint::getReactionForce>("getReactionForce")
+        .method<&P2PrismaticJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2PrismaticJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2PrismaticJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2PrismaticJoint::solvePositionConstraints>("solvePositionConstraints");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PrismaticJointDef, "physics.dynamics.joints.P2PrismaticJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("localAnchorA", &P2PrismaticJointDef::localAnchorA)
+        .field("localAnchorB", &P2PrismaticJointDef::localAnchorB)
+        .field("localAxisA", &P2PrismaticJointDef::localAxisA)
+        .field("referenceAngle", &P2PrismaticJointDef::referenceAngle)
+        .field("enableLimit", &P2PrismaticJointDef::enableLimit)
+        .field("lowerTranslation", &P2PrismaticJointDef::lowerTranslation)
+        .field("upperTranslation", &P2PrismaticJointDef::upperTranslation)
+        .field("enableMotor", &P2PrismaticJointDef::enableMotor)
+        .field("maxMotorForce", &P2PrismaticJointDef::maxMotorForce)
+        .field("motorSpeed", &P2PrismaticJointDef::motorSpeed)
+        .method<&P2PrismaticJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    describeAxisJoint(c);
+    c.field("m_K", &P2LineJoint::m_K)
+        .field("m_impulse", &P2LineJoint::m_impulse)
+        .method<&P2LineJoint::getReactionForce>("getReactionForce")
+        .method<&P2LineJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2LineJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2LineJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2LineJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2LineJoint::getMaxMotorForce>("getMaxMotorForce");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("localAnchorA", &P2LineJointDef::localAnchorA)
+        .field("localAnchorB", &P2LineJointDef::localAnchorB)
+        .field("localAxisA", &P2LineJointDef::localAxisA)
+        .field("enableLimit", &P2LineJointDef::enableLimit)
+        .field("lowerTranslation", &P2LineJointDef::lowerTranslation)
+        .field("upperTranslation", &P2LineJointDef::upperTranslation)
+        .field("enableMotor", &P2LineJointDef::enableMotor)
+        .field("maxMotorForce", &P2LineJointDef::maxMotorForce)
+        .field("motorSpeed", &P2LineJointDef::motorSpeed)
+        .method<&P2LineJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2WeldJoint, "physics.dynamics.joints.P2WeldJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_localAnchorA", &P2WeldJoint::m_localAnchorA)
+        .field("m_localAnchorB", &P2WeldJoint::m_localAnchorB)
+        .field("m_referenceAngle", &P2WeldJoint::m_referenceAngle)
+        .field("m_impulse", &P2WeldJoint::m_impulse)
+        .field("m_mass", &P2WeldJoint::m_mass)
+        .method<&P2WeldJoint::getAnchorA>("getAnchorA")
+        .method<&P2WeldJoint::getAnchorB>("getAnchorB")
+        .method<&P2WeldJoint::getReactionForce>("getReactionForce")
+        .method<&P2WeldJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2WeldJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2WeldJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2WeldJoint::solvePositionConstraints>("solvePositionConstraints");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2WeldJointDef, "physics.dynamics.joints.P2WeldJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("localAnchorA", &P2WeldJointDef::localAnchorA)
+        .field("localAnchorB", &P2WeldJointDef::localAnchorB)
+        .field("referenceAngle", &P2WeldJointDef::referenceAngle)
+        .method<&P2WeldJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2FrictionJoint, "physics.dynamics.joints.P2FrictionJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_localAnchorA", &P2FrictionJoint::m_localAnchorA)
+        .field("m_localAnchorB", &P2FrictionJoint::m_localAnchorB)
+        .field("m_linearMass", &P2FrictionJoint::m_linearMass)
+        .field("m_angularMass", &P2FrictionJoint::m_angularMass)
+        .field("m_linearImpulse", &P2FrictionJoint::m_linearImpulse)
+        .field("m_angularImpulse", &P2FrictionJoint::m_angularImpulse)
+        .field("m_maxForce", &P2FrictionJoint::m_maxForce)
+        .field("m_maxTorque", &P2FrictionJoint::m_maxTorque)
+        .method<&P2FrictionJoint::getAnchorA>("getAnchorA")
+        .method<&P2FrictionJoint::getAnchorB>("getAnchorB")
+        .method<&P2FrictionJoint::getReactionForce>("getReactionForce")
+        .method<&P2FrictionJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2FrictionJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2FrictionJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2FrictionJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2FrictionJoint::setMaxForce>("setMaxForce")
+        .method<&P2FrictionJoint::getMaxForce>("getMaxForce")
+        .method<&P2FrictionJoint::setMaxTorque>("setMaxTorque")
+        .method<&P2FrictionJoint::getMaxTorque>("getMaxTorque");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2FrictionJointDef, "physics.dynamics.joints.P2FrictionJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("localAnchorA", &P2FrictionJointDef::localAnchorA)
+        .field("localAnchorB", &P2FrictionJointDef::localAnchorB)
+        .field("maxForce", &P2FrictionJointDef::maxForce)
+        .field("maxTorque", &P2FrictionJointDef::maxTorque)
+        .method<&P2FrictionJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PulleyJoint, "physics.dynamics.joints.P2PulleyJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_ground", &P2PulleyJoint::m_ground)
+        .field("m_groundAnchor1", &P2PulleyJoint::m_groundAnchor1)
+        .field("m_groundAnchor2", &P2PulleyJoint::m_groundAnchor2)
+        .field("m_localAnchor1", &P2PulleyJoint::m_localAnchor1)
+        .field("m_localAnchor2", &P2PulleyJoint::m_localAnchor2)
+        .field("m_u1", &P2PulleyJoint::m_u1)
+        .field("m_u2", &P2PulleyJoint::m_u2)
+        .field("m_constant", &P2PulleyJoint::m_constant)
+        .field("m_ratio", &P2PulleyJoint::m_ratio)
+        .field("m_maxLength1", &P2PulleyJoint::m_maxLength1)
+        .field("m_maxLength2", &P2PulleyJoint::m_maxLength2)
+        .field("m_pulleyMass", &P2PulleyJoint::m_pulleyMass)
+        .field("m_limitMass1", &P2PulleyJoint::m_limitMass1)
+        .field("m_limitMass2", &P2PulleyJoint::m_limitMass2)
+        .field("m_impulse", &P2PulleyJoint::m_impulse)
+        .field("m_limitImpulse1", &P2PulleyJoint::m_limitImpulse1)
+        .field("m_limitImpulse2", &P2PulleyJoint::m_limitImpulse2)
+        .field("m_state", &P2PulleyJoint::m_state)
+        .field("m_limitState1", &P2PulleyJoint::m_limitState1)
+        .field("m_limitState2", &P2PulleyJoint::m_limitState2)
+        .staticField("p2_minPulleyLength", &P2PulleyJoint::p2_minPulleyLength)
+        .method<&P2PulleyJoint::getAnchorA>("getAnchorA")
+        .method<&P2PulleyJoint::getAnchorB>("getAnchorB")
+        .method<&P2PulleyJoint::getReactionForce>("getReactionForce")
+        .method<&P2PulleyJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2PulleyJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2PulleyJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2PulleyJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2PulleyJoint::getGroundAnchorA>("getGroundAnchorA")
+        .method<&P2PulleyJoint::getGroundAnchorB>("getGroundAnchorB")
+        .method<&P2PulleyJoint::getLength1>("getLength1")
+        .method<&P2PulleyJoint::getLength2>("getLength2")
+        .method<&P2PulleyJoint::getRatio>("getRatio");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PulleyJointDef, "physics.dynamics.joints.P2PulleyJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("groundAnchorA", &P2PulleyJointDef::groundAnchorA)
+        .field("groundAnchorB", &P2PulleyJointDef::groundAnchorB)
+        .field("localAnchorA", &P2PulleyJointDef::localAnchorA)
+        .field("localAnchorB", &P2PulleyJointDef::localAnchorB)
+        .field("lengthA", &P2PulleyJointDef::lengthA)
+        .field("maxLengthA", &P2PulleyJointDef::maxLengthA)
+        .field("lengthB", &P2PulleyJointDef::lengthB)
+        .field("maxLengthB", &P2PulleyJointDef::maxLengthB)
+        .field("ratio", &P2PulleyJointDef::ratio)
+        .method<&P2PulleyJointDef::initialize>("initialize");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_ground1", &P2GearJoint::m_ground1)
+        .field("m_ground2", &P2GearJoint::m_ground2)
+        .field("m_revolute1", &P2GearJoint::m_revolute1)
+        .field("m_prismatic1", &P2GearJoint::m_prismatic1)
+        .field("m_revolute2", &P2GearJoint::m_revolute2)
+        .field("m_prismatic2", &P2GearJoint::m_prismatic2)
+        .field("m_groundAnchor1", &P2GearJoint::m_groundAnchor1)
+        .field("m_groundAnchor2", &P2GearJoint::m_groundAnchor2)
+        .field("m_localAnchor1", &P2GearJoint::m_localAnchor1)
+        .field("m_localAnchor2", &P2GearJoint::m_localAnchor2)
+        .field("m_J", &P2GearJoint::m_J)
+        .field("m_constant", &P2GearJoint::m_constant)
+        .field("m_ratio", &P2GearJoint::m_ratio)
+        .field("m_mass", &P2GearJoint::m_mass)
+        .field("m_impulse", &P2GearJoint::m_impulse)
+        .method<&P2GearJoint::getAnchorA>("getAnchorA")
+        .method<&P2GearJoint::getAnchorB>("getAnchorB")
+        .method<&P2GearJoint::getReactionForce>("getReactionForce")
+        .method<&P2GearJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2GearJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2GearJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2GearJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2GearJoint::getRatio>("getRatio")
+        .method<&P2GearJoint::setRatio>("setRatio");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2GearJointDef, "physics.dynamics.joints.P2GearJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("joint1", &P2GearJointDef::joint1)
+        .field("joint2", &P2GearJointDef::joint2)
+        .field("ratio", &P2GearJointDef::ratio);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2MouseJoint, "physics.dynamics.joints.P2MouseJoint",
+                        "physics.dynamics.joints.P2Joint") {
+    c.field("m_localAnchor", &P2MouseJoint::m_localAnchor)
+        .field("m_target", &P2MouseJoint::m_target)
+        .field("m_impulse", &P2MouseJoint::m_impulse)
+        .field("m_mass", &P2MouseJoint::m_mass)
+        .field("m_C", &P2MouseJoint::m_C)
+        .field("m_maxForce", &P2MouseJoint::m_maxForce)
+        .field("m_frequencyHz", &P2MouseJoint::m_frequencyHz)
+        .field("m_dampingRatio", &P2MouseJoint::m_dampingRatio)
+        .field("m_beta", &P2MouseJoint::m_beta)
+        .field("m_gamma", &P2MouseJoint::m_gamma)
+        .method<&P2MouseJoint::getAnchorA>("getAnchorA")
+        .method<&P2MouseJoint::getAnchorB>("getAnchorB")
+        .method<&P2MouseJoint::getReactionForce>("getReactionForce")
+        .method<&P2MouseJoint::getReactionTorque>("getReactionTorque")
+        .method<&P2MouseJoint::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2MouseJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2MouseJoint::solvePositionConstraints>("solvePositionConstraints")
+        .method<&P2MouseJoint::getTarget>("getTarget")
+        .method<&P2MouseJoint::setTarget>("setTarget")
+        .method<&P2MouseJoint::getMaxForce>("getMaxForce")
+        .method<&P2MouseJoint::setMaxForce>("setMaxForce")
+        .method<&P2MouseJoint::getFrequency>("getFrequency")
+        .method<&P2MouseJoint::setFrequency>("setFrequency")
+        .method<&P2MouseJoint::getDampingRatio>("getDampingRatio")
+        .method<&P2MouseJoint::setDampingRatio>("setDampingRatio");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2MouseJointDef, "physics.dynamics.joints.P2MouseJointDef",
+                        "physics.dynamics.joints.P2JointDef") {
+    c.constructor<>()
+        .field("target", &P2MouseJointDef::target)
+        .field("maxForce", &P2MouseJointDef::maxForce)
+        .field("frequencyHz", &P2MouseJointDef::frequencyHz)
+        .field("dampingRatio", &P2MouseJointDef::dampingRatio);
+}
+
+}  // namespace plindex
