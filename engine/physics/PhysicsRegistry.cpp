@@ -395,7 +395,8 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
 }
 
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
-    c.field("m_aabb", &P2World::m_aabb)
+    c.constructor<P2Vec2, bool>()
+        .field("m_aabb", &P2World::m_aabb)
         .field("m_flags", &P2World::m_flags)
         .field("m_bodyList", &P2World::m_bodyList)
         .field("m_jointList", &P2World::m_jointList)

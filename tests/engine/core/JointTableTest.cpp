@@ -242,7 +242,8 @@ TEST_F(JointTableTest, TableWorldAndCreatorsByName) {
     EXPECT_EQ(table, core::Registry::get(*engine, "joints"));
     table.as<core::IntMap>()->table.set(7, stick);
     EXPECT_EQ(joints().getJoint(7), core::Conv<P2Joint*>::from(stick));
-    EXPECT_EQ(core::Registry::call(*engine, "nextJointID", {}).toInt(), 8);
+    // Numbering reads the joints' own IDs, not the keys they are filed under.
+    EXPECT_EQ(core::Registry::call(*engine, "nextJointID", {}).toInt(), 2);
 
     // The world by name is the engine's world, the same handle the joint's body reaches.
     core::Value w = core::Registry::get(*engine, "world");
