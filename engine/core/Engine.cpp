@@ -21,7 +21,10 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
+#include "engine/models/scene/Region.h"
+#include "engine/models/scene/Terrain.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -440,6 +443,28 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
             "createHingeJoint", {core::Value(), core::Value(), -1, false, false, false, 0, 0, 0, 0})
         .ownedMethod<&E::jointTable, &JointTable::createSlidingJoint>(
             "createSlidingJoint", {core::Value(), core::Value(), -1, false, false, false, 0, 0, 0, 0})
+        .method<&E::loadTerrain>("loadTerrain")
+        .method<&E::loadRegions>("loadRegions")
+        .method<&E::loadTerrainRegions>("loadTerrainRegions")
+        .method<&E::loadActors>("loadActors")
+        .method<&E::loadDeferredActors>("loadDeferredActors")
+        .method<&E::initActorScripts>("initActorScripts")
+        // `createRegion` and `createTerrainRegion` join once physics shapes are reachable by name.
+        .method<&E::createBoxRegion>("createBoxRegion")
+        .method<&E::createCircularRegion>("createCircularRegion")
+        .method<&E::addRegion>("addRegion")
+        .method<&E::removeRegion>("removeRegion")
+        .method<&E::getRegion>("getRegion")
+        .method<&E::getRegions>("getRegions")
+        .method<&E::nextRegionID>("nextRegionID")
+        .method<&E::isInRegion>("isInRegion")
+        .method<&E::createBoxTerrainRegion>("createBoxTerrainRegion", {core::Value(GameModel::TERRAIN_ID)})
+        .method<&E::createCircularTerrainRegion>("createCircularTerrainRegion", {core::Value(GameModel::TERRAIN_ID)})
+        .method<&E::addTerrainRegion>("addTerrainRegion")
+        .method<&E::removeTerrainRegion>("removeTerrainRegion")
+        .method<&E::getTerrainRegion>("getTerrainRegion")
+        .method<&E::getTerrainRegions>("getTerrainRegions")
+        .method<&E::nextTerrainRegionID>("nextTerrainRegionID")
         .method<&E::initLayers>("initLayers")
         .method<&E::cleanup>("cleanup")
         .method<&E::switchScene>("switchScene")

@@ -23,6 +23,7 @@ class ValueMap;
 namespace physics {
 class P2World;
 class P2DebugDraw;
+class P2Shape;
 class P2Vec2;
 }  // namespace physics
 
@@ -207,9 +208,32 @@ class Engine : public core::Object {
     /// Joins the placed actors' bodies as the scene's joint definitions say (physics on only).
     virtual void loadJoints();
     virtual void initLayers();
+    /// Rebuilds the layers, then (physics on) makes an invisible, stationary terrain actor of
+    /// each collision outline of the scene.
+    virtual void loadTerrain();
     /// Builds the scene's regions and (physics on) terrain regions from their definitions.
     virtual void loadRegions();
     virtual void loadTerrainRegions();
+    /// Creates the scene's placed actors, in the scene table's order, into `actorsToCreate`;
+    /// their behaviours wait for `initActorScripts`.
+    virtual void loadActors();
+    /// Starts the behaviours of the actors `loadActors` made, then forgets the list.
+    virtual void initActorScripts();
+    /// A region of one shape at (x, y) physics units; with `offset` (x, y) is its top-left corner.
+    virtual core::Ref<Region> createRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape,
+                                           bool offset = false);
+    /// Box and circle regions by their top-left corner, pixels.
+    virtual core::Ref<Region> createBoxRegion(double x, double y, double w, double h);
+    virtual core::Ref<Region> createCircularRegion(double x, double y, double r);
+    /// A terrain region of one shape at (x, y) physics units; with `offset` (x, y) is its
+    /// top-left corner.
+    virtual core::Ref<Terrain> createTerrainRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape,
+                                                   bool offset = false, int groupID = 1);
+    /// Box and circle terrain regions by their top-left corner, pixels.
+    virtual core::Ref<Terrain> createBoxTerrainRegion(double x, double y, double w, double h, int groupID = 1);
+    virtual core::Ref<Terrain> createCircularTerrainRegion(double x, double y, double r, int groupID = 1);
+    IntTableRef<Region> getRegions() { return regions; }
+    core::Ref<core::IntMap> getTerrainRegions() { return terrainRegions; }
     /// Files a region under its ID (a new one for ID -1).
     virtual void addRegion(core::Ref<Region> region);
     virtual void addTerrainRegion(core::Ref<Terrain> terrain);

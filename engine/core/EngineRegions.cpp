@@ -4,9 +4,14 @@
 #include "core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSource.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/actor/Group.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/SceneRecords.h"
 #include "engine/models/scene/Terrain.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "platform/geom/Rectangle.h"
 
 namespace plindex {
 
@@ -39,10 +44,67 @@ void Engine::loadTerrainRegions() {
     });
 }
 
+core::Ref<Region> Engine::createRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape, bool offset) {
+    auto r = std::make_shared<Region>(x, y, shape ? ShapeList{shape} : ShapeList{}, nullptr);
+    if (offset) r->setLocation(x * physicsScale, y * physicsScale);
+    addRegion(r);
+    return r;
+}
+
+namespace {
+/// Without physics a region is sized by its bounds alone, in pixels like a scene file's regions;
+/// (x, y) pixels is its top-left corner.
+core::Ref<Region> simpleRegion(Engine& e, double x, double y, double w, double h) {
+    const double s = Engine::physicsScale;
+    auto r = std::make_shared<Region>(x / s, y / s, ShapeList{}, std::make_shared<platform::Rectangle>(0, 0, w, h));
+    e.addRegion(r);
+    return r;
+}
+
+std::shared_ptr<physics::P2Shape> boxShape(double w, double h) {
+    auto box = std::make_shared<physics::P2PolygonShape>();
+    box->setAsBox(w * 0.5, h * 0.5);
+    return box;
+}
+}  // namespace
+
+core::Ref<Region> Engine::createBoxRegion(double x, double y, double w, double h) {
+    if (NO_PHYSICS) return simpleRegion(*this, x, y, w, h);
+    const double s = physicsScale;
+    return createRegion(x / s, y / s, boxShape(w / s, h / s), true);
+}
+
+core::Ref<Region> Engine::createCircularRegion(double x, double y, double r) {
+    if (NO_PHYSICS) return simpleRegion(*this, x, y, 2 * r, 2 * r);
+    const double s = physicsScale;
+    return createRegion(x / s, y / s, std::make_shared<physics::P2CircleShape>(r / s), true);
+}
+
+core::Ref<Terrain> Engine::createTerrainRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape, bool offset,
+                                               int groupID) {
+    auto t = std::make_shared<Terrain>(x, y, shape ? ShapeList{shape} : ShapeList{}, groupID);
+    if (offset) t->setLocation(x * physicsScale, y * physicsScale);
+    addTerrainRegion(t);
+    return t;
+}
+
+core::Ref<Terrain> Engine::createBoxTerrainRegion(double x, double y, double w, double h, int groupID) {
+    const double s = physicsScale;
+    return createTerrainRegion(x / s, y / s, boxShape(w / s, h / s), true, groupID);
+}
+
+core::Ref<Terrain> Engine::createCircularTerrainRegion(double x, double y, double r, int groupID) {
+    const double s = physicsScale;
+    return createTerrainRegion(x / s, y / s, std::make_shared<physics::P2CircleShape>(r / s), true, groupID);
+}
+
 void Engine::addRegion(core::Ref<Region> region) {
     if (!region || !regions) return;
     if (region->ID == Region::UNSET_ID) region->ID = nextRegionID();
     regions->set(region->ID, region);
+    // Without physics, moving actors find regions through the regions' group.
+    if (NO_PHYSICS)
+        if (auto g = getGroup(GameModel::REGION_ID).as<Group>()) g->addChild(core::Value(region));
 }
 
 void Engine::addTerrainRegion(core::Ref<Terrain> terrain) {
@@ -83,6 +145,8 @@ void Engine::removeRegion(int ID) {
     while (regions->remove(r->ID)) {
     }
     r->destroy();
+    if (NO_PHYSICS)
+        if (auto g = getGroup(GameModel::REGION_ID).as<Group>()) g->removeChild(core::Value(r));
 }
 
 void Engine::removeTerrainRegion(int ID) {

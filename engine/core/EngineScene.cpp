@@ -1,5 +1,6 @@
 // Start-up, scene switching, scene loading and scene clean-up.
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/Array.h"
@@ -20,12 +21,17 @@
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Group.h"
+#include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/DeferredActor.h"
+#include "engine/models/scene/SceneRecords.h"
 #include "engine/utils/Utils.h"
 #include "platform/app/FrameStats.h"
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2FixtureDef.h"
 #include "platform/memory/Collector.h"
 
 namespace plindex {
@@ -159,13 +165,17 @@ void Engine::loadScene(int sceneID) {
     if (!NO_PHYSICS) initPhysics();
 
     // Content: terrain (which first rebuilds the layers), regions, terrain regions, actors,
-    // camera, joints, deferred actors; then the scene's and the actors' behaviours.
-    initLayers();
+    // camera, joints, deferred actors; then the scene's behaviours, then the placed actors'.
+    loadTerrain();
     loadRegions();
     loadTerrainRegions();
+    loadActors();
     loadCamera();
     if (!NO_PHYSICS) loadJoints();
     loadDeferredActors();
+    auto self = std::static_pointer_cast<Engine>(shared_from_this());
+    initBehaviors(behaviors, scene->behaviorValues, core::Value(self), self, true);
+    initActorScripts();
     platform::Collector::collect();
 }
 
@@ -229,6 +239,59 @@ void Engine::loadJoints() {
         const core::Ref<Actor>* actor = actorTables.allActors ? actorTables.allActors->find(actorID) : nullptr;
         return actor && *actor ? (*actor)->body : nullptr;
     });
+}
+
+void Engine::loadTerrain() {
+    initLayers();
+    if (NO_PHYSICS || !scene) return;
+    for (const core::Ref<Wireframe>& w : scene->wireframes) {
+        if (!w || w->shape.empty()) continue;
+        ActorArgs args;
+        args.ID = Utils::INTEGER_MAX;
+        args.groupID = GameModel::TERRAIN_ID;
+        args.x = w->x;
+        args.y = w->y;
+        args.layerID = getTopLayer();
+        args.width = std::trunc(w->width);
+        args.height = std::trunc(w->height);
+        args.behaviorValues = core::StrMap::make();
+        args.isStationary = true;
+        args.shape = w->shape[0].get();
+        core::Ref<Actor> a = Actor::create(args);
+        // The outline is a chain of edges: the actor's body takes the first, here the rest.
+        if (a->body)
+            for (size_t i = 1; i < w->shape.size(); ++i) {
+                if (!w->shape[i]) continue;
+                physics::P2FixtureDef fd;
+                fd.shape = w->shape[i].get();
+                fd.friction = 1.0;
+                fd.density = 0.1;
+                fd.groupID = GameModel::INHERIT_ID;
+                fd.userData = a.get();
+                a->body->createFixture(fd);
+            }
+        a->name = "Terrain";
+        a->typeID = -1;
+        a->visible = false;
+        if (auto g = getGroup(GameModel::TERRAIN_ID).as<Group>()) g->addChild(core::Value(a));
+    }
+}
+
+void Engine::loadActors() {
+    actorsToCreate = core::Array::make();
+    if (!scene || !scene->actors) return;
+    core::Ref<core::Array> made = actorsToCreate;
+    scene->actors->forEach([this, &made](int32_t, const core::Ref<ActorInstance>& ai) {
+        if (ai) made->push(core::Value(createActor(ai)));
+    });
+}
+
+void Engine::initActorScripts() {
+    core::Ref<core::Array> made = actorsToCreate;
+    actorsToCreate = nullptr;
+    if (!made) return;
+    for (const core::Value& v : made->items)
+        if (auto a = v.as<Actor>()) a->initScripts();
 }
 
 void Engine::initLayers() {

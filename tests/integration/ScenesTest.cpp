@@ -13,6 +13,7 @@
 #include "engine/io/Data.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
+#include "engine/models/actor/Actor.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
@@ -21,6 +22,7 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "physics/dynamics/P2World.h"
 
 using plindex::Engine;
 
@@ -183,4 +185,18 @@ TEST_F(Scenes, PlacedContentComesWithTheScene) {
     EXPECT_EQ(start->name, "Start");
     EXPECT_DOUBLE_EQ(start->x, 9.6);
     EXPECT_DOUBLE_EQ(e.gravityY, 70);
+}
+
+TEST_F(Scenes, TheTemplatesJointsComeFromItsDataEveryTimeItIsEntered) {
+    int bodies = -1;
+    for (int round = 0; round < 3; ++round) {
+        Engine& e = enter(0);
+        ASSERT_TRUE(e.physicsBridge.world);
+        EXPECT_EQ(e.jointTable.joints->table.size(), 3u) << "hinge, stick and slide, round " << round;
+        EXPECT_EQ(e.physicsBridge.world->getJointCount(), 3);
+        ASSERT_TRUE(e.getActor(1) && e.getActor(1)->body);
+        if (bodies < 0) bodies = e.physicsBridge.world->getBodyCount();
+        EXPECT_EQ(e.physicsBridge.world->getBodyCount(), bodies) << "nothing of an earlier visit stays";
+        enter(7);
+    }
 }

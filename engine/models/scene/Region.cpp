@@ -85,6 +85,21 @@ void Region::removeActor(const core::Ref<Actor>& a) {
     justRemoved->push(v);
 }
 
+namespace {
+core::Ref<Actor> refOf(physics::P2ContactActor* a) {
+    auto* actor = dynamic_cast<Actor*>(a);
+    return actor ? std::static_pointer_cast<Actor>(actor->shared_from_this()) : nullptr;
+}
+}  // namespace
+
+void Region::addActor(physics::P2ContactActor* a) {
+    addActor(refOf(a));
+}
+
+void Region::removeActor(physics::P2ContactActor* a) {
+    removeActor(refOf(a));
+}
+
 void Region::innerUpdate(double, bool) {
     // Actors the engine no longer knows are gone from the scene: they leave the table.
     if (Engine::engine) {
@@ -133,7 +148,7 @@ void Region::setRegionSize(double width, double height) {
     setLocation(left + (regionWidth - oldW) * 0.5, top + (regionHeight - oldH) * 0.5);
 }
 
-void Region::follow(const core::Ref<Actor>& a) {
+void Region::follow(core::Ref<Actor> a) {
     if (a) placeAt(a->realX + a->cacheWidth * 0.5, a->realY + a->cacheHeight * 0.5);
 }
 
@@ -160,8 +175,8 @@ VOSTRIK_REGISTER(Region, "com.plindex.models.Region", "com.plindex.models.Actor"
         .constant("UNSET_ID", Region::UNSET_ID)
         .method<&Region::containsActor>("containsActor")
         .method<&Region::getContainedActors>("getContainedActors")
-        .method<&Region::addActor>("addActor")
-        .method<&Region::removeActor>("removeActor")
+        .method<static_cast<void (Region::*)(const core::Ref<Actor>&)>(&Region::addActor)>("addActor")
+        .method<static_cast<void (Region::*)(const core::Ref<Actor>&)>(&Region::removeActor)>("removeActor")
         .method<&Region::resetSize>("resetSize")
         .method<&Region::setRegionDiameter>("setRegionDiameter")
         .method<&Region::setRegionSize>("setRegionSize")

@@ -40,6 +40,10 @@ class Region : public Actor {
     virtual void addActor(const core::Ref<Actor>& a);
     /// Notes an actor gone; actors not inside are ignored.
     virtual void removeActor(const core::Ref<Actor>& a);
+    /// The contact listener's side: the same for the actor that owns the touching fixture.
+    void addActor(physics::P2ContactActor* a) override;
+    void removeActor(physics::P2ContactActor* a) override;
+    Kind contactKind() const override { return Kind::Region; }
     virtual void resetSize();
     virtual void setRegionDiameter(double d);
     /// Pixels; the top-left corner stays. Only a region with a body changes size.
@@ -47,9 +51,9 @@ class Region : public Actor {
     /// Fires the step's enter and exit events (and, without physics, drops actors that left).
     void innerUpdate(double elapsedTime, bool hudCheck) override;
     /// Centres the region on the actor.
-    virtual void follow(const core::Ref<Actor>& a);
-    double getWidth() const { return regionWidth; }
-    double getHeight() const { return regionHeight; }
+    void follow(core::Ref<Actor> a) override;
+    double getWidth() override { return regionWidth; }
+    double getHeight() override { return regionHeight; }
     /// Top-left corner, pixels.
     void setLocation(double x, double y) override;
     /// Centre, pixels.

@@ -36,7 +36,7 @@ void Terrain::placeAt(double x, double y) {
     shaped::placeCentre(*this, x, y, regionWidth, regionHeight);
 }
 
-void Terrain::follow(const core::Ref<Actor>& a) {
+void Terrain::follow(core::Ref<Actor> a) {
     if (a) placeAt(a->realX + a->cacheWidth / 2, a->realY + a->cacheHeight / 2);
 }
 

@@ -25,14 +25,15 @@ class Terrain : public Actor {
     double originalWidth = 0, originalHeight = 0;  ///< pixels
     double regionWidth = 0, regionHeight = 0;
 
-    double getWidth() const { return regionWidth; }
-    double getHeight() const { return regionHeight; }
+    double getWidth() override { return regionWidth; }
+    double getHeight() override { return regionHeight; }
+    Kind contactKind() const override { return Kind::Terrain; }
     int getFillColor() const { return fillColor; }
     /// Top-left corner, pixels.
     void setLocation(double x, double y) override;
     /// Centre, pixels.
     void placeAt(double x, double y);
-    virtual void follow(const core::Ref<Actor>& a);
+    void follow(core::Ref<Actor> a) override;
     virtual void resetSize();
     virtual void setRegionDiameter(double d);
     /// Pixels; replaces the fixtures by one solid box (or circle) and keeps the top-left corner.

@@ -57,6 +57,9 @@ TEST_F(LayersTest, DrawOrdersRunBackToFront) {
     EXPECT_EQ(engine->layerStack.backgroundLayers->length(), 2);
     EXPECT_TRUE(engine->layerStack.layersByName->get("Back 13").object());
     EXPECT_FALSE(lower->tiles->gridMounted) << "with physics on no tile grid is built";
+    EXPECT_EQ(engine->getBottomLayer(), 12) << "layer IDs, not draw positions";
+    EXPECT_EQ(engine->getMiddleLayer(), 11);
+    EXPECT_EQ(engine->getTopLayer(), 11);
     EXPECT_EQ(engine->camera->layerID, upper->ID) << "the camera sits on the top layer";
 }
 
