@@ -7,23 +7,37 @@ function(vostrik_warnings target)
                          $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
-# vostrik_layer(<name> [DEPS <lib>...] [PUBLIC_LIBS <lib>...])
-# A static library of every .cpp below the calling folder. Layers are linked whole so that
-# class registrations (static registrar objects) are never dropped by the linker.
+# Gives a target an include root that holds only <folder> (a link to the source folder), so a
+# layer and its users see that layer's headers and those of the layers it links, and no others.
+function(vostrik_include_root target folder)
+  set(root ${PROJECT_BINARY_DIR}/include/${folder})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# vostrik_layer(<name> [DEPS <lib>...] [PRIVATE_LIBS <lib>...])
+# A static library of every .cpp below the calling folder, exporting the folder's include root.
+# Layers are linked whole so that class registrations (static registrar objects) are never
+# dropped by the linker. PRIVATE_LIBS (third-party libraries) are linked but their headers stay
+# hidden from the layers above.
 function(vostrik_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${srcs} "")
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  vostrik_include_root(${name} ${folder})
   foreach(dep IN LISTS L_DEPS)
     target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
   endforeach()
-  if(L_PUBLIC_LIBS)
-    target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS})
+  if(L_PRIVATE_LIBS)
+    target_link_libraries(${name} PRIVATE ${L_PRIVATE_LIBS})
   endif()
   vostrik_warnings(${name})
 endfunction()
@@ -35,16 +49,23 @@ function(vostrik_link_layers target)
   endforeach()
 endfunction()
 
-# vostrik_test(<name> <folder> <layers...>): one GoogleTest binary for a folder of tests.
+# vostrik_test(<name> <folder> <layers...> [LIBS <lib>...] [DEPENDS <target>...]): one GoogleTest
+# binary for a folder of tests. LIBS: third-party libraries the tests drive directly; DEPENDS:
+# targets built before the tests (the compiled content).
 function(vostrik_test name folder)
+  cmake_parse_arguments(T "" "" "LIBS;DEPENDS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  vostrik_link_layers(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+  vostrik_link_layers(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  vostrik_include_root(${name} tests)
   vostrik_warnings(${name})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 120
                        PROPERTIES LABELS ${name})
