@@ -56,7 +56,7 @@ private:
 class Startup : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists("assets/data/game.xml")) GTEST_SKIP() << "compiled content not found";
+        ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml")) << "content not compiled (target vostrik_content)";
     }
     // Start-up may run again in this process: the game's data, engine, input and stage size go
     // back to a fresh program's.

@@ -44,7 +44,7 @@ VOSTRIK_REGISTER(ContentAssets, "datatest.ContentAssets", "com.plindex.AssetLoad
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists("assets/data/game.xml")) GTEST_SKIP() << "content not compiled";
+        ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml")) << "content not compiled (target vostrik_content)";
         savedLoader = Data::loaderFactory;
         Data::loaderFactory = [] { return std::make_shared<ContentAssets>(); };
         savedScale = Engine::SCALE;

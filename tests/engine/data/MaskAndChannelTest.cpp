@@ -107,7 +107,7 @@ TEST(MaskTest, CloneAndSetters) {
 class SoundChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists("assets/sfx/sound-12.ogg")) GTEST_SKIP() << "content not compiled";
+        ASSERT_TRUE(std::filesystem::exists("assets/sfx/sound-12.ogg")) << "content not compiled (target vostrik_content)";
         device = std::make_shared<platform::NullAudioDevice>();
         previous = platform::AudioDevice::install(device);
         savedEngine = Engine::engine;
