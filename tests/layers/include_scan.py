@@ -26,11 +26,12 @@ LAYERS = {
     'bench': ['core', 'platform', 'physics', 'engine', 'game', 'app', 'tests/support'],
     'fuzz': ['core', 'platform', 'physics', 'engine', 'game', 'app'],
 }
-# The tests of a layer use that layer and those below, and the fixtures of their tests.
+# The tests of a layer use that layer and those below, and the fixtures of their tests; every
+# test binary runs on the core (the shared test main and the runtime reset).
 for tests, layer in [('core', 'core'), ('platform', 'platform'), ('physics', 'physics'),
                      ('engine', 'engine'), ('gl', 'engine'), ('game', 'game'),
                      ('integration', 'app')]:
-    below = LAYERS[layer] + [layer]
+    below = sorted(set(LAYERS[layer] + [layer, 'core']))
     LAYERS['tests/' + tests] = below + ['tests/' + b for b in below] + ['tests/support']
 
 # Third-party libraries by header prefix.
