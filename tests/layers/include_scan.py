@@ -42,6 +42,7 @@ LIBRARIES = {
     'vorbis': ('vorbis/', 'ogg/'),
     'libpng': ('png.h', 'pngconf.h', 'pnglibconf.h'),
     'zlib': ('zlib.h', 'zconf.h'),
+    'libcurl': ('curl/',),
     'GoogleTest': ('gtest/', 'gmock/'),
     'Chipmunk2D': ('chipmunk/',),
 }
@@ -49,7 +50,7 @@ LIBRARIES = {
 # libraries (and make sound files with the encoder); the content compiler links its own
 # encoders; the physics bench runs a peer.
 LIBRARY_USERS = {
-    'platform': ['SDL2', 'OpenGL', 'pugixml', 'vorbis', 'libpng'],
+    'platform': ['SDL2', 'OpenGL', 'pugixml', 'vorbis', 'libpng', 'libcurl'],
     'tools': ['libpng', 'vorbis'],
     'tests': ['GoogleTest'],
     'tests/platform': ['GoogleTest', 'SDL2', 'OpenGL', 'vorbis'],
@@ -59,7 +60,7 @@ LIBRARY_USERS = {
 # Operating-system headers (files, processes, clocks) stay out of the portable layers.
 SYSTEM_USERS = ('platform', 'tools', 'tests', 'bench', 'fuzz')
 SYSTEM_PREFIXES = ('unistd.h', 'fcntl.h', 'sys/', 'dirent.h', 'dlfcn.h', 'pthread.h', 'signal.h',
-                   'time.h', 'poll.h', 'errno.h')
+                   'time.h', 'poll.h', 'errno.h', 'spawn.h', 'arpa/', 'netinet/', 'netdb.h')
 
 STANDARD = set('''
 algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono

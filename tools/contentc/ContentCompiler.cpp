@@ -14,7 +14,7 @@
 #include "Image.h"
 #include "Scenes.h"
 #include "TextTree.h"
-#include "engine/graphics/fonts/DefaultFontTable.h"
+#include "platform/display/DefaultFontTable.h"
 
 namespace fs = std::filesystem;
 using namespace contentc;
@@ -277,7 +277,7 @@ struct Compiler {
             const char* bits;
         };
         std::vector<Entry> entries;
-        const std::string_view table = plindex::kDefaultFontTable;
+        const std::string_view table = platform::kDefaultFontTable;
         for (size_t i = 0; i + 3 <= table.size();) {
             Entry e{static_cast<unsigned char>(table[i]), table[i + 1] - '0', table[i + 2] - '0', table.data() + i + 3};
             i += 3 + size_t(e.w * e.h);

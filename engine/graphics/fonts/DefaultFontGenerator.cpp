@@ -2,12 +2,12 @@
 
 #include "core/Registry.h"
 #include "engine/graphics/fonts/BitmapFont.h"
-#include "engine/graphics/fonts/DefaultFontTable.h"
+#include "platform/display/DefaultFontTable.h"
 #include "platform/display/BitmapData.h"
 
 namespace plindex {
 
-const std::string DefaultFontGenerator::fontData = kDefaultFontTable;
+const std::string DefaultFontGenerator::fontData = platform::kDefaultFontTable;
 
 void DefaultFontGenerator::generateAndStoreDefaultFont() {
     auto image = std::make_shared<platform::BitmapData>(700, 9, true, 0xFF888888u);

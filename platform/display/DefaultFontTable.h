@@ -2,7 +2,7 @@
 // The built-in pixel font's glyph table, data only: the engine builds its "default" font from
 // it and the content compiler writes the same glyphs as the default BMFont.
 
-namespace plindex {
+namespace platform {
 
 /// 96 glyphs: blank to tilde, with "}" in the backslash's place and "'" in the grave accent's,
 /// then the backslash (a hollow box). Each is its character, its width and height digits and
@@ -105,4 +105,4 @@ inline constexpr char kDefaultFontTable[] =
     "~56000000101010100000000000000000"
     "\\46111010101010101011100000";
 
-}  // namespace plindex
+}  // namespace platform
