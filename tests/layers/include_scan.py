@@ -114,13 +114,14 @@ class Scan:
 
     def resolve(self, path, header):
         """Where the compiler finds a quoted include: next to the file, then the include roots
-        (each layer's folder; for tests and benchmarks also tests/ and the tests folder itself)."""
+        (each layer's folder; for tests and benchmarks also tests/ and the tests folder itself; for
+        benchmarks also bench/)."""
         bases = [os.path.dirname(path)]
         roots = INCLUDE_ROOTS
         if path.startswith(('tests/', 'bench/')):
             bases.append('tests')
             roots = roots + ('tests',)
-        if header.split('/')[0] in roots:
+        if header.split('/')[0] in roots or (path.startswith('bench/') and header.startswith('bench/')):
             bases.append('')
         for base in bases:
             candidate = os.path.normpath(os.path.join(base, header)).replace(os.sep, '/')
