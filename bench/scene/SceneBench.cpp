@@ -12,6 +12,8 @@
 
 #include "app/ApplicationMain.h"
 #include "core/Log.h"
+#include "core/Registry.h"
+#include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/Layer.h"
