@@ -3,11 +3,14 @@
 // steady-state step and frame, and peak memory.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
@@ -133,7 +136,9 @@ void run(const char* label, std::vector<int> modes) {
         const int mode = modes[size_t(i) % modes.size()];
         core::Ref<Actor> a = e->createActorOfType(Data::instance->resource<ActorType>(10 + mode), 20 + (i % 50) * 8,
                                                   20 + (i / 50) * 8, kLayer);
-        a->makeAlwaysSimulate(false);  // every actor runs its step, on screen or not
+        // Every actor runs its step on screen or not, and every body stays in the simulation
+        // (the world would otherwise leave out the bodies that drift out of view).
+        a->makeAlwaysSimulate(true);
         a->setVelocity((i * 37) % 360, 2);
     }
 
@@ -151,9 +156,12 @@ void run(const char* label, std::vector<int> modes) {
 
     // Draw builds alone: no step is due, so the frame is the per-actor pass (frame refresh,
     // transforms) and the draw; two steps between frames keep frames and positions changing.
+    // The first frame is not counted: each sheet's graphics grows its storage on its first redraw.
     const int frames = 1000;
     double drawMs = 0;
     long drawAllocs = 0;
+    e->acc = 0;
+    e->postUpdate(now);
     for (int i = 0; i < frames; ++i) {
         for (int k = 0; k < 2; ++k) {
             now += Engine::STEP_SIZE;
@@ -166,10 +174,21 @@ void run(const char* label, std::vector<int> modes) {
         drawMs += msSince(f0);
         drawAllocs += allocations - before;
     }
-    std::printf("%-8s %d actors: %7.3f ms per step, %7.3f ms per draw build, %7.3f ms per frame (1 step + draw); "
-                "%.1f allocations per step, %.1f per draw build; peak %.1f MiB\n",
-                label, kActors, stepMs, drawMs / frames, stepMs + drawMs / frames, stepAllocs,
-                double(drawAllocs) / frames, peakMiB());
+    // The engine's side of the step alone (actor pass, animations, tables): the same steps with
+    // the world held still. The rest of the step is the world's.
+    const bool noPhysics = Engine::NO_PHYSICS;
+    Engine::NO_PHYSICS = true;
+    const auto w0 = Clock::now();
+    for (int i = 0; i < steps; ++i) {
+        now += Engine::STEP_SIZE;
+        e->update(Engine::STEP_SIZE);
+    }
+    const double engineMs = msSince(w0) / steps;
+    Engine::NO_PHYSICS = noPhysics;
+    std::printf("%-8s %d actors: %7.3f ms per step (world %.3f, engine %.3f), %7.3f ms per draw build, %7.3f ms per "
+                "frame (1 step + draw); %.1f allocations per step, %.1f per draw build; peak %.1f MiB\n",
+                label, kActors, stepMs, std::max(stepMs - engineMs, 0.0), engineMs, drawMs / frames, stepMs + drawMs / frames,
+                stepAllocs, double(drawAllocs) / frames, peakMiB());
     e->cleanup();
     e = nullptr;
     Engine::engine = nullptr;
@@ -182,10 +201,26 @@ void run(const char* label, std::vector<int> modes) {
 }
 }  // namespace
 
-int main() {
-    run("mode 0", {0});
-    run("mode 1", {1});
-    run("mode 2", {2});
-    run("mixed", {0, 1, 2});
+/// bench_actors [case]: every case, or the one named ("mode0", "mode1", "mode2", "mixed"), e.g.
+/// to profile it alone.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    struct Case {
+        const char* name;
+        const char* label;
+        std::vector<int> modes;
+    };
+    const Case cases[] = {{"mode0", "mode 0", {0}}, {"mode1", "mode 1", {1}}, {"mode2", "mode 2", {2}},
+                          {"mixed", "mixed", {0, 1, 2}}};
+    bool ran = false;
+    for (const Case& c : cases) {
+        if (!only.empty() && only != c.name) continue;
+        run(c.label, c.modes);
+        ran = true;
+    }
+    if (!ran) {
+        std::fprintf(stderr, "unknown case: %s\n", only.c_str());
+        return 2;
+    }
     return 0;
 }
