@@ -33,6 +33,8 @@ void resetRuntime() {
     Collision::resetStatics();
     CollisionInfo::infoArray.clear();
     ProjectSettings::CLASS_NAME = "scripts.MyAssets";
+    ProjectSettings::pixelSnap = false;
+    ProjectSettings::antialias = false;
     Data::reset();
     Data::resetSources();
     setSceneSource(nullptr);

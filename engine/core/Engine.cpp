@@ -247,6 +247,7 @@ Engine::Engine(core::Ref<platform::Sprite> rootObject) : Engine() {
     root = std::move(rootObject);
     isFullScreen = ProjectSettings::getBool("startInFullScreen");
     NO_PHYSICS = ProjectSettings::getInt("physicsMode") == 1;
+    ProjectSettings::readDrawingSettings();
 }
 
 core::Ref<Engine> Engine::create(core::Ref<platform::Sprite> rootObject) {

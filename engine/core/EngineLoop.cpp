@@ -4,6 +4,7 @@
 #include "core/Array.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/models/scene/Region.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
@@ -48,6 +49,7 @@ void Engine::onUpdate(const core::Value&) {
 }
 
 void Engine::postUpdate(double currTime) {
+    ProjectSettings::readDrawingSettings();
     const double step = double(STEP_SIZE);
     while (acc > step) {
         update(step);

@@ -22,4 +22,9 @@ std::string ProjectSettings::getText(const char* name) {
     return v.isNull() ? std::string() : v.toText();
 }
 
+void ProjectSettings::readDrawingSettings() {
+    pixelSnap = getBool("pixelsnap");
+    antialias = getBool("antialias");
+}
+
 }  // namespace plindex

@@ -14,6 +14,14 @@ public:
     static double getFloat(const char* name);
     static bool getBool(const char* name);
     static std::string getText(const char* name);
+
+    /// "pixelsnap" and "antialias" as of the start of the frame: every actor reads them when it
+    /// is drawn, so the engine copies them once per frame (`readDrawingSettings`) instead of
+    /// each actor looking them up by name; a change shows from the next frame.
+    static inline bool pixelSnap = false;
+    static inline bool antialias = false;
+    /// Copies the drawing settings above from the settings class.
+    static void readDrawingSettings();
 };
 
 }  // namespace plindex

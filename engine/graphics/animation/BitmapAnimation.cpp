@@ -42,7 +42,7 @@ BitmapAnimation::BitmapAnimation(core::Ref<platform::BitmapData> sheetImage, int
     durations = std::move(frameDurations);
     individualDurations = false;
     numFrames = frames;
-    smoothing = ProjectSettings::getBool("antialias");
+    smoothing = ProjectSettings::antialias;
     region = std::make_shared<platform::Rectangle>(0, 0, frameWidth * Engine::SCALE, frameHeight * Engine::SCALE);
     pt = std::make_shared<platform::Point>(0, 0);
     finished = numFrames <= 1;

@@ -50,7 +50,7 @@ void SheetAnimation::updateBitmap() {
             flags |= platform::Tilesheet::TILE_BLEND_SCREEN;
     }
     graphics().clear();
-    if (tilesheet) tilesheet->drawTiles(graphics(), data, ProjectSettings::getBool("antialias"), flags);
+    if (tilesheet) tilesheet->drawTiles(graphics(), data, ProjectSettings::antialias, flags);
     needsUpdate = false;
 }
 
@@ -63,7 +63,7 @@ void SheetAnimation::draw(G& g, double px, double py, double angle, double alpha
     data[3] = angle;
     data[4] = alpha;
     // Rotation and alpha make a record of five values; the sixth entry is an incomplete record.
-    tilesheet->drawTiles(*g.graphics, data, ProjectSettings::getBool("antialias"),
+    tilesheet->drawTiles(*g.graphics, data, ProjectSettings::antialias,
                          platform::Tilesheet::TILE_ROTATION | platform::Tilesheet::TILE_ALPHA);
 }
 

@@ -172,7 +172,7 @@ void Actor::updateDrawingMatrix() {
     m.translate(-transformPoint->x * s, -transformPoint->y * s);
     m.scale(realScaleX, realScaleY);
     if (realAngle != 0) m.rotate(realAngle * kRadians);
-    if (ProjectSettings::getBool("pixelsnap"))
+    if (ProjectSettings::pixelSnap)
         m.translate(std::floor(drawX + 0.5) * s, std::floor(drawY + 0.5) * s);
     else
         m.translate(drawX * s, drawY * s);

@@ -147,6 +147,8 @@ TEST_F(ActorTest, PixelSnappingPlacesTheDrawnPositionOnWholePixels) {
     };
     for (bool snap : {false, true}) {
         core::Registry::setStatic(ProjectSettings::CLASS_NAME, "pixelsnap", Value(snap));
+        engine->acc = 0;
+        engine->postUpdate(now);  // the setting is read once per frame
         for (Case c : {Case{10.5, 11}, Case{-10.5, -10}, Case{3.2, 3}, Case{7.7, 8}}) {
             SCOPED_TRACE(testing::Message() << "snap " << snap << ", x " << c.x);
             a->realX = c.x;

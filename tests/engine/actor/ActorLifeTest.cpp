@@ -103,6 +103,12 @@ TEST_F(ActorTest, PoolsHandBackTheSameActorWithNothingOfItsLastLife) {
                                                 100, true, first));
     first->moveBy(50, 0, 1);
     first->xSpeed = 4;
+    const Value noop(core::Closure::make([](std::span<const Value>) { return Value(); }));
+    first->whenUpdatedListeners->push(noop);
+    engine->whenUpdatedListeners->push(noop);
+    first->registerListener(engine->whenUpdatedListeners, noop);
+    step();  // the two overlap: a contact each
+    ASSERT_FALSE(first->contacts.empty());
 
     engine->recycleActor(second);
     engine->recycleActor(first);
@@ -127,6 +133,11 @@ TEST_F(ActorTest, PoolsHandBackTheSameActorWithNothingOfItsLastLife) {
     EXPECT_EQ(again->xSpeed, 0);
     EXPECT_EQ(again->parent(), layer->actorContainer.get());
     EXPECT_TRUE(again->drawActor);
+    EXPECT_TRUE(again->whenUpdatedListeners->empty());
+    EXPECT_FALSE(engine->whenUpdatedListeners->contains(noop)) << "its scripts' listeners went with its last life";
+    EXPECT_TRUE(again->contacts.empty());
+    const auto walk = again->animationMap->get("walk").as<SheetAnimation>();
+    EXPECT_EQ(walk->tilesheet->image()->getPixel32(0, 0), 0xFF336699u) << "unfiltered";
 
     EXPECT_EQ(engine->getRecycledActorOfTypeOnLayer(type(0), 0, 0, actortest::kLayerID), second);
     core::Ref<Actor> fresh = engine->getRecycledActorOfTypeOnLayer(type(0), 10.5, 0, actortest::kLayerID);
