@@ -17,9 +17,12 @@ namespace {
 constexpr double kDegrees = 57.29577951308402;
 constexpr double kRadians = 0.01745329251994278;
 
-/// Whether the engine's integer-keyed map holds a list under the key.
+/// Whether the engine's integer-keyed map holds a list under the key. Asked twice per actor and
+/// step of maps that are mostly empty, so an empty map answers without hashing the key.
 bool hasList(const core::Ref<core::IntMap>& map, int key) {
-    return map && !map->table.get(key).isNull();
+    if (!map || map->table.empty()) return false;
+    const core::Value* list = map->table.find(key);
+    return list && !list->isNull();
 }
 
 /// One axis of smooth motion: the new drawn coordinate.
