@@ -6,6 +6,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/G.h"
@@ -39,7 +40,8 @@ void LayerStack::beginScene() {
 }
 
 void LayerStack::build(IntTableRef<RegularLayer> sceneLayers, core::Ref<core::Array> sceneAnimatedTiles) {
-    animatedTiles = std::move(sceneAnimatedTiles);
+    // Kept also when the scene has none: tiles placed at run time may animate.
+    animatedTiles = sceneAnimatedTiles ? std::move(sceneAnimatedTiles) : core::Array::make();
     if (animatedTiles)
         for (const core::Value& v : animatedTiles->items)
             if (auto t = v.as<Tile>()) {
@@ -222,6 +224,69 @@ void LayerStack::setScrollFactor(int layerID, double x, double y) {
         l->scrollFactorX = x;
         l->scrollFactorY = y;
     }
+}
+
+int LayerStack::getNextLayerID() const {
+    int highest = -1;
+    if (layers)
+        for (const core::Ref<RegularLayer>& l : layers->values())
+            if (l) highest = std::max(highest, l->ID);
+    return highest + 1;
+}
+
+void LayerStack::insertLayer(core::Ref<RegularLayer> layer, int order) {
+    if (!layer || !master) return;
+    master->addChildAt(layer, order);
+    if (std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
+        if (backgroundLayers) backgroundLayers->push(core::Value(layer));
+    } else if (auto l = std::dynamic_pointer_cast<Layer>(layer)) {
+        if (interactiveLayers) interactiveLayers->push(core::Value(layer));
+        // Actors moved onto the new layer by its ID go into its own container.
+        if (actorsPerLayer) replaceKey(*actorsPerLayer, l->ID, core::Value(l->actorContainer));
+    }
+    if (layers) layers->set(layer->ID, layer);
+    if (layersByName) layersByName->set(layer->layerName, core::Value(layer));
+    refreshLayers();
+}
+
+void LayerStack::removeLayer(core::Ref<RegularLayer> layer) {
+    if (!layer) return;
+    if (master && layer->parent() == master.get()) master->removeChild(layer);
+    core::Ref<core::Array> list =
+        std::dynamic_pointer_cast<BackgroundLayer>(layer) ? backgroundLayers : interactiveLayers;
+    if (list) list->remove(core::Value(layer));
+    // Only this layer's own entries: another layer may share its ID or name.
+    if (layers && layers->get(layer->ID) == layer) layers->remove(layer->ID);
+    if (layersByName && layersByName->get(layer->layerName).object() == layer) layersByName->remove(layer->layerName);
+    refreshLayers();
+}
+
+void LayerStack::refreshLayers() {
+    if (!master || !layersToDraw) return;
+    const int n = master->numChildren();
+    const int interactiveCount = interactiveLayers ? interactiveLayers->length() : 0;
+    bool bottomFound = false, middleFound = false;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        auto layer = std::dynamic_pointer_cast<RegularLayer>(master->getChildAt(i));
+        if (!layer) throw core::CastError("a child of the layer container is no layer");
+        replaceKey(*layersToDraw, i, core::Value(layer));
+        layer->order = i;
+        if (!std::dynamic_pointer_cast<Layer>(layer)) continue;
+        if (!bottomFound) {
+            bottomLayer = i;
+            bottomFound = true;
+        }
+        if (!middleFound && k == interactiveCount / 2) {
+            middleLayer = i;
+            middleFound = true;
+        }
+        ++k;
+        topLayer = i;
+    }
+    // Positions past the last layer hold nothing any more.
+    for (int32_t key : layersToDraw->table.keys())
+        if (key >= n) layersToDraw->table.remove(key);
 }
 
 void LayerStack::updateAnimatedTiles(double dt) {

@@ -78,6 +78,17 @@ public:
     /// Sets a layer's scroll factors; an ID that names no layer is ignored.
     void setScrollFactor(int layerID, double x, double y);
 
+    /// One above the largest layer ID of the scene; 0 when it has no layer.
+    int getNextLayerID() const;
+    /// Puts a layer made at run time into the scene at draw position `order` (0 to the number of
+    /// drawn layers; another index is the display list's thrown text) and files it by ID and name.
+    void insertLayer(core::Ref<RegularLayer> layer, int order);
+    /// Takes a layer out of the scene's display and tables; its actors leave the display with it.
+    void removeLayer(core::Ref<RegularLayer> layer);
+    /// Rebuilds the draw-position table, the layers' `order` and the top, middle and bottom
+    /// positions from `master`'s children.
+    void refreshLayers();
+
     /// Advances the animated tiles by `dt` ms and notes whether any changed.
     void updateAnimatedTiles(double dt);
     /// Places every layer for the camera offset (`Engine::cameraX`, `cameraY`).

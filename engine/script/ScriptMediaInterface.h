@@ -3,6 +3,10 @@
 //   S(result, name, (parameters with their C++ defaults), by-name defaults of the last parameters)
 // Byte buffers (base 64) are `std::string`s of raw bytes.
 
+namespace physics {
+class P2Shape;
+}
+
 namespace platform {
 class BitmapData;
 }
@@ -10,9 +14,16 @@ class BitmapData;
 namespace plindex {
 class Actor;
 class BitmapWrapper;
+class Collision;
+class CollisionPoint;
 class Font;
 class Sound;
-}
+class Tile;
+class TileLayer;
+
+/// No colour: the value of `ColorBackground::TRANSPARENT`.
+inline constexpr int kNoColor = -2;
+}  // namespace plindex
 
 // URLs: requests, the browser and the status-update page (ScriptUrls.cpp).
 #define VOSTRIK_SCRIPT_URLS(S)                                                                \
@@ -189,11 +200,48 @@ class Sound;
     S(void, flipImageHorizontal, (core::Ref<platform::BitmapData> img))                       \
     S(void, flipImageVertical, (core::Ref<platform::BitmapData> img))
 
+// The colour layer and background layers (ScriptBackgrounds.cpp). Layer references are (type,
+// text) as for the layer statics; an unknown one changes nothing.
+#define VOSTRIK_SCRIPT_BACKGROUNDS(S)                                                         \
+    S(void, setColorBackground, (int color, int second = kNoColor), kNoColor)                 \
+    S(void, setScrollSpeedForBackground, (int refType, const std::string& ref, double x, double y)) \
+    S(void, setScrollFactorForLayer, (int refType, const std::string& ref, double x, double y)) \
+    S(void, changeBackground, (int refType, const std::string& ref, const std::string& name)) \
+    S(void, changeBackgroundImage,                                                            \
+      (int refType, const std::string& ref, core::Ref<platform::BitmapData> image))          \
+    S(void, addBackground, (const std::string& name, const std::string& layerName, int order)) \
+    S(void, addBackgroundFromImage,                                                           \
+      (core::Ref<platform::BitmapData> image, bool tiled, const std::string& layerName, int order)) \
+    S(void, removeBackground, (int refType, const std::string& ref))
+
+// Tiles of the scene's tile layers (ScriptTiles.cpp). Rows, columns and IDs are truncated toward
+// zero; positions of `createDynamicTile` are physics units, its sizes scene pixels.
+#define VOSTRIK_SCRIPT_TILES(S)                                                               \
+    S(core::Ref<TileLayer>, getTileLayerAt, (int refType, const std::string& ref))            \
+    S(int, getTilesetIDByName, (const std::string& name))                                    \
+    S(int, getTilePosition, (const core::Value& axis, const core::Value& coordinate))        \
+    S(core::Ref<Tile>, getTileAt, (double row, double col, int refType, const std::string& ref)) \
+    S(bool, tileExistsAt, (double row, double col, int refType, const std::string& ref))     \
+    S(bool, tileCollisionAt, (double row, double col, int refType, const std::string& ref))  \
+    S(int, getTileIDAt, (double row, double col, int refType, const std::string& ref))       \
+    S(int, getTileColIDAt, (double row, double col, int refType, const std::string& ref))    \
+    S(std::string, getTileDataAt, (double row, double col, int refType, const std::string& ref)) \
+    S(int, getTilesetIDAt, (double row, double col, int refType, const std::string& ref))    \
+    S(core::Ref<Tile>, getTileForCollision, (core::Ref<Collision> collision, core::Ref<CollisionPoint> point)) \
+    S(std::string, getTileDataForCollision, (core::Ref<Collision> collision, core::Ref<CollisionPoint> point)) \
+    S(void, setTileAt,                                                                        \
+      (double row, double col, int refType, const std::string& ref, double tilesetID, double tileID)) \
+    S(void, removeTileAt, (double row, double col, int refType, const std::string& ref))     \
+    S(void, createDynamicTile,                                                                \
+      (std::shared_ptr<physics::P2Shape> shape, double x, double y, int layerID, double width, double height))
+
 // Every family of this half, in declaration order.
 #define VOSTRIK_SCRIPT_MEDIA_STATICS(S) \
     VOSTRIK_SCRIPT_URLS(S)              \
     VOSTRIK_SCRIPT_SERVICES(S)          \
     VOSTRIK_SCRIPT_SOUND(S)             \
+    VOSTRIK_SCRIPT_BACKGROUNDS(S)       \
     VOSTRIK_SCRIPT_IMAGES(S)            \
     VOSTRIK_SCRIPT_IMAGE_EDITS(S)       \
+    VOSTRIK_SCRIPT_TILES(S)             \
     VOSTRIK_SCRIPT_FILTERS(S)

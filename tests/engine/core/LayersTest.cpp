@@ -206,3 +206,57 @@ TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
     EXPECT_FALSE(engine->physicsBridge.world);
     enginetest::TestSettings_physicsMode(0);
 }
+
+TEST_F(LayersTest, LayersAddedAndRemovedAtRunTimeKeepTheTablesInStep) {
+    auto back = backdrop(0, 2);
+    auto lower = tiles(1, 1), upper = tiles(5, 0);
+    layersOf(1, {back, lower, upper});
+    start();
+    LayerStack& s = engine->layerStack;
+    EXPECT_EQ(s.getNextLayerID(), 6) << "one above the largest ID, gaps ignored";
+
+    // A background layer in front of everything, a tile layer between the two tile layers.
+    auto front = backdrop(s.getNextLayerID(), 3);
+    s.insertLayer(front, 3);
+    auto middle = tiles(s.getNextLayerID(), 2);
+    s.insertLayer(middle, 2);
+    EXPECT_EQ(middle->ID, 7);
+    ASSERT_EQ(s.master->numChildren(), 5);
+    const std::vector<core::Ref<RegularLayer>> drawn = {back, lower, middle, upper, front};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(s.master->getChildAt(i), drawn[size_t(i)]) << i;
+        EXPECT_EQ(s.layersToDraw->table.get(i).object(), drawn[size_t(i)]) << i;
+        EXPECT_EQ(drawn[size_t(i)]->order, i) << "orders follow the draw positions";
+    }
+    EXPECT_EQ(s.bottomLayer, 1);
+    EXPECT_EQ(s.middleLayer, 2) << "the second of three tile layers";
+    EXPECT_EQ(s.topLayer, 3);
+    EXPECT_EQ(s.getLayer(0, "7"), middle);
+    EXPECT_EQ(s.getLayer(1, "Back 6"), front);
+    EXPECT_EQ(s.backgroundLayers->length(), 2);
+    EXPECT_EQ(s.interactiveLayers->length(), 3);
+    auto a = std::make_shared<Actor>();
+    core::LogCapture log;
+    engine->moveActorToLayer(a, 7);
+    EXPECT_EQ(a->parent(), middle->actorContainer.get()) << "a new tile layer takes actors at once";
+    EXPECT_TRUE(log.lines().empty());
+
+    s.removeLayer(back);
+    s.removeLayer(middle);
+    s.removeLayer(middle);  // twice: nothing more happens
+    ASSERT_EQ(s.master->numChildren(), 3);
+    EXPECT_EQ(s.master->getChildAt(0), lower);
+    EXPECT_EQ(lower->order, 0);
+    EXPECT_EQ(s.layersToDraw->table.size(), 3u) << "no key past the last layer";
+    EXPECT_EQ(s.bottomLayer, 0);
+    EXPECT_EQ(s.topLayer, 1);
+    EXPECT_FALSE(s.getLayer(0, "7"));
+    EXPECT_FALSE(s.getLayer(1, "Back 0"));
+    EXPECT_EQ(s.backgroundLayers->length(), 1);
+    EXPECT_EQ(s.interactiveLayers->length(), 2);
+    EXPECT_EQ(a->parent(), middle->actorContainer.get()) << "its actors leave the display with the layer";
+    EXPECT_EQ(s.getNextLayerID(), 7);
+
+    EXPECT_THROW(s.insertLayer(backdrop(8, 0), 9), core::ScriptError) << "an index past the layers";
+    EXPECT_EQ(s.master->numChildren(), 3);
+}
