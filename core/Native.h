@@ -38,9 +38,10 @@ private:
 };
 
 /// The registry entry of a native class (filled by `VOSTRIK_REGISTER_NATIVE`).
-template <class T>
-ClassInfo& nativeClassInfo() {
-    static ClassInfo info;
+/// (`Info` only defers the need for the complete class to where the entry is used.)
+template <class T, class Info = ClassInfo>
+Info& nativeClassInfo() {
+    static Info info;
     return info;
 }
 /// The registered class of an object whose dynamic type is `t`, or `fallback`.
