@@ -6,24 +6,20 @@
 // data is then read and every atlas loaded, released and loaded again. Reader failures are
 // thrown texts; anything else (a crash, another exception) is a fault.
 #include <cstdint>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/Log.h"
-#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
-#include "engine/io/AssetLoader.h"
 #include "engine/io/BackgroundReader.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/Font.h"
 #include "engine/models/GameModel.h"
-#include "platform/display/BitmapData.h"
 #include "platform/xml/XmlDocument.h"
+
+#include "ContentHarness.h"
 
 using namespace plindex;
 
@@ -35,49 +31,25 @@ const char* kFiles[] = {"assets/data/game.xml", "assets/data/resources.xml", "as
 std::map<std::string, std::string>& contentFiles() {
     static std::map<std::string, std::string> files = [] {
         std::map<std::string, std::string> m;
-        for (const char* f : kFiles) {
-            std::ifstream in(f, std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            m[f] = s.str();
-        }
+        for (const char* f : kFiles) m[f] = fuzzharness::readFile(f);
         return m;
     }();
     return files;
 }
 
 std::map<std::string, std::string> current;
-int imageW = 64, imageH = 64;
-
-class FuzzAssets : public AssetLoader {
-    VOSTRIK_CLASS(FuzzAssets)
-    FuzzAssets() = default;
-    void loadResources(core::Ref<core::StrMap> assets) override { assets->set("27.fnt", current[kFiles[4]]); }
-    void loadScenes(core::Ref<core::IntMap> scenes) override {
-        scenes->table.set(7, core::Value("Loading Scene"));
-    }
-};
-
-VOSTRIK_REGISTER(FuzzAssets, "fuzz.FuzzAssets", "com.plindex.AssetLoader") {
-    c.constructor<>();
-}
 
 void setUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    core::Registry::boot();
-    core::setLogSink([](const core::LogLine&) {});
-    Data::loaderFactory = [] { return std::make_shared<FuzzAssets>(); };
-    Data::textSource = [](const std::string& path) {
-        auto it = current.find(path);
-        return it == current.end() ? std::string() : it->second;
-    };
-    Data::imageSource = [](const std::string&) {
-        return core::Value(std::make_shared<platform::BitmapData>(imageW, imageH, true, 0xFF808080));
-    };
-    Engine::SCALE = 2;
-    Engine::IMG_BASE = "2x";
+    fuzzharness::setUp(
+        [](const std::string& path) {
+            auto it = current.find(path);
+            return it == current.end() ? std::string() : it->second;
+        },
+        2, "2x");
+    fuzzharness::FuzzAssets::preload = [](core::StrMap& assets) { assets.set("27.fnt", current[kFiles[4]]); };
 }
 
 }  // namespace
@@ -87,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     current = contentFiles();
     int which = (data[0] & 0x7F) % 6;
-    imageW = data[1];
-    imageH = data[2];
+    fuzzharness::imageW = data[1];
+    fuzzharness::imageH = data[2];
     Engine::NO_PHYSICS = (data[0] & 0x80) != 0;
     std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
     if (which == 5) {
@@ -106,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto d = Data::get();
         auto m = GameModel::get();
         m->loadScenes();
-        for (int id : m->atlases.keys()) {
+        std::vector<int> ids;
+        m->atlases.forEach([&](int32_t id, const core::Ref<Atlas>&) { ids.push_back(id); });
+        for (int id : ids) {
             d->loadAtlas(id);
             d->unloadAtlas(id);
             d->loadAtlas(id);

@@ -5,20 +5,16 @@
 // it from the build folder). The scene is read and each tile layer drawn over the whole scene.
 // Reader failures are thrown texts; anything else (a crash, another exception) is a fault.
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "core/Log.h"
-#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
-#include "engine/io/AssetLoader.h"
 #include "engine/io/Data.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/TileLayer.h"
-#include "platform/display/BitmapData.h"
+
+#include "ContentHarness.h"
 
 using namespace plindex;
 
@@ -26,37 +22,13 @@ namespace {
 
 const int kScenes[] = {23, 24, 38, 44, 0, 7};
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class FuzzSceneAssets : public AssetLoader {
-    VOSTRIK_CLASS(FuzzSceneAssets)
-    FuzzSceneAssets() = default;
-    void loadResources(core::Ref<core::StrMap>) override {}
-    void loadScenes(core::Ref<core::IntMap> scenes) override { scenes->table.set(7, core::Value("Loading Scene")); }
-};
-
-VOSTRIK_REGISTER(FuzzSceneAssets, "fuzz.FuzzSceneAssets", "com.plindex.AssetLoader") {
-    c.constructor<>();
-}
+using fuzzharness::readFile;
 
 void setUp() {
     static bool done = false;
     if (done) return;
     done = true;
-    core::Registry::boot();
-    core::setLogSink([](const core::LogLine&) {});
-    Data::loaderFactory = [] { return std::make_shared<FuzzSceneAssets>(); };
-    Data::textSource = [](const std::string& path) { return readFile(path); };
-    Data::imageSource = [](const std::string&) {
-        return core::Value(std::make_shared<platform::BitmapData>(64, 64, true, 0xFF808080));
-    };
-    Engine::SCALE = 1;
-    Engine::IMG_BASE = "1x";
+    fuzzharness::setUp(readFile, 1, "1x");
     Engine::screenWidth = 480;
     Engine::screenHeight = 320;
     Data::get();

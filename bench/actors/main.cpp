@@ -1,91 +1,39 @@
 // 2,000 animated actors moving in physics mode 0, 1, 2 and a mix of the three, headless on a
 // manual clock: milliseconds per engine step and per frame's draw build, allocations per
 // steady-state step and frame, and peak memory.
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "core/Array.h"
-#include "core/IntMap.h"
-#include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneSource.h"
-#include "engine/io/AssetLoader.h"
 #include "engine/io/Data.h"
-#include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
-#include "engine/models/scene/Layer.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/tween/Tweener.h"
 
+#include "bench/support/ActorScene.h"
 #include "bench/support/CountingNew.h"
+#include "bench/support/Timing.h"
 
 using benchsupport::allocations;
+using benchsupport::Clock;
+using benchsupport::msSince;
 
 using namespace plindex;
 
 namespace {
 constexpr int kActors = 2000;
-constexpr int kLayer = 1;
-
-class NoAssets : public AssetLoader {
-public:
-    void loadResources(core::Ref<core::StrMap>) override {}
-    void loadScenes(core::Ref<core::IntMap>) override {}
-};
-
-class OneScene : public SceneSource {
-public:
-    core::Ref<Scene> scene = std::make_shared<Scene>(1, "Bench");
-    core::Ref<Layer> layer = std::make_shared<Layer>(kLayer, "Actors", 0, 1, 1, 1, "normal", nullptr);
-    void beginGame() override {}
-    std::vector<int> activeAtlases() override { return {}; }
-    core::Ref<Scene> find(int) override { return scene; }
-    void load(Scene&) override {}
-    void unload(Scene&) override {}
-    SceneFacts facts(Scene&) override {
-        SceneFacts f;
-        f.width = 4000;
-        f.height = 4000;
-        auto layers = std::make_shared<ObjectTable<RegularLayer>>();
-        layers->set(kLayer, layer);
-        f.layers = layers;
-        return f;
-    }
-    bool atlasForAllScenes(int) override { return false; }
-    void loadAtlas(int) override {}
-    void unloadAtlas(int) override {}
-    std::vector<std::pair<int, std::string>> groupDefs() override { return {{0, "Actors"}}; }
-    void copyGameAttributes(core::StrMap&) override {}
-    void createChannels(Engine&, core::Array&) override {}
-};
+constexpr int kLayer = benchsupport::ActorScene::LAYER;
 
 /// A sprite of one looping 4-frame animation (16 x 16 frames, 50 ms each) with a box fixture,
 /// and one actor type per physics mode (IDs 10, 11, 12).
 void makeGameData() {
-    Data::textSource = [](const std::string& path) -> std::string {
-        if (path == "assets/data/game.xml")
-            return R"(<game name="B" width="480" height="320" awidth="480" aheight="320" scale="1">
-                      <collisions/><atlases/><autotileFormats/><groups/><cgroups/><attributes/></game>)";
-        if (path == "assets/data/resources.xml") return "<resources/>";
-        if (path == "assets/data/scenes.xml") return "<scenes/>";
-        return "<behaviors/>";
-    };
-    Data::loaderFactory = [] { return std::make_shared<NoAssets>(); };
-    core::Ref<Data> data = Data::get();
+    core::Ref<Data> data = benchsupport::emptyGameData();
     core::IntTable<AnimationFixture> shapes;
     AnimationFixture box;
     auto poly = std::make_shared<physics::P2PolygonShape>();
@@ -110,28 +58,11 @@ void makeGameData() {
     }
 }
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double peakMiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 /// modes: the physics mode of actor i is modes[i % count].
 void run(const char* label, std::vector<int> modes) {
-    int now = 0;
-    Engine::resetStatics();
-    Engine::timer = [&now] { return now; };
-    platform::Tweener::shared().setClock([&now] { return now / 1000.0; });
-    setSceneSource(std::make_shared<OneScene>());
-    Data::reset();
-    makeGameData();
-    core::Ref<Engine> e = Engine::create(std::make_shared<platform::Sprite>());
-    Engine::SCALE = 1;
+    benchsupport::ActorEngine bench({{0, "Actors"}}, 0, makeGameData);
+    int& now = bench.now;
+    core::Ref<Engine> e = bench.engine;
     for (int i = 0; i < kActors; ++i) {
         const int mode = modes[size_t(i) % modes.size()];
         core::Ref<Actor> a = e->createActorOfType(Data::instance->resource<ActorType>(10 + mode), 20 + (i % 50) * 8,
@@ -188,16 +119,7 @@ void run(const char* label, std::vector<int> modes) {
     std::printf("%-8s %d actors: %7.3f ms per step (world %.3f, engine %.3f), %7.3f ms per draw build, %7.3f ms per "
                 "frame (1 step + draw); %.1f allocations per step, %.1f per draw build; peak %.1f MiB\n",
                 label, kActors, stepMs, std::max(stepMs - engineMs, 0.0), engineMs, drawMs / frames, stepMs + drawMs / frames,
-                stepAllocs, double(drawAllocs) / frames, peakMiB());
-    e->cleanup();
-    e = nullptr;
-    Engine::engine = nullptr;
-    Data::reset();
-    Animation::allAnimations.clear();
-    setSceneSource(nullptr);
-    platform::Tweener::shared().clear();
-    platform::Tweener::shared().setClock({});
-    Engine::resetStatics();
+                stepAllocs, double(drawAllocs) / frames, benchsupport::peakMiB());
 }
 }  // namespace
 

@@ -1,101 +1,48 @@
 // Collision costs: 1,000 mode-1 actors moving through a tile grid, and 1,000 mode-0 boxes at
 // rest with contact events; milliseconds and allocations per steady-state step.
-#include <sys/resource.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
-#include <new>
 
 #include "core/Array.h"
+#include "core/Closure.h"
 #include "core/IntMap.h"
-#include "core/StrMap.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneSource.h"
-#include "engine/io/AssetLoader.h"
 #include "engine/io/Data.h"
-#include "engine/models/Scene.h"
+#include "engine/models/GameModel.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/models/actor/Group.h"
+#include "engine/models/actor/Sprite.h"
 #include "engine/models/collision/Grid.h"
 #include "engine/models/collision/Hitbox.h"
 #include "engine/utils/Utils.h"
-#include "core/Closure.h"
-#include "physics/dynamics/P2Body.h"
-#include "physics/dynamics/P2Fixture.h"
-#include "engine/models/GameModel.h"
-#include "engine/models/actor/ActorType.h"
-#include "engine/models/actor/Animation.h"
-#include "engine/models/actor/Sprite.h"
-#include "engine/models/scene/Layer.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/tween/Tweener.h"
 
+#include "bench/support/ActorScene.h"
 #include "bench/support/CountingNew.h"
+#include "bench/support/Timing.h"
 
 using benchsupport::allocations;
+using benchsupport::Clock;
+using benchsupport::msSince;
 
 using namespace plindex;
 
 namespace {
 constexpr int kActors = 1000;
-constexpr int kLayer = 1;
-
-class NoAssets : public AssetLoader {
-public:
-    void loadResources(core::Ref<core::StrMap>) override {}
-    void loadScenes(core::Ref<core::IntMap>) override {}
-};
-
-class OneScene : public SceneSource {
-public:
-    core::Ref<Scene> scene = std::make_shared<Scene>(1, "Bench");
-    core::Ref<Layer> layer = std::make_shared<Layer>(kLayer, "Actors", 0, 1, 1, 1, "normal", nullptr);
-    void beginGame() override {}
-    std::vector<int> activeAtlases() override { return {}; }
-    core::Ref<Scene> find(int) override { return scene; }
-    void load(Scene&) override {}
-    void unload(Scene&) override {}
-    SceneFacts facts(Scene&) override {
-        SceneFacts f;
-        f.width = 4000;
-        f.height = 4000;
-        f.gravityY = 20;
-        auto layers = std::make_shared<ObjectTable<RegularLayer>>();
-        layers->set(kLayer, layer);
-        f.layers = layers;
-        return f;
-    }
-    bool atlasForAllScenes(int) override { return false; }
-    void loadAtlas(int) override {}
-    void unloadAtlas(int) override {}
-    std::vector<std::pair<int, std::string>> groupDefs() override { return {{0, "Movers"}, {1, "Tiles"}}; }
-    void copyGameAttributes(core::StrMap&) override {}
-    void createChannels(Engine&, core::Array&) override {}
-};
+constexpr int kLayer = benchsupport::ActorScene::LAYER;
 
 /// A sprite of one 16 x 16 frame with a box fixture and a hit box; a mover type of group 0 per
 /// physics mode (IDs 10, 11) and a static floor type of the terrain group (ID 20). Group 0 collides
 /// with the terrain.
 void makeGameData() {
-    Data::textSource = [](const std::string& path) -> std::string {
-        if (path == "assets/data/game.xml")
-            return R"(<game name="B" width="480" height="320" awidth="480" aheight="320" scale="1">
-                      <collisions/><atlases/><autotileFormats/><groups/>
-                      <cgroups><pair g1="0" g2="1"/></cgroups><attributes/></game>)";
-        if (path == "assets/data/resources.xml") return "<resources/>";
-        if (path == "assets/data/scenes.xml") return "<scenes/>";
-        return "<behaviors/>";
-    };
-    Data::loaderFactory = [] { return std::make_shared<NoAssets>(); };
-    core::Ref<Data> data = Data::get();
+    core::Ref<Data> data = benchsupport::emptyGameData(R"(<pair g1="0" g2="1"/>)");
     core::IntTable<AnimationFixture> shapes;
     AnimationFixture box;
     auto poly = std::make_shared<physics::P2PolygonShape>();
@@ -122,11 +69,6 @@ void makeGameData() {
     type(10, 0, 2, 0);
     type(11, 0, 2, 1);
     type(20, 1, 0, 0);
-}
-
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
 core::Value counter(long& n) {
@@ -166,35 +108,16 @@ Result measure(Engine& e, int& now, const std::function<void()>& between) {
     return {ms / steps, double(allocations - a0) / steps};
 }
 
-core::Ref<Engine> begin(int& now) {
-    Engine::resetStatics();
-    Engine::timer = [&now] { return now; };
-    platform::Tweener::shared().setClock([&now] { return now / 1000.0; });
-    setSceneSource(std::make_shared<OneScene>());
-    Data::reset();
-    makeGameData();
-    core::Ref<Engine> e = Engine::create(std::make_shared<platform::Sprite>());
-    Engine::SCALE = 1;
-    return e;
-}
-
-void end(core::Ref<Engine>& e) {
-    e->cleanup();
-    e = nullptr;
-    Engine::engine = nullptr;
-    Data::reset();
-    Animation::allAnimations.clear();
-    setSceneSource(nullptr);
-    platform::Tweener::shared().clear();
-    platform::Tweener::shared().setClock({});
-    Engine::resetStatics();
-}
+/// The engine over one scene of movers (group 0) and terrain (group 1) under gravity 20.
+struct Run : benchsupport::ActorEngine {
+    Run() : ActorEngine({{0, "Movers"}, {1, "Tiles"}}, 20, makeGameData) {}
+};
 
 /// 1,000 mode-1 movers in a 4000 x 4000 grid of 16-pixel cells: a solid border and a pillar cell
 /// every 8 cells; each mover turns back along the axis on which it was stopped.
 void simpleMovers() {
-    int now = 0;
-    core::Ref<Engine> e = begin(now);
+    Run run;
+    Engine* e = run.engine.get();
     auto grid = std::make_shared<Grid>(4000, 4000, 16, 16);
     for (int c = 0; c < grid->columns; ++c)
         for (int r = 0; r < grid->rows; ++r)
@@ -227,7 +150,7 @@ void simpleMovers() {
         a->xSpeed = movers.back().vx;
         a->ySpeed = movers.back().vy;
     }
-    const Result r = measure(*e, now, [&] {
+    const Result r = measure(*e, run.now, [&] {
         for (Mover& m : movers) {
             if (m.a->xSpeed == 0) m.vx = -m.vx;
             if (m.a->ySpeed == 0) m.vy = -m.vy;
@@ -238,14 +161,13 @@ void simpleMovers() {
     std::printf("mode 1, %d movers through a tile grid: %7.3f ms per step, %.2f allocations per step; %ld records "
                 "delivered; %d records alive\n",
                 kActors, r.ms, r.allocs, heard, Collision::alive);
-    end(e);
 }
 
 /// 1,000 mode-0 boxes resting on rows of static floor boxes; with listeners every contact becomes
 /// a record delivered each step to the box's listener and the type pair's.
 void restingBoxes(bool listen) {
-    int now = 0;
-    core::Ref<Engine> e = begin(now);
+    Run run;
+    Engine* e = run.engine.get();
     long heard = 0;
     for (int row = 0; row < 5; ++row) {
         const double y = 200 + row * 600;
@@ -261,10 +183,9 @@ void restingBoxes(bool listen) {
         }
     }
     if (listen) listenToPair(*e, 10, 20, counter(heard));
-    const Result r = measure(*e, now, [] {});
+    const Result r = measure(*e, run.now, [] {});
     std::printf("mode 0, %d boxes resting, %s: %7.3f ms per step, %.2f allocations per step; %ld records delivered\n",
                 kActors, listen ? "with contact events   " : "without listeners (base)", r.ms, r.allocs, heard);
-    end(e);
 }
 }  // namespace
 

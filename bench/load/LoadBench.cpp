@@ -1,10 +1,7 @@
 // Start-up data and atlas loading on the compiled content set: time to read the four data files
 // into the game model and every resource, time to load and release one atlas, and peak memory.
 // Run from the build folder (it reads assets/).
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -16,27 +13,19 @@
 #include "engine/models/Font.h"
 #include "engine/models/GameModel.h"
 
+#include "bench/support/Timing.h"
+
 using namespace plindex;
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::ms;
+using benchsupport::peakKb;
 
 namespace {
 
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-double ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void report(const char* what, std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (double x : v) sum += x;
-    std::printf("%-34s median %8.3f ms  min %8.3f ms  mean %8.3f ms  (%zu runs)\n", what, v[v.size() / 2],
-                v.front(), sum / double(v.size()), v.size());
+void report(const char* what, const std::vector<double>& v) {
+    const benchsupport::Summary s = benchsupport::summarize(v);
+    std::printf("%-34s median %8.3f ms  min %8.3f ms  mean %8.3f ms  (%zu runs)\n", what, s.median, s.min, s.mean,
+                s.runs);
 }
 
 }  // namespace

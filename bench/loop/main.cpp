@@ -1,6 +1,5 @@
 // The engine's own cost per game step and per frame on an empty scene, with 0 and with 1,000
 // when-updated listeners, on a manual clock (65 frames per second of game time).
-#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -14,23 +13,20 @@
 #include "engine/core/SceneSource.h"
 #include "engine/models/Scene.h"
 #include "bench/support/EmptyScenes.h"
+#include "bench/support/ManualClock.h"
+#include "bench/support/Timing.h"
 
 using namespace plindex;
 
 namespace {
 using benchsupport::EmptyScenes;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+using benchsupport::Clock;
+using benchsupport::msSince;
 
 void run(int listeners) {
-    int now = 0;
-    Engine::resetStatics();
-    Engine::timer = [&now] { return now; };
-    platform::Tweener::shared().setClock([&now] { return now / 1000.0; });
-    setSceneSource(std::make_shared<EmptyScenes>());
+    benchsupport::ManualClock clock(std::make_shared<EmptyScenes>());
+    int& now = clock.now;
     core::Ref<Engine> e = Engine::create(nullptr);
     long calls = 0;
     for (int i = 0; i < listeners; ++i)
@@ -57,9 +53,6 @@ void run(int listeners) {
     const double perFrameUs = msSince(t0) * 1000.0 / frames;
     std::printf("when-updated listeners %5d: %8.3f us per step, %8.3f us per frame (%ld listener calls)\n",
                 listeners, perStepUs, perFrameUs, calls);
-    setSceneSource(nullptr);
-    platform::Tweener::shared().setClock({});
-    Engine::resetStatics();
 }
 }  // namespace
 

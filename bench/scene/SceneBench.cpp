@@ -2,10 +2,7 @@
 // room, time from a room switch request to the first drawn frame of the new room, tile-layer
 // draw build time per frame while the view moves, and peak memory. Run from the build folder
 // (it reads assets/). Arguments: runs (default 50).
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -22,28 +19,19 @@
 #include "platform/app/Application.h"
 #include "platform/headless/HeadlessBackend.h"
 
+#include "bench/support/Timing.h"
+
 using namespace plindex;
-using Clock = std::chrono::steady_clock;
+using benchsupport::Clock;
+using benchsupport::ms;
+using benchsupport::peakKb;
 
 namespace {
 
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-double ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-void report(const char* what, std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (double x : v) sum += x;
-    std::printf("%-44s median %8.3f ms  p99 %8.3f ms  max %8.3f ms  mean %8.3f ms  (%zu runs)\n", what,
-                v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back(), sum / double(v.size()),
-                v.size());
+void report(const char* what, const std::vector<double>& v) {
+    const benchsupport::Summary s = benchsupport::summarize(v);
+    std::printf("%-44s median %8.3f ms  p99 %8.3f ms  max %8.3f ms  mean %8.3f ms  (%zu runs)\n", what, s.median,
+                s.p99, s.max, s.mean, s.runs);
 }
 
 platform::HeadlessBackend* headless = nullptr;

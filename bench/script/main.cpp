@@ -20,6 +20,7 @@
 
 #include "bench/support/CountingNew.h"
 #include "bench/support/EmptyScenes.h"
+#include "bench/support/ManualClock.h"
 
 using namespace plindex;
 
@@ -66,10 +67,7 @@ void measure(const char* what, long n, F&& f) {
 int main() {
     using namespace bench;
     core::Registry::boot();
-    int now = 0;
-    Engine::timer = [&now] { return now; };
-    platform::Tweener::shared().setClock([&now] { return now / 1000.0; });
-    setSceneSource(std::make_shared<EmptyScenes>());
+    benchsupport::ManualClock clock(std::make_shared<EmptyScenes>());
     core::Ref<Engine> e = Engine::create(nullptr);
 
     const char* cls = "com.plindex.behavior.Script";
@@ -111,8 +109,5 @@ int main() {
                 std::dynamic_pointer_cast<Stepper>(e->behaviors->find("Bench 0")->script)->steps);
     e->cleanup();
     e = nullptr;
-    setSceneSource(nullptr);
-    platform::Tweener::shared().setClock({});
-    Engine::resetStatics();
     return 0;
 }

@@ -5,17 +5,8 @@
 
 #include "core/Class.h"
 #include "core/Value.h"
+#include "engine/core/Forward.h"
 #include "engine/script/ScriptInterface.h"
-
-namespace core {
-class Array;
-class StrMap;
-class ValueMap;
-}  // namespace core
-
-namespace physics {
-class P2Vec2;
-}
 
 namespace platform {
 class Matrix;
@@ -25,15 +16,8 @@ class Rectangle;
 
 namespace plindex {
 
-class Actor;
-class ActorType;
 class Behavior;
 class Engine;
-class RegularLayer;
-class Region;
-class Scene;
-class TimedTask;
-class Transition;
 
 /// Base of every game script. A script belongs to one `Behavior` (`wrapper`), receives its
 /// attribute values in members registered by name, registers closures in the engine's, actors'

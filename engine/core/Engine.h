@@ -9,22 +9,16 @@
 #include "core/Class.h"
 #include "engine/core/ActorTables.h"
 #include "engine/core/EngineListenerLists.h"
+#include "engine/core/Forward.h"
 #include "engine/core/JointTable.h"
 #include "engine/core/LayerStack.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/core/PhysicsBridge.h"
 
-namespace core {
-class Array;
-class StrMap;
-class ValueMap;
-}  // namespace core
-
 namespace physics {
 class P2World;
 class P2DebugDraw;
 class P2Shape;
-class P2Vec2;
 }  // namespace physics
 
 namespace platform {
@@ -37,20 +31,13 @@ class Stage;
 
 namespace plindex {
 
-class Actor;
 class ActorInstance;
 class Collision;
-class ActorType;
-class Region;
 class Terrain;
-class Scene;
-class Transition;
 class G;
 class Background;
 class BehaviorManager;
-class TimedTask;
 class EventMaster;
-class RegularLayer;
 class Layer;
 class BackgroundLayer;
 class PostProcess;

@@ -23,6 +23,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "physics/dynamics/P2World.h"
+#include "tests/integration/ProgramFixture.h"
 
 using plindex::Engine;
 
@@ -77,24 +78,12 @@ const Room* roomAt(int x, int y) {
     return nullptr;
 }
 
-class Scenes : public testing::Test {
+class Scenes : public ProgramTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists("assets/data/game.xml")) GTEST_SKIP() << "compiled content not found";
-        headless = new platform::HeadlessBackend();
-        ApplicationMain::makeBackend = [this] { return std::unique_ptr<platform::Backend>(headless); };
-        ApplicationMain::contentFolder = std::filesystem::current_path().string();
-        ApplicationMain::start();
-    }
-    void TearDown() override {
-        ApplicationMain::makeBackend = nullptr;
-        ApplicationMain::makeAudioDevice = nullptr;
-        platform::AudioDevice::install(nullptr);
-        plindex::Input::reset();
-        plindex::Data::reset();
-        Engine::resetStatics();
-        scripts::MyAssets::stageWidth = stageWidth_;
-        scripts::MyAssets::stageHeight = stageHeight_;
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
+        headless = start();
     }
     /// Switches to the scene and runs frames until it is entered and drawn.
     Engine& enter(int id) {
@@ -117,9 +106,6 @@ protected:
         return l ? l->tiles : nullptr;
     }
     platform::HeadlessBackend* headless = nullptr;
-
-private:
-    const int stageWidth_ = scripts::MyAssets::stageWidth, stageHeight_ = scripts::MyAssets::stageHeight;
 };
 
 }  // namespace

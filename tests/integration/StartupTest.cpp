@@ -28,6 +28,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/display/Stage.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "tests/integration/ProgramFixture.h"
 
 using plindex::Engine;
 
@@ -53,34 +54,7 @@ private:
 };
 
 /// Runs the program's start-up on a headless window over the compiled content.
-class Startup : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml")) << "content not compiled (target vostrik_content)";
-    }
-    // Start-up may run again in this process: the game's data, engine, input and stage size go
-    // back to a fresh program's.
-    void TearDown() override {
-        ApplicationMain::makeBackend = nullptr;
-        ApplicationMain::makeAudioDevice = nullptr;
-        platform::AudioDevice::install(nullptr);
-        plindex::Input::reset();
-        plindex::Data::reset();
-        Engine::resetStatics();
-        scripts::MyAssets::stageWidth = stageWidth_;
-        scripts::MyAssets::stageHeight = stageHeight_;
-    }
-    platform::HeadlessBackend* start() {
-        auto* headless = new platform::HeadlessBackend();
-        ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
-        ApplicationMain::contentFolder = std::filesystem::current_path().string();
-        ApplicationMain::start();
-        return headless;
-    }
-
-private:
-    const int stageWidth_ = scripts::MyAssets::stageWidth, stageHeight_ = scripts::MyAssets::stageHeight;
-};
+using Startup = ProgramTest;
 
 }  // namespace
 

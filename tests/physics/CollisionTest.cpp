@@ -26,6 +26,21 @@ P2Transform at(double x, double y, double angle = 0.0) {
     t.R.set(angle);
     return t;
 }
+
+/// The distance between two proxies at their transforms, radii included.
+P2DistanceOutput distanceWithRadii(const P2DistanceProxy& a, const P2Transform& xa, const P2DistanceProxy& b,
+                                   const P2Transform& xb) {
+    P2DistanceInput in;
+    in.proxyA = &a;
+    in.proxyB = &b;
+    in.transformA = &xa;
+    in.transformB = &xb;
+    in.useRadii = true;
+    P2SimplexCache cache;
+    P2DistanceOutput out;
+    P2Distance::distance(out, cache, in);
+    return out;
+}
 }  // namespace
 
 TEST(P2Distance, CirclesWithRadii) {
@@ -34,15 +49,7 @@ TEST(P2Distance, CirclesWithRadii) {
     pa.set(a);
     pb.set(b);
     const P2Transform xa = at(0, 0), xb = at(5, 0);
-    P2DistanceInput in;
-    in.proxyA = &pa;
-    in.proxyB = &pb;
-    in.transformA = &xa;
-    in.transformB = &xb;
-    in.useRadii = true;
-    P2SimplexCache cache;
-    P2DistanceOutput out;
-    P2Distance::distance(out, cache, in);
+    const P2DistanceOutput out = distanceWithRadii(pa, xa, pb, xb);
     EXPECT_EQ(out.distance, 2.0);
     EXPECT_EQ(out.pointA, P2Vec2(1, 0));
     EXPECT_EQ(out.pointB, P2Vec2(3, 0));
@@ -201,15 +208,7 @@ TEST(HotPaths, CollidersDistanceAndTreeQueriesDoNotAllocate) {
         P2Collision::collidePolygons(m, a, xa, b, xb);
         P2Collision::collidePolygonAndCircle(m, a, xa, c, xb);
         P2Collision::collideCircles(m, c, xa, c, xb);
-        P2DistanceInput in;
-        in.proxyA = &pa;
-        in.proxyB = &pb;
-        in.transformA = &xa;
-        in.transformB = &xb;
-        in.useRadii = true;
-        P2SimplexCache cache;
-        P2DistanceOutput out;
-        P2Distance::distance(out, cache, in);
+        (void)distanceWithRadii(pa, xa, pb, xb);
         tree.query(
             [&](P2DynamicTreeNode*) {
                 ++hits;

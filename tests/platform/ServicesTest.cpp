@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "core/Closure.h"
 #include "core/Log.h"
@@ -30,10 +28,7 @@ TEST(Achievements, LocalStandInLogsAndRecordsEachIdOnce) {
     EXPECT_FALSE(a.setAchievement(""));
     EXPECT_EQ(events, (std::vector<std::string>{"init:480", "achievement:Dash", "achievement:Dash",
                                                 "achievement:Perfect_Morvane"}));
-    std::ifstream in(dir / "ach.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), "Dash\nPerfect_Morvane\n");
+    EXPECT_EQ(readFile(dir / "ach.txt"), "Dash\nPerfect_Morvane\n");
     EXPECT_EQ(log.lines()[1].message, "Achievement set: Dash");
 
     LocalAchievements again(dir / "ach.txt");  // a later run sees what was earned

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 /// A fresh folder under the system temp folder, removed with everything in it afterwards.
@@ -17,3 +19,11 @@ struct TempFolder {
     std::string operator/(const std::string& name) const { return path + "/" + name; }
     std::string path;
 };
+
+/// The whole of a file; empty when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -3,8 +3,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -19,13 +17,6 @@ using core::Value;
 
 namespace behaviortest {
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ScriptSavesTest : public BehaviorTest {
 protected:

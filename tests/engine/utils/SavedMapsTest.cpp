@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "core/Closure.h"
@@ -36,13 +35,6 @@ core::Ref<core::StrMap> mapOf(std::initializer_list<std::pair<const char*, Value
     auto m = core::StrMap::make();
     for (auto& [k, v] : entries) m->set(k, v);
     return m;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class SavedMapsTest : public ::testing::Test {

@@ -1,0 +1,45 @@
+#pragma once
+// The program started in this process on a headless window over the compiled content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/ApplicationMain.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/io/Data.h"
+#include "game/MyAssets.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/headless/HeadlessBackend.h"
+
+/// Fails without the compiled content (assets/ of the build folder, the working directory).
+/// Start-up may run again in this process: the tear-down puts the game's data, engine, input and
+/// stage size back to a fresh program's.
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml")) << "content not compiled (target vostrik_content)";
+    }
+    void TearDown() override {
+        ApplicationMain::makeBackend = nullptr;
+        ApplicationMain::makeAudioDevice = nullptr;
+        platform::AudioDevice::install(nullptr);
+        plindex::Input::reset();
+        plindex::Data::reset();
+        plindex::Engine::resetStatics();
+        scripts::MyAssets::stageWidth = stageWidth_;
+        scripts::MyAssets::stageHeight = stageHeight_;
+    }
+    /// Runs the program's start-up on a new headless back end (owned by the application).
+    platform::HeadlessBackend* start() {
+        auto* headless = new platform::HeadlessBackend();
+        ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
+        ApplicationMain::contentFolder = std::filesystem::current_path().string();
+        ApplicationMain::start();
+        return headless;
+    }
+
+private:
+    const int stageWidth_ = scripts::MyAssets::stageWidth, stageHeight_ = scripts::MyAssets::stageHeight;
+};
