@@ -1,6 +1,7 @@
 // Fuzz target: the script statics that read outside text: the pseudo-Unicode escaper, base 64
 // and image text. Bad input may be refused with a thrown text, never crash, read out of bounds
 // or allocate more than the text could fill; what is accepted must round-trip.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (size_t(img->width()) * size_t(img->height()) * 4 > text.size()) std::abort();
                 auto again = Script::imageFromText(Script::imageToText(img));
                 if (again->width() != img->width() || again->height() != img->height()) std::abort();
-                for (int y = 0; y < img->height(); ++y)
-                    for (int x = 0; x < img->width(); ++x)
-                        if (again->getPixel32(x, y) != img->getPixel32(x, y)) std::abort();
+                // Compared as one run of pixels: an image 0 pixels wide may be very tall, and a
+                // walk over its rows would cost that height in every run.
+                const size_t n = size_t(img->width()) * size_t(img->height());
+                if (!std::equal(img->pixels(), img->pixels() + n, again->pixels())) std::abort();
             } catch (const core::ScriptError&) {
             }
             break;

@@ -176,15 +176,23 @@ TEST_F(ScriptTiles, DynamicTilesCarryABodyUntilRemoved) {
 
     core::Ref<Actor> box = make(actortest::kTypeOfMode[0], 80, 150);
     step(200);
-    EXPECT_GT(box->getY(), 170) << "it fell";
-    EXPECT_LT(box->getY(), 192) << "and rests on the tiles";
+    const double resting = box->getY();
+    EXPECT_GT(resting, 170) << "it fell";
+    EXPECT_LT(resting, 192) << "and rests on the tiles";
     EXPECT_NEAR(box->getYVelocity(), 0, 0.5);
 
     for (int col = 4; col < 8; ++col) Script::removeTileAt(24, col, 1, "Ground");
     EXPECT_EQ(dynamicTileCount(), 0);
     EXPECT_TRUE(tile->destroyed);
-    step(100);
-    EXPECT_GT(box->getY(), 200) << "it falls through once the tiles are gone";
+    step(30);
+    EXPECT_GT(box->getY(), resting + 2) << "it falls through once the tiles are gone";
+
+    // A floor set again further down catches it.
+    for (int col = 4; col < 8; ++col) put(30, col, kRock);
+    step(200);
+    EXPECT_GT(box->getY(), 220);
+    EXPECT_LT(box->getY(), 240);
+    EXPECT_NEAR(box->getYVelocity(), 0, 0.5);
 }
 
 TEST_F(ScriptTiles, PlacingOverATileReplacesItsCollision) {
