@@ -28,6 +28,20 @@ void forEachInteractive(const core::Ref<core::Array>& layers, F&& f) {
     for (const core::Value& v : layers->items)
         if (auto l = v.as<Layer>()) f(*l);
 }
+
+/// Notes the draw positions of the back-most, the middle and the front-most tile layer while the
+/// tile layers are visited back to front. The middle one is the k-th from the back, k = count / 2.
+struct TileLayerPositions {
+    LayerStack& stack;
+    int count;
+    int k = 0;
+    void visit(int position) {
+        if (k == 0) stack.bottomLayer = position;
+        if (k == count / 2) stack.middleLayer = position;
+        stack.topLayer = position;
+        ++k;
+    }
+};
 }  // namespace
 
 LayerStack::LayerStack() = default;
@@ -74,29 +88,18 @@ void LayerStack::build(IntTableRef<RegularLayer> sceneLayers, core::Ref<core::Ar
         l->order = highest - i;
         replaceKey(*layersToDraw, highest - i, core::Value(l));
     }
-    const int interactiveCount = interactiveLayers->length();
-    bool bottomFound = false, middleFound = false;
-    int k = 0;
+    TileLayerPositions positions{*this, interactiveLayers->length()};
     for (int d = 0; d <= highest; ++d) {
         core::Ref<RegularLayer> l = layersToDraw->table.get(d).as<RegularLayer>();
         if (auto bg = std::dynamic_pointer_cast<BackgroundLayer>(l)) {
             bg->load();
             master->addChild(bg);
         } else if (auto layer = std::dynamic_pointer_cast<Layer>(l)) {
-            if (!bottomFound) {
-                bottomLayer = d;
-                bottomFound = true;
-            }
-            if (!middleFound && k == interactiveCount / 2) {
-                middleLayer = d;
-                middleFound = true;
-            }
+            positions.visit(d);
             master->addChild(layer);
             replaceKey(*actorsPerLayer, layer->ID, core::Value(layer->actorContainer));
-            topLayer = d;
             defaultGroup = layer->actorContainer;
             if (Engine::NO_PHYSICS && layer->tiles) layer->tiles->mountGrid();
-            ++k;
         }
     }
     if (!defaultGroup) {
@@ -264,25 +267,13 @@ void LayerStack::removeLayer(core::Ref<RegularLayer> layer) {
 void LayerStack::refreshLayers() {
     if (!master || !layersToDraw) return;
     const int n = master->numChildren();
-    const int interactiveCount = interactiveLayers ? interactiveLayers->length() : 0;
-    bool bottomFound = false, middleFound = false;
-    int k = 0;
+    TileLayerPositions positions{*this, interactiveLayers ? interactiveLayers->length() : 0};
     for (int i = 0; i < n; ++i) {
         auto layer = std::dynamic_pointer_cast<RegularLayer>(master->getChildAt(i));
         if (!layer) throw core::CastError("a child of the layer container is no layer");
         replaceKey(*layersToDraw, i, core::Value(layer));
         layer->order = i;
-        if (!std::dynamic_pointer_cast<Layer>(layer)) continue;
-        if (!bottomFound) {
-            bottomLayer = i;
-            bottomFound = true;
-        }
-        if (!middleFound && k == interactiveCount / 2) {
-            middleLayer = i;
-            middleFound = true;
-        }
-        ++k;
-        topLayer = i;
+        if (std::dynamic_pointer_cast<Layer>(layer)) positions.visit(i);
     }
     // Positions past the last layer hold nothing any more.
     for (int32_t key : layersToDraw->table.keys())
