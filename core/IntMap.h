@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "core/OrderedMap.h"
@@ -10,7 +10,9 @@ namespace core {
 
 /// An integer-keyed table with several entries per key: storing under a present key adds an
 /// entry, a look-up gives the first (oldest) one, removal by key takes out exactly one. Iterates
-/// in insertion order; removing any entry during a walk by position is safe.
+/// in insertion order; removing any entry during a walk by position is safe. The index is an
+/// open-addressing hash of the keys, and entries and index reuse their storage, so a table whose
+/// size stays within what it once held allocates nothing however often keys come and go.
 template <class V>
 class IntTable {
 public:
@@ -18,18 +20,16 @@ public:
         int32_t key;
         V value;
         bool alive;
+        uint32_t next;  ///< the next entry under the same key, NONE at the last
     };
 
     bool empty() const { return live_ == 0; }
     size_t size() const { return live_; }
-    bool exists(int32_t k) const {
-        auto it = index_.find(k);
-        return it != index_.end() && !it->second.empty();
-    }
+    bool exists(int32_t k) const { return slotOf(k) != nullptr; }
     /// The first entry under k, nullptr when none.
     V* find(int32_t k) {
-        auto it = index_.find(k);
-        return it == index_.end() || it->second.empty() ? nullptr : &entries_[it->second.front()].value;
+        const Slot* s = slotOf(k);
+        return s ? &entries_[s->head].value : nullptr;
     }
     const V* find(int32_t k) const { return const_cast<IntTable*>(this)->find(k); }
     V get(int32_t k) const {
@@ -39,26 +39,36 @@ public:
     /// Adds an entry (also when k is present).
     void set(int32_t k, V v) {
         if (entries_.size() > 16 && entries_.size() > 2 * live_ && walkers_ == 0) compact();
-        index_[k].push_back(uint32_t(entries_.size()));
-        entries_.push_back(Entry{k, std::move(v), true});
+        if ((occupied_ + 1) * 4 > slots_.size() * 3) reindex();
+        const uint32_t at = uint32_t(entries_.size());
+        entries_.push_back(Entry{k, std::move(v), true, NONE});
         ++live_;
+        Slot& s = claim(k);
+        if (s.state == USED) {
+            entries_[s.tail].next = at;
+        } else {
+            if (s.state == EMPTY) ++occupied_;
+            s = Slot{k, USED, at, at};
+        }
+        s.tail = at;
     }
     /// Removes the first entry under k; true when there was one.
     bool remove(int32_t k) {
-        auto it = index_.find(k);
-        if (it == index_.end() || it->second.empty()) return false;
-        Entry& e = entries_[it->second.front()];
+        Slot* s = const_cast<Slot*>(slotOf(k));
+        if (s == nullptr) return false;
+        Entry& e = entries_[s->head];
         e.alive = false;
         e.value = V();
-        it->second.erase(it->second.begin());
-        if (it->second.empty()) index_.erase(it);
+        s->head = e.next;
+        if (s->head == NONE) s->state = GONE;
         --live_;
         return true;
     }
     void clear() {
         entries_.clear();
-        index_.clear();
+        for (Slot& s : slots_) s.state = EMPTY;
         live_ = 0;
+        occupied_ = 0;
     }
     /// Calls f(key, value) for every live entry in insertion order; entries added or removed by
     /// f are handled correctly.
@@ -70,6 +80,12 @@ public:
             V v = entries_[i].value;  // copy: f may grow the table
             f(entries_[i].key, v);
         }
+    }
+    /// Read-only walk; f must not change the table.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const Entry& e : entries_)
+            if (e.alive) f(e.key, e.value);
     }
     std::vector<V> values() const {
         std::vector<V> out;
@@ -87,19 +103,81 @@ public:
     }
 
 private:
+    static constexpr uint32_t NONE = UINT32_MAX;
+    enum : uint8_t { EMPTY, USED, GONE };
+    /// A key's chain of entries; GONE marks a key whose entries were all removed, which a probe
+    /// steps over.
+    struct Slot {
+        int32_t key;
+        uint8_t state;
+        uint32_t head, tail;
+    };
+
+    /// Fibonacci hashing: the top bits of the product pick the slot.
+    size_t home(int32_t k) const { return (uint32_t(k) * 2654435769u) >> shift_; }
+
+    const Slot* slotOf(int32_t k) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = home(k);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (s.state == EMPTY) return nullptr;
+            if (s.state == USED && s.key == k) return &s;
+        }
+    }
+    /// The slot holding k, else the first free one of its probe; the index has a free slot.
+    Slot& claim(int32_t k) {
+        Slot* free = nullptr;
+        for (size_t i = home(k);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.state == USED && s.key == k) return s;
+            if (s.state == GONE && !free) free = &s;
+            if (s.state == EMPTY) return free ? *free : s;
+        }
+    }
+    /// Rebuilds the index from the live entries, growing it only when the keys need room.
+    void reindex() {
+        size_t keys = 1;
+        for (const Slot& s : slots_) keys += s.state == USED;
+        size_t n = slots_.empty() ? 16 : slots_.size();
+        while (keys * 2 > n) n *= 2;
+        if (n != slots_.size()) {
+            slots_.resize(n);
+            shift_ = 32;
+            for (size_t m = n; m > 1; m >>= 1) --shift_;
+        }
+        for (Slot& s : slots_) s.state = EMPTY;
+        occupied_ = 0;
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (!e.alive) continue;
+            e.next = NONE;
+            Slot& s = claim(e.key);
+            if (s.state == USED) {
+                entries_[s.tail].next = i;
+            } else {
+                ++occupied_;
+                s = Slot{e.key, USED, i, i};
+            }
+            s.tail = i;
+        }
+    }
+    /// Moves the live entries to the front, in order, keeping the storage.
     void compact() {
-        std::vector<Entry> kept;
-        kept.reserve(live_);
-        for (auto& e : entries_)
-            if (e.alive) kept.push_back(std::move(e));
-        entries_ = std::move(kept);
-        index_.clear();
-        for (uint32_t i = 0; i < entries_.size(); ++i) index_[entries_[i].key].push_back(i);
+        size_t kept = 0;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (!entries_[i].alive) continue;
+            if (kept != i) entries_[kept] = std::move(entries_[i]);
+            ++kept;
+        }
+        entries_.erase(entries_.begin() + std::ptrdiff_t(kept), entries_.end());
+        reindex();
     }
 
     std::vector<Entry> entries_;
-    std::unordered_map<int32_t, std::vector<uint32_t>> index_;
+    std::vector<Slot> slots_;  ///< size a power of two, or empty
     size_t live_ = 0;
+    size_t occupied_ = 0;  ///< slots USED or GONE
+    int shift_ = 32;
     int walkers_ = 0;
 };
 

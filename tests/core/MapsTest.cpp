@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/IntMap.h"
 #include "core/StrMap.h"
 
@@ -63,4 +65,34 @@ TEST(IntTable, WalkGoesOnWhenTheVisitedEntryIsRemoved) {
     EXPECT_EQ(seen.back(), 100);
     EXPECT_EQ(t.size(), 0u);
     EXPECT_TRUE(t.empty());
+}
+
+TEST(IntTable, KeysComingAndGoingAgreeWithAPlainListOfEntries) {
+    // A seeded mix of stores and removals over a few keys, so keys are removed, come back, share
+    // entries and outlive compactions and index rebuilds; checked against a list in insertion order.
+    core::IntTable<int> t;
+    std::vector<std::pair<int32_t, int>> model;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t k = int32_t(next() % 40) - 5;
+        if (next() % 5 < 3) {
+            t.set(k, i);
+            model.emplace_back(k, i);
+        } else {
+            auto it = std::find_if(model.begin(), model.end(), [k](auto& e) { return e.first == k; });
+            const bool held = it != model.end();
+            ASSERT_EQ(t.remove(k), held);
+            if (held) model.erase(it);
+        }
+        auto first = std::find_if(model.begin(), model.end(), [k](auto& e) { return e.first == k; });
+        ASSERT_EQ(t.exists(k), first != model.end());
+        if (first != model.end()) {
+            ASSERT_EQ(*t.find(k), first->second);
+        }
+    }
+    ASSERT_EQ(t.size(), model.size());
+    std::vector<std::pair<int32_t, int>> walked;
+    t.forEach([&](int32_t k, int v) { walked.emplace_back(k, v); });
+    EXPECT_EQ(walked, model);
 }
