@@ -30,10 +30,11 @@ namespace {
 constexpr int kActors = 2000;
 constexpr int kLayer = benchsupport::ActorScene::LAYER;
 
-/// A sprite of one looping 4-frame animation (16 x 16 frames, 50 ms each) with a box fixture,
-/// and one actor type per physics mode (IDs 10, 11, 12).
+/// A sprite of one looping 4-frame animation (16 x 16 frames, 50 ms each) with a box fixture
+/// (of the fixtures' default group 3, which collides with itself), and one actor type per physics
+/// mode (IDs 10, 11, 12).
 void makeGameData() {
-    core::Ref<Data> data = benchsupport::emptyGameData();
+    core::Ref<Data> data = benchsupport::emptyGameData(R"(<pair g1="3" g2="3"/>)");
     core::IntTable<AnimationFixture> shapes;
     AnimationFixture box;
     auto poly = std::make_shared<physics::P2PolygonShape>();

@@ -88,9 +88,10 @@ struct Result {
     double ms, allocs;
 };
 
-/// Runs `steps` steps after a warm-up; `between` runs after every step.
-Result measure(Engine& e, int& now, const std::function<void()>& between) {
-    for (int i = 0; i < 200; ++i) {
+/// Runs 1,000 steps after a warm-up of at least 200 steps that lasts until `ready` (when given)
+/// holds; `between` runs after every step.
+Result measure(Engine& e, int& now, const std::function<void()>& between, const std::function<bool()>& ready = {}) {
+    for (int i = 0; i < 200 || (ready && !ready() && i < 20000); ++i) {
         now += Engine::STEP_SIZE;
         e.update(Engine::STEP_SIZE);
         between();
@@ -150,14 +151,22 @@ void simpleMovers() {
         a->xSpeed = movers.back().vx;
         a->ySpeed = movers.back().vy;
     }
-    const Result r = measure(*e, run.now, [&] {
-        for (Mover& m : movers) {
-            if (m.a->xSpeed == 0) m.vx = -m.vx;
-            if (m.a->ySpeed == 0) m.vy = -m.vy;
-            m.a->xSpeed = m.vx;
-            m.a->ySpeed = m.vy;
-        }
-    });
+    // Steady state: every mover has met the tiles, so every pair of masks has its records.
+    const Result r = measure(
+        *e, run.now,
+        [&] {
+            for (Mover& m : movers) {
+                if (m.a->xSpeed == 0) m.vx = -m.vx;
+                if (m.a->ySpeed == 0) m.vy = -m.vy;
+                m.a->xSpeed = m.vx;
+                m.a->ySpeed = m.vy;
+            }
+        },
+        [&] {
+            for (const Mover& m : movers)
+                if (m.a->simpleCollisions->table.empty()) return false;
+            return true;
+        });
     std::printf("mode 1, %d movers through a tile grid: %7.3f ms per step, %.2f allocations per step; %ld records "
                 "delivered; %d records alive\n",
                 kActors, r.ms, r.allocs, heard, Collision::alive);

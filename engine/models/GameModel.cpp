@@ -18,6 +18,7 @@
 #include "engine/models/scene/Corners.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/common/P2Settings.h"
+#include "physics/dynamics/P2ContactFilter.h"
 #include "platform/geom/Point.h"
 #include "platform/xml/XmlElement.h"
 
@@ -39,6 +40,7 @@ core::Ref<GameModel> GameModel::get() {
 void GameModel::reset() {
     instance.reset();
     collisionMap.clear();
+    physics::P2ContactFilter::collisionMap = nullptr;
 }
 
 bool GameModel::collides(int a, int b) {
@@ -106,6 +108,8 @@ void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
         groupsCollidesWith.get(g1)->push(g2);
         groupsCollidesWith.get(g2)->push(g1);
     }
+    // The world's contact filter decides by this table from now on.
+    physics::P2ContactFilter::collisionMap = &collisionMap;
 }
 
 void GameModel::loadScenes() {

@@ -154,8 +154,8 @@ void Actor::removeRegionContact(physics::P2Contact* contact) {
 }
 
 void Actor::forEachRegionContact(physics::P2FunctionRef<bool(physics::P2Contact*)> visit) const {
-    for (physics::P2Contact* c : regionContacts.values())
-        if (!visit(c)) return;
+    bool going = true;
+    regionContacts.forEach([&](int32_t, physics::P2Contact* c) { going = going && visit(c); });
 }
 
 }  // namespace plindex

@@ -52,20 +52,40 @@ void setKinds(Collision& c, const Actor& self, const Actor& other) {
     c.otherCollidedWithSensor = c.otherCollidedWithSensor || (c.thisShape && c.thisShape->isSensor());
 }
 
-/// Appends the contact's points to the record, and for a new record sets the sides from them.
-/// Only the manifold's own points count (a point may lie on a world axis); a sensor contact has
-/// none, so its record has no points and no sides.
+/// Writes point i of this step's list, reusing the point already there when nobody else holds
+/// it: nobody can tell it from a new one.
+void putPoint(core::Array& list, size_t i, const physics::P2Vec2& p, const physics::P2Vec2& n) {
+    if (i < list.items.size()) {
+        const core::Ref<core::Object>& held = list.items[i].object();
+        if (held.use_count() == 1) {
+            if (auto* point = dynamic_cast<CollisionPoint*>(held.get())) {
+                point->x = p.x;
+                point->y = p.y;
+                point->normalX = n.x;
+                point->normalY = n.y;
+                return;
+            }
+        }
+        list.items[i] = core::Value(std::make_shared<CollisionPoint>(p.x, p.y, n.x, n.y));
+        return;
+    }
+    list.push(core::Value(std::make_shared<CollisionPoint>(p.x, p.y, n.x, n.y)));
+}
+
+/// Gives the record this step's points list, and for a new record sets the sides from them.
+/// The list is new to whoever kept last step's one; a list only the record holds is refilled in
+/// place, so a steady contact allocates nothing. Only the manifold's own points count (a point
+/// may lie on a world axis); a sensor contact has none, so its record has no points and no sides.
 void addPoints(Collision& c, physics::P2Contact& contact, bool fresh) {
+    if (!c.points || c.points.use_count() > 1) c.points = core::Array::make();
+    core::Array& list = *c.points;
     const physics::P2Manifold* m = contact.getManifold();
     const int count = contact.isSensor() || !m ? 0 : m->m_pointCount;
-    if (count == 0) return;
-    contact.getWorldManifold(manifold);
+    if (count > 0) contact.getWorldManifold(manifold);
     const physics::P2Vec2& n = manifold.m_normal;
-    for (int i = 0; i < count; ++i) {
-        const physics::P2Vec2& p = manifold.m_points[i];
-        c.points->push(core::Value(std::make_shared<CollisionPoint>(p.x, p.y, n.x, n.y)));
-    }
-    if (!fresh) return;
+    for (int i = 0; i < count; ++i) putPoint(list, size_t(i), manifold.m_points[i], n);
+    list.items.erase(list.items.begin() + count, list.items.end());
+    if (!fresh || count == 0) return;
     const physics::P2Body* bodyA = contact.getFixtureA()->getBody();
     const physics::P2Body* bodyB = contact.getFixtureB()->getBody();
     const Actor* self = c.thisActor.get();
@@ -90,7 +110,6 @@ void Actor::handleCollisions() {
             if (!p) return;
             if (core::Value* held = collisions->table.find(key)) {
                 if (auto* c = dynamic_cast<Collision*>(held->object().get())) {
-                    c->points = core::Array::make();
                     addPoints(*c, *p, false);
                     return;
                 }
@@ -102,7 +121,6 @@ void Actor::handleCollisions() {
             const bool first = a1 == this;
             Actor* other = first ? a2 : a1;
             core::Ref<Collision> c = Collision::get();
-            c->points = core::Array::make();
             c->thisActor = std::static_pointer_cast<Actor>(shared_from_this());
             c->otherActor = other ? std::static_pointer_cast<Actor>(other->shared_from_this()) : nullptr;
             c->thisShape = first ? fa : fb;

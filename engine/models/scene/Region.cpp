@@ -34,6 +34,8 @@ Region::Region(double x, double y, ShapeList shapes, core::Ref<platform::Rectang
     groupID = GameModel::REGION_ID;
     layerID = Engine::engine ? Engine::engine->getTopLayer() : 0;
     alwaysSimulate = true;
+    isRegion = true;
+    solid = false;
     name = "Region";
     copy = shapes.empty() ? nullptr : shapes[0];
     const double px = Engine::toPixelUnits(x), py = Engine::toPixelUnits(y);

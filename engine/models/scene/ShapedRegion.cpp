@@ -23,6 +23,8 @@ void makeBody(Actor& owner, double x, double y) {
     physics::P2BodyDef def;
     def.type = physics::P2Body::p2_staticBody;
     def.position = physics::P2Vec2(x, y);
+    // Fixtures of the owner's group inherit it from the body: the contact filter reads it there.
+    def.groupID = owner.groupID;
     def.allowSleep = true;
     def.awake = false;
     def.ignoreGravity = true;

@@ -13,6 +13,7 @@ Terrain::Terrain(double x, double y, ShapeList shapes, int group, int fill) : fi
     groupID = group;
     layerID = Engine::engine ? Engine::engine->getTopLayer() : 0;
     alwaysSimulate = true;
+    isTerrainRegion = true;
     copy = shapes.empty() ? nullptr : shapes[0];
     shaped::makeBody(*this, x, y);
     const shaped::FixtureSettings solid{false, 1.0, 0, 0.1, groupID};

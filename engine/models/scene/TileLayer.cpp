@@ -5,14 +5,20 @@
 #include <cmath>
 
 #include "core/IntMap.h"
+#include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/models/Scene.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/Group.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/Autotile.h"
 #include "engine/models/scene/AutotileFormat.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileGrid.h"
 #include "engine/models/scene/Tileset.h"
+#include "engine/utils/Utils.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/Point.h"
@@ -111,8 +117,31 @@ void TileLayer::reset() {
 }
 
 void TileLayer::mountGrid() {
-    if (!grid) return;
-    gridMounted = true;
+    // A grid without cells (a scene without a tile size) has nothing to stop anybody.
+    if (!grid || grid->columns == 0 || grid->rows == 0 || !Engine::engine) return;
+    Engine& engine = *Engine::engine;
+    auto mask = std::make_shared<Grid>(grid->width, grid->height, grid->tileWidth, grid->tileHeight);
+    for (int row = 0; row < grid->rows; ++row)
+        for (int col = 0; col < grid->columns; ++col)
+            if (grid->getTile(col, row)) mask->setTile(col, row);
+    ActorArgs args;
+    args.ID = Utils::INTEGER_MAX;
+    args.groupID = GameModel::TERRAIN_ID;
+    args.layerID = engine.getTopLayer();
+    args.width = grid->width;
+    args.height = grid->height;
+    args.behaviorValues = core::StrMap::make();
+    args.isStationary = true;
+    args.mask = mask;
+    args.typeID = -1;
+    args.autoScale = Engine::NO_PHYSICS;
+    core::Ref<Actor> a = Actor::create(args);
+    a->name = "Terrain";
+    a->typeID = -1;
+    a->visible = false;
+    a->ignoreGravity = true;
+    if (auto group = engine.getGroup(GameModel::TERRAIN_ID).as<Group>()) group->addChild(core::Value(a));
+    gridActor = a;
 }
 
 void TileLayer::setTileAt(int row, int col, core::Ref<Tile> tile, bool updateAutotiles) {

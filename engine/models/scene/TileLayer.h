@@ -15,6 +15,7 @@ class Point;
 
 namespace plindex {
 
+class Actor;
 class Scene;
 class Tile;
 class TileGrid;
@@ -49,7 +50,9 @@ class TileLayer : public platform::Sprite {
     int lastX = 0, lastY = 0;  ///< view offset of the last redraw request
     int drawnCells = 0;        ///< cells drawn by the last redraw
     int firstCol = 0, firstRow = 0, endCol = 0, endRow = 0;  ///< its window (ends exclusive)
-    bool gridMounted = false;
+    /// The invisible terrain actor that `mountGrid` made of the grid. Held weakly: the engine's
+    /// terrain group owns it for the scene, and the layer may outlive the scene.
+    std::weak_ptr<Actor> gridActor;
 
     static constexpr int TILESET_CACHE_MULTIPLIER = 1000000;
     /// Autotile flag to its neighbour offset (column, row): TL, TR, BL, BR, T, B, L, R.
@@ -60,7 +63,8 @@ class TileLayer : public platform::Sprite {
     virtual void reset();
     virtual void clearBitmap() {}
     virtual void setPosition(double, double) {}
-    /// Builds the layer's collision counterpart for the simple collision (no grid: nothing).
+    /// Makes the layer's collision counterpart for the simple collision: a terrain actor whose
+    /// mask is a copy of the grid's solid cells, in the engine's terrain group (no grid: nothing).
     virtual void mountGrid();
     /// Puts a tile (null clears) into a cell; cells outside the layer are ignored. With
     /// `updateAutotiles`, the 3 x 3 block around it is recomputed when an autotile is involved.

@@ -1,6 +1,6 @@
 #pragma once
 // The actor scene with a static floor type of the terrain group (mode 0, the 20 x 10 box of the
-// "walk" animation), and helpers that listen to collisions.
+// "walk" animation) that the actors' group collides with, and helpers that listen to collisions.
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +22,11 @@ protected:
         scenes->facts_[1].gravityY = scenes->facts_[2].gravityY = 20;
         ActorTest::SetUp();
         addType(kFloorType, "Floor", 1, 0);
+        // The actors (group 0) collide with each other and with the floor (the terrain group), as
+        // the game data would say.
+        plindex::GameModel::get();
+        auto& table = plindex::GameModel::collisionMap;
+        table[0][0] = table[0][1] = table[1][0] = true;
     }
 
     core::Ref<plindex::ActorType> typeOf(int id) { return plindex::Data::instance->resource<plindex::ActorType>(id); }

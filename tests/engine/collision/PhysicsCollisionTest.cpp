@@ -10,6 +10,8 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
+#include "engine/models/scene/Region.h"
+#include "engine/models/scene/Terrain.h"
 #include "tests/engine/collision/CollisionFixture.h"
 
 using namespace plindex;
@@ -69,8 +71,18 @@ TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) 
         EXPECT_NEAR(p->y, 10.0, 0.1) << "the floor's top, physics units";
     }
     const core::Ref<core::Array> before = seen->points;
+    const Value firstBefore = before->items[0];
     step();
     EXPECT_NE(seen->points, before) << "a new points list every step";
+    EXPECT_EQ(before->items[0], firstBefore) << "a kept list keeps its points";
+    // A point kept without its list stays as it was, the list gets another.
+    const auto kept = seen->points->items[0].as<CollisionPoint>();
+    const double keptY = kept->y;
+    box->body->setPosition(box->body->getPosition() + physics::P2Vec2(0, 0.05));
+    step();
+    ASSERT_EQ(seen->points->length(), 2);
+    EXPECT_NE(seen->points->items[0].as<CollisionPoint>(), kept);
+    EXPECT_EQ(kept->y, keptY);
 
     // Lifting the box away ends the contact once: the record goes and nobody hears more.
     box->body->setPosition(physics::P2Vec2(10, 0));
@@ -81,6 +93,46 @@ TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) 
     EXPECT_EQ(floor->contactCount, 0);
     EXPECT_EQ(box->collisionsCount, 0);
     EXPECT_TRUE(box->collisions->table.empty());
+}
+
+TEST_F(CollisionTest, TheGamesGroupTableDecidesWhichBodiesMeet) {
+    for (const bool collide : {true, false}) {
+        SCOPED_TRACE(collide);
+        GameModel::collisionMap[0][1] = GameModel::collisionMap[1][0] = collide;
+        core::Ref<Actor> box = make(kBox, 100 + 200 * collide, 60), floor = make(kFloorType, 100 + 200 * collide, 100);
+        step(120);
+        EXPECT_EQ(box->contactCount, collide ? 1 : 0);
+        EXPECT_EQ(box->body->getPosition().y < floor->body->getPosition().y, collide)
+            << "resting on the floor, or fallen through it";
+    }
+}
+
+TEST_F(CollisionTest, ABodyFallsThroughARegionOntoTerrain) {
+    // The box (x 90..110) falls through a region at y 70..80 onto terrain whose top is y = 130.
+    core::Ref<Region> region = engine->createBoxRegion(60, 70, 80, 10);
+    core::Ref<Terrain> ground = engine->createBoxTerrainRegion(40, 130, 120, 10);
+    core::Ref<Actor> box = make(kBox, 100, 40);
+    std::vector<std::string> events;
+    for (auto* list : {&region->whenActorEntersListeners, &region->whenActorExitsListeners}) {
+        const std::string what = list == &region->whenActorEntersListeners ? "enter" : "exit";
+        (*list)->push(listener([&events, what](const core::Ref<Collision>&) { events.push_back(what); }));
+    }
+    core::Ref<Collision> seen;
+    int groupHeard = 0;
+    listenTo(*box, listener([&](const core::Ref<Collision>& c) { seen = c; }));
+    listenToPair(kBoxGroup, kFloorGroup, listener([&](const core::Ref<Collision>&) { ++groupHeard; }));
+    for (int i = 0; i < 300 && !seen; ++i) step();
+
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_FALSE(region->containsActor(box));
+    EXPECT_TRUE(box->regionContacts.empty());
+    ASSERT_TRUE(seen) << "the box landed";
+    EXPECT_EQ(seen->otherActor.get(), ground.get());
+    EXPECT_TRUE(seen->thisCollidedWithTerrain && seen->thisFromBottom);
+    EXPECT_FALSE(seen->thisCollidedWithActor);
+    EXPECT_TRUE(seen->otherCollidedWithActor && !seen->otherCollidedWithTerrain);
+    EXPECT_EQ(groupHeard, 1) << "the terrain's group hears the landing through the same dispatch";
+    EXPECT_EQ(ground->contactCount, 1);
 }
 
 TEST_F(CollisionTest, PointsOnAWorldAxisAreKept) {

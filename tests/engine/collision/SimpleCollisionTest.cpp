@@ -7,6 +7,8 @@
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Grid.h"
 #include "engine/models/collision/Masklist.h"
+#include "engine/models/scene/TileGrid.h"
+#include "engine/models/scene/TileLayer.h"
 #include "engine/utils/Utils.h"
 #include "platform/geom/Rectangle.h"
 #include "tests/engine/collision/CollisionFixture.h"
@@ -156,6 +158,51 @@ TEST_P(SimpleCollisionTest, AnActorLandsOnTilesAndStopsAtWalls) {
     bool wall = false;
     for (const Heard& h : heard) wall = wall || (h.fromRight && !h.fromBottom && h.boundsX == 192);
     EXPECT_TRUE(wall);
+}
+
+namespace {
+/// A scene without physics whose actor layer has a row of solid tiles at y = 128 to 144.
+class TileSceneTest : public SimpleCollisionTest {
+protected:
+    void addLayers(ObjectTable<RegularLayer>&) override {
+        layer->tiles->grid = std::make_shared<TileGrid>(320, 160, kTile, kTile);
+        for (int col = 0; col < 20; ++col) layer->tiles->grid->setTile(col, 8, true);
+    }
+};
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Physics, TileSceneTest, ::testing::Values(true),
+                         [](const auto&) { return "WithoutPhysics"; });
+
+TEST_P(TileSceneTest, TheLayersTilesBecomeOneTerrainActorThatStopsMovers) {
+    core::Ref<Actor> t = layer->tiles->gridActor.lock();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->ID, Utils::INTEGER_MAX);
+    EXPECT_EQ(t->groupID, GameModel::TERRAIN_ID);
+    EXPECT_EQ(t->typeID, -1);
+    EXPECT_EQ(t->name, "Terrain");
+    EXPECT_FALSE(t->visible);
+    EXPECT_TRUE(t->ignoreGravity);
+    EXPECT_TRUE(group(GameModel::TERRAIN_ID)->list->contains(Value(t)));
+
+    core::Ref<Actor> a = mover(100, 50);
+    core::Ref<Collision> landing;
+    listenTo(*a, listener([&](const core::Ref<Collision>& c) { landing = c; }));
+    a->ySpeed = 30;
+    stepUntil([&] { return a->ySpeed == 0; });
+    EXPECT_EQ(a->colY + a->cacheHeight, 128);
+    ASSERT_TRUE(landing);
+    EXPECT_TRUE(landing->thisCollidedWithTile && landing->thisFromBottom);
+    EXPECT_EQ(landing->otherActor.get(), t.get());
+
+    // The tile actor ends with its scene.
+    const std::weak_ptr<Actor> gone = t;
+    t = a = nullptr;
+    landing = nullptr;
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    frame(10);
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_P(SimpleCollisionTest, AFastActorStopsAtAThinWallInsteadOfJumpingIt) {

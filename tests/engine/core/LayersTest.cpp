@@ -56,7 +56,7 @@ TEST_F(LayersTest, DrawOrdersRunBackToFront) {
     EXPECT_EQ(engine->layerStack.interactiveLayers->length(), 2);
     EXPECT_EQ(engine->layerStack.backgroundLayers->length(), 2);
     EXPECT_TRUE(engine->layerStack.layersByName->get("Back 13").object());
-    EXPECT_FALSE(lower->tiles->gridMounted) << "with physics on no tile grid is built";
+    EXPECT_FALSE(lower->tiles->gridActor.lock()) << "with physics on no tile grid is built";
     EXPECT_EQ(engine->getBottomLayer(), 12) << "layer IDs, not draw positions";
     EXPECT_EQ(engine->getMiddleLayer(), 11);
     EXPECT_EQ(engine->getTopLayer(), 11);
@@ -201,8 +201,8 @@ TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
     layersOf(1, {l, gridless});
     start();
     EXPECT_TRUE(Engine::NO_PHYSICS);
-    EXPECT_TRUE(l->tiles->gridMounted);
-    EXPECT_FALSE(gridless->tiles->gridMounted) << "a layer without a collision grid is not mounted";
+    EXPECT_TRUE(l->tiles->gridActor.lock());
+    EXPECT_FALSE(gridless->tiles->gridActor.lock()) << "a layer without a collision grid is not mounted";
     EXPECT_FALSE(engine->physicsBridge.world);
     enginetest::TestSettings_physicsMode(0);
 }
