@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/scene/TileGrid.h"
 #include "platform/geom/Rectangle.h"
 
 namespace plindex {
@@ -36,7 +37,11 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) :
         return t;
     }();
     _check = &table;
-    cells_.assign(size_t(columns) * size_t(rows), 0);
+    cells_ = std::make_shared<std::vector<uint8_t>>(size_t(columns) * size_t(rows), 0);
+}
+
+Grid::Grid(const TileGrid& tiles) : Grid(tiles.width, tiles.height, tiles.tileWidth, tiles.tileHeight) {
+    cells_ = tiles.cells();
 }
 
 int Grid::cellIndex(int column, int row) const {
@@ -55,7 +60,7 @@ void Grid::setTile(int column, int row, bool solid) {
         row = cellOf(row, tileH_);
     }
     if (!checkTile(column, row)) return;
-    cells_[size_t(cellIndex(column, row))] = solid ? 1 : 0;
+    (*cells_)[size_t(cellIndex(column, row))] = solid ? 1 : 0;
 }
 
 bool Grid::getTile(int column, int row) const {
@@ -63,7 +68,7 @@ bool Grid::getTile(int column, int row) const {
         column = cellOf(column, tileW_);
         row = cellOf(row, tileH_);
     }
-    return checkTile(column, row) && cells_[size_t(cellIndex(column, row))] != 0;
+    return checkTile(column, row) && (*cells_)[size_t(cellIndex(column, row))] != 0;
 }
 
 void Grid::setRect(int column, int row, int width, int height, bool solid) {
@@ -93,7 +98,7 @@ bool Grid::firstSolid(double left, double top, double width, double height, int&
     const int r1 = std::min(cellOf(top + height - 1, tileH_), rows - 1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            if (cells_[size_t(cellIndex(c, r))]) {
+            if ((*cells_)[size_t(cellIndex(c, r))]) {
                 column = c;
                 row = r;
                 return true;

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/models/collision/Hitbox.h"
 
 namespace plindex {
+
+class TileGrid;
 
 /// The collision mask of a tile layer: solid and empty cells of one tile size. Its owner (the
 /// tile actor) stands at the scene origin, so cell rectangles are scene pixels.
@@ -12,6 +15,8 @@ class Grid : public Hitbox {
     VOSTRIK_CLASS(Grid)
     /// Sizes in pixels; throws "Illegal Grid, sizes cannot be 0." when one is 0.
     Grid(int width, int height, int tileWidth, int tileHeight, int x = 0, int y = 0);
+    /// A grid over the cells of a tile layer: changes to those cells are changes to this grid.
+    explicit Grid(const TileGrid& tiles);
 
     /// The cell operations take pixel positions (divided by the tile size) instead of cells.
     bool usePositions = false;
@@ -48,7 +53,7 @@ private:
     int cellIndex(int column, int row) const;
 
     int tileW_, tileH_;
-    std::vector<uint8_t> cells_;
+    std::shared_ptr<std::vector<uint8_t>> cells_;  ///< row by row, 1 solid
 };
 
 }  // namespace plindex

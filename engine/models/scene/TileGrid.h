@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace plindex {
@@ -19,9 +20,11 @@ public:
     bool getTile(int column, int row) const;
     /// Number of solid cells.
     int solidCount() const;
+    /// The cells, row by row (1 solid); shared with the collision mask mounted on them.
+    const std::shared_ptr<std::vector<uint8_t>>& cells() const { return cells_; }
 
 private:
-    std::vector<uint8_t> cells_;
+    std::shared_ptr<std::vector<uint8_t>> cells_;
 };
 
 }  // namespace plindex

@@ -120,10 +120,7 @@ void TileLayer::mountGrid() {
     // A grid without cells (a scene without a tile size) has nothing to stop anybody.
     if (!grid || grid->columns == 0 || grid->rows == 0 || !Engine::engine) return;
     Engine& engine = *Engine::engine;
-    auto mask = std::make_shared<Grid>(grid->width, grid->height, grid->tileWidth, grid->tileHeight);
-    for (int row = 0; row < grid->rows; ++row)
-        for (int col = 0; col < grid->columns; ++col)
-            if (grid->getTile(col, row)) mask->setTile(col, row);
+    auto mask = std::make_shared<Grid>(*grid);
     ActorArgs args;
     args.ID = Utils::INTEGER_MAX;
     args.groupID = GameModel::TERRAIN_ID;

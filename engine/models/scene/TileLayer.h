@@ -64,7 +64,7 @@ class TileLayer : public platform::Sprite {
     virtual void clearBitmap() {}
     virtual void setPosition(double, double) {}
     /// Makes the layer's collision counterpart for the simple collision: a terrain actor whose
-    /// mask is a copy of the grid's solid cells, in the engine's terrain group (no grid: nothing).
+    /// mask is a `Grid` over the grid's cells, in the engine's terrain group (no grid: nothing).
     virtual void mountGrid();
     /// Puts a tile (null clears) into a cell; cells outside the layer are ignored. With
     /// `updateAutotiles`, the 3 x 3 block around it is recomputed when an autotile is involved.

@@ -195,6 +195,13 @@ TEST_P(TileSceneTest, TheLayersTilesBecomeOneTerrainActorThatStopsMovers) {
     EXPECT_TRUE(landing->thisCollidedWithTile && landing->thisFromBottom);
     EXPECT_EQ(landing->otherActor.get(), t.get());
 
+    // Cells changed at run time count at once: a gap opens under the mover (x 90..110).
+    layer->tiles->grid->setTile(5, 8, false);
+    layer->tiles->grid->setTile(6, 8, false);
+    a->ySpeed = 30;
+    step(10);
+    EXPECT_GT(a->colY + a->cacheHeight, 128);
+
     // The tile actor ends with its scene.
     const std::weak_ptr<Actor> gone = t;
     t = a = nullptr;
