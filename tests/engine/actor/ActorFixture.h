@@ -1,6 +1,7 @@
 #pragma once
 // A running engine (manual clock, scene 1 of 480 x 320 with one actor layer) with a tiny game
-// data: a sprite of two animations and three actor types, one per physics mode.
+// data: a sprite of two animations and three actor types, one per physics mode; the fixtures'
+// default group (3) collides with itself.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,7 +50,8 @@ protected:
         plindex::Data::textSource = [](const std::string& path) -> std::string {
             if (path == "assets/data/game.xml")
                 return R"(<game name="T" width="480" height="320" awidth="480" aheight="320" scale="1">
-                          <collisions/><atlases/><autotileFormats/><groups/><cgroups/><attributes/></game>)";
+                          <collisions/><atlases/><autotileFormats/><groups/>
+                          <cgroups><pair g1="3" g2="3"/></cgroups><attributes/></game>)";
             if (path == "assets/data/resources.xml") return "<resources/>";
             if (path == "assets/data/scenes.xml") return "<scenes/>";
             return "<behaviors/>";
