@@ -16,6 +16,7 @@
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/layers/RegularLayer.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/script/ScriptMediaTypes.h"
 #include "physics/common/math/P2Vec2.h"
 #include "platform/geom/Matrix.h"
@@ -111,11 +112,6 @@ core::Value ActorScript::shout(const std::string& msg, core::Ref<core::Array> ar
     return actor ? actor->shout(msg, std::move(args)) : core::Value();
 }
 
-physics::P2Vec2& Script::dummyVec() {
-    static physics::P2Vec2 v(0, 0);
-    return v;
-}
-
 void Script::resetStatics() {
     engine = nullptr;
     FRONT = 0;
@@ -127,7 +123,7 @@ void Script::resetStatics() {
     lastCreatedRegion = nullptr;
     forgetReportedLayers();
     mpx = mpy = mrx = mry = 0;
-    dummyVec() = physics::P2Vec2(0, 0);
+    dummyVec = std::make_shared<physics::P2Vec2>(0, 0);
     drawData = core::Array::make();
     ma = std::make_shared<platform::Matrix>();
     dummyRect = std::make_shared<platform::Rectangle>(0, 0, 1, 1);
@@ -197,6 +193,7 @@ VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
         .staticField("mpy", &S::mpy)
         .staticField("mrx", &S::mrx)
         .staticField("mry", &S::mry)
+        .staticField("dummyVec", &S::dummyVec)
         .staticField("drawData", &S::drawData)
         .staticField("ma", &S::ma)
         .staticField("dummyRect", &S::dummyRect)

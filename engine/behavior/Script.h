@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -114,7 +115,8 @@ class Script : public core::Object {
     static inline core::Ref<Region> lastCreatedRegion;
     /// Stage position (truncated) of the last mouse press and of the last mouse release.
     static inline double mpx = 0, mpy = 0, mrx = 0, mry = 0;
-    static physics::P2Vec2& dummyVec();
+    /// The vector `getGravity` answers while there is no world (the same object every time).
+    static inline std::shared_ptr<physics::P2Vec2> dummyVec;
     static inline core::Ref<core::Array> drawData;     ///< scratch numbers of the image statics
     static inline core::Ref<platform::Matrix> ma;      ///< scratch matrix of the image statics
     static inline core::Ref<platform::Rectangle> dummyRect;  ///< scratch rectangle of the image statics
@@ -127,10 +129,6 @@ class Script : public core::Object {
 #define VOSTRIK_DECLARE_SCRIPT_STATIC(R, name, params, ...) static R name params;
     VOSTRIK_SCRIPT_STATICS(VOSTRIK_DECLARE_SCRIPT_STATIC)
 #undef VOSTRIK_DECLARE_SCRIPT_STATIC
-
-    /// The world's own gravity vector (physics units / s^2), or with no world `dummyVec` holding
-    /// the engine's gravity. Called directly only: vectors have no by-name form yet.
-    static physics::P2Vec2& getGravity();
 
     /// Puts every static back to its start value.
     static void resetStatics();

@@ -24,6 +24,7 @@
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/Region.h"
+#include "engine/models/scene/ShapeListConv.h"
 #include "engine/models/scene/Terrain.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
@@ -450,7 +451,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::loadActors>("loadActors")
         .method<&E::loadDeferredActors>("loadDeferredActors")
         .method<&E::initActorScripts>("initActorScripts")
-        // `createRegion` and `createTerrainRegion` join once physics shapes are reachable by name.
+        .method<&E::createRegion>("createRegion", {false})
         .method<&E::createBoxRegion>("createBoxRegion")
         .method<&E::createCircularRegion>("createCircularRegion")
         .method<&E::addRegion>("addRegion")
@@ -459,6 +460,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::getRegions>("getRegions")
         .method<&E::nextRegionID>("nextRegionID")
         .method<&E::isInRegion>("isInRegion")
+        .method<&E::createTerrainRegion>("createTerrainRegion", {false, core::Value(GameModel::TERRAIN_ID)})
         .method<&E::createBoxTerrainRegion>("createBoxTerrainRegion", {core::Value(GameModel::TERRAIN_ID)})
         .method<&E::createCircularTerrainRegion>("createCircularTerrainRegion", {core::Value(GameModel::TERRAIN_ID)})
         .method<&E::addTerrainRegion>("addTerrainRegion")

@@ -14,6 +14,7 @@
 #include "engine/core/LayerStack.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/core/PhysicsBridge.h"
+#include "engine/models/scene/SceneRecords.h"
 
 namespace physics {
 class P2World;
@@ -206,16 +207,16 @@ class Engine : public core::Object {
     virtual void loadActors();
     /// Starts the behaviours of the actors `loadActors` made, then forgets the list.
     virtual void initActorScripts();
-    /// A region of one shape at (x, y) physics units; with `offset` (x, y) is its top-left corner.
-    virtual core::Ref<Region> createRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape,
-                                           bool offset = false);
+    /// A region of its shapes (by name: one shape or an array) at (x, y) physics units; with
+    /// `offset` (x, y) is its top-left corner.
+    virtual core::Ref<Region> createRegion(double x, double y, ShapeList shapes, bool offset = false);
     /// Box and circle regions by their top-left corner, pixels.
     virtual core::Ref<Region> createBoxRegion(double x, double y, double w, double h);
     virtual core::Ref<Region> createCircularRegion(double x, double y, double r);
-    /// A terrain region of one shape at (x, y) physics units; with `offset` (x, y) is its
-    /// top-left corner.
-    virtual core::Ref<Terrain> createTerrainRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape,
-                                                   bool offset = false, int groupID = 1);
+    /// A terrain region of its shapes (by name: one shape or an array) at (x, y) physics units;
+    /// with `offset` (x, y) is its top-left corner.
+    virtual core::Ref<Terrain> createTerrainRegion(double x, double y, ShapeList shapes, bool offset = false,
+                                                   int groupID = 1);
     /// Box and circle terrain regions by their top-left corner, pixels.
     virtual core::Ref<Terrain> createBoxTerrainRegion(double x, double y, double w, double h, int groupID = 1);
     virtual core::Ref<Terrain> createCircularTerrainRegion(double x, double y, double r, int groupID = 1);

@@ -44,8 +44,8 @@ void Engine::loadTerrainRegions() {
     });
 }
 
-core::Ref<Region> Engine::createRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape, bool offset) {
-    auto r = std::make_shared<Region>(x, y, shape ? ShapeList{shape} : ShapeList{}, nullptr);
+core::Ref<Region> Engine::createRegion(double x, double y, ShapeList shapes, bool offset) {
+    auto r = std::make_shared<Region>(x, y, std::move(shapes), nullptr);
     if (offset) r->setLocation(x * physicsScale, y * physicsScale);
     addRegion(r);
     return r;
@@ -61,10 +61,14 @@ core::Ref<Region> simpleRegion(Engine& e, double x, double y, double w, double h
     return r;
 }
 
-std::shared_ptr<physics::P2Shape> boxShape(double w, double h) {
+ShapeList boxShape(double w, double h) {
     auto box = std::make_shared<physics::P2PolygonShape>();
     box->setAsBox(w * 0.5, h * 0.5);
-    return box;
+    return {box};
+}
+
+ShapeList circleShape(double r) {
+    return {std::make_shared<physics::P2CircleShape>(r)};
 }
 }  // namespace
 
@@ -77,12 +81,11 @@ core::Ref<Region> Engine::createBoxRegion(double x, double y, double w, double h
 core::Ref<Region> Engine::createCircularRegion(double x, double y, double r) {
     if (NO_PHYSICS) return simpleRegion(*this, x, y, 2 * r, 2 * r);
     const double s = physicsScale;
-    return createRegion(x / s, y / s, std::make_shared<physics::P2CircleShape>(r / s), true);
+    return createRegion(x / s, y / s, circleShape(r / s), true);
 }
 
-core::Ref<Terrain> Engine::createTerrainRegion(double x, double y, std::shared_ptr<physics::P2Shape> shape, bool offset,
-                                               int groupID) {
-    auto t = std::make_shared<Terrain>(x, y, shape ? ShapeList{shape} : ShapeList{}, groupID);
+core::Ref<Terrain> Engine::createTerrainRegion(double x, double y, ShapeList shapes, bool offset, int groupID) {
+    auto t = std::make_shared<Terrain>(x, y, std::move(shapes), groupID);
     if (offset) t->setLocation(x * physicsScale, y * physicsScale);
     addTerrainRegion(t);
     return t;
@@ -95,16 +98,18 @@ core::Ref<Terrain> Engine::createBoxTerrainRegion(double x, double y, double w, 
 
 core::Ref<Terrain> Engine::createCircularTerrainRegion(double x, double y, double r, int groupID) {
     const double s = physicsScale;
-    return createTerrainRegion(x / s, y / s, std::make_shared<physics::P2CircleShape>(r / s), true, groupID);
+    return createTerrainRegion(x / s, y / s, circleShape(r / s), true, groupID);
 }
 
 void Engine::addRegion(core::Ref<Region> region) {
     if (!region || !regions) return;
     if (region->ID == Region::UNSET_ID) region->ID = nextRegionID();
     regions->set(region->ID, region);
-    // Without physics, moving actors find regions through the regions' group.
-    if (NO_PHYSICS)
+    // Without physics, moving actors find regions through the regions' group, by their hit box.
+    if (NO_PHYSICS) {
+        if (!region->HITBOX) region->makeHitbox();
         if (auto g = getGroup(GameModel::REGION_ID).as<Group>()) g->addChild(core::Value(region));
+    }
 }
 
 void Engine::addTerrainRegion(core::Ref<Terrain> terrain) {

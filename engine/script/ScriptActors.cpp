@@ -112,6 +112,14 @@ core::Ref<Region> Script::getRegion(int regionID) {
     return engine ? engine->getRegion(regionID) : nullptr;
 }
 
+core::Ref<Region> Script::createBoxRegion(double x, double y, double width, double height) {
+    return lastCreatedRegion = engine ? engine->createBoxRegion(x, y, width, height) : nullptr;
+}
+
+core::Ref<Region> Script::createCircularRegion(double x, double y, double radius) {
+    return lastCreatedRegion = engine ? engine->createCircularRegion(x, y, radius) : nullptr;
+}
+
 void Script::removeRegion(int regionID) {
     if (engine) engine->removeRegion(regionID);
 }
@@ -137,12 +145,16 @@ void Script::setGravity(double x, double y) {
     }
 }
 
-physics::P2Vec2& Script::getGravity() {
-    if (physics::P2World* w = world()) return w->getGravity();
-    physics::P2Vec2& v = dummyVec();
-    v.x = engine ? engine->gravityX : 0;
-    v.y = engine ? engine->gravityY : 0;
-    return v;
+std::shared_ptr<physics::P2Vec2> Script::getGravity() {
+    // The world's own vector, shared with the world so that a script's handle keeps it alive.
+    if (engine && engine->physicsBridge.world) {
+        const core::Ref<physics::P2World>& w = engine->physicsBridge.world;
+        return std::shared_ptr<physics::P2Vec2>(w, &w->getGravity());
+    }
+    if (!dummyVec) dummyVec = std::make_shared<physics::P2Vec2>(0, 0);  // a script wrote null there
+    dummyVec->x = engine ? engine->gravityX : 0;
+    dummyVec->y = engine ? engine->gravityY : 0;
+    return dummyVec;
 }
 
 void Script::enableContinuousCollisions() {

@@ -134,6 +134,7 @@ inline constexpr int kOpaqueBlack = int(0xFF000000u);
     S(core::Ref<Actor>, getActor, (int actorID))                                                      \
     S(core::Value, getActorGroup, (int groupID))                                                      \
     S(void, setGravity, (double x, double y))                                                         \
+    S(std::shared_ptr<physics::P2Vec2>, getGravity, ())                                               \
     S(void, enableContinuousCollisions, ())                                                           \
     S(double, toPhysicalUnits, (double value))                                                        \
     S(double, toPixelUnits, (double value))                                                           \
@@ -145,6 +146,8 @@ inline constexpr int kOpaqueBlack = int(0xFF000000u);
     S(core::Ref<Region>, getLastCreatedRegion, ())                                                    \
     S(core::Ref<core::Array>, getAllRegions, ())                                                      \
     S(core::Ref<Region>, getRegion, (int regionID))                                                   \
+    S(core::Ref<Region>, createBoxRegion, (double x, double y, double width, double height))          \
+    S(core::Ref<Region>, createCircularRegion, (double x, double y, double radius))                   \
     S(void, removeRegion, (int regionID))                                                             \
     S(bool, isInRegion, (core::Ref<Actor> actor, core::Ref<Region> region))                           \
     S(core::Ref<core::Array>, getActorsInRegion, (core::Ref<Region> region))
@@ -194,8 +197,7 @@ inline constexpr int kOpaqueBlack = int(0xFF000000u);
 
 #include "engine/script/ScriptMediaInterface.h"
 
-// Every family, in declaration order. Statics the game's scripts call directly only, because
-// their types have no by-name form yet, are declared in `Script` itself.
+// Every family, in declaration order.
 #define VOSTRIK_SCRIPT_STATICS(S)     \
     VOSTRIK_SCRIPT_VALUES(S)          \
     VOSTRIK_SCRIPT_GROUPS(S)          \

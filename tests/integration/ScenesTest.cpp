@@ -1,13 +1,16 @@
-// Every scene of the compiled content entered in the running program, headless: its size,
-// layers, tile shell and regions checked against the zone map and the scene list.
+// Every scene of the compiled content entered in the running program, headless and in the GL
+// window: its size, layers, tile shell and regions checked against the zone map and the scene
+// list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "app/ApplicationMain.h"
 #include "core/Array.h"
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/io/Data.h"
@@ -21,6 +24,7 @@
 #include "game/MyAssets.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/gl/GLBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "physics/dynamics/P2World.h"
 #include "tests/integration/ProgramFixture.h"
@@ -78,27 +82,50 @@ const Room* roomAt(int x, int y) {
     return nullptr;
 }
 
+/// The GL window on a clock that moves only when told to, as the headless back end's does.
+class ManualClockGL : public platform::GLBackend {
+public:
+    double clock = 0;
+    double nowMs() override { return clock; }
+    void sleepUntil(double ms) override { clock = std::max(clock, ms); }
+};
+
+/// The program started on the headless back end, or in the GL window when `inWindow` says so.
 class Scenes : public ProgramTest {
 protected:
+    virtual bool inWindow() const { return false; }
     void SetUp() override {
         ProgramTest::SetUp();
         if (HasFatalFailure()) return;
-        headless = start();
+        if (!inWindow()) {
+            headless = start();
+            return;
+        }
+        if (!platform::GLBackend::displayAvailable()) GTEST_SKIP() << "no display";
+        window = new ManualClockGL();
+        ApplicationMain::makeBackend = [this] { return std::unique_ptr<platform::Backend>(window); };
+        ApplicationMain::contentFolder = std::filesystem::current_path().string();
+        try {
+            ApplicationMain::start();
+        } catch (const core::ScriptError& e) {
+            GTEST_SKIP() << e.what();  // a display without a usable GL context
+        }
+    }
+    /// One frame 16 ms after the previous one.
+    void frame() {
+        if (window)
+            window->clock += 16;
+        else
+            headless->advance(16);
+        ApplicationMain::app().frame();
     }
     /// Switches to the scene and runs frames until it is entered and drawn.
     Engine& enter(int id) {
         Engine& e = *Engine::engine;
-        for (int i = 0; i < 100 && e.isTransitioning(); ++i) {
-            headless->advance(16);
-            ApplicationMain::app().frame();
-        }
+        for (int i = 0; i < 100 && e.isTransitioning(); ++i) frame();
         e.switchScene(id, nullptr, nullptr);
-        for (int i = 0; i < 10 && (!e.scene || e.scene->ID != id); ++i) {
-            headless->advance(16);
-            ApplicationMain::app().frame();
-        }
-        headless->advance(16);
-        ApplicationMain::app().frame();
+        for (int i = 0; i < 10 && (!e.scene || e.scene->ID != id); ++i) frame();
+        frame();
         return e;
     }
     static core::Ref<plindex::TileLayer> tilesOf(Engine& e) {
@@ -106,11 +133,21 @@ protected:
         return l ? l->tiles : nullptr;
     }
     platform::HeadlessBackend* headless = nullptr;
+    ManualClockGL* window = nullptr;
 };
+
+/// The scene list's checks, run headless and in the window.
+class EveryScene : public Scenes, public testing::WithParamInterface<bool> {
+protected:
+    bool inWindow() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, EveryScene, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Window" : "Headless"; });
 
 }  // namespace
 
-TEST_F(Scenes, EveryRoomLoadsWithItsSizeLayersAndShell) {
+TEST_P(EveryScene, EveryRoomLoadsWithItsSizeLayersAndShell) {
     for (const Room& r : kRooms) {
         SCOPED_TRACE(r.name);
         Engine& e = enter(r.id);
@@ -146,7 +183,7 @@ TEST_F(Scenes, EveryRoomLoadsWithItsSizeLayersAndShell) {
     }
 }
 
-TEST_F(Scenes, EveryOtherSceneLoadsAsASmallShell) {
+TEST_P(EveryScene, EveryOtherSceneLoadsAsASmallShell) {
     for (const Shell& s : kShells) {
         SCOPED_TRACE(s.name);
         Engine& e = enter(s.id);

@@ -21,6 +21,7 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
@@ -34,6 +35,8 @@ Actor::~Actor() {
     // A parked actor's body outlives it only when nothing keeps the actor: the body must not
     // point at freed memory.
     if (!body) return;
+    // Contacts that the world ends later, when it destroys the body itself, must find no actor.
+    for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) f->SetUserData(nullptr);
     if (Engine::engine)
         Engine::engine->physicsBridge.releaseBody(*this);
     else

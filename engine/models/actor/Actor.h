@@ -404,6 +404,9 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual bool isMouseDown();
     virtual bool isMousePressed();
     virtual bool isMouseReleased();
+    /// Moves `mouseState` on from `isMouseOver` and the buttons, then calls the mouse-over
+    /// listeners with it; nothing while nobody listens.
+    void updateMouseState();
 
     // ---- tweens (durations in seconds; easing null: linear) ----
     virtual void cancelTweens();

@@ -49,30 +49,33 @@ bool Actor::hasCollisionInterest() const {
            (e && (hasList(e->collisionListeners, typeKey()) || hasList(e->collisionListeners, groupID + GROUP_OFFSET)));
 }
 
+void Actor::updateMouseState() {
+    if (!mouseOverListeners || mouseOverListeners->empty()) return;
+    const bool over = isMouseOver();
+    if (over) {
+        if (mouseState < 1) {
+            mouseState = 1;
+        } else {
+            mouseState = 2;
+            if (Input::mousePressed)
+                mouseState = 3;
+            else if (Input::mouseDown)
+                mouseState = 4;
+            if (Input::mouseReleased) mouseState = 5;
+        }
+    } else if (mouseState > 0) {
+        mouseState = -1;
+    } else if (mouseState == -1) {
+        mouseState = 0;
+    }
+    Engine::invokeListeners2(core::Value(mouseOverListeners), core::Value(mouseState));
+}
+
 void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
     if (paused || isCamera || dying || dead || destroyed) return;
     if (hudCheck && (isHUD || alwaysSimulate)) return;
 
-    if (mouseOverListeners && !mouseOverListeners->empty()) {
-        const bool over = isMouseOver();
-        if (over) {
-            if (mouseState < 1) {
-                mouseState = 1;
-            } else {
-                mouseState = 2;
-                if (Input::mousePressed)
-                    mouseState = 3;
-                else if (Input::mouseDown)
-                    mouseState = 4;
-                if (Input::mouseReleased) mouseState = 5;
-            }
-        } else if (mouseState > 0) {
-            mouseState = -1;
-        } else if (mouseState == -1) {
-            mouseState = 0;
-        }
-        Engine::invokeListeners2(core::Value(mouseOverListeners), core::Value(mouseState));
-    }
+    updateMouseState();
 
     const bool interest = physicsMode < 2 && hasCollisionInterest();
     if (physicsMode == 0 && interest) handleCollisions();

@@ -6,7 +6,9 @@
 #include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/collision/Hitbox.h"
 #include "engine/models/scene/ShapedRegion.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -121,6 +123,14 @@ void Region::innerUpdate(double, bool) {
         Engine::invokeListeners2(core::Value(whenActorEntersListeners), justAdded->pop());
     while (justRemoved->length() > 0)
         Engine::invokeListeners2(core::Value(whenActorExitsListeners), justRemoved->pop());
+    updateMouseState();
+}
+
+bool Region::isMouseOver() {
+    const double mx = (Input::mouseX - Engine::cameraX) / Engine::SCALE;
+    const double my = (Input::mouseY - Engine::cameraY) / Engine::SCALE;
+    const double left = getX(true), top = getY(true);
+    return left <= mx && mx < left + regionWidth && top <= my && my < top + regionHeight;
 }
 
 void Region::resetSize() {
@@ -156,6 +166,11 @@ void Region::follow(core::Ref<Actor> a) {
 
 void Region::setLocation(double x, double y) {
     placeAt(x + regionWidth * 0.5, y + regionHeight * 0.5);
+}
+
+void Region::makeHitbox() {
+    HITBOX = std::make_shared<Hitbox>(int(regionWidth), int(regionHeight), 0, 0, false, GameModel::REGION_ID);
+    set_shape(HITBOX);
 }
 
 void Region::placeAt(double x, double y) {

@@ -48,8 +48,12 @@ class Region : public Actor {
     virtual void setRegionDiameter(double d);
     /// Pixels; the top-left corner stays. Only a region with a body changes size.
     virtual void setRegionSize(double width, double height);
-    /// Fires the step's enter and exit events (and, without physics, drops actors that left).
+    /// Fires the step's enter and exit events (and, without physics, drops actors that left),
+    /// then the mouse-over listeners.
     void innerUpdate(double elapsedTime, bool hudCheck) override;
+    /// Whether the mouse is over the region's box in the scene: the rounded top-left corner
+    /// included, the right and bottom edges not.
+    bool isMouseOver() override;
     /// Centres the region on the actor.
     void follow(core::Ref<Actor> a) override;
     double getWidth() override { return regionWidth; }
@@ -58,6 +62,8 @@ class Region : public Actor {
     void setLocation(double x, double y) override;
     /// Centre, pixels.
     void placeAt(double x, double y);
+    /// Without physics: a hit box of the region's size as its mask, which walking actors test.
+    void makeHitbox();
 };
 
 }  // namespace plindex

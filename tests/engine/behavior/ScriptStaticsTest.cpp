@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/common/math/P2Vec2.h"
 #include "physics/dynamics/P2World.h"
 #include "platform/tween/Tweener.h"
@@ -170,17 +171,30 @@ TEST_F(ScriptStaticsTest, ActorsAreCreatedRecycledAndFound) {
 TEST_F(ScriptStaticsTest, GravityAndContinuousPhysics) {
     Script::makeActorNotPassThroughTerrain(nullptr);
     EXPECT_TRUE(physics::P2World::m_continuousPhysics);
-    if (physics::P2World* w = engine->physicsBridge.world.get()) {
-        Script::setGravity(0, 5);
-        EXPECT_EQ(&Script::getGravity(), &w->getGravity()) << "the world's own vector";
-        EXPECT_EQ(Script::getGravity().y, 5);
-    }
+    auto byName = [] { return core::Registry::callStatic("com.plindex.behavior.Script", "getGravity", {}); };
+    auto vec = [](const Value& v) { return core::Conv<physics::P2Vec2*>::from(v); };
+    physics::P2World* w = engine->physicsBridge.world.get();
+    ASSERT_TRUE(w);
+    Script::setGravity(0, 5);
+    EXPECT_EQ(Script::getGravity().get(), &w->getGravity()) << "the world's own vector";
+    EXPECT_EQ(vec(byName()), &w->getGravity());
+    EXPECT_EQ(byName(), byName()) << "one handle while it lives";
+    Value held = byName();
+    core::Registry::set(*held.object(), "y", Value(7));
+    EXPECT_EQ(w->getGravity().y, 7) << "a script's change reaches the world";
+
+
     auto world = std::move(engine->physicsBridge.world);
     Script::setGravity(1, 2);
-    physics::P2Vec2& g = Script::getGravity();
-    EXPECT_EQ(&g, &Script::getGravity()) << "one scratch vector without a world";
-    EXPECT_EQ(g.x, 1);
-    EXPECT_EQ(g.y, 2);
+    std::shared_ptr<physics::P2Vec2> g = Script::getGravity();
+    EXPECT_EQ(g, Script::getGravity()) << "one scratch vector without a world";
+    EXPECT_EQ(g, Script::dummyVec);
+    EXPECT_EQ(g->x, 1);
+    EXPECT_EQ(g->y, 2);
+    EXPECT_EQ(vec(byName()), g.get());
+    EXPECT_EQ(vec(core::Registry::getStatic("com.plindex.behavior.Script", "dummyVec")), g.get());
+    core::Registry::setStatic("com.plindex.behavior.Script", "dummyVec", Value());
+    EXPECT_EQ(Script::getGravity()->y, 2) << "a new scratch vector when a script cleared it";
     engine->physicsBridge.world = std::move(world);
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/IntMap.h"
+#include "core/Registry.h"
+#include "engine/models/GameModel.h"
 #include "engine/core/Engine.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/SceneRecords.h"
@@ -12,7 +14,10 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
 #include "platform/geom/Rectangle.h"
+#include "tests/engine/actor/ActorFixture.h"
+#include "tests/engine/input/InputLoopFixture.h"
 
 using namespace plindex;
 using enginetest::EngineTest;
@@ -216,4 +221,84 @@ TEST_F(RegionTest, TerrainWithoutPhysicsHasNoBodyAndIsSafe) {
     t->setRegionSize(10, 10);
     EXPECT_EQ(t->getWidth(), 40);
     Engine::NO_PHYSICS = false;
+}
+
+TEST_F(RegionTest, ScriptsCreateRegionsAndTerrainFromPhysicsShapes) {
+    start();
+    const core::Value one = core::box(box(2, 1));
+    const core::Value two = core::Value(core::Array::make({core::box(box(1, 1, -1)), core::box(box(1, 1, 1))}));
+    auto call = [this](const char* name, std::vector<core::Value> args) {
+        return core::Registry::call(*engine, name, args).object();
+    };
+
+    auto r = std::dynamic_pointer_cast<Region>(call("createRegion", {3, 4, one}));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->regionWidth, 40);
+    EXPECT_EQ(r->realX, 30) << "without offset (x, y) is the centre";
+    EXPECT_EQ(engine->getRegion(r->ID), r);
+    auto cornered = std::dynamic_pointer_cast<Region>(call("createRegion", {3, 4, one, true}));
+    EXPECT_EQ(cornered->realX, 50) << "with offset (x, y) is the top-left corner";
+    EXPECT_EQ(cornered->realY, 50);
+    auto pair = std::dynamic_pointer_cast<Region>(call("createRegion", {0, 0, two}));
+    EXPECT_EQ(pair->regionWidth, 40) << "an array of shapes makes one region of all of them";
+    EXPECT_EQ(fixtures(pair->body).size(), 2u);
+
+    auto t = std::dynamic_pointer_cast<Terrain>(call("createTerrainRegion", {0, 0, one}));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->groupID, GameModel::TERRAIN_ID);
+    EXPECT_TRUE(t->isTerrainRegion);
+    EXPECT_EQ(engine->getTerrainRegion(t->ID), t);
+    EXPECT_EQ(std::dynamic_pointer_cast<Terrain>(call("createTerrainRegion", {0, 0, two, true, 4}))->groupID, 4);
+
+    EXPECT_THROW(call("createRegion", {0, 0, core::Value(actor(1))}), core::CastError);
+    EXPECT_THROW(call("createTerrainRegion", {0, 0, core::Value(core::Array::make({one, core::Value(2)}))}),
+                 core::CastError);
+}
+
+namespace {
+using RegionMouseTest = inputtest::InputLoop;
+}  // namespace
+
+TEST_F(RegionMouseTest, MouseStatesOverARegionThroughTheHeadlessInput) {
+    core::Ref<Region> r = engine->createBoxRegion(100, 50, 40, 20);
+    std::vector<int> states;
+    r->mouseOverListeners->push(core::Value(core::Closure::make([&](std::span<const core::Value> a) {
+        states.push_back(a[0].toInt());
+        return core::Value();
+    })));
+    using K = platform::InputEvent::Kind;
+    auto at = [](K kind, double x, double y) { return platform::InputEvent::mouse(kind, x, y); };
+    // A step reads the position the previous step ended with, and the buttons of its own frame.
+    runFrame(10, {at(K::MouseMove, 100, 50)});  // the top-left corner is inside
+    runFrame(10);
+    runFrame(10, {at(K::MouseDown, 120, 60)});
+    runFrame(10);
+    runFrame(10, {at(K::MouseUp, 139, 69)});
+    runFrame(10, {at(K::MouseMove, 140, 60)});  // the right edge is outside
+    runFrame(10);
+    runFrame(10);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 3, 4, 5, 2, -1, 0}));
+
+    // Scene pixels: the stage position less the camera offset, over the game's scale.
+    states.clear();
+    Engine::SCALE = 2;
+    Engine::cameraX = -100;  // the view's left edge at scene x 50
+    runFrame(10, {at(K::MouseMove, 120, 110)});  // scene (110, 55)
+    runFrame(10, {at(K::MouseMove, 180, 110)});  // scene (140, 55): the right edge again
+    runFrame(10);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, -1}));
+}
+
+namespace {
+using TerrainBodyTest = actortest::ActorTest;
+}  // namespace
+
+TEST_F(TerrainBodyTest, ABodyFallingOntoTerrainComesToRestOnIt) {
+    engine->physicsBridge.world->setGravity(physics::P2Vec2(0, 20));
+    core::Ref<Terrain> ground = engine->createBoxTerrainRegion(50, 100, 200, 20);
+    core::Ref<Actor> body = spawn(0, 100, 40);  // its 20 x 10 box ends at y 50
+    for (int i = 0; i < 300; ++i) step();
+    EXPECT_NEAR(body->getY(false) + body->getHeight(), 100, 1) << "resting on the terrain's top";
+    EXPECT_NEAR(body->getYVelocity(), 0, 1e-3);
+    EXPECT_EQ(ground->getY(true), 100) << "the terrain does not move";
 }
