@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/ScriptError.h"
 #include "engine/io/BackgroundReader.h"
 #include "engine/io/ByteCursor.h"
 #include "engine/io/Data.h"
@@ -66,15 +67,15 @@ core::Ref<TileLayer> Scene::readRawLayer(ByteCursor& in, int length) {
         if (a < 0) a = -(a + 1);
         core::Ref<Tile> tile;
         if (set && tileID >= 0 && size_t(tileID) < set->tiles.size()) tile = set->tiles[size_t(tileID)];
-        if (n > 0 && row >= rowCount)
+        auto overfilled = [&] {
             in.fail("layer " + std::to_string(layerID) + ": a run covers cells past the layer's " +
-                        std::to_string(rowCount) + " rows",
+                        std::to_string(cols) + " x " + std::to_string(rowCount) + " cells",
                     runAt);
+        };
+        // A scene narrower than one tile has layers without cells.
+        if (n > 0 && (row >= rowCount || cols == 0)) overfilled();
         for (int i = 0; i < n; ++i) {
-            if (row >= rowCount)
-                in.fail("layer " + std::to_string(layerID) + ": a run covers cells past the layer's " +
-                            std::to_string(rowCount) + " rows",
-                        runAt);
+            if (row >= rowCount) overfilled();
             layer->setTileAt(row, col, tile, false);
             if (tile) {
                 layer->autotileData[size_t(row)][size_t(col)] = a;
@@ -127,8 +128,13 @@ IntTableRef<RegularLayer> Scene::readAllLayers(const platform::XmlElement& list,
         } else if (kind == "background") {
             const int rid = DataParse::toInt(e.att("rid"));
             const bool custom = DataParse::toBoolean(e.att("customScrollFactor"));
-            replaceIn<core::Ref<RegularLayer>>(
-                *out, id, std::make_shared<BackgroundLayer>(id, layerName, order, sx, sy, opacity, blend, rid, custom));
+            core::Ref<BackgroundLayer> layer;
+            try {
+                layer = std::make_shared<BackgroundLayer>(id, layerName, order, sx, sy, opacity, blend, rid, custom);
+            } catch (const core::CastError& error) {
+                dataError(e, error.what());  // a resource of another kind: the file's fault
+            }
+            replaceIn<core::Ref<RegularLayer>>(*out, id, layer);
         }
     }
     return out;

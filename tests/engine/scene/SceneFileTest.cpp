@@ -76,6 +76,18 @@ TEST_F(SceneFileTest, MissingPartsAreTheReadersErrors) {
         EXPECT_EQ(e.file(), "assets/data/scene-1.xml");
     }
     EXPECT_THROW(std::make_shared<Scene>(1, "S")->loadFrom("<scene", "f.xml", nullptr), platform::XmlError);
+
+    // A background layer naming a resource of another kind (the tile set) is the file's error.
+    xml = SceneXml();
+    xml.layers = R"(<background id="7" name="Back" order="0" scrollFactorX="0" scrollFactorY="0" opacity="100" )"
+                 R"(blendMode="normal" rid="4" customScrollFactor="false"/>)";
+    try {
+        read(xml);
+        FAIL() << "no error";
+    } catch (const platform::XmlError& e) {
+        EXPECT_STREQ(e.what(), "resource 4 is not an image background");
+        EXPECT_EQ(e.file(), "assets/data/scene-1.xml");
+    }
 }
 
 TEST_F(SceneFileTest, Atlases) {

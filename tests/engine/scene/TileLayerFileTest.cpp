@@ -132,6 +132,8 @@ TEST_F(TileLayerFileTest, OutsideBytesFailWithTheFileAndOffset) {
         {"one run overfilling the layer", scenetest::scnBytes({{1, 0, {{0, 4, 1, 7}}}}), 1, "", "offset 12"},
         {"a size allocating without bound", full, 1,
          R"(width="2000000000" height="2000000000" tilew="1" tileh="1" gravx="0" gravy="0")", "offset 0"},
+        {"a scene narrower than one tile", full, 1,
+         R"(width="16" height="64" tilew="32" tileh="32" gravx="0" gravy="0")", "offset 12"},
         {"blocks without a tile size", full, 1, R"(width="96" height="64" tilew="0" tileh="32" gravx="0" gravy="0")",
          "offset 0"},
     };
