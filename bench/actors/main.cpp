@@ -35,15 +35,7 @@ constexpr int kLayer = benchsupport::ActorScene::LAYER;
 /// mode (IDs 10, 11, 12).
 void makeGameData() {
     core::Ref<Data> data = benchsupport::emptyGameData(R"(<pair g1="3" g2="3"/>)");
-    core::IntTable<AnimationFixture> shapes;
-    AnimationFixture box;
-    auto poly = std::make_shared<physics::P2PolygonShape>();
-    poly->setAsBox(0.8, 0.8);
-    box.shape = poly;
-    box.def = std::make_shared<physics::P2FixtureDef>();
-    box.def->density = 1;
-    box.def->shape = poly.get();
-    shapes.set(0, box);
+    core::IntTable<AnimationFixture> shapes = benchsupport::boxFixtures();
     auto anim = Animation::create(1, "run", 5, {}, shapes, true, false, 64, 16, 8, 8, {50, 50, 50, 50}, 4, 4, 1, -1);
     anim->imgData = core::Value(std::make_shared<platform::BitmapData>(64, 16, true, 0xFF808080u));
     auto sprite = std::make_shared<plindex::Sprite>(5, -1, "Runner", 16, 16, 1);

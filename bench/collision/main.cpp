@@ -43,16 +43,7 @@ constexpr int kLayer = benchsupport::ActorScene::LAYER;
 /// with the terrain.
 void makeGameData() {
     core::Ref<Data> data = benchsupport::emptyGameData(R"(<pair g1="0" g2="1"/>)");
-    core::IntTable<AnimationFixture> shapes;
-    AnimationFixture box;
-    auto poly = std::make_shared<physics::P2PolygonShape>();
-    poly->setAsBox(0.8, 0.8);
-    box.shape = poly;
-    box.def = std::make_shared<physics::P2FixtureDef>();
-    box.def->density = 1;
-    box.def->groupID = GameModel::INHERIT_ID;
-    box.def->shape = poly.get();
-    shapes.set(0, box);
+    core::IntTable<AnimationFixture> shapes = benchsupport::boxFixtures(GameModel::INHERIT_ID);
     core::IntTable<core::Ref<Hitbox>> hitBoxes;
     hitBoxes.set(0, std::make_shared<Hitbox>(16, 16, 0, 0, true, GameModel::INHERIT_ID));
     auto anim = Animation::create(1, "still", 5, hitBoxes, shapes, true, false, 16, 16, 8, 8, {1000}, 1, 1, 1, -1);

@@ -3,6 +3,7 @@
 // of no files, and the engine on a manual clock over them.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/models/scene/Layer.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Tweener.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/dynamics/P2FixtureDef.h"
 
 #include "bench/support/ManualClock.h"
 
@@ -71,6 +74,22 @@ public:
 
 /// Reads game data of no files: a 480 x 320 game whose collision pairs element holds `cgroups`,
 /// no resources, scenes or behaviours. The caller adds its resources to the returned data.
+/// A box fixture of 0.8 half-width in physics units with density 1, as one animation's only
+/// fixture; without `groupID` it keeps the fixture definition's default group.
+inline core::IntTable<plindex::AnimationFixture> boxFixtures(std::optional<int> groupID = std::nullopt) {
+    plindex::AnimationFixture box;
+    auto poly = std::make_shared<physics::P2PolygonShape>();
+    poly->setAsBox(0.8, 0.8);
+    box.shape = poly;
+    box.def = std::make_shared<physics::P2FixtureDef>();
+    box.def->density = 1;
+    if (groupID) box.def->groupID = *groupID;
+    box.def->shape = poly.get();
+    core::IntTable<plindex::AnimationFixture> shapes;
+    shapes.set(0, box);
+    return shapes;
+}
+
 inline core::Ref<plindex::Data> emptyGameData(std::string cgroups = "") {
     using plindex::Data;
     Data::textSource = [cgroups = std::move(cgroups)](const std::string& path) -> std::string {
