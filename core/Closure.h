@@ -113,40 +113,23 @@ Ref<Object> selfOf(const Ref<T>& self) {
 }
 }  // namespace detail
 
-/// A member function bound to `self` (a `T*` such as `this`, outside its constructor, or a
-/// `Ref<T>`). Equal to every other closure of the same function and object, including the method
-/// read by name, so a listener added with it is removed with it.
-template <class S, class R, class C, class... A>
-    requires std::is_base_of_v<Object, C>
-Ref<Closure> closure(const S& self, R (C::*method)(A...), Bind bind = Bind::Strong) {
-    Ref<Object> obj = detail::selfOf(self);
-    C* target = static_cast<C*>(&*self);
+/// A member function (const or not) bound to `self` (a `T*` such as `this`, outside its
+/// constructor, or a `Ref<T>`). Equal to every other closure of the same function and object,
+/// including the method read by name, so a listener added with it is removed with it.
+template <class S, class M>
+    requires std::is_member_function_pointer_v<M> && std::is_base_of_v<Object, typename detail::FnTraits<M>::Class>
+Ref<Closure> closure(const S& self, M method, Bind bind = Bind::Strong) {
+    using Traits = detail::FnTraits<M>;
+    auto* target = static_cast<typename Traits::Self*>(&*self);
     return Closure::make(
-        obj, fnId(method),
-        [target, method](std::span<const Value> args) {
-            return detail::invokeConverted<R, A...>(
-                args, [&](auto&&... a) -> decltype(auto) { return (target->*method)(std::forward<decltype(a)>(a)...); });
-        },
-        bind);
-}
-template <class S, class R, class C, class... A>
-    requires std::is_base_of_v<Object, C>
-Ref<Closure> closure(const S& self, R (C::*method)(A...) const, Bind bind = Bind::Strong) {
-    Ref<Object> obj = detail::selfOf(self);
-    const C* target = static_cast<const C*>(&*self);
-    return Closure::make(
-        obj, fnId(method),
-        [target, method](std::span<const Value> args) {
-            return detail::invokeConverted<R, A...>(
-                args, [&](auto&&... a) -> decltype(auto) { return (target->*method)(std::forward<decltype(a)>(a)...); });
-        },
-        bind);
+        detail::selfOf(self), fnId(method),
+        [target, method](std::span<const Value> args) { return Traits::invoke(target, method, args); }, bind);
 }
 /// A callable bound to `self` with an explicit identity: closures with the same object and key
 /// are equal (the key is any small trivially copyable value: an enumerator, a number, a pointer).
 /// The callable takes typed parameters converted from dynamic values, or `std::span<const Value>`.
 template <class S, class K, class F>
-    requires (!std::is_member_function_pointer_v<F>)
+    requires (!std::is_member_function_pointer_v<F> && !std::is_same_v<std::decay_t<F>, Bind>)
 Ref<Closure> closure(const S& self, K key, F&& fn, Bind bind = Bind::Strong) {
     return Closure::make(detail::selfOf(self), fnId(key), detail::toFn(std::forward<F>(fn)), bind);
 }

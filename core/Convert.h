@@ -105,15 +105,21 @@ struct FnTraits<R (*)(A...)> {
             args, [](auto&&... a) -> decltype(auto) { return Fn(std::forward<decltype(a)>(a)...); });
     }
 };
-template <class R, class C, class Self, class... A>
+template <class R, class C, class S, class... A>
 struct MemberFnTraits {
     using Class = C;
+    /// The object type the function is called on (`const C` for a const member function).
+    using Self = S;
     static constexpr size_t arity = sizeof...(A);
+    /// Calls fn on obj with the arguments converted.
+    template <class M>
+    static Value invoke(Self* obj, M fn, std::span<const Value> args) {
+        return invokeConverted<R, A...>(
+            args, [obj, fn](auto&&... a) -> decltype(auto) { return (obj->*fn)(std::forward<decltype(a)>(a)...); });
+    }
     template <auto Fn>
     static Value call(void* self, std::span<const Value> args) {
-        Self* obj = static_cast<Self*>(self);
-        return invokeConverted<R, A...>(
-            args, [obj](auto&&... a) -> decltype(auto) { return (obj->*Fn)(std::forward<decltype(a)>(a)...); });
+        return invoke(static_cast<Self*>(self), Fn, args);
     }
 };
 template <class R, class C, class... A>

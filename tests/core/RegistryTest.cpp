@@ -233,6 +233,10 @@ TEST(Registry, ClosuresOfMethodsShareTheirIdentityHoweverMade) {
         EXPECT_EQ(v.hash(), byName.hash());
     }
     EXPECT_NE(fromPointer, Value(core::closure(dog.get(), &Animal::add)));
+    // A const member function binds the same way.
+    Value speak(core::closure(dog.get(), &Animal::speak));
+    EXPECT_EQ(speak, Registry::get(*dog, "speak"));
+    EXPECT_EQ(speak.closure()->call({}), Value("woof"));
     EXPECT_NE(fromPointer, Value(core::closure(std::make_shared<Dog>(4, "b"), &Animal::bark)));
 
     // A listener added with one closure is removed with another made the same way.
