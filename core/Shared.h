@@ -1,4 +1,8 @@
 #pragma once
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Array.h"
@@ -7,22 +11,55 @@
 
 namespace core {
 
-/// A shared array of objects of class T: the one `core::Array` is both the C++ storage and what a
-/// read by name gives, so a change made by a script is seen by the next reader. An element a
-/// script replaced with a value of another kind reads as null.
+namespace detail {
+/// Numbers, flags and texts are kept in a shared array as themselves; anything else is an object
+/// class (which may still be incomplete where the container is declared).
+template <class T>
+inline constexpr bool isPlainElement = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
+/// The element a script reads as an object of class T, null when it is none. The exact class is
+/// checked first, so the common case costs no `dynamic_cast`.
+template <class T>
+Ref<T> objectAs(const Value& v) {
+    const Ref<Object>& o = v.object();
+    if (!o) return nullptr;
+    if (typeid(*o) == typeid(T)) return std::static_pointer_cast<T>(o);
+    return std::dynamic_pointer_cast<T>(o);
+}
+}  // namespace detail
+
+/// A shared array of elements of type T (an object class, read as `Ref<T>`, or a number, flag or
+/// text): the one `core::Array` is both the C++ storage and what a read by name gives, so a change
+/// made by a script is seen by the next reader. An element a script replaced with a value of
+/// another kind reads as null (an object) or by the value conventions (0, false, its text).
 template <class T>
 class ArrayOf {
 public:
+    using Element = std::conditional_t<detail::isPlainElement<T>, T, Ref<T>>;
+
     ArrayOf() : array_(Array::make()) {}
-    ArrayOf(const std::vector<Ref<T>>& items) : ArrayOf() {
+    ArrayOf(const std::vector<Element>& items) : ArrayOf() {
+        array_->items.reserve(items.size());
+        for (const auto& v : items) push_back(v);
+    }
+    ArrayOf(std::initializer_list<Element> items) : ArrayOf() {
         for (const auto& v : items) push_back(v);
     }
 
     size_t size() const { return array_->items.size(); }
     bool empty() const { return array_->items.empty(); }
-    Ref<T> operator[](size_t i) const { return array_->items[i].template as<T>(); }
-    void push_back(Ref<T> v) { array_->push(Value(std::move(v))); }
+    Element operator[](size_t i) const { return read(array_->items[i]); }
+    /// The element at i, or what a null reads as when i is out of range.
+    Element at(int i) const { return read(array_->get(i)); }
+    void set(size_t i, const Element& v) { array_->set(int(i), write(v)); }
+    void push_back(const Element& v) { array_->push(write(v)); }
     void clear() { array_->clear(); }
+    /// The elements as a typed copy.
+    std::vector<Element> toVector() const {
+        std::vector<Element> out;
+        out.reserve(size());
+        for (const Value& v : array_->items) out.push_back(read(v));
+        return out;
+    }
     /// The shared array itself.
     const Ref<Array>& shared() const { return array_; }
     /// Stores that array (a script's write); a value that is no array leaves an empty one.
@@ -31,7 +68,7 @@ public:
     class iterator {
     public:
         iterator(const Array* a, size_t i) : a_(a), i_(i) {}
-        Ref<T> operator*() const { return a_->items[i_].template as<T>(); }
+        Element operator*() const { return read(a_->items[i_]); }
         iterator& operator++() {
             ++i_;
             return *this;
@@ -46,7 +83,24 @@ public:
     iterator begin() const { return iterator(array_.get(), 0); }
     iterator end() const { return iterator(array_.get(), size()); }
 
+    /// Same elements, in order, as a typed list.
+    friend bool operator==(const ArrayOf& a, const std::vector<Element>& v) {
+        if (a.size() != v.size()) return false;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!(a[i] == v[i])) return false;
+        return true;
+    }
+
 private:
+    static Element read(const Value& v) {
+        if constexpr (detail::isPlainElement<T>) return Conv<T>::from(v);
+        else return detail::objectAs<T>(v);
+    }
+    static Value write(const Element& v) {
+        if constexpr (detail::isPlainElement<T>) return Conv<T>::to(v);
+        else return v ? Value(v) : Value();
+    }
+
     Ref<Array> array_;
 };
 
@@ -65,18 +119,32 @@ public:
     bool empty() const { return size() == 0; }
     bool exists(int32_t k) const { return map_ && map_->table.exists(k); }
     /// The first entry under k, null when none (or not a T).
-    Ref<T> get(int32_t k) const { return map_ ? map_->table.get(k).template as<T>() : nullptr; }
+    Ref<T> get(int32_t k) const { return map_ ? detail::objectAs<T>(map_->table.get(k)) : nullptr; }
+    /// The first entry under k without taking a reference (valid while the table holds it); null
+    /// when none or not a T.
+    T* find(int32_t k) const {
+        const Value* v = map_ ? map_->table.find(k) : nullptr;
+        if (!v) return nullptr;
+        Object* o = v->object().get();
+        if (!o) return nullptr;
+        if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
+        return dynamic_cast<T*>(o);
+    }
     /// Adds an entry (the table keeps several under one key).
     void set(int32_t k, Ref<T> v) {
         if (!map_) map_ = IntMap::make();
         map_->table.set(k, Value(std::move(v)));
+    }
+    /// Empties the table in place (its holders keep it).
+    void clear() {
+        if (map_) map_->table.clear();
     }
     /// Removes the first entry under k; true when there was one.
     bool remove(int32_t k) { return map_ && map_->table.remove(k); }
     /// Calls f(key, Ref<T>) for every entry in insertion order.
     template <class F>
     void forEach(F&& f) const {
-        if (map_) map_->table.forEach([&](int32_t k, const Value& v) { f(k, v.template as<T>()); });
+        if (map_) map_->table.forEach([&](int32_t k, const Value& v) { f(k, detail::objectAs<T>(v)); });
     }
     /// The shared table itself (null while there is none).
     const Ref<IntMap>& shared() const { return map_; }

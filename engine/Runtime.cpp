@@ -4,6 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneSource.h"
+#include "engine/graphics/BlendModes.h"
+#include "engine/graphics/G.h"
+#include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "engine/io/Data.h"
@@ -39,6 +42,9 @@ void resetRuntime() {
     Data::resetSources();
     setSceneSource(nullptr);
     Font::resetStatics();
+    BitmapFont::resetStatics();
+    BlendModes::resetStatics();
+    G::fontCache = core::Value();
     SoundChannel::resetStatics();
     ColorMatrix::resetWeights();
     Utils::resetStatics();

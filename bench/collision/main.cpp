@@ -44,7 +44,7 @@ constexpr int kLayer = benchsupport::ActorScene::LAYER;
 void makeGameData() {
     core::Ref<Data> data = benchsupport::emptyGameData(R"(<pair g1="0" g2="1"/>)");
     core::IntTable<AnimationFixture> shapes = benchsupport::boxFixtures(GameModel::INHERIT_ID);
-    core::IntTable<core::Ref<Hitbox>> hitBoxes;
+    auto hitBoxes = core::IntMapOf<Hitbox>::make();
     hitBoxes.set(0, std::make_shared<Hitbox>(16, 16, 0, 0, true, GameModel::INHERIT_ID));
     auto anim = Animation::create(1, "still", 5, hitBoxes, shapes, true, false, 16, 16, 8, 8, {1000}, 1, 1, 1, -1);
     anim->imgData = core::Value(std::make_shared<platform::BitmapData>(16, 16, true, 0xFF808080u));

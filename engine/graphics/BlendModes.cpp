@@ -7,41 +7,37 @@ namespace plindex {
 
 using platform::BlendMode;
 
-const std::map<std::string, BlendMode>& BlendModes::stringBlendMap() {
-    static const std::map<std::string, BlendMode> map = {
-        {"add", BlendMode::Add},           {"alpha", BlendMode::Alpha},         {"darken", BlendMode::Darken},
-        {"difference", BlendMode::Difference}, {"erase", BlendMode::Erase},     {"hardlight", BlendMode::HardLight},
-        {"invert", BlendMode::Invert},     {"lighten", BlendMode::Lighten},     {"multiply", BlendMode::Multiply},
-        {"normal", BlendMode::Normal},     {"overlay", BlendMode::Overlay},     {"screen", BlendMode::Screen},
-        {"subtract", BlendMode::Subtract},
-    };
+namespace {
+core::Ref<core::StrMap> dataNames() {
+    auto map = core::StrMap::make();
+    for (BlendMode mode : {BlendMode::Add, BlendMode::Alpha, BlendMode::Darken, BlendMode::Difference,
+                           BlendMode::Erase, BlendMode::HardLight, BlendMode::Invert, BlendMode::Lighten,
+                           BlendMode::Multiply, BlendMode::Normal, BlendMode::Overlay, BlendMode::Screen,
+                           BlendMode::Subtract})
+        map->set(platform::blendModeName(mode), core::Value(platform::blendModeName(mode)));
     return map;
 }
 
-const BlendMode* BlendModes::get(const std::string& blendName) {
-    auto it = stringBlendMap().find(blendName);
-    return it == stringBlendMap().end() ? nullptr : &it->second;
-}
-
-namespace {
 // By name a display blend mode is its lower-case name, as the display objects give it.
 core::Value getByName(const std::string& name) {
-    const BlendMode* m = BlendModes::get(name);
+    const auto m = BlendModes::get(name);
     return m ? core::Value(platform::blendModeName(*m)) : core::Value();
 }
 }  // namespace
 
+core::Ref<core::StrMap> BlendModes::stringBlendMap = dataNames();
+
+std::optional<BlendMode> BlendModes::get(const std::string& blendName) {
+    const core::Value v = stringBlendMap ? stringBlendMap->get(blendName) : core::Value();
+    BlendMode mode;
+    if (v.kind() != core::Kind::String || !platform::blendModeFromName(v.toText(), mode)) return std::nullopt;
+    return mode;
+}
+
+void BlendModes::resetStatics() { stringBlendMap = dataNames(); }
+
 VOSTRIK_REGISTER(BlendModes, "com.plindex.graphics.BlendModes", "") {
-    c.staticCustom(
-         "stringBlendMap",
-         [] {
-             auto m = core::StrMap::make();
-             for (const auto& [name, mode] : BlendModes::stringBlendMap())
-                 m->set(name, core::Value(platform::blendModeName(mode)));
-             return core::Value(m);
-         },
-         nullptr)
-        .staticMethod<&getByName>("get");
+    c.staticField("stringBlendMap", &BlendModes::stringBlendMap).staticMethod<&getByName>("get");
 }
 
 }  // namespace plindex

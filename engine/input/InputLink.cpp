@@ -230,7 +230,7 @@ GamepadEvent gamepadEvent(const Value& event) {
         g.button = e->id;
         g.x = e->x;
         g.y = e->y;
-        g.axes = e->axis;
+        g.axes = e->axis.toVector();
     }
     return g;
 }

@@ -79,24 +79,10 @@ core::Ref<JoystickButton> JoystickButton::fromID(const std::string& id) {
     return b;
 }
 
-namespace {
-core::Value intsToArray(const std::vector<int>& v) {
-    auto arr = core::Array::make();
-    for (int i : v) arr->push(i);
-    return arr;
-}
-}  // namespace
-
 VOSTRIK_REGISTER(JoystickButton, "com.plindex.JoystickButton", "") {
     c.constructor<>()
         .field("id", &JoystickButton::id)
-        .custom(
-            "a", [](JoystickButton& b) { return intsToArray(b.a); },
-            [](JoystickButton& b, const core::Value& v) {
-                b.a.clear();
-                if (core::Array* arr = v.array())
-                    for (auto& x : arr->items) b.a.push_back(x.toInt());
-            })
+        .field("a", &JoystickButton::a)
         .method<&JoystickButton::equals>("equals")
         .constant("DEVICE", JoystickButton::DEVICE)
         .constant("TYPE", JoystickButton::TYPE)

@@ -5,6 +5,7 @@
 
 #include "core/Object.h"
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "core/Value.h"
 
 namespace plindex {
@@ -25,7 +26,7 @@ class JoystickButton : public core::Object {
     std::string id;
     /// Axis: [device, AXIS, axis, +1 or -1]; hat: [device, HAT, 0 x or 1 y, -1 or +1];
     /// button: [device, BUTTON, button].
-    std::vector<int> a;
+    core::ArrayOf<int> a;
 
     /// True when the other value is an input with the same id text.
     virtual bool equals(const core::Value& other) const;

@@ -1,8 +1,13 @@
 #include "engine/io/AbstractReader.h"
 #include "core/Registry.h"
+#include "engine/models/Resource.h"
+#include "platform/xml/XmlElement.h"
+#include "platform/xml/XmlNative.h"
 
 namespace plindex {
 
-VOSTRIK_REGISTER(AbstractReader, "com.plindex.io.AbstractReader", "") {}
+VOSTRIK_REGISTER(AbstractReader, "com.plindex.io.AbstractReader", "") {
+    c.method<&AbstractReader::read>("read");
+}
 
 }  // namespace plindex

@@ -212,7 +212,7 @@ void Data::loadAtlas(int atlasID) {
     auto atlas = GameModel::get()->atlases.get(atlasID);
     if (!atlas || atlas->active) return;
     atlas->active = true;
-    for (int id : std::vector<int>(atlas->members))
+    for (int id : atlas->members.toVector())
         if (auto r = resources.get(id)) r->loadGraphics();
 }
 
@@ -221,7 +221,7 @@ void Data::unloadAtlas(int atlasID) {
     auto atlas = GameModel::get()->atlases.get(atlasID);
     if (!atlas || !atlas->active) return;
     atlas->active = false;
-    for (int id : std::vector<int>(atlas->members))
+    for (int id : atlas->members.toVector())
         if (auto r = resources.get(id)) r->unloadGraphics();
 }
 
@@ -230,15 +230,7 @@ VOSTRIK_REGISTER(Data, "com.plindex.Data", "") {
         .field("resourceAssets", &Data::resourceAssets)
         .field("preloader", &Data::preloader)
         .field("scenesXML", &Data::scenesXML)
-        .custom(
-            "resources",
-            [](Data& d) {
-                auto t = core::IntMap::make();
-                d.resources.forEach(
-                    [&](int k, const core::Ref<Resource>& r) { t->table.set(k, core::Value(r)); });
-                return core::Value(t);
-            },
-            nullptr)
+        .field("resources", &Data::resources)
         .method<&Data::updatePreloader>("updatePreloader")
         .method<&Data::getAllActorTypes>("getAllActorTypes")
         .method<&Data::getGraphicAsset>("getGraphicAsset")

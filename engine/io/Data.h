@@ -7,6 +7,7 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "core/StrMap.h"
 #include "platform/xml/XmlElement.h"
 
@@ -38,7 +39,7 @@ class Data : public core::Object {
     /// Scene ID to name, filled by the asset loader; dropped once the game model has read it.
     core::Ref<core::IntMap> scenesXML;
     /// Resource ID to resource (null for elements no reader accepted).
-    core::IntTable<core::Ref<Resource>> resources;
+    core::IntMapOf<Resource> resources = core::IntMapOf<Resource>::make();
     /// Name to resource; sprites under "Sprite_" + name.
     core::Ref<core::StrMap> resourceMap;
     /// The shared asset cache: key (file name without folder and kind prefix) to image or text.

@@ -127,7 +127,7 @@ void Scene::decomposePolygon(const platform::XmlElement& e, const std::string& p
     auto poly = std::make_shared<PolyDecompBayazit>(readPoints(e, points));
     poly->decompose([&](const core::Ref<PolyDecompBayazit>& piece) {
         std::vector<std::string> list{std::to_string(piece->points.size())};
-        for (auto& p : piece->points) {
+        for (const auto& p : piece->points) {
             list.push_back(core::Value(p->x).toText());
             list.push_back(core::Value(p->y).toText());
         }

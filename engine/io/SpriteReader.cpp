@@ -6,6 +6,7 @@
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/DataParse.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/collision/Hitbox.h"
@@ -15,6 +16,7 @@
 #include "physics/common/P2Settings.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "platform/xml/XmlElement.h"
+#include "platform/xml/XmlNative.h"
 
 namespace plindex {
 
@@ -77,9 +79,8 @@ core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml
                              down, parent.atlasID);
 }
 
-core::IntTable<core::Ref<Hitbox>> SpriteReader::readSimpleShapes(const platform::XmlElement& xml, double,
-                                                                 double) {
-    core::IntTable<core::Ref<Hitbox>> out;
+core::IntMapOf<Hitbox> SpriteReader::readSimpleShapes(const platform::XmlElement& xml, double, double) {
+    auto out = core::IntMapOf<Hitbox>::make();
     for (auto& el : xml.children()) {
         int id = DataParse::toInt(el.att("id"));
         int gid = DataParse::toInt(el.att("gid"));
@@ -248,8 +249,80 @@ double SpriteReader::getHeight(const std::vector<P2Vec2>& v) {
     return extent(v, &P2Vec2::y);
 }
 
+core::Ref<Animation> SpriteReader::readAnimationByName(const platform::XmlElement& xml,
+                                                      const core::Ref<Sprite>& parent) {
+    if (!parent) throw core::ScriptError("Null Object Reference");
+    return readAnimation(xml, *parent);
+}
+
+core::Ref<core::IntMap> SpriteReader::readShapesByName(const platform::XmlElement& xml, double imgWidth,
+                                                       double imgHeight) {
+    auto out = core::IntMap::make();
+    readShapes(xml, imgWidth, imgHeight).forEach([&](int id, const AnimationFixture& f) {
+        // The definition points at a shape it does not own: its handle keeps both.
+        auto both = std::make_shared<AnimationFixture>(f);
+        out->table.set(id, core::Conv<std::shared_ptr<physics::P2FixtureDef>>::to(
+                               std::shared_ptr<physics::P2FixtureDef>(both, both->def.get())));
+    });
+    return out;
+}
+
+core::Value SpriteReader::createShapeByName(const std::string& shapeType, const core::Value& shapeData, double x,
+                                            double y, double imgWidth, double imgHeight) {
+    std::vector<std::string> data;
+    if (const core::Array* a = shapeData.array())
+        for (const core::Value& v : a->items) data.push_back(v.isNull() ? std::string() : v.toText());
+    ShapeResult r = createShape(shapeType, data, x, y, imgWidth, imgHeight);
+    if (!r.isWireframe) return core::Conv<std::shared_ptr<physics::P2Shape>>::to(r.shape);
+    auto edges = core::Array::make();
+    for (const auto& e : r.edges) edges->push(core::Conv<std::shared_ptr<physics::P2EdgeShape>>::to(e));
+    auto out = core::IntMap::make();
+    out->table.set(0, core::Value(edges));
+    out->table.set(1, core::Value(r.width));
+    out->table.set(2, core::Value(r.height));
+    return core::Value(out);
+}
+
+namespace {
+/// A vertex function reached by name, on an array of vector handles: it works on a copy of their
+/// values, which are then written back, so a reordering moves values and the handles stay put.
+/// Elements that are no vector are left out.
+template <auto Fn>
+auto onVertices(const core::Value& list) {
+    std::vector<P2Vec2*> handles;
+    std::vector<P2Vec2> values;
+    if (const core::Array* a = list.array())
+        for (const core::Value& v : a->items)
+            if (P2Vec2* p = core::Conv<P2Vec2*>::from(v)) {
+                handles.push_back(p);
+                values.push_back(*p);
+            }
+    auto writeBack = [&] {
+        for (size_t i = 0; i < handles.size(); ++i) *handles[i] = values[i];
+    };
+    if constexpr (std::is_void_v<decltype(Fn(values))>) {
+        Fn(values);
+        writeBack();
+    } else {
+        auto result = Fn(values);
+        writeBack();
+        return result;
+    }
+}
+}  // namespace
+
 VOSTRIK_REGISTER(SpriteReader, "com.plindex.io.SpriteReader", "com.plindex.io.AbstractReader") {
-    c.constructor<>().method<&SpriteReader::accepts>("accepts");
+    c.constructor<>()
+        .method<&SpriteReader::accepts>("accepts")
+        .method<&SpriteReader::readAnimationByName>("readAnimation")
+        .method<&SpriteReader::readSimpleShapes>("readSimpleShapes")
+        .method<&SpriteReader::readShapesByName>("readShapes")
+        .staticMethod<&SpriteReader::createShapeByName>("createShape", {0, 0, -1, -1})
+        .staticMethod<&onVertices<&SpriteReader::CheckVertexDirection>>("CheckVertexDirection")
+        .staticMethod<&onVertices<&SpriteReader::EnsureCorrectVertexDirection>>("EnsureCorrectVertexDirection")
+        .staticMethod<&onVertices<&SpriteReader::ReverseVertices>>("ReverseVertices")
+        .staticMethod<&onVertices<&SpriteReader::getWidth>>("getWidth")
+        .staticMethod<&onVertices<&SpriteReader::getHeight>>("getHeight");
 }
 
 }  // namespace plindex

@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "core/IntMap.h"
+#include "core/Shared.h"
 #include "engine/io/AbstractReader.h"
 #include "physics/common/math/P2Vec2.h"
+
+namespace core {
+class IntMap;
+}
 
 namespace physics {
 class P2Shape;
@@ -38,7 +43,7 @@ class SpriteReader : public AbstractReader {
                              const platform::XmlElement& xml) override;
     virtual core::Ref<Animation> readAnimation(const platform::XmlElement& xml, Sprite& parent);
     /// Hit boxes (frame pixels) of the "poly" boxes of an animation element.
-    virtual core::IntTable<core::Ref<Hitbox>> readSimpleShapes(const platform::XmlElement& xml,
+    virtual core::IntMapOf<Hitbox> readSimpleShapes(const platform::XmlElement& xml,
                                                                double imgWidth, double imgHeight);
     /// Fixture definitions of every shape element; imgWidth/imgHeight: one frame in pixels.
     virtual core::IntTable<AnimationFixture> readShapes(const platform::XmlElement& xml, double imgWidth,
@@ -56,6 +61,15 @@ class SpriteReader : public AbstractReader {
     /// max(0, largest x) - min(10000000, smallest x); likewise on y.
     static double getWidth(const std::vector<physics::P2Vec2>& vertices);
     static double getHeight(const std::vector<physics::P2Vec2>& vertices);
+
+    /// By name: `readAnimation` on a sprite held by reference.
+    core::Ref<Animation> readAnimationByName(const platform::XmlElement& xml, const core::Ref<Sprite>& parent);
+    /// By name: `readShapes` as a table of fixture definitions (each keeps its shape alive).
+    core::Ref<core::IntMap> readShapesByName(const platform::XmlElement& xml, double imgWidth, double imgHeight);
+    /// By name: `createShape` on an array of texts; the shape, for a wireframe the table
+    /// {0: the edges, 1: width, 2: height}, null for any other kind.
+    static core::Value createShapeByName(const std::string& shapeType, const core::Value& shapeData, double x,
+                                         double y, double imgWidth, double imgHeight);
 
     /// Most vertices a shape text may declare (larger counts are bad data).
     static constexpr int MAX_SHAPE_VERTICES = 1024;

@@ -1,6 +1,7 @@
 #include "engine/io/TilesetReader.h"
 
 #include "core/Registry.h"
+#include "platform/xml/XmlNative.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/AutotileFormat.h"
@@ -25,8 +26,7 @@ core::Ref<Resource> TilesetReader::read(int ID, int atlasID, const std::string&,
         if (id > MAX_DATA_INDEX)
             dataError(child, child.name() + " " + std::to_string(id) + " of tile set " + std::to_string(ID) +
                                  " has an ID above " + std::to_string(MAX_DATA_INDEX));
-        if (size_t(id) >= set->tiles.size()) set->tiles.resize(size_t(id) + 1);
-        set->tiles[size_t(id)] = tile;
+        set->tiles.set(size_t(id), tile);  // grows with empty entries
     }
     set->setupTilesheet();
     return set;
@@ -55,7 +55,7 @@ core::Ref<Tile> TilesetReader::readTile(const platform::XmlElement& xml, const c
 }
 
 VOSTRIK_REGISTER(TilesetReader, "com.plindex.io.TilesetReader", "com.plindex.io.AbstractReader") {
-    c.constructor<>().method<&TilesetReader::accepts>("accepts");
+    c.constructor<>().method<&TilesetReader::accepts>("accepts").method<&TilesetReader::readTile>("readTile");
 }
 
 }  // namespace plindex

@@ -17,14 +17,7 @@ VOSTRIK_REGISTER(Atlas, "com.plindex.models.Atlas", "") {
         .field("name", &Atlas::name)
         .field("allScenes", &Atlas::allScenes)
         .field("active", &Atlas::active)
-        .custom(
-            "members",
-            [](Atlas& a) {
-                auto arr = core::Array::make();
-                for (int m : a.members) arr->push(m);
-                return core::Value(arr);
-            },
-            nullptr);
+        .field("members", &Atlas::members);
 }
 
 }  // namespace plindex

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 
 namespace plindex {
 
@@ -23,7 +24,7 @@ class Atlas : public core::Object {
     /// The members' graphics are loaded.
     bool active;
     /// Resource IDs in file order.
-    std::vector<int> members;
+    core::ArrayOf<int> members;
 };
 
 }  // namespace plindex

@@ -26,8 +26,7 @@ double crossDet(const platform::Point& p1, const platform::Point& p2, const plat
 }
 }  // namespace
 
-PolyDecompBayazit::PolyDecompBayazit(std::vector<PointRef> pts) : points(std::move(pts)) {
-    std::erase(points, nullptr);
+PolyDecompBayazit::PolyDecompBayazit(std::vector<PointRef> pts) : points(pts) {
     combineClosePoints();
     combineColinearPoints();
     makeCCW();
@@ -40,7 +39,12 @@ PolyDecompBayazit::PointRef PolyDecompBayazit::at(int i) const {
     return k < 0 ? nullptr : points[size_t(k)];
 }
 
+void PolyDecompBayazit::dropNonPoints() {
+    std::erase_if(points.shared()->items, [](const core::Value& v) { return !v.as<platform::Point>(); });
+}
+
 void PolyDecompBayazit::combineClosePoints() {
+    dropNonPoints();
     std::vector<PointRef> kept;
     int n = int(points.size());
     for (int i = 0; i < n; ++i)
@@ -49,6 +53,7 @@ void PolyDecompBayazit::combineClosePoints() {
 }
 
 void PolyDecompBayazit::combineColinearPoints() {
+    dropNonPoints();
     std::vector<PointRef> kept;
     int n = int(points.size());
     for (int i = 0; i < n; ++i) {
@@ -78,6 +83,7 @@ core::Ref<PolyDecompBayazit> PolyDecompBayazit::polyFromRange(int lower, int upp
 }
 
 void PolyDecompBayazit::makeCCW() {
+    dropNonPoints();
     int n = int(points.size());
     if (n == 0) return;  // nothing to orient (every point was repeated or collinear)
     int br = 0;
@@ -85,10 +91,11 @@ void PolyDecompBayazit::makeCCW() {
         const auto &p = *at(i), &b = *at(br);
         if (p.y < b.y || (p.y == b.y && p.x > b.x)) br = i;
     }
-    if (!left(at(br - 1), at(br), at(br + 1))) std::reverse(points.begin(), points.end());
+    if (!left(at(br - 1), at(br), at(br + 1))) std::reverse(points.shared()->items.begin(), points.shared()->items.end());
 }
 
 void PolyDecompBayazit::decompose(const Callback& callback) {
+    dropNonPoints();
     if (points.size() < 3) {
         core::log(
             kLogSource, kLineTooFewPoints,
@@ -230,14 +237,7 @@ VOSTRIK_REGISTER(PolyDecompBayazit, "com.plindex.utils.PolyDecompBayazit", "") {
          return std::make_shared<PolyDecompBayazit>(args.empty() ? std::vector<PolyDecompBayazit::PointRef>{}
                                                                  : pointsOf(args[0]));
      })
-        .custom(
-            "points",
-            [](PolyDecompBayazit& p) {
-                auto a = core::Array::make();
-                for (const auto& pt : p.points) a->push(core::Value(pt));
-                return core::Value(a);
-            },
-            [](PolyDecompBayazit& p, const core::Value& v) { p.points = pointsOf(v); })
+        .field("points", &PolyDecompBayazit::points)
         .method<&PolyDecompBayazit::combineColinearPoints>("combineColinearPoints")
         .method<&PolyDecompBayazit::combineClosePoints>("combineClosePoints")
         .method<&PolyDecompBayazit::at>("at")

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "core/Value.h"
 
 namespace platform {
@@ -54,12 +55,15 @@ class PolyDecompBayazit : public core::Object {
     static PointRef getIntersection(const PointRef& p1, const PointRef& p2, const PointRef& q1,
                                     const PointRef& q2);
 
-    std::vector<PointRef> points;
+    /// The outline; the shared array scripts read, so a script's change is the one decomposed.
+    core::ArrayOf<platform::Point> points;
 
     /// `decompose` reached by name: the callback is a closure taking one piece.
     void decomposeByName(const core::Ref<core::Closure>& callback);
 
 private:
+    /// Drops, in place, elements that are no point (a script may have put them there).
+    void dropNonPoints();
     /// Returns false once the split budget is spent (the outline is degenerate).
     bool decomposeInto(const Callback& callback, int& budget);
 };

@@ -12,14 +12,7 @@ VOSTRIK_REGISTER(JoystickEvent, "platform.display.JoystickEvent", "platform.disp
         .field("x", &JoystickEvent::x)
         .field("y", &JoystickEvent::y)
         .field("z", &JoystickEvent::z)
-        .custom(
-            "axis",
-            [](JoystickEvent& e) {
-                auto a = std::make_shared<core::Array>();
-                for (double v : e.axis) a->push(v);
-                return core::Value(a);
-            },
-            nullptr);
+        .field("axis", &JoystickEvent::axis);
 }
 
 }  // namespace platform

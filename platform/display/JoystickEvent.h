@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "core/Shared.h"
 #include "platform/display/Event.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ class JoystickEvent : public Event {
     double x = 0;
     double y = 0;
     double z = 0;
-    std::vector<double> axis;
+    core::ArrayOf<double> axis;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/xml/XmlElement.h"
 
+#include "core/Registry.h"
 #include "platform/xml/XmlError.h"
+#include "platform/xml/XmlNative.h"
 #include "platform/xml/XmlSource.h"
 
 namespace platform {
@@ -110,6 +112,13 @@ int XmlElement::line() const {
 
 void XmlElement::fail(const std::string& text) const {
     throw XmlError(text, source(), line());
+}
+
+VOSTRIK_REGISTER_NATIVE(XmlElement, "platform.xml.XmlElement", "") {
+    c.custom("name", [](XmlElement& e) { return core::Value(e.name()); }, nullptr)
+        .custom("text", [](XmlElement& e) { return core::Value(e.text()); }, nullptr)
+        .custom("source", [](XmlElement& e) { return core::Value(e.source()); }, nullptr)
+        .custom("line", [](XmlElement& e) { return core::Value(e.line()); }, nullptr);
 }
 
 }  // namespace platform

@@ -33,29 +33,10 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
 
 /// Members that cannot give the same value twice, with the reason.
 const std::map<std::string, const char*>& notRoundTripping() {
-    // Still built anew on every read from typed storage that the engine reads directly, so two
-    // reads give two containers; to be stored as shared containers like the game model's tables.
-    static const char* const perRead = "a new container per read";
     static const std::map<std::string, const char*> members = {
-        {"com.plindex.JoystickButton.a", perRead},
-        {"com.plindex.graphics.fonts.BitmapFont._glyphs", perRead},
-        {"com.plindex.models.Actor.groupsToCollideWith", perRead},
-        {"platform.display.JoystickEvent.axis", perRead},
-        {"com.plindex.models.Atlas.members", perRead},
-        {"com.plindex.models.scene.Tile.durations", perRead},
-        {"com.plindex.models.scene.Tile.autotiles", perRead},
-        {"com.plindex.models.scene.Tileset.tiles", perRead},
-        {"com.plindex.models.scene.AutotileFormat.animIndex", perRead},
-        {"com.plindex.models.scene.AutotileFormat.animCorners", perRead},
-        {"com.plindex.models.actor.Sprite.animations", perRead},
-        {"com.plindex.models.actor.Animation.durations", perRead},
-        {"com.plindex.models.actor.Animation.simpleShapes", perRead},
-        {"com.plindex.models.background.ImageBackground.durations", perRead},
-        {"com.plindex.models.background.ImageBackground.frames", perRead},
-        {"com.plindex.Data.resources", perRead},
-        {"com.plindex.utils.PolyDecompBayazit.points", perRead},
-        {"com.plindex.models.GameModel.collisionMap", perRead},
-        {"com.plindex.graphics.BlendModes.stringBlendMap", perRead},
+        // The physics layer's contact filter reads the typed matrix and knows no dynamic values,
+        // so the matrix is kept typed and read by name as a copy.
+        {"com.plindex.models.GameModel.collisionMap", "a copy of the matrix the physics reads"},
     };
     return members;
 }

@@ -57,7 +57,7 @@ thread_local std::vector<int> scratchCodes;
 
 }  // namespace
 
-BitmapFont::BitmapFont() : _glyphs(std::make_unique<std::unordered_map<int, core::Ref<FontSymbol>>>()) {}
+BitmapFont::BitmapFont() : _glyphs(core::IntMapOf<FontSymbol>::make()) {}
 
 std::unordered_map<std::string, core::Ref<BitmapFont>>& BitmapFont::storedFonts() {
     static std::unordered_map<std::string, core::Ref<BitmapFont>> fonts;
@@ -73,16 +73,20 @@ core::Ref<BitmapFont> BitmapFont::fetch(const std::string& name) {
     return it == storedFonts().end() ? nullptr : it->second;
 }
 
+void BitmapFont::resetStatics() {
+    storedFonts().clear();
+}
+
 void BitmapFont::dispose() {
     _tileSheet = nullptr;
     _num_letters = 0;
-    _glyphs = nullptr;
+    _glyphs = {};
 }
 
 void BitmapFont::reset() {
     dispose();
     _maxHeight = 0;
-    _glyphs = std::make_unique<std::unordered_map<int, core::Ref<FontSymbol>>>();
+    _glyphs = core::IntMapOf<FontSymbol>::make();
     _glyphString.clear();
 }
 
@@ -184,17 +188,16 @@ std::shared_ptr<platform::BitmapData> BitmapFont::prepareBitmapData(const platfo
 void BitmapFont::setGlyph(int code, const platform::Rectangle& rect, int tile, int xoffset, int yoffset,
                           int xadvance) {
     if (_tileSheet) _tileSheet->addTile(rect.x, rect.y, rect.width, rect.height);
-    if (!_glyphs) _glyphs = std::make_unique<std::unordered_map<int, core::Ref<FontSymbol>>>();
-    (*_glyphs)[code] = std::make_shared<FontSymbol>(xoffset, yoffset, xadvance, tile);
+    while (_glyphs.remove(code)) {
+    }
+    _glyphs.set(code, std::make_shared<FontSymbol>(xoffset, yoffset, xadvance, tile));
     ++_num_letters;
     int bottom = yoffset + int(std::floor(rect.height));
     if (bottom > _maxHeight) _maxHeight = bottom;
 }
 
 const FontSymbol* BitmapFont::glyph(int code) const {
-    if (!_glyphs) return nullptr;
-    auto it = _glyphs->find(code);
-    return it == _glyphs->end() ? nullptr : it->second.get();
+    return _glyphs.find(code);
 }
 
 void BitmapFont::render(std::vector<double>& data, const std::string& text, int color, double alpha, int x,
@@ -280,19 +283,7 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
             "numLetters", [](BitmapFont& f) { return core::Value(f._num_letters); }, nullptr)
         .staticField("_flags", &BitmapFont::_flags)
         .staticField("skipFlags", &BitmapFont::skipFlags)
-        .custom(
-            "_glyphs",
-            [](BitmapFont& f) {
-                // A table read afresh, in code order; null after `dispose`.
-                if (!f._glyphs) return core::Value();
-                std::vector<int> codes;
-                for (const auto& [code, s] : *f._glyphs) codes.push_back(code);
-                std::sort(codes.begin(), codes.end());
-                auto table = core::IntMap::make();
-                for (int code : codes) table->table.set(code, core::Value(f._glyphs->at(code)));
-                return core::Value(table);
-            },
-            nullptr)
+        .field("_glyphs", &BitmapFont::_glyphs)
         .method<&BitmapFont::loadAngelCodeByName>("loadAngelCode")
         .method<&BitmapFont::renderByName>("render", {0, true})
         .method<&BitmapFont::drawTextByName>("drawText", {false, 0})

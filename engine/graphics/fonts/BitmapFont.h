@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "engine/graphics/fonts/FontSymbol.h"
 
 namespace core {
@@ -67,6 +68,8 @@ class BitmapFont : public core::Object {
     static void store(const std::string& name, core::Ref<BitmapFont> font);
     /// The stored font, or null.
     static core::Ref<BitmapFont> fetch(const std::string& name);
+    /// Forgets every stored font (runtime reset).
+    static void resetStatics();
 
     /// The glyph of a code, or null.
     const FontSymbol* glyph(int code) const;
@@ -79,7 +82,8 @@ class BitmapFont : public core::Object {
                         bool useGivenFlags, int flags);
     core::Ref<BitmapFont> loadAngelCodeByName(std::shared_ptr<platform::BitmapData> image, const std::string& xml);
 
-    std::unique_ptr<std::unordered_map<int, core::Ref<FontSymbol>>> _glyphs;  ///< null after `dispose`
+    /// Character code to glyph, in the order they were set; null after `dispose`.
+    core::IntMapOf<FontSymbol> _glyphs;
     int _num_letters = 0;
     std::shared_ptr<platform::Tilesheet> _tileSheet;
     std::string _glyphString;

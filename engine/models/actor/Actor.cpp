@@ -101,7 +101,7 @@ void Actor::build(const ActorArgs& args) {
                 if (!anim) return;
                 const bool simple = physicsMode == 1 || physicsMode == 2;
                 addAnim(anim->animID, anim->animName, anim->imgData.as<platform::BitmapData>(), anim->frameCount,
-                        anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations,
+                        anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations.toVector(),
                         anim->looping, simple ? nullptr : &anim->physicsShapes, anim);
             });
         }
@@ -199,12 +199,6 @@ void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Ac
         });
 }
 
-core::Value intList(const std::vector<int>& v) {
-    auto a = core::Array::make();
-    for (int i : v) a->push(core::Value(i));
-    return core::Value(a);
-}
-
 }  // namespace
 
 VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
@@ -216,12 +210,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("layerID", &Actor::layerID)
         .field("typeID", &Actor::typeID);
     objectField(c, "type", &Actor::type);
-    c.custom("groupsToCollideWith", [](Actor& a) { return intList(a.groupsToCollideWith); },
-             [](Actor& a, const core::Value& v) {
-                 a.groupsToCollideWith.clear();
-                 if (const core::Array* list = v.array())
-                     for (const core::Value& g : list->items) a.groupsToCollideWith.push_back(g.toInt());
-             })
+    c.field("groupsToCollideWith", &Actor::groupsToCollideWith)
         .field("recycled", &Actor::recycled)
         .field("paused", &Actor::paused)
         .field("isRegion", &Actor::isRegion)

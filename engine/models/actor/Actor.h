@@ -8,6 +8,7 @@
 #include "core/Array.h"
 #include "core/Class.h"
 #include "core/IntMap.h"
+#include "core/Shared.h"
 #include "core/StrMap.h"
 #include "engine/models/actor/Animation.h"
 #include "physics/dynamics/P2ContactActor.h"
@@ -107,7 +108,7 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     int layerID = 0;
     int typeID = 0;
     core::Ref<ActorType> type;
-    std::vector<int> groupsToCollideWith;
+    core::ArrayOf<int> groupsToCollideWith;
 
     // ---- life cycle and flags ----
     bool recycled = false;
@@ -488,10 +489,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// Moves by (dx, dy) pixels, x first. With a `solidType` (only whether it is null counts) the
     /// move stops at solid masks of the groups the hit mask collides with, filing records of
     /// what it touched; `sweep` walks in steps of at most one pixel even when the way is free.
-    virtual void moveActorBy(double dx, double dy, const std::vector<int>* solidType, bool sweep = false);
-    virtual void moveActorTo(double x, double y, const std::vector<int>* solidType, bool sweep = false);
+    virtual void moveActorBy(double dx, double dy, const core::ArrayOf<int>* solidType, bool sweep = false);
+    virtual void moveActorTo(double x, double y, const core::ArrayOf<int>* solidType, bool sweep = false);
     /// Moves `amount` pixels towards (x, y).
-    virtual void moveActorTowards(double x, double y, double amount, const std::vector<int>* solidType,
+    virtual void moveActorTowards(double x, double y, double amount, const core::ArrayOf<int>* solidType,
                                   bool sweep = false);
     /// The first actor of group `type` that this actor would overlap standing at (x, y).
     virtual core::Ref<Actor> collide(int type, double x, double y);
@@ -527,7 +528,7 @@ protected:
 
 private:
     /// One axis of `moveActorBy`.
-    void moveAlong(bool vertical, double d, const std::vector<int>* solidType, bool sweep);
+    void moveAlong(bool vertical, double d, const core::ArrayOf<int>* solidType, bool sweep);
     /// Whether nothing of the solid groups lies on the way of d pixels along the axis.
     bool wayIsFree(bool vertical, double d);
     /// Whether this actor, at its present box, overlaps a (setting `colMask` on a hit).

@@ -78,7 +78,7 @@ double edgeOf(Actor& a, bool vertical, bool round) {
 void placeEdge(Actor& a, bool vertical, double edge, bool resetSpeed, bool noCollision) {
     const double target =
         half(vertical ? a.cacheHeight : a.cacheWidth) + edge + (vertical ? a.currOffset->y : a.currOffset->x);
-    const std::vector<int>* solid = !noCollision && a.continuousCollision ? &a.groupsToCollideWith : nullptr;
+    const core::ArrayOf<int>* solid = !noCollision && a.continuousCollision ? &a.groupsToCollideWith : nullptr;
     if (a.physicsMode == 1) {
         if (vertical)
             a.moveActorBy(0, target - a.realY, solid, false);

@@ -262,7 +262,7 @@ void Actor::fillCollisionInfo(Collision& c, Actor& a, double xDir, double yDir) 
     c.otherCollidedWithTerrain = false;
 }
 
-void Actor::moveActorBy(double x, double y, const std::vector<int>* solidType, bool sweep) {
+void Actor::moveActorBy(double x, double y, const core::ArrayOf<int>* solidType, bool sweep) {
     if (x == 0 && y == 0) return;
     clearCollisionInfoList();
     clearCollidedList();
@@ -276,11 +276,11 @@ void Actor::moveActorBy(double x, double y, const std::vector<int>* solidType, b
     resetReal(realX, realY);
 }
 
-void Actor::moveActorTo(double x, double y, const std::vector<int>* solidType, bool sweep) {
+void Actor::moveActorTo(double x, double y, const core::ArrayOf<int>* solidType, bool sweep) {
     moveActorBy(x - realX, y - realY, solidType, sweep);
 }
 
-void Actor::moveActorTowards(double x, double y, double amount, const std::vector<int>* solidType, bool sweep) {
+void Actor::moveActorTowards(double x, double y, double amount, const core::ArrayOf<int>* solidType, bool sweep) {
     double dx = x - realX, dy = y - realY;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length > 0) {
@@ -314,7 +314,7 @@ bool Actor::wayIsFree(bool vertical, double d) {
     return !solidAt(start + d);
 }
 
-void Actor::moveAlong(bool vertical, double d, const std::vector<int>*, bool sweep) {
+void Actor::moveAlong(bool vertical, double d, const core::ArrayOf<int>*, bool sweep) {
     double& pos = vertical ? realY : realX;
     clearCollidedList();
     if (!collidable || (!sweep && wayIsFree(vertical, d))) {

@@ -17,18 +17,18 @@ namespace plindex {
 std::vector<core::Ref<Animation>> Animation::allAnimations;
 
 Animation::Animation(int animID, std::string animName, int parentID,
-                     core::IntTable<core::Ref<Hitbox>> simpleShapes,
+                     core::IntMapOf<Hitbox> simpleShapes,
                      core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync, int imgWidth,
                      int imgHeight, double originX, double originY, std::vector<int> durations,
                      int frameCount, int framesAcross, int framesDown, int atlasID)
     : animID(animID),
       animName(std::move(animName)),
       parentID(parentID),
-      simpleShapes(std::move(simpleShapes)),
+      simpleShapes(simpleShapes ? std::move(simpleShapes) : core::IntMapOf<Hitbox>::make()),
       physicsShapes(std::move(physicsShapes)),
       looping(looping),
       sync(sync),
-      durations(std::move(durations)),
+      durations(durations),
       imgWidth(imgWidth),
       imgHeight(imgHeight),
       frameCount(frameCount),
@@ -41,7 +41,7 @@ Animation::Animation(int animID, std::string animName, int parentID,
 }
 
 core::Ref<Animation> Animation::create(int animID, std::string animName, int parentID,
-                                       core::IntTable<core::Ref<Hitbox>> simpleShapes,
+                                       core::IntMapOf<Hitbox> simpleShapes,
                                        core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync,
                                        int imgWidth, int imgHeight, double originX, double originY,
                                        std::vector<int> durations, int frameCount, int framesAcross,
@@ -103,23 +103,8 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
         .field("originY", &Animation::originY)
         .field("sharedTimer", &Animation::sharedTimer)
         .field("sharedFrameIndex", &Animation::sharedFrameIndex)
-        .custom(
-            "durations",
-            [](Animation& a) {
-                auto arr = core::Array::make();
-                for (int d : a.durations) arr->push(d);
-                return core::Value(arr);
-            },
-            nullptr)
-        .custom(
-            "simpleShapes",
-            [](Animation& a) {
-                auto t = core::IntMap::make();
-                a.simpleShapes.forEach(
-                    [&](int k, const core::Ref<Hitbox>& h) { t->table.set(k, core::Value(h)); });
-                return core::Value(t);
-            },
-            nullptr)
+        .field("durations", &Animation::durations)
+        .field("simpleShapes", &Animation::simpleShapes)
         .method<&Animation::loadGraphics>("loadGraphics")
         .method<&Animation::unloadGraphics>("unloadGraphics")
         .method<&Animation::update>("update")

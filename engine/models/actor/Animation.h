@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/IntMap.h"
+#include "core/Shared.h"
 #include "core/Class.h"
 
 namespace physics {
@@ -26,14 +27,14 @@ struct AnimationFixture {
 /// for both collision modes, origin point, and one shared clock for synchronised actors.
 class Animation : public core::Object {
     VOSTRIK_CLASS(Animation)
-    Animation(int animID, std::string animName, int parentID, core::IntTable<core::Ref<Hitbox>> simpleShapes,
+    Animation(int animID, std::string animName, int parentID, core::IntMapOf<Hitbox> simpleShapes,
               core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
               double originX, double originY, std::vector<int> durations, int frameCount, int framesAcross,
               int framesDown, int atlasID);
 
     /// Makes an animation and, when it loops over more than one frame, adds it to `allAnimations`.
     static core::Ref<Animation> create(int animID, std::string animName, int parentID,
-                                       core::IntTable<core::Ref<Hitbox>> simpleShapes,
+                                       core::IntMapOf<Hitbox> simpleShapes,
                                        core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync,
                                        int imgWidth, int imgHeight, double originX, double originY,
                                        std::vector<int> durations, int frameCount, int framesAcross,
@@ -43,12 +44,12 @@ class Animation : public core::Object {
     std::string animName;
     /// ID of the owning sprite.
     int parentID;
-    core::IntTable<core::Ref<Hitbox>> simpleShapes;
+    core::IntMapOf<Hitbox> simpleShapes;
     core::IntTable<AnimationFixture> physicsShapes;
     bool looping;
     bool sync;
     /// Frame durations in milliseconds (multiples of 10 as read).
-    std::vector<int> durations;
+    core::ArrayOf<int> durations;
     /// The frame sheet: null before the first load, a white placeholder after an unload.
     core::Value imgData;
     /// Size of the whole sheet in game pixels.

@@ -24,15 +24,7 @@ VOSTRIK_REGISTER(Sprite, "com.plindex.models.actor.Sprite", "com.plindex.models.
     c.field("width", &Sprite::width)
         .field("height", &Sprite::height)
         .field("defaultAnimation", &Sprite::defaultAnimation)
-        .custom(
-            "animations",
-            [](Sprite& s) {
-                auto t = core::IntMap::make();
-                s.animations.forEach(
-                    [&](int k, const core::Ref<Animation>& a) { t->table.set(k, core::Value(a)); });
-                return core::Value(t);
-            },
-            nullptr);
+        .field("animations", &Sprite::animations);
 }
 
 }  // namespace plindex

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/IntMap.h"
+#include "core/Shared.h"
 #include "engine/models/Resource.h"
 
 namespace plindex {
@@ -16,7 +17,7 @@ class Sprite : public Resource {
     int height;
     /// ID of the animation actors start with.
     int defaultAnimation;
-    core::IntTable<core::Ref<Animation>> animations;
+    core::IntMapOf<Animation> animations = core::IntMapOf<Animation>::make();
 
     void loadGraphics() override;
     void unloadGraphics() override;

@@ -12,18 +12,10 @@
 
 namespace plindex {
 
-namespace {
-core::Value intArray(const std::vector<int>& v) {
-    auto a = core::Array::make();
-    for (int i : v) a->push(i);
-    return core::Value(a);
-}
-}  // namespace
-
 ImageBackground::ImageBackground(int ID, int atlasID, std::string name, std::vector<int> durations,
                                  double parallaxX, double parallaxY, bool repeats)
     : Resource(ID, std::move(name), atlasID),
-      durations(std::move(durations)),
+      durations(durations),
       parallaxX(parallaxX),
       parallaxY(parallaxY),
       repeats(repeats) {
@@ -64,7 +56,8 @@ void ImageBackground::unloadGraphics() {
     img = std::make_shared<platform::BitmapData>(1, 1);
     currFrame = 0;
     repeated = false;
-    frames.assign(durations.size(), img);
+    frames.clear();
+    for (size_t i = 0; i < durations.size(); ++i) frames.push_back(img);
     auto& assets = Data::get()->resourceAssets;
     if (durations.empty())
         assets->remove(frameKey(0));
@@ -102,16 +95,8 @@ VOSTRIK_REGISTER(ImageBackground, "com.plindex.models.background.ImageBackground
         .field("parallaxY", &ImageBackground::parallaxY)
         .field("repeats", &ImageBackground::repeats)
         .field("repeated", &ImageBackground::repeated)
-        .custom(
-            "durations", [](ImageBackground& b) { return intArray(b.durations); }, nullptr)
-        .custom(
-            "frames",
-            [](ImageBackground& b) {
-                auto a = core::Array::make();
-                for (auto& f : b.frames) a->push(core::Value(f));
-                return core::Value(a);
-            },
-            nullptr)
+        .field("durations", &ImageBackground::durations)
+        .field("frames", &ImageBackground::frames)
         .method<&ImageBackground::drawRepeated>("drawRepeated");
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Shared.h"
 #include "core/Value.h"
 #include "engine/models/Background.h"
 #include "engine/models/Resource.h"
@@ -23,9 +24,9 @@ class ImageBackground : public Resource, public Background {
     double currTime = 0;
     /// The current frame's image.
     std::shared_ptr<platform::BitmapData> img;
-    std::vector<std::shared_ptr<platform::BitmapData>> frames;
+    core::ArrayOf<platform::BitmapData> frames;
     /// Frame durations in ms, as read.
-    std::vector<int> durations;
+    core::ArrayOf<int> durations;
     double parallaxX;
     double parallaxY;
     /// Tile the image to cover the screen.

@@ -14,21 +14,23 @@ AutotileFormat::AutotileFormat(std::string name, int id, int tilesAcross, int ti
     corners.resize(256);
     std::map<const Corners*, int> seen;  // by identity; the null entry is one shared variant
     int n = 0;
-    animIndex.resize(256);
+    std::vector<int> index(256);
     for (int v = 0; v < 256; ++v) {
         auto it = seen.find(corners[size_t(v)].get());
         if (it != seen.end()) {
-            animIndex[size_t(v)] = it->second;
+            index[size_t(v)] = it->second;
         } else {
-            animIndex[size_t(v)] = n;
+            index[size_t(v)] = n;
             seen.emplace(corners[size_t(v)].get(), n);
             ++n;
         }
     }
-    defaultAnimationIndex = animIndex[255];
+    defaultAnimationIndex = index[255];
     autotileArrayLength = n;
-    animCorners.resize(size_t(n));
-    for (int v = 0; v < 256; ++v) animCorners[size_t(animIndex[size_t(v)])] = corners[size_t(v)];
+    std::vector<core::Ref<Corners>> variants(static_cast<size_t>(n));
+    for (int v = 0; v < 256; ++v) variants[size_t(index[size_t(v)])] = corners[size_t(v)];
+    animIndex = index;
+    animCorners = variants;
 }
 
 VOSTRIK_REGISTER(AutotileFormat, "com.plindex.models.scene.AutotileFormat", "") {
@@ -38,22 +40,8 @@ VOSTRIK_REGISTER(AutotileFormat, "com.plindex.models.scene.AutotileFormat", "") 
         .field("id", &AutotileFormat::id)
         .field("tilesAcross", &AutotileFormat::tilesAcross)
         .field("tilesDown", &AutotileFormat::tilesDown)
-        .custom(
-            "animIndex",
-            [](AutotileFormat& f) {
-                auto a = core::Array::make();
-                for (int i : f.animIndex) a->push(i);
-                return core::Value(a);
-            },
-            nullptr)
-        .custom(
-            "animCorners",
-            [](AutotileFormat& f) {
-                auto a = core::Array::make();
-                for (auto& c : f.animCorners) a->push(core::Value(c));
-                return core::Value(a);
-            },
-            nullptr);
+        .field("animIndex", &AutotileFormat::animIndex)
+        .field("animCorners", &AutotileFormat::animCorners);
 }
 
 }  // namespace plindex

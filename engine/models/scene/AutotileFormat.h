@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 
 namespace plindex {
 
@@ -27,9 +28,9 @@ class AutotileFormat : public core::Object {
     /// Height of an autotile image, in tiles.
     int tilesDown;
     /// Flag value to variant index (256 entries).
-    std::vector<int> animIndex;
+    core::ArrayOf<int> animIndex;
     /// Variant index to its corner pieces (null for the variant of unlisted flags).
-    std::vector<core::Ref<Corners>> animCorners;
+    core::ArrayOf<Corners> animCorners;
 };
 
 }  // namespace plindex

@@ -14,7 +14,7 @@ namespace plindex {
 namespace {
 /// The tile layer's name of a data blend-mode name ("add" draws as "ADD"); unknown: "NORMAL".
 std::string tileBlendName(const std::string& blendMode) {
-    const platform::BlendMode* mode = BlendModes::get(blendMode);
+    const auto mode = BlendModes::get(blendMode);
     std::string name = mode ? platform::blendModeName(*mode) : "normal";
     for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return name;

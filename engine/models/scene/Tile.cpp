@@ -26,7 +26,7 @@ Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, st
       metadata(std::move(metadata)),
       frameIndex(frameIndex),
       parent(parentSet),
-      durations(std::move(durations)) {
+      durations(durations) {
     if (format) {
         autotileFormat = format;
         autotileMergeSet = std::move(mergeSet);
@@ -34,7 +34,7 @@ Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, st
         // not first load the whole autotile image as a frame strip of their own.
         for (int i = 0; i < format->autotileArrayLength; ++i) {
             auto sub = std::make_shared<Tile>(tileID, collisionID, this->metadata, frameIndex,
-                                              this->durations, nullptr, nullptr, nullptr);
+                                              durations, nullptr, nullptr, nullptr);
             sub->parent = parentSet;
             autotiles.push_back(std::move(sub));
         }
@@ -80,13 +80,14 @@ void Tile::loadGraphics() {
     if (!img) return;  // no image: the autotile draws like a plain tile
     auto images = createAutotileAnimations(img, *autotileFormat);
     for (size_t i = 0; i < images.size() && i < autotiles.size(); ++i)
-        autotiles[i]->loadAnimationPixels(images[i]);
+        if (const auto sub = autotiles[i]) sub->loadAnimationPixels(images[i]);
 }
 
 void Tile::unloadGraphics() {
     pixels.reset();
     data.reset();
-    for (auto& t : autotiles) {
+    for (const auto& t : autotiles) {
+        if (!t) continue;
         t->pixels.reset();
         t->data.reset();
     }
@@ -115,7 +116,7 @@ std::vector<std::shared_ptr<platform::BitmapData>> Tile::createAutotileAnimation
     int hw = int(w * 0.5), hh = int(h * 0.5);
     rect->width = hw;
     rect->height = hh;
-    for (auto& k : format.animCorners) {
+    for (const auto& k : format.animCorners) {
         auto img = std::make_shared<platform::BitmapData>(w * frameCount, h, true, 0xFFFFFFFF);
         if (k && k->tl && k->tr && k->bl && k->br) {
             for (int f = 0; f < frameCount; ++f) {
@@ -154,22 +155,8 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
         .field("data", &Tile::data)
         .custom(
             "parent", [](Tile& t) { return core::Value(t.parent.lock()); }, nullptr)
-        .custom(
-            "durations",
-            [](Tile& t) {
-                auto a = core::Array::make();
-                for (int d : t.durations) a->push(d);
-                return core::Value(a);
-            },
-            nullptr)
-        .custom(
-            "autotiles",
-            [](Tile& t) {
-                auto a = core::Array::make();
-                for (auto& s : t.autotiles) a->push(core::Value(s));
-                return core::Value(a);
-            },
-            nullptr)
+        .field("durations", &Tile::durations)
+        .field("autotiles", &Tile::autotiles)
         .method<&Tile::update>("update")
         .method<&Tile::getSource>("getSource")
         .method<&Tile::loadGraphics>("loadGraphics")

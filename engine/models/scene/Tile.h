@@ -5,6 +5,7 @@
 
 #include "core/IntMap.h"
 #include "core/Class.h"
+#include "core/Shared.h"
 
 namespace platform {
 class BitmapData;
@@ -36,13 +37,13 @@ class Tile : public core::Object {
     std::weak_ptr<Tileset> parent;
     core::Ref<AutotileFormat> autotileFormat;
     /// One sub-tile per variant of the autotile format; empty otherwise.
-    std::vector<core::Ref<Tile>> autotiles;
+    core::ArrayOf<Tile> autotiles;
     /// Merge partners listed in the data (ID to itself); kept, not consulted.
     std::shared_ptr<core::IntTable<int>> autotileMergeSet;
     /// The tile's own frame strip; null for plain tiles and while unloaded.
     std::shared_ptr<platform::BitmapData> pixels;
     /// Frame durations in ms; one entry: not animated.
-    std::vector<int> durations;
+    core::ArrayOf<int> durations;
     int currFrame = 0;
     /// Milliseconds accumulated in the current frame.
     int currTime = 0;

@@ -40,7 +40,7 @@ void Tileset::loadGraphics() {
                  ->getGraphicAsset(std::to_string(ID) + ".png",
                                    Data::graphicPath("tileset-" + std::to_string(ID) + ".png"))
                  .as<platform::BitmapData>();
-    for (auto& t : tiles)
+    for (const auto& t : tiles)
         if (t) t->loadGraphics();
     if (!tiles.empty()) setupTilesheet();
 }
@@ -48,7 +48,7 @@ void Tileset::loadGraphics() {
 void Tileset::unloadGraphics() {
     pixels.reset();
     tilesheet.reset();
-    for (auto& t : tiles)
+    for (const auto& t : tiles)
         if (t) t->unloadGraphics();
     Data::get()->resourceAssets->remove(std::to_string(ID) + ".png");
 }
@@ -59,7 +59,7 @@ void Tileset::setupTilesheet() {
     if (!pixels) return;
     tilesheet = std::make_shared<platform::Tilesheet>(convertPixels(*pixels));
     int i = 0;
-    for (auto& t : tiles) {
+    for (const auto& t : tiles) {
         if (!t) continue;
         tilesheet->addTileRect(*getImageSourceForTile(t->tileID, tileWidth, tileHeight));
         replaceIn(sheetMap, t->tileID, i);
@@ -117,14 +117,7 @@ VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.model
         .field("tileHeight", &Tileset::tileHeight)
         .field("pixels", &Tileset::pixels)
         .field("tilesheet", &Tileset::tilesheet)
-        .custom(
-            "tiles",
-            [](Tileset& t) {
-                auto a = core::Array::make();
-                for (auto& tile : t.tiles) a->push(core::Value(tile));
-                return core::Value(a);
-            },
-            nullptr)
+        .field("tiles", &Tileset::tiles)
         .method<&Tileset::setupTilesheet>("setupTilesheet")
         .method<&Tileset::getImageSourceForTile>("getImageSourceForTile")
         .staticField("temp", &Tileset::temp);

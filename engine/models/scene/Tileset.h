@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/IntMap.h"
+#include "core/Shared.h"
 #include "engine/models/Resource.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ class Tileset : public Resource {
     int tileWidth;
     int tileHeight;
     /// Indexed by tile ID; IDs without a tile are null.
-    std::vector<core::Ref<Tile>> tiles;
+    core::ArrayOf<Tile> tiles;
     /// The image as loaded; null while the atlas is unloaded.
     std::shared_ptr<platform::BitmapData> pixels;
     /// Batch over the converted image; null while unloaded.

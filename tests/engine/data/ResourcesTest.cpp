@@ -214,7 +214,7 @@ TEST_F(ResourcesTest, AutotileVariantImages) {
     ASSERT_TRUE(tile->autotileFormat);
     ASSERT_EQ(tile->autotiles.size(), 2u);
     EXPECT_EQ(tile->autotileMergeSet->size(), 2u);
-    for (auto& sub : tile->autotiles) {
+    for (const auto& sub : tile->autotiles) {
         ASSERT_TRUE(sub->pixels);
         EXPECT_EQ(sub->pixels->width(), 64);
         EXPECT_EQ(sub->pixels->height(), 32);

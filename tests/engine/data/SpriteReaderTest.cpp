@@ -2,7 +2,14 @@
 // the shared animation clocks.
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/data/DataFixture.h"
+#include "engine/io/TilesetReader.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/Tileset.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNative.h"
 #include "engine/io/SpriteReader.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
@@ -159,6 +166,70 @@ TEST_F(SpriteReaderTest, VertexDirection) {
     EXPECT_TRUE(SpriteReader::CheckVertexDirection(clockwise));
     std::vector<P2Vec2> two{P2Vec2(0, 0), P2Vec2(5, 0)};
     EXPECT_TRUE(SpriteReader::CheckVertexDirection(two));
+}
+
+// The readers' members by name: elements and vertex lists are handles, and the vertex functions
+// change the script's own vectors.
+TEST_F(SpriteReaderTest, ReadersByName) {
+    using core::Registry;
+    using core::Value;
+    load();
+    auto element = [](const std::string& text) {
+        return core::Conv<platform::XmlElement>::to(platform::XmlDocument::parse(text, "r.xml").firstElement());
+    };
+    Value reader(Registry::create("com.plindex.io.SpriteReader"));
+    const Value spriteXml = element(R"(<sprite width="16" height="16">)" +
+                                    anim("0", R"(<poly id="1" gid="2" sensor="false" data="4,0,0,16,0,16,16,0,16" density="2" fric="0.5" rest="0"/>)") +
+                                    "</sprite>");
+    EXPECT_EQ(Registry::get(*spriteXml.object(), "name"), Value("sprite"));
+    const Value read[] = {Value(2), Value(-1), Value("sprite"), Value("S"), spriteXml};
+    auto sprite = Registry::call(*reader.object(), "read", read).as<Sprite>();
+    ASSERT_TRUE(sprite);
+    ASSERT_TRUE(sprite->animations.get(0));
+
+    const Value animXml = element(anim("4", R"(<poly id="1" gid="2" sensor="false" data="4,0,0,16,0,16,16,0,16" density="2" fric="0.5" rest="0"/>)"));
+    const Value readAnim[] = {animXml, Value(sprite)};
+    auto animation = Registry::call(*reader.object(), "readAnimation", readAnim).as<Animation>();
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->animID, 4);
+    const Value shapesArgs[] = {animXml, Value(16), Value(16)};
+    EXPECT_EQ(Registry::call(*reader.object(), "readSimpleShapes", shapesArgs).as<core::IntMap>()->table.size(), 1u);
+    Value def = Registry::call(*reader.object(), "readShapes", shapesArgs).as<core::IntMap>()->table.get(1);
+    EXPECT_EQ(Registry::get(*def.object(), "density"), Value(2.0));
+    EXPECT_FALSE(Registry::get(*def.object(), "shape").isNull());
+
+    const char* cls = "com.plindex.io.SpriteReader";
+    auto texts = core::Array::make({Value("4"), Value("0"), Value("0"), Value("0"), Value("16"), Value("16"),
+                                    Value("16"), Value("16"), Value("0")});
+    const Value poly[] = {Value("poly"), Value(texts), Value(0), Value(0), Value(16), Value(16)};
+    EXPECT_FALSE(Registry::callStatic(cls, "createShape", poly).isNull());
+    texts = core::Array::make({Value("3"), Value("0"), Value("0"), Value("10"), Value("0"), Value("0"), Value("10")});
+    const Value wire[] = {Value("wireframe"), Value(texts)};
+    auto frame = Registry::callStatic(cls, "createShape", wire).as<core::IntMap>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->table.get(0).array()->length(), 3);
+    EXPECT_EQ(frame->table.get(1), Value(1.0));
+    const Value unknown[] = {Value("hexagon"), Value(core::Array::make())};
+    EXPECT_TRUE(Registry::callStatic(cls, "createShape", unknown).isNull());
+
+    // Clockwise corners: reversed in place, the handles stay where they are.
+    auto vec = [](double x, double y) { return core::Conv<P2Vec2>::to(P2Vec2(x, y)); };
+    auto list = core::Array::make({vec(0, 0), vec(0, 1), vec(1, 1), vec(1, 0)});
+    const Value first = list->get(0);
+    const Value vertices[] = {Value(list)};
+    EXPECT_EQ(Registry::callStatic(cls, "EnsureCorrectVertexDirection", vertices), Value(false));
+    EXPECT_EQ(list->get(0), first);
+    EXPECT_EQ(Registry::get(*first.object(), "x"), Value(1.0));
+    EXPECT_EQ(Registry::callStatic(cls, "CheckVertexDirection", vertices), Value(true));
+    EXPECT_EQ(Registry::callStatic(cls, "getWidth", vertices), Value(1.0));
+    EXPECT_EQ(Registry::callStatic(cls, "getHeight", vertices), Value(1.0));
+
+    Value tiles(Registry::create("com.plindex.io.TilesetReader"));
+    auto set = std::make_shared<Tileset>(1, -1, "T", 2, 1, 8, 8, std::vector<core::Ref<Tile>>{});
+    const Value readTile[] = {element(R"(<tile id="3" collision="-1" data="" frames="1" durations="35,10"/>)"), Value(set)};
+    auto tile = Registry::call(*tiles.object(), "readTile", readTile).as<Tile>();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->durations, (std::vector<int>{30, 10}));
 }
 
 TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {

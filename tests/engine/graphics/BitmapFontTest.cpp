@@ -3,6 +3,8 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "engine/Runtime.h"
+#include "engine/graphics/G.h"
 #include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "FontFixture.h"
 #include "platform/display/Graphics.h"
@@ -34,6 +36,17 @@ TEST(BitmapFont, DefaultFontHasItsTableSizes) {
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(img.getPixel32(int(t->x) + x, int(t->y) + y), rows[y][x] == '1' ? 0xFFFFFFFFu : 0u)
                 << x << "," << y;
+}
+
+// A scene restart or the next test must not find the fonts of the last one.
+TEST(BitmapFont, RuntimeResetForgetsStoredAndCachedFonts) {
+    DefaultFontGenerator::generateAndStoreDefaultFont();
+    BitmapFont::store("mine", std::make_shared<BitmapFont>());
+    G::fontCache = core::Value(BitmapFont::fetch("mine"));
+    plindex::resetRuntime();
+    EXPECT_EQ(BitmapFont::fetch("default"), nullptr);
+    EXPECT_EQ(BitmapFont::fetch("mine"), nullptr);
+    EXPECT_TRUE(G::fontCache.isNull());
 }
 
 TEST(BitmapFont, AngelCodeReadsOnlyTheGlyphList) {

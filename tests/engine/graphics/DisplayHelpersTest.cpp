@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/Registry.h"
+#include "core/StrMap.h"
+
 #include "engine/graphics/BitmapFont.h"
 #include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/BlendModes.h"
@@ -78,11 +81,21 @@ TEST(GridText, LinesAreSizedAndAligned) {
 }
 
 TEST(BlendModes, NamesMatchExactly) {
-    EXPECT_EQ(BlendModes::stringBlendMap().size(), 13u);
-    ASSERT_NE(BlendModes::get("screen"), nullptr);
+    EXPECT_EQ(BlendModes::stringBlendMap->size(), 13u);
+    ASSERT_TRUE(BlendModes::get("screen"));
     EXPECT_EQ(*BlendModes::get("screen"), platform::BlendMode::Screen);
     EXPECT_EQ(*BlendModes::get("hardlight"), platform::BlendMode::HardLight);
-    for (const char* name : {"Screen", "SCREEN", "layer", "", " add"}) EXPECT_EQ(BlendModes::get(name), nullptr) << name;
+    for (const char* name : {"Screen", "SCREEN", "layer", "", " add"}) EXPECT_FALSE(BlendModes::get(name)) << name;
+}
+
+// The table read by name is the one the engine looks names up in.
+TEST(BlendModes, AScriptsEntryIsUsed) {
+    auto table = core::Registry::getStatic("com.plindex.graphics.BlendModes", "stringBlendMap");
+    ASSERT_TRUE(table.map());
+    table.map()->set("glow", core::Value("add"));
+    table.map()->set("screen", core::Value(3));
+    EXPECT_EQ(BlendModes::get("glow"), platform::BlendMode::Add);
+    EXPECT_FALSE(BlendModes::get("screen")) << "an entry that names no mode";
 }
 
 TEST(BitmapWrapper, TheOriginMovesTheWrapperNotThePicture) {
