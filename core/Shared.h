@@ -16,14 +16,19 @@ namespace detail {
 /// class (which may still be incomplete where the container is declared).
 template <class T>
 inline constexpr bool isPlainElement = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
-/// The element a script reads as an object of class T, null when it is none. The exact class is
-/// checked first, so the common case costs no `dynamic_cast`.
+/// The object as one of class T, null when it is none. The exact class is checked first, so the
+/// common case costs no `dynamic_cast`.
+template <class T>
+T* objectPtr(Object* o) {
+    if (!o) return nullptr;
+    if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
+    return dynamic_cast<T*>(o);
+}
+/// The element a script reads as an object of class T, null when it is none.
 template <class T>
 Ref<T> objectAs(const Value& v) {
-    const Ref<Object>& o = v.object();
-    if (!o) return nullptr;
-    if (typeid(*o) == typeid(T)) return std::static_pointer_cast<T>(o);
-    return std::dynamic_pointer_cast<T>(o);
+    T* p = objectPtr<T>(v.object().get());
+    return p ? Ref<T>(v.object(), p) : nullptr;
 }
 }  // namespace detail
 
@@ -124,11 +129,7 @@ public:
     /// when none or not a T.
     T* find(int32_t k) const {
         const Value* v = map_ ? map_->table.find(k) : nullptr;
-        if (!v) return nullptr;
-        Object* o = v->object().get();
-        if (!o) return nullptr;
-        if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
-        return dynamic_cast<T*>(o);
+        return v ? detail::objectPtr<T>(v->object().get()) : nullptr;
     }
     /// Adds an entry (the table keeps several under one key).
     void set(int32_t k, Ref<T> v) {
