@@ -2,8 +2,12 @@
 // made by the statics notice an actor that passes through them.
 #include "engine/behavior/Script.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
+#include "engine/models/collision/Hitbox.h"
 #include "engine/models/scene/Region.h"
+#include "engine/models/scene/TileGrid.h"
+#include "engine/models/scene/TileLayer.h"
 #include "tests/engine/actor/ActorFixture.h"
 
 using namespace plindex;
@@ -15,12 +19,29 @@ void TestSettings_physicsMode(int mode);
 
 namespace {
 
-/// The parameter runs the scene without physics.
+/// The parameter runs the scene without physics. Without physics the scene is what a game of
+/// simple collision has: gravity, a floor of solid tiles (top at y 64) that the actors' group meets,
+/// and a hit box on the actors' "walk" frame.
 class ScriptRegionsTest : public actortest::ActorTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         enginetest::TestSettings_physicsMode(GetParam() ? 1 : 0);
+        if (GetParam()) scenes->facts_[1].gravityY = 20;
         ActorTest::SetUp();
+        if (!GetParam()) return;
+        // The pair the game data would declare (with the regions' partner the model adds itself).
+        GameModel::get()->groupsCollidesWith.set(
+            0, core::Array::make({Value(GameModel::TERRAIN_ID), Value(GameModel::REGION_ID)}));
+        auto& map = GameModel::collisionMap;
+        if (map.size() < 2) map.assign(2, std::vector<bool>(2, false));
+        map[0][GameModel::TERRAIN_ID] = map[GameModel::TERRAIN_ID][0] = true;
+        sprite->animations.get(1)->simpleShapes.set(
+            0, std::make_shared<Hitbox>(20, 10, 0, 0, true, GameModel::INHERIT_ID));
+    }
+    void addLayers(ObjectTable<RegularLayer>&) override {
+        if (!GetParam()) return;
+        layer->tiles->grid = std::make_shared<TileGrid>(480, 80, 16, 16);
+        for (int col = 0; col < 30; ++col) layer->tiles->grid->setTile(col, 4, true);
     }
     void TearDown() override {
         ActorTest::TearDown();
@@ -42,8 +63,9 @@ TEST_P(ScriptRegionsTest, ARegionMadeByAStaticSeesAnActorPassThrough) {
 
     auto script = std::make_shared<SceneScript>();
     std::vector<std::string> seen;
-    core::Ref<Actor> mover = spawn(GetParam() ? 1 : 0, 100, 50);
-    mover->setIgnoreGravity(true);
+    // Its 20 x 10 box spans y 54..64: on the floor without physics, inside the region's 30..70.
+    core::Ref<Actor> mover = spawn(GetParam() ? 1 : 0, 100, 54);
+    mover->setIgnoreGravity(!GetParam());
     auto note = [&](const char* what) {
         return Value(core::Closure::make([&seen, what, mover](std::span<const Value> a) {
             EXPECT_EQ(a[0].as<Actor>(), mover);
@@ -54,7 +76,9 @@ TEST_P(ScriptRegionsTest, ARegionMadeByAStaticSeesAnActorPassThrough) {
     script->addActorEntersRegionListener(Value(region), note("enter"));
     script->addActorExitsRegionListener(Value(region), note("exit"));
 
-    // The mover's 20 x 10 box crosses the region's 200..240 from left to right, 2 pixels a step.
+    // The mover's box crosses the region's 200..240 from left to right, 2 pixels a step. Without
+    // physics it walks: every step its gravity presses it into the floor, and that walk's region
+    // test tells the region about it.
     if (GetParam())
         mover->xSpeed = 20;
     else
@@ -62,14 +86,13 @@ TEST_P(ScriptRegionsTest, ARegionMadeByAStaticSeesAnActorPassThrough) {
     std::vector<int> inside;  // the mover's left edge at every step it was in the region
     for (int i = 0; i < 150 && mover->getX(true) < 300; ++i) {
         step();
-        // Without physics the region is told of the actor where their boxes meet, as a walking
-        // actor's region test does; it drops the actor in its update once they stop overlapping.
-        if (GetParam() && mover->colX + 20 > region->colX && mover->colX < region->colX + region->getWidth())
-            region->addActor(mover);
         if (Script::isInRegion(mover, region)) {
             inside.push_back(int(mover->getX(true)));
             EXPECT_EQ(Script::getActorsInRegion(region)->length(), 1);
         }
+    }
+    if (GetParam()) {
+        EXPECT_EQ(mover->colY + mover->cacheHeight, 64) << "it walked along the floor";
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"enter", "exit"}));
     ASSERT_FALSE(inside.empty());
