@@ -18,7 +18,7 @@ void resetRuntime() {
     P2TimeOfImpact::p2_toiRootIters = P2TimeOfImpact::p2_toiMaxRootIters = 0;
     P2DynamicTreeNode::currentID = 0;
     P2ContactListener::resetKeys();
-    P2ContactFilter::collisionMap = nullptr;
+    P2ContactFilter::groupsCollide = nullptr;
     P2World::resetStatics();
     P2PulleyJoint::p2_minPulleyLength = 2.0;
     P2Vec2::resetPool();

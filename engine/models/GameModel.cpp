@@ -25,7 +25,7 @@
 namespace plindex {
 
 core::Ref<GameModel> GameModel::instance;
-std::vector<std::vector<bool>> GameModel::collisionMap;
+core::ArrayOf<core::Array> GameModel::collisionMap;
 
 core::Ref<GameModel> GameModel::get() {
     if (!instance) {
@@ -40,13 +40,14 @@ core::Ref<GameModel> GameModel::get() {
 void GameModel::reset() {
     instance.reset();
     collisionMap.clear();
-    physics::P2ContactFilter::collisionMap = nullptr;
+    physics::P2ContactFilter::groupsCollide = nullptr;
 }
 
 bool GameModel::collides(int a, int b) {
-    if (a < 0 || b < 0 || size_t(a) >= collisionMap.size() || size_t(b) >= collisionMap[size_t(a)].size())
-        return false;
-    return collisionMap[size_t(a)][size_t(b)];
+    const std::vector<core::Value>& rows = collisionMap.shared()->items;
+    if (a < 0 || b < 0 || size_t(a) >= rows.size()) return false;
+    const core::Array* row = rows[size_t(a)].array();
+    return row && size_t(b) < row->items.size() && row->items[size_t(b)].toBool();
 }
 
 GameModel::GameModel(const platform::XmlElement& root) : gameAttributes(core::StrMap::make()) {
@@ -77,10 +78,15 @@ GameModel::GameModel(const platform::XmlElement& root) : gameAttributes(core::St
 GameModel::~GameModel() = default;
 
 void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
-    collisionMap.clear();
+    // A new table rather than the old one emptied: a second game model replaces it.
+    collisionMap = core::ArrayOf<core::Array>();
     int m = 0;
     for (const auto& g : groups) m = std::max(m, g->ID);
-    collisionMap.assign(size_t(m) + 1, std::vector<bool>(size_t(m) + 1, false));
+    std::vector<core::Ref<core::Array>> rows;
+    for (int i = 0; i <= m; ++i) {
+        rows.push_back(std::make_shared<core::Array>(std::vector<core::Value>(size_t(m) + 1, core::Value(false))));
+        collisionMap.push_back(rows.back());
+    }
     size_t dataPairs = collisionGroups.size();
     if (Engine::NO_PHYSICS)
         for (const auto& g : groups)
@@ -101,15 +107,15 @@ void GameModel::buildCollisionTables(const platform::XmlElement& cgroups) {
                                   std::to_string(g2) + ", outside 0 to " + std::to_string(m) +
                                   "; left out of the collision map");
             } else {
-                collisionMap[size_t(g1)][size_t(g2)] = true;
-                collisionMap[size_t(g2)][size_t(g1)] = true;
+                rows[size_t(g1)]->items[size_t(g2)] = true;
+                rows[size_t(g2)]->items[size_t(g1)] = true;
             }
         }
         groupsCollidesWith.get(g1)->push(g2);
         groupsCollidesWith.get(g2)->push(g1);
     }
     // The world's contact filter decides by this table from now on.
-    physics::P2ContactFilter::collisionMap = &collisionMap;
+    physics::P2ContactFilter::groupsCollide = &GameModel::collides;
 }
 
 void GameModel::loadScenes() {
@@ -282,18 +288,7 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .constant("TERRAIN_ID", GameModel::TERRAIN_ID)
         .constant("DOODAD_ID", GameModel::DOODAD_ID)
         .constant("ACTOR_ID", GameModel::ACTOR_ID)
-        .staticCustom(
-            "collisionMap",
-            [] {
-                auto rows = core::Array::make();
-                for (auto& row : GameModel::collisionMap) {
-                    auto r = core::Array::make();
-                    for (bool cell : row) r->push(cell);
-                    rows->push(core::Value(r));
-                }
-                return core::Value(rows);
-            },
-            nullptr)
+        .staticField("collisionMap", &GameModel::collisionMap, false)
         .staticMethod<&GameModel::get>("get");
 }
 

@@ -64,9 +64,11 @@ class GameModel : public core::Object {
     /// The singleton, built from `Data`'s game file root on the first call.
     static core::Ref<GameModel> get();
     static core::Ref<GameModel> instance;
-    /// Row a, column b: groups a and b collide. Square, one row per group ID from 0 to the largest.
-    static std::vector<std::vector<bool>> collisionMap;
-    /// `collisionMap[a][b]`, false for IDs outside the matrix.
+    /// Row a, column b: groups a and b collide. Square, one row (an array of flags) per group ID
+    /// from 0 to the largest. Scripts read these very arrays, and the contact filter and mask
+    /// collision read them through `collides`, so a cell a script sets counts at once.
+    static core::ArrayOf<core::Array> collisionMap;
+    /// `collisionMap[a][b]`, false for IDs outside the matrix or a row that is no array.
     static bool collides(int a, int b);
     /// Drops the singleton (tests and tools that read several game files).
     static void reset();

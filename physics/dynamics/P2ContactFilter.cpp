@@ -5,7 +5,7 @@
 
 namespace physics {
 
-const std::vector<std::vector<bool>>* P2ContactFilter::collisionMap = nullptr;
+bool (*P2ContactFilter::groupsCollide)(int, int) = nullptr;
 P2ContactFilter P2ContactFilter::p2_defaultFilter;
 
 int P2ContactFilter::groupOf(const P2Fixture* fixture) {
@@ -19,12 +19,8 @@ bool P2ContactFilter::shouldCollide(const P2Fixture* fixtureA, const P2Fixture* 
     if (gA == NONE_ID || gB == NONE_ID) return false;
     if (gA == REGION_ID) return gB != TERRAIN_ID;
     if (gB == REGION_ID) return gA != TERRAIN_ID;
-    // Without a table (the physics used on its own) ordinary groups collide; with one, a group
-    // outside it collides with nothing.
-    if (collisionMap == nullptr) return true;
-    if (gA < 0 || gA >= static_cast<int>(collisionMap->size())) return false;
-    const std::vector<bool>& row = (*collisionMap)[static_cast<std::size_t>(gA)];
-    return gB >= 0 && gB < static_cast<int>(row.size()) && row[static_cast<std::size_t>(gB)];
+    // Without a table (the physics used on its own) ordinary groups collide.
+    return groupsCollide == nullptr || groupsCollide(gA, gB);
 }
 
 bool P2ContactFilter::rayCollide(const P2Fixture* userDataFixture, const P2Fixture* fixture) const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 namespace physics {
 
 class P2Fixture;
@@ -16,9 +14,9 @@ public:
     static constexpr int TERRAIN_ID = 1;
     static constexpr int NONE_ID = -1;
 
-    /// The game's group-by-group table, set by the engine; rows indexed by group of fixture A.
-    /// Without a table every pair of ordinary groups collides.
-    static const std::vector<std::vector<bool>>* collisionMap;
+    /// The game's group-by-group table, set by the engine: whether ordinary groups gA (fixture A's)
+    /// and gB collide. Without one every pair of ordinary groups collides.
+    static bool (*groupsCollide)(int gA, int gB);
     static P2ContactFilter p2_defaultFilter;
 
     virtual ~P2ContactFilter() = default;

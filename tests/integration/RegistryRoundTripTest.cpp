@@ -31,16 +31,6 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
     return args;
 }
 
-/// Members that cannot give the same value twice, with the reason.
-const std::map<std::string, const char*>& notRoundTripping() {
-    static const std::map<std::string, const char*> members = {
-        // The physics layer's contact filter reads the typed matrix and knows no dynamic values,
-        // so the matrix is kept typed and read by name as a copy.
-        {"com.plindex.models.GameModel.collisionMap", "a copy of the matrix the physics reads"},
-    };
-    return members;
-}
-
 bool agree(const Value& a, const Value& b) {
     if (a.kind() == core::Kind::Float && b.kind() == core::Kind::Float && std::isnan(a.rawFloat()) &&
         std::isnan(b.rawFloat()))
@@ -61,7 +51,6 @@ std::vector<const core::Member*> fieldsOf(const core::ClassInfo* cls) {
 /// Reads the member, writes the value back and reads it again; the two reads must agree.
 void roundTrip(const std::string& cls, const core::Member& m, core::Object* obj, int& fields) {
     const std::string key = cls + "." + m.name;
-    if (notRoundTripping().count(key)) return;
     ++fields;
     Value first = m.get(obj);
     if (m.set) m.set(obj, first);

@@ -149,13 +149,10 @@ TEST(P2World, SensorsGetBeginAndEndWithoutPreSolve) {
 }
 
 TEST(P2ContactFilter, GroupsDecideCollisions) {
-    const std::vector<std::vector<bool>> table = {
-        {false, false, false, false},
-        {false, false, false, true},
-        {false, false, false, false},
-        {false, true, false, true},
+    // Groups 1 and 3 meet, and 3 meets itself.
+    P2ContactFilter::groupsCollide = [](int gA, int gB) {
+        return (gA == 1 && gB == 3) || (gA == 3 && (gB == 1 || gB == 3));
     };
-    P2ContactFilter::collisionMap = &table;
     WorldFixture f;
     P2BodyDef bd;
     bd.groupID = 3;
@@ -181,7 +178,7 @@ TEST(P2ContactFilter, GroupsDecideCollisions) {
         P2Fixture* b = fixture(other, k.gB);
         EXPECT_EQ(filter.shouldCollide(a, b), k.collide) << k.gA << " vs " << k.gB;
     }
-    P2ContactFilter::collisionMap = nullptr;
+    P2ContactFilter::groupsCollide = nullptr;
 }
 
 TEST(P2ContactListener, KeysStayUniqueWhileTheirContactsLive) {

@@ -4,6 +4,7 @@
 // default group (3) collides with itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
+#include "engine/models/GameModel.h"
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/scene/Layer.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -30,6 +32,19 @@ class NoAssets : public plindex::AssetLoader {
     void loadResources(core::Ref<core::StrMap>) override {}
     void loadScenes(core::Ref<core::IntMap>) override {}
 };
+
+/// Sets whether groups a and b meet in the game's collision table, growing it to hold them.
+inline void setGroupsMeet(int a, int b, bool meet = true) {
+    const core::Ref<core::Array>& rows = plindex::GameModel::collisionMap.shared();
+    const int n = std::max({a, b, rows->length() - 1}) + 1;
+    for (int i = 0; i < n; ++i) {
+        if (!rows->get(i).array()) rows->set(i, core::Value(core::Array::make()));
+        core::Array& row = *rows->get(i).array();
+        while (row.length() < n) row.push(false);
+    }
+    rows->get(a).array()->set(b, meet);
+    rows->get(b).array()->set(a, meet);
+}
 
 inline constexpr int kSpriteID = 5;
 inline constexpr int kLayerID = 7;

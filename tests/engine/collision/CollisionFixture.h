@@ -25,8 +25,8 @@ protected:
         // The actors (group 0) collide with each other and with the floor (the terrain group), as
         // the game data would say.
         plindex::GameModel::get();
-        auto& table = plindex::GameModel::collisionMap;
-        table[0][0] = table[0][1] = table[1][0] = true;
+        actortest::setGroupsMeet(0, 0);
+        actortest::setGroupsMeet(0, 1);
     }
 
     core::Ref<plindex::ActorType> typeOf(int id) { return plindex::Data::instance->resource<plindex::ActorType>(id); }

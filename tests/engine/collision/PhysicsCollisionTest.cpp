@@ -98,7 +98,7 @@ TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) 
 TEST_F(CollisionTest, TheGamesGroupTableDecidesWhichBodiesMeet) {
     for (const bool collide : {true, false}) {
         SCOPED_TRACE(collide);
-        GameModel::collisionMap[0][1] = GameModel::collisionMap[1][0] = collide;
+        actortest::setGroupsMeet(0, 1, collide);
         core::Ref<Actor> box = make(kBox, 100 + 200 * collide, 60), floor = make(kFloorType, 100 + 200 * collide, 100);
         step(120);
         EXPECT_EQ(box->contactCount, collide ? 1 : 0);

@@ -46,8 +46,7 @@ protected:
         auto with = [](int g) { return core::Array::make({Value(g)}); };
         model->groupsCollidesWith.set(0, with(1));
         model->groupsCollidesWith.set(1, with(0));
-        if (GameModel::collisionMap.size() < 2) GameModel::collisionMap.assign(2, std::vector<bool>(2, false));
-        GameModel::collisionMap[0][1] = GameModel::collisionMap[1][0] = true;
+        actortest::setGroupsMeet(0, 1);
         sprite->animations.get(1)->simpleShapes.set(0, std::make_shared<Hitbox>(20, 10, 0, 0, true, GameModel::INHERIT_ID));
     }
     void TearDown() override {

@@ -32,6 +32,16 @@ std::string game(const std::string& inner, const std::string& rootAttrs = "") {
            part("cgroups") + part("attributes") + inner + "</game>";
 }
 
+/// The collision table as flags, row by row.
+std::vector<std::vector<bool>> matrix() {
+    std::vector<std::vector<bool>> out;
+    for (const core::Ref<core::Array>& row : GameModel::collisionMap) {
+        out.emplace_back();
+        for (const core::Value& cell : row->items) out.back().push_back(cell.toBool());
+    }
+    return out;
+}
+
 std::vector<int> partners(GameModel& m, int g) {
     std::vector<int> out;
     if (auto ids = m.groupsCollidesWith.get(g))
@@ -60,8 +70,7 @@ TEST_F(GameModelTest, BuiltInGroupsAndEmptyMatrix) {
     for (const auto& g : m->groups) got.emplace_back(g->ID, g->name);
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{
                        {-2, "Regions"}, {0, "Players"}, {1, "Terrain"}, {2, "Doodads"}, {3, "Actors"}}));
-    ASSERT_EQ(GameModel::collisionMap.size(), 4u);
-    for (auto& row : GameModel::collisionMap) EXPECT_EQ(row, std::vector<bool>(4, false));
+    EXPECT_EQ(matrix(), std::vector<std::vector<bool>>(4, std::vector<bool>(4, false)));
 }
 
 TEST_F(GameModelTest, PairsFillMatrixAndPartnerLists) {
@@ -87,8 +96,7 @@ TEST_F(GameModelTest, SimpleCollisionModeAddsRegionPairsOutsideTheMatrix) {
     EXPECT_EQ(tail, (std::vector<std::pair<int, int>>{
                         {4, -2}, {5, -2}, {-2, -2}, {0, -2}, {1, -2}, {2, -2}, {3, -2}}));
     EXPECT_EQ(partners(*m, -2), (std::vector<int>{4, 5, -2, -2, 0, 1, 2, 3}));
-    for (auto& row : GameModel::collisionMap)
-        for (bool cell : row) EXPECT_FALSE(cell);
+    EXPECT_EQ(matrix(), std::vector<std::vector<bool>>(6, std::vector<bool>(6, false)));
 }
 
 TEST_F(GameModelTest, PairOutsideTheGroupsIsLoggedAndKeptOutOfTheMatrix) {
@@ -266,4 +274,16 @@ TEST_F(GameModelTest, ScriptChangesToItsTablesAreSeenOnTheNextRead) {
     }
     core::Registry::get(*m, "collisionGroups").array()->clear();
     EXPECT_TRUE(m->collisionGroups.empty());
+
+    // A cell of the collision table set through the arrays read by name is what the contact
+    // filter and mask collision ask next.
+    const char* cls = "com.plindex.models.GameModel";
+    EXPECT_FALSE(GameModel::collides(2, 3));
+    core::Registry::getStatic(cls, "collisionMap").array()->get(2).array()->set(3, true);
+    EXPECT_TRUE(GameModel::collides(2, 3));
+    EXPECT_FALSE(GameModel::collides(3, 2));
+    EXPECT_EQ(core::Registry::getStatic(cls, "collisionMap").array()->get(2).toText(), "[false,false,false,true]");
+    // A row a script replaced with something else answers false rather than failing.
+    core::Registry::getStatic(cls, "collisionMap").array()->set(0, core::Value("no row"));
+    EXPECT_FALSE(GameModel::collides(0, 3));
 }

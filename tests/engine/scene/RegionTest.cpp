@@ -296,9 +296,8 @@ using TerrainBodyTest = actortest::ActorTest;
 TEST_F(TerrainBodyTest, ABodyFallingOntoTerrainComesToRestOnIt) {
     engine->physicsBridge.world->setGravity(physics::P2Vec2(0, 20));
     // The actor's fixtures (group 3) meet the terrain's group.
-    auto& map = GameModel::collisionMap;
-    if (map.size() < 4) map.assign(4, std::vector<bool>(4, false));
-    map[3][3] = map[GameModel::TERRAIN_ID][3] = map[3][GameModel::TERRAIN_ID] = true;
+    actortest::setGroupsMeet(3, 3);
+    actortest::setGroupsMeet(3, GameModel::TERRAIN_ID);
     core::Ref<Terrain> ground = engine->createBoxTerrainRegion(50, 100, 200, 20);
     core::Ref<Actor> body = spawn(0, 100, 40);  // its 20 x 10 box ends at y 50
     for (int i = 0; i < 300; ++i) step();

@@ -54,8 +54,7 @@ protected:
         const physics::P2Vec2 pts[] = {physics::P2Vec2(0, 3.2), physics::P2Vec2(3.2, 0), physics::P2Vec2(3.2, 3.2)};
         slope->setAsVector(pts, 3);
         model->shapes.set(2, slope);
-        if (GameModel::collisionMap.size() < 2) GameModel::collisionMap.assign(2, std::vector<bool>(2, false));
-        GameModel::collisionMap[0][1] = GameModel::collisionMap[1][0] = true;
+        actortest::setGroupsMeet(0, 1);
 
         set = std::make_shared<Tileset>(kTileset, -1, "Blocks", 4, 1, kW, kH, std::vector<core::Ref<Tile>>{});
         auto tile = [this](int id, int col, const std::string& data, std::vector<int> durations) {
