@@ -32,9 +32,7 @@ protected:
         // The pair the game data would declare (with the regions' partner the model adds itself).
         GameModel::get()->groupsCollidesWith.set(
             0, core::Array::make({Value(GameModel::TERRAIN_ID), Value(GameModel::REGION_ID)}));
-        auto& map = GameModel::collisionMap;
-        if (map.size() < 2) map.assign(2, std::vector<bool>(2, false));
-        map[0][GameModel::TERRAIN_ID] = map[GameModel::TERRAIN_ID][0] = true;
+        actortest::setGroupsMeet(0, GameModel::TERRAIN_ID);
         sprite->animations.get(1)->simpleShapes.set(
             0, std::make_shared<Hitbox>(20, 10, 0, 0, true, GameModel::INHERIT_ID));
     }
