@@ -67,9 +67,6 @@ function(vostrik_test name folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   vostrik_include_root(${name} tests)
   vostrik_warnings(${name})
-  # Test files are mostly assertion macros run once: at -O0 they compile in about half the time of
-  # -O1 and the suites run as fast. The layers they test keep their flags.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 120
                        PROPERTIES LABELS ${name})
 endfunction()

@@ -6,8 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
 echo "==> configuring build/test (sanitizers on, $jobs jobs)"
+# Unoptimised with line tables only: the sanitizers' reports keep their files and lines, and the
+# build takes about 60% of the time of -O1 -g (the registration templates dominate it), for about
+# a minute more of tests on two cores.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSTRIK_SANITIZE=ON -DVOSTRIK_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
 echo "==> building"
 cmake --build build/test -j "$jobs"
 echo "==> testing"
