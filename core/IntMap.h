@@ -40,17 +40,9 @@ public:
     void set(int32_t k, V v) {
         if (entries_.size() > 16 && entries_.size() > 2 * live_ && walkers_ == 0) compact();
         if ((occupied_ + 1) * 4 > slots_.size() * 3) reindex();
-        const uint32_t at = uint32_t(entries_.size());
         entries_.push_back(Entry{k, std::move(v), true, NONE});
         ++live_;
-        Slot& s = claim(k);
-        if (s.state == USED) {
-            entries_[s.tail].next = at;
-        } else {
-            if (s.state == EMPTY) ++occupied_;
-            s = Slot{k, USED, at, at};
-        }
-        s.tail = at;
+        link(uint32_t(entries_.size() - 1));
     }
     /// Removes the first entry under k; true when there was one.
     bool remove(int32_t k) {
@@ -134,6 +126,18 @@ private:
             if (s.state == EMPTY) return free ? *free : s;
         }
     }
+    /// Files entry `at` last in its key's chain; the index has a free slot.
+    void link(uint32_t at) {
+        const int32_t k = entries_[at].key;
+        Slot& s = claim(k);
+        if (s.state == USED) {
+            entries_[s.tail].next = at;
+        } else {
+            if (s.state == EMPTY) ++occupied_;
+            s = Slot{k, USED, at, at};
+        }
+        s.tail = at;
+    }
     /// Rebuilds the index from the live entries, growing it only when the keys need room.
     void reindex() {
         size_t keys = 1;
@@ -148,17 +152,9 @@ private:
         for (Slot& s : slots_) s.state = EMPTY;
         occupied_ = 0;
         for (uint32_t i = 0; i < entries_.size(); ++i) {
-            Entry& e = entries_[i];
-            if (!e.alive) continue;
-            e.next = NONE;
-            Slot& s = claim(e.key);
-            if (s.state == USED) {
-                entries_[s.tail].next = i;
-            } else {
-                ++occupied_;
-                s = Slot{e.key, USED, i, i};
-            }
-            s.tail = i;
+            if (!entries_[i].alive) continue;
+            entries_[i].next = NONE;
+            link(i);
         }
     }
     /// Moves the live entries to the front, in order, keeping the storage.
