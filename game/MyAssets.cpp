@@ -42,6 +42,13 @@ void MyAssets::resetStatics() {
     scaleMode = 5;
     adPositionBottom = true;
     testAds = false;
+    whirlID.clear();
+    whirlID1.clear();
+    ioswhirlID.clear();
+    ioswhirlID1.clear();
+    cpmstarID.clear();
+    newgroundsID.clear();
+    newgroundsKey.clear();
     releaseMode = true;
     showConsole = false;
     debugDraw = false;
@@ -79,6 +86,13 @@ VOSTRIK_REGISTER(MyAssets, "scripts.MyAssets", "com.plindex.AssetLoader") {
         .staticField("scaleMode", &M::scaleMode)
         .staticField("adPositionBottom", &M::adPositionBottom)
         .staticField("testAds", &M::testAds)
+        .staticField("whirlID", &M::whirlID)
+        .staticField("whirlID1", &M::whirlID1)
+        .staticField("ioswhirlID", &M::ioswhirlID)
+        .staticField("ioswhirlID1", &M::ioswhirlID1)
+        .staticField("cpmstarID", &M::cpmstarID)
+        .staticField("newgroundsID", &M::newgroundsID)
+        .staticField("newgroundsKey", &M::newgroundsKey)
         .staticField("releaseMode", &M::releaseMode)
         .staticField("showConsole", &M::showConsole)
         .staticField("debugDraw", &M::debugDraw)

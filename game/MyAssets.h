@@ -33,6 +33,14 @@ class MyAssets : public plindex::AssetLoader {
     static inline int scaleMode = 5;
     static inline bool adPositionBottom = true;
     static inline bool testAds = false;
+    /// Advertising and game-portal service identifiers; empty, read by nothing.
+    static inline std::string whirlID;
+    static inline std::string whirlID1;
+    static inline std::string ioswhirlID;
+    static inline std::string ioswhirlID1;
+    static inline std::string cpmstarID;
+    static inline std::string newgroundsID;
+    static inline std::string newgroundsKey;
     static inline bool releaseMode = true;
     static inline bool showConsole = false;
     static inline bool debugDraw = false;

@@ -12,6 +12,11 @@ TEST(MyAssets, SettingsReadByNameAsTheEngineReadsThem) {
     EXPECT_EQ(core::Registry::getStatic("scripts.MyAssets", "gameImageBase").toText(), "2x");
     EXPECT_TRUE(core::Registry::getStatic("scripts.MyAssets", "startInFullScreen").toBool());
     EXPECT_DOUBLE_EQ(core::Registry::getStatic("scripts.MyAssets", "maxScale").toFloat(), 4.0);
+    for (const char* id : {"whirlID", "whirlID1", "ioswhirlID", "ioswhirlID1", "cpmstarID", "newgroundsID", "newgroundsKey"}) {
+        core::Value v = core::Registry::getStatic("scripts.MyAssets", id);
+        EXPECT_TRUE(v.isString()) << id;
+        EXPECT_EQ(v.toText(), "") << id;
+    }
 }
 
 TEST(MyAssets, ConstructionDefinesTheDefaultControlsReplacingEarlierBindings) {
