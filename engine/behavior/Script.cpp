@@ -1,5 +1,7 @@
 #include "engine/behavior/Script.h"
 
+#include <optional>
+
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Log.h"
@@ -10,15 +12,19 @@
 #include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/transitions/Transition.h"
+#include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Collision.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "engine/script/ScriptMediaTypes.h"
 #include "physics/common/math/P2Vec2.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -52,34 +58,44 @@ void Script::clearListeners() {
     propertyChangeListeners = core::StrMap::make();
 }
 
-core::Value Script::internalGetGroup(core::Ref<Actor> actor, const core::Value& shape, const core::Value& collision) {
-    Engine* e = engine.get();
-    if (!e) return core::Value();
+namespace {
+
+/// The group ID that one side of a collision reports: the record's group for that side without
+/// physics; else the fixture's group, or for a fixture that takes its actor's group, the group of
+/// the actor its body carries. Empty when it cannot be told.
+std::optional<int> sideGroupID(Actor* actor, const physics::P2Fixture* fixture, const Collision* record) {
     if (Engine::NO_PHYSICS) {
-        core::Object* rec = collision.object().get();
-        if (!rec) return core::Value();
-        const bool sideA = core::Registry::get(*rec, "actorA").object() == std::static_pointer_cast<core::Object>(actor);
-        return e->getGroup(core::Registry::get(*rec, sideA ? "groupA" : "groupB").toInt());
+        if (!record) return std::nullopt;
+        return record->actorA.get() == actor ? record->groupA : record->groupB;
     }
-    core::Object* fixture = shape.object().get();
     if (!fixture) {
         core::log("Script", 420, "internalGetGroup - Warning - null shape passed in");
-        return actor ? core::Value(actor->getGroup()) : core::Value();
+        return actor ? std::optional<int>(actor->getGroupID()) : std::nullopt;
     }
-    const int groupID = core::Registry::get(*fixture, "groupID").toInt();
-    if (groupID == -1000) {
-        const core::Value body = core::Registry::has(*fixture, "getBody")
-                                     ? core::Registry::call(*fixture, "getBody", {})
-                                     : core::Value();
-        if (core::Object* b = body.object().get()) {
-            const core::Value owner = core::Registry::call(*b, "getUserData", {});
-            if (core::Object* o = owner.object().get()) return e->getGroup(core::Registry::get(*o, "groupID").toInt());
-            return core::Value();
+    if (fixture->groupID == GameModel::INHERIT_ID) {
+        if (const physics::P2Body* body = fixture->getBody()) {
+            const auto* owner = dynamic_cast<const Actor*>(body->getUserData());
+            return owner ? std::optional<int>(owner->groupID) : std::nullopt;
         }
         core::log("Script", 431,
                   "internalGetGroup - Warning - shape inherits groupID from actor but is not attached to a body");
     }
-    return e->getGroup(groupID);
+    return fixture->groupID;
+}
+
+}  // namespace
+
+core::Value Script::internalGetGroup(core::Ref<Actor> actor, const core::Value& shape, const core::Value& collision) {
+    Engine* e = engine.get();
+    if (!e) return core::Value();
+    const std::optional<int> id = sideGroupID(actor.get(), core::Conv<physics::P2Fixture*>::from(shape),
+                                              collision.as<Collision>().get());
+    return id ? e->getGroup(*id) : core::Value();
+}
+
+int Script::otherGroupID(const core::Ref<Collision>& event) {
+    if (!event || !engine) return -1;
+    return sideGroupID(event->otherActor.get(), event->otherShape, event.get()).value_or(-1);
 }
 
 void Script::disableThisBehavior() {

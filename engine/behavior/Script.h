@@ -18,6 +18,7 @@ class Rectangle;
 namespace plindex {
 
 class Behavior;
+class Collision;
 class Engine;
 
 /// Base of every game script. A script belongs to one `Behavior` (`wrapper`), receives its
@@ -52,6 +53,10 @@ class Script : public core::Object {
     /// physics, else from the fixture (`shape`) or its body's actor.
     virtual core::Value internalGetGroup(core::Ref<Actor> actor, const core::Value& shape,
                                          const core::Value& collision);
+    /// The ID of the group of the record's other side, as `internalGetGroup` finds it for
+    /// `otherActor` and `otherShape`; -1 when it cannot be told (no record, no engine, or a shape
+    /// that takes the group of a body that carries no actor).
+    int otherGroupID(const core::Ref<Collision>& event);
     /// The script's "when created" code; registers its listeners.
     virtual void init() {}
 

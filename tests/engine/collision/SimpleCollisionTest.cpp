@@ -2,7 +2,9 @@
 // scene with physics and in one without; searches, the records they file and the masks' tests.
 #include <cmath>
 
+#include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "engine/behavior/Script.h"
 
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Grid.h"
@@ -209,6 +211,38 @@ TEST_P(TileSceneTest, TheLayersTilesBecomeOneTerrainActorThatStopsMovers) {
     frame(10);
     frame(10);
     EXPECT_TRUE(gone.expired());
+}
+
+TEST_P(TileSceneTest, AScriptTellsTheOtherSidesGroupFromTheRecord) {
+    // Without physics the record's groups decide, not the actors': b hears a's hit box, which took
+    // a's group (0) when it was made and keeps it after a joins group 5; a, landing, hears the tiles.
+    auto script = std::make_shared<Script>();
+    auto byName = [&](const core::Ref<Collision>& c) {
+        const Value g = core::Registry::call(*script, "internalGetGroup",
+                                             std::vector<Value>{Value(c->otherActor.lock()), Value(), Value(c)});
+        return g.as<Group>() ? g.as<Group>()->ID : -1;
+    };
+    core::Ref<Actor> a = mover(100, 50), b = mover(122, 50);
+    joinGroup(b, 1);
+    group(5);
+    std::vector<std::pair<int, int>> heardA, heardB;
+    listenTo(*a, listener([&](const core::Ref<Collision>& c) { heardA.emplace_back(script->otherGroupID(c), byName(c)); }));
+    listenTo(*b, listener([&](const core::Ref<Collision>& c) { heardB.emplace_back(script->otherGroupID(c), byName(c)); }));
+    core::LogCapture log;
+    a->ignoreGravity = b->ignoreGravity = true;
+    a->groupID = 5;
+    a->xSpeed = 50;
+    stepUntil([&] { return a->xSpeed == 0; });
+    ASSERT_FALSE(heardB.empty());
+    EXPECT_EQ(heardB.back(), std::make_pair(0, 0));
+
+    heardA.clear();
+    a->ignoreGravity = false;
+    a->ySpeed = 30;
+    stepUntil([&] { return a->ySpeed == 0; });
+    ASSERT_FALSE(heardA.empty());
+    EXPECT_EQ(heardA.back(), std::make_pair(GameModel::TERRAIN_ID, GameModel::TERRAIN_ID));
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_P(SimpleCollisionTest, AFastActorStopsAtAThinWallInsteadOfJumpingIt) {
