@@ -51,14 +51,23 @@ endfunction()
 
 # vostrik_test(<name> <folder> <layers...> [LIBS <lib>...] [DEPENDS <target>...]): one GoogleTest
 # binary for a folder of tests. LIBS: third-party libraries the tests drive directly; DEPENDS:
-# targets built before the tests (the compiled content).
+# targets built before the tests (the compiled content); WORKDIR: the folder the suite runs in
+# (default: the build folder, whose assets/ is the game's content).
 function(vostrik_test name folder)
-  cmake_parse_arguments(T "" "" "LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "WORKDIR" "LIBS;DEPENDS" ${ARGN})
+  if(NOT T_WORKDIR)
+    set(T_WORKDIR ${PROJECT_BINARY_DIR})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  # The suite's folders, in a generated source of their own (so that no other file's flags differ
+  # between build trees).
+  set(folders ${CMAKE_CURRENT_BINARY_DIR}/${name}-folders.cpp)
+  file(GENERATE OUTPUT ${folders} CONTENT
+       "#include \"support/Folders.h\"\nconst char* const testsupport::kWorkDir = \"${T_WORKDIR}\";\nconst char* const testsupport::kFixtureFolder = \"${PROJECT_BINARY_DIR}/fixtures\";\n")
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${folders})
   vostrik_link_layers(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})
   if(T_DEPENDS)
@@ -67,6 +76,6 @@ function(vostrik_test name folder)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   vostrik_include_root(${name} tests)
   vostrik_warnings(${name})
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 120
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${T_WORKDIR} DISCOVERY_TIMEOUT 120
                        PROPERTIES LABELS ${name})
 endfunction()

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/ApplicationMain.h"
 #include "engine/core/Engine.h"
@@ -12,16 +13,23 @@
 #include "game/MyAssets.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "support/Folders.h"
+
+using testsupport::kFixtureFolder;
 
 /// Fails without the compiled content (assets/ of the build folder, the working directory).
-/// Start-up may run again in this process: the tear-down puts the game's data, engine, input and
-/// stage size back to a fresh program's.
+/// Start-up may run again in this process: the tear-down puts the game's data, engine, input,
+/// stage size and working directory back to a fresh program's.
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml")) << "content not compiled (target vostrik_content)";
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(kFixtureFolder) / "assets/data/game.xml"))
+            << "fixture content not compiled (target vostrik_fixture_content)";
     }
     void TearDown() override {
+        std::error_code ec;
+        std::filesystem::current_path(folder_, ec);  // start-up enters its content folder
         ApplicationMain::makeBackend = nullptr;
         ApplicationMain::makeAudioDevice = nullptr;
         platform::AudioDevice::install(nullptr);
@@ -31,15 +39,17 @@ protected:
         scripts::MyAssets::stageWidth = stageWidth_;
         scripts::MyAssets::stageHeight = stageHeight_;
     }
-    /// Runs the program's start-up on a new headless back end (owned by the application).
-    platform::HeadlessBackend* start() {
+    /// Runs the program's start-up on a new headless back end (owned by the application), over the
+    /// content of `folder` (default: the game's, in the working directory).
+    platform::HeadlessBackend* start(const std::string& folder = "") {
         auto* headless = new platform::HeadlessBackend();
         ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
-        ApplicationMain::contentFolder = std::filesystem::current_path().string();
+        ApplicationMain::contentFolder = folder.empty() ? folder_.string() : folder;
         ApplicationMain::start();
         return headless;
     }
 
 private:
+    const std::filesystem::path folder_ = std::filesystem::current_path();
     const int stageWidth_ = scripts::MyAssets::stageWidth, stageHeight_ = scripts::MyAssets::stageHeight;
 };

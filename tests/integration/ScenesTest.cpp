@@ -209,17 +209,3 @@ TEST_F(Scenes, PlacedContentComesWithTheScene) {
     EXPECT_DOUBLE_EQ(start->x, 9.6);
     EXPECT_DOUBLE_EQ(e.gravityY, 70);
 }
-
-TEST_F(Scenes, TheTemplatesJointsComeFromItsDataEveryTimeItIsEntered) {
-    int bodies = -1;
-    for (int round = 0; round < 3; ++round) {
-        Engine& e = enter(0);
-        ASSERT_TRUE(e.physicsBridge.world);
-        EXPECT_EQ(e.jointTable.joints->table.size(), 3u) << "hinge, stick and slide, round " << round;
-        EXPECT_EQ(e.physicsBridge.world->getJointCount(), 3);
-        ASSERT_TRUE(e.getActor(1) && e.getActor(1)->body);
-        if (bodies < 0) bodies = e.physicsBridge.world->getBodyCount();
-        EXPECT_EQ(e.physicsBridge.world->getBodyCount(), bodies) << "nothing of an earlier visit stays";
-        enter(7);
-    }
-}

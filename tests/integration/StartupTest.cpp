@@ -110,11 +110,11 @@ TEST_F(Startup, OpensTheGameAndSwitchesScenes) {
 TEST_F(Startup, PlaysSoundThroughTheSoundCard) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");  // SDL's output that needs no sound card
     core::LogCapture log;
-    start();
+    start(kFixtureFolder);
     EXPECT_EQ(platform::AudioDevice::current().name(), "sdl:dummy");
     for (const auto& l : log.lines()) EXPECT_NE(l.source, "Audio") << l.message;
 
-    // A sound of the game moves on in SDL's own time, with no frame run to advance it.
+    // A sound of the content moves on in SDL's own time, with no frame run to advance it.
     auto sound = plindex::Data::get()->resource<plindex::Sound>(12);
     ASSERT_TRUE(sound);
     auto channel = sound->play(0);

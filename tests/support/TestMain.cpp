@@ -2,10 +2,13 @@
 // test failures and resets the runtime's statics around every test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <stdexcept>
 
 #include "core/Fatal.h"
 #include "core/Registry.h"
+#include "support/Folders.h"
 #include "support/RegisteredStatics.h"
 #include "support/RuntimeReset.h"
 
@@ -28,6 +31,11 @@ const std::map<std::string, std::string>& testsupport::bootStatics() {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // Relative asset paths ("assets/...") resolve against the suite's own folder, however the suite
+    // was started.
+    std::error_code ec;
+    std::filesystem::current_path(testsupport::kWorkDir, ec);
+    if (ec) std::cerr << "cannot enter " << testsupport::kWorkDir << ": " << ec.message() << "\n";
     core::setAssertHook([](const char* file, int line, const std::string& message) {
         ADD_FAILURE_AT(file, line) << "assertion failed: " << message;
         throw std::logic_error("assertion failed: " + message);
