@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/Log.h"
@@ -45,6 +46,76 @@ void main() {
     fragColor = texture(uTex, vUV) * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
+
+// Difference, overlay and hard light: the source as above, over the pixel below it read from a
+// copy of the target (`uOrigin` is the copy's place in the target), written without GL blending.
+// The colour is mixed where both are present, and each side stands alone where only it is; an
+// opaque target counts as fully covered, whatever alpha its pixels hold.
+const char* kCopyFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform sampler2D uBelow;
+uniform ivec2 uOrigin;
+uniform int uMode;
+uniform int uOpaque;
+out vec4 fragColor;
+vec3 straight(vec4 c) {
+    return c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+}
+void main() {
+    vec4 s = texture(uTex, vUV) * vec4(vColor.rgb * vColor.a, vColor.a);
+    vec4 d = texelFetch(uBelow, ivec2(gl_FragCoord.xy) - uOrigin, 0);
+    vec3 sc = straight(s);
+    vec3 dc = uOpaque != 0 ? d.rgb : straight(d);
+    float da = uOpaque != 0 ? 1.0 : d.a;
+    vec3 m;
+    if (uMode == 0) {
+        m = abs(sc - dc);
+    } else {
+        vec3 low = 2.0 * sc * dc, high = 1.0 - 2.0 * (1.0 - sc) * (1.0 - dc);
+        m = mix(high, low, vec3(lessThan(uMode == 1 ? dc : sc, vec3(0.5))));
+    }
+    vec3 rgb = s.rgb * (1.0 - da) + dc * da * (1.0 - s.a) + s.a * da * m;
+    fragColor = vec4(rgb, uOpaque != 0 ? 1.0 : s.a + da * (1.0 - s.a));
+}
+)";
+
+// The shader's number for a mode that reads the target, or -1 for one GL's blending draws.
+int copyMode(BlendMode m) {
+    switch (m) {
+        case BlendMode::Difference:
+            return 0;
+        case BlendMode::Overlay:
+            return 1;
+        case BlendMode::HardLight:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+// Whether two triangles may share a covered pixel: false only when an edge of one has the whole
+// other triangle on its far side (touching allowed, as for the two halves of a quad, whose shared
+// edge the fill rule gives to one of them). Triangles of no area cover nothing.
+bool mayOverlap(const Vertex* a, const Vertex* b) {
+    auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    auto separates = [&](const Vertex* t, const Vertex* o) {
+        const float area = side(t[0], t[1], t[2]);
+        if (!std::isfinite(area)) return false;
+        if (area == 0) return true;
+        for (int e = 0; e < 3; ++e) {
+            const Vertex &p = t[e], &q = t[(e + 1) % 3];
+            bool all = true;
+            for (int k = 0; k < 3 && all; ++k) all = side(p, q, o[k]) * area <= 0;
+            if (all) return true;
+        }
+        return false;
+    };
+    return !separates(a, b) && !separates(b, a);
+}
 
 // Straight 0xAARRGGBB pixels to premultiplied ones, in the same byte order.
 void premultiply(const uint32_t* src, size_t n, std::vector<uint32_t>& out) {
@@ -129,7 +200,7 @@ void applyBlend(BlendMode m) {
             src = GL_ONE_MINUS_DST_COLOR;
             break;
         default:
-            break;  // normal; difference, overlay and hard light fall back to it
+            break;  // normal
     }
     glBlendEquation(eq);
     if (m == BlendMode::Erase || m == BlendMode::Alpha)
@@ -217,6 +288,22 @@ GLRenderer::GLRenderer() {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
+
+    copyProgram_ = compileGLProgram(kVertex, kCopyFragment);
+    copySizeLoc_ = glGetUniformLocation(copyProgram_, "uSize");
+    copyFlipLoc_ = glGetUniformLocation(copyProgram_, "uFlip");
+    copyOriginLoc_ = glGetUniformLocation(copyProgram_, "uOrigin");
+    copyModeLoc_ = glGetUniformLocation(copyProgram_, "uMode");
+    copyOpaqueLoc_ = glGetUniformLocation(copyProgram_, "uOpaque");
+    glUseProgram(copyProgram_);
+    glUniform1i(glGetUniformLocation(copyProgram_, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(copyProgram_, "uBelow"), 1);
+    glGenTextures(1, &copyTexture_);
+    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glUseProgram(program_);
     checkGL("renderer set-up");
 }
 
@@ -224,6 +311,8 @@ GLRenderer::~GLRenderer() {
     if (targetFb_) glDeleteFramebuffers(1, &targetFb_);
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &copyTexture_);
+    glDeleteProgram(copyProgram_);
     glDeleteSamplers(4, samplers_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
@@ -313,6 +402,7 @@ bool GLRenderer::beginTarget(const std::shared_ptr<BitmapData>& image) {
     s.texture = textureFor(image);
     s.width = w, s.height = h;
     s.listWidth = float(w), s.listHeight = float(h);
+    s.opaque = !image->transparent();
     aim(s);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         if (!reportedTarget_) {
@@ -341,6 +431,7 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
         s.framebuffer = GLuint(fb);
         s.width = width, s.height = height;
         s.listWidth = float(std::max(1, list.width)), s.listHeight = float(std::max(1, list.height));
+        s.opaque = baseOpaque_;
         surfaces_.assign(1, s);
     }
     glUniform1f(flipLoc_, 1.f);
@@ -420,6 +511,10 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
         }
         glBindTexture(GL_TEXTURE_2D, b.texture ? textureFor(b.texture) : white_);
         glBindSampler(0, samplers_[(b.smooth ? 1 : 0) | (b.repeat ? 2 : 0)]);
+        if (copyMode(b.blend) >= 0) {
+            drawOverCopy(list, b, into);
+            continue;
+        }
         applyBlend(b.blend);
         glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     }
@@ -432,6 +527,78 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
     glBindSampler(0, 0);
     purge();
     checkGL("frame drawing");
+}
+
+void GLRenderer::drawOverCopy(const RenderList& list, const DrawBatch& b, const Surface& into) {
+    // Each pixel must see what the earlier triangles of the batch left there, so the batch is
+    // drawn in runs of triangles that share no pixel, each over a fresh copy of what it covers.
+    constexpr uint32_t kMaxRun = 256;
+    int scissor[4] = {0, 0, into.width, into.height};  // left, bottom, right, top
+    if (b.clipped) {
+        const int bottom = into.texture ? b.clip.y0 : into.height - b.clip.y1;
+        scissor[0] = std::max(0, b.clip.x0);
+        scissor[1] = std::max(0, bottom);
+        scissor[2] = std::min(into.width, b.clip.x1);
+        scissor[3] = std::min(into.height, bottom + (b.clip.y1 - b.clip.y0));
+    }
+    glDisable(GL_BLEND);
+    glUseProgram(copyProgram_);
+    glUniform2f(copySizeLoc_, into.listWidth, into.listHeight);
+    glUniform1f(copyFlipLoc_, into.texture ? -1.f : 1.f);
+    glUniform1i(copyModeLoc_, copyMode(b.blend));
+    glUniform1i(copyOpaqueLoc_, into.opaque ? 1 : 0);
+    const Vertex* v = list.vertices.data();
+    uint32_t runFirst = b.first, runCount = 0;
+    for (uint32_t k = 0; k + 2 < b.count; k += 3) {
+        const Vertex* tri = v + b.first + k;
+        bool clash = runCount >= kMaxRun * 3;
+        for (uint32_t j = 0; !clash && j < runCount; j += 3) clash = mayOverlap(v + runFirst + j, tri);
+        if (clash) {
+            drawRunOverCopy(list, runFirst, runCount, into, scissor);
+            runFirst = b.first + k, runCount = 0;
+        }
+        runCount += 3;
+    }
+    drawRunOverCopy(list, runFirst, runCount, into, scissor);
+    glUseProgram(program_);
+    glEnable(GL_BLEND);
+}
+
+void GLRenderer::drawRunOverCopy(const RenderList& list, uint32_t first, uint32_t count, const Surface& into,
+                                 const int* scissor) {
+    if (count == 0 || scissor[0] >= scissor[2] || scissor[1] >= scissor[3]) return;
+    // The pixels the run may touch (with a pixel to spare for rounding), in the target's own
+    // rows (bottom first); a corner that is not a number makes it the whole target.
+    const float sx = float(into.width) / into.listWidth, sy = float(into.height) / into.listHeight;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i = first; i < first + count; ++i) {
+        const Vertex& p = list.vertices[i];
+        const float x = p.x * sx, y = into.texture ? p.y * sy : float(into.height) - p.y * sy;
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            x0 = y0 = -1e30f, x1 = y1 = 1e30f;
+            break;
+        }
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    auto clampTo = [](float f, int lo, int hi) { return int(std::clamp(f, float(lo), float(hi))); };
+    const int left = clampTo(std::floor(x0) - 1, scissor[0], scissor[2]);
+    const int right = clampTo(std::ceil(x1) + 1, scissor[0], scissor[2]);
+    const int bottom = clampTo(std::floor(y0) - 1, scissor[1], scissor[3]);
+    const int top = clampTo(std::ceil(y1) + 1, scissor[1], scissor[3]);
+    if (left >= right || bottom >= top) return;
+    const int w = right - left, h = top - bottom;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, copyTexture_);
+    glBindSampler(1, 0);
+    if (w > copyWidth_ || h > copyHeight_) {
+        copyWidth_ = std::max(w, copyWidth_), copyHeight_ = std::max(h, copyHeight_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copyWidth_, copyHeight_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, left, bottom, w, h);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform2i(copyOriginLoc_, left, bottom);
+    glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
 }
 
 void GLRenderer::drawInto(const RenderList& list, BitmapData& target) {
@@ -468,7 +635,14 @@ void GLRenderer::drawInto(const RenderList& list, BitmapData& target) {
         }
         RenderList l = list;
         l.width = w, l.height = h;
-        draw(l, w, h);
+        baseOpaque_ = !target.transparent();
+        try {
+            draw(l, w, h);
+        } catch (...) {
+            baseOpaque_ = true;
+            throw;
+        }
+        baseOpaque_ = true;
         glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
         uint32_t* out = target.mutablePixels();
         for (int y = 0; y < h; ++y)

@@ -9,10 +9,13 @@ namespace platform {
 
 class BitmapData;
 class RenderList;
+struct DrawBatch;
 
 /// Draws render lists with OpenGL 3.3 core: one shader, one streamed vertex buffer, textures
-/// uploaded from bitmap data when first drawn and again after they change. Needs a current
-/// context; GL failures are thrown as `core::ScriptError` texts that carry GL's message.
+/// uploaded from bitmap data when first drawn and again after they change. The blend modes that
+/// GL's blending cannot express (difference, overlay, hard light) are drawn by a second shader
+/// that reads what lies below from a copy of the target. Needs a current context; GL failures
+/// are thrown as `core::ScriptError` texts that carry GL's message.
 class GLRenderer {
 public:
     GLRenderer();
@@ -44,6 +47,7 @@ private:
         unsigned framebuffer = 0, texture = 0;
         int width = 0, height = 0;
         float listWidth = 1, listHeight = 1;
+        bool opaque = true;  ///< drawn as an opaque image (the window, an image without alpha)
     };
     unsigned textureFor(const std::shared_ptr<BitmapData>& b);
     void aim(const Surface& s);
@@ -51,10 +55,18 @@ private:
     void endTarget();
     void bindState();
     void purge();
+    void drawOverCopy(const RenderList& list, const DrawBatch& b, const Surface& into);
+    void drawRunOverCopy(const RenderList& list, uint32_t first, uint32_t count, const Surface& into,
+                         const int* scissor);
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     unsigned samplers_[4] = {0, 0, 0, 0};
     int sizeLoc_ = -1, flipLoc_ = -1;
+    /// The shader of the blend modes that read the target, its uniforms and the copy it reads.
+    unsigned copyProgram_ = 0, copyTexture_ = 0;
+    int copySizeLoc_ = -1, copyFlipLoc_ = -1, copyOriginLoc_ = -1, copyModeLoc_ = -1, copyOpaqueLoc_ = -1;
+    int copyWidth_ = 0, copyHeight_ = 0;
+    bool baseOpaque_ = true;  ///< whether the caller's framebuffer holds an opaque image
     unsigned targetFb_ = 0;
     std::vector<Surface> surfaces_;  ///< the caller's framebuffer, then the open sections
     bool reportedTarget_ = false;
