@@ -21,6 +21,7 @@ void resetRuntime() {
     Achievements::install(nullptr);
     AssetLibrary::reset();
     SharedObject::setFolder("");
+    SharedObject::setMaxFileSize(0);
     AtomicFile::setFaultHook({});
     DeviceInput::touchInputMode = "touchPoint";
     GLView::setSupported(false);

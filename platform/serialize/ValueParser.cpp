@@ -76,20 +76,27 @@ std::string ValueParser::readTextBody() {
     return out;
 }
 
-std::string ValueParser::readKey() {
-    char tag = next();
+const core::Value& ValueParser::readText(char tag) {
     if (tag == 'y') {
-        texts_.push_back(readTextBody());
+        texts_.emplace_back(readTextBody());
         return texts_.back();
     }
-    if (tag == 'R') {
-        long long idx = readInt(10);
-        if (idx < 0 || static_cast<unsigned long long>(idx) >= texts_.size())
-            fail("text reference out of range");
-        return texts_[size_t(idx)];
+    long long idx = readInt(10);
+    if (idx < 0 || static_cast<unsigned long long>(idx) >= texts_.size()) fail("text reference out of range");
+    return texts_[size_t(idx)];
+}
+
+std::string ValueParser::readKey() {
+    char tag = next();
+    if (tag != 'y' && tag != 'R') {
+        --pos_;
+        fail("text expected as key");
     }
-    --pos_;
-    fail("text expected as key");
+    const std::string& key = readText(tag).str();
+    keyBytes_ += key.size();
+    if (keyBytes_ > kKeyBytesPerInputByte * in_.size() + kKeyBytesAllowance)
+        fail("keys too long for the size of the input");
+    return key;
 }
 
 double ValueParser::readDouble() {
@@ -142,12 +149,8 @@ core::Value ValueParser::read() {
         case 'd':
             return readDouble();
         case 'y':
-            texts_.push_back(readTextBody());
-            return texts_.back();
-        case 'R': {
-            --pos_;
-            return readKey();
-        }
+        case 'R':
+            return readText(tag);  // shared with every other reference to the same text
         case 'a': {
             auto arr = core::Array::make();
             for (;;) {

@@ -26,6 +26,11 @@ public:
     /// Limits that keep hostile input from exhausting the stack or memory.
     static constexpr int kMaxDepth = 512;
     static constexpr size_t kMaxNullRun = size_t(1) << 20;  ///< nulls one "u" run (and one parse) may add
+    /// Map keys are copied into each map, also when they are references: all keys read together
+    /// may hold at most this many bytes per byte of input, plus `kKeyBytesAllowance`. Text values
+    /// are shared, so a reference to a long text costs no more than a short one.
+    static constexpr size_t kKeyBytesPerInputByte = 16;
+    static constexpr size_t kKeyBytesAllowance = size_t(1) << 20;
 
 private:
     [[noreturn]] void fail(const std::string& what) const;
@@ -33,6 +38,7 @@ private:
     char peek() const { return pos_ < in_.size() ? in_[pos_] : '\0'; }
     long long readInt(size_t maxDigits);
     std::string readTextBody();
+    const core::Value& readText(char tag);
     std::string readKey();
     double readDouble();
 
@@ -40,7 +46,8 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     size_t nulls_ = 0;
-    std::vector<std::string> texts_;
+    size_t keyBytes_ = 0;
+    std::vector<core::Value> texts_;  ///< every text read so far, in order: what references name
 };
 
 }  // namespace platform

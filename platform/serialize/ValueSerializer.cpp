@@ -18,20 +18,33 @@ constexpr int kMaxDepth = 256;
 
 }  // namespace
 
-void ValueSerializer::writeText(const std::string& s) {
-    auto& index = cache_;
-    auto it = index.find(s);
-    if (it != index.end()) {
-        out_ += 'R';
-        out_ += std::to_string(it->second);
-        return;
+void ValueSerializer::checkSize() const {
+    if (out_.size() > maxSize_)
+        throw core::ScriptError("Cannot serialize: the data would take more than " + std::to_string(maxSize_) +
+                                " bytes");
+}
+
+void ValueSerializer::writeText(const std::string& s, const core::Ref<core::Object>& shared) {
+    auto known = shared ? shared_.find(shared) : shared_.end();
+    size_t index = 0;
+    if (known != shared_.end()) {
+        index = known->second;
+    } else {
+        auto [it, added] = cache_.try_emplace(s, cache_.size());
+        if (shared) shared_.emplace(shared, it->second);
+        if (added) {
+            std::string enc = percentEncode(s);
+            out_ += 'y';
+            out_ += std::to_string(enc.size());
+            out_ += ':';
+            out_ += enc;
+            checkSize();
+            return;
+        }
+        index = it->second;
     }
-    index.emplace(s, index.size());
-    std::string enc = percentEncode(s);
-    out_ += 'y';
-    out_ += std::to_string(enc.size());
-    out_ += ':';
-    out_ += enc;
+    out_ += 'R';
+    out_ += std::to_string(index);
 }
 
 void ValueSerializer::writeNumber(double d) {
@@ -58,6 +71,7 @@ void ValueSerializer::writeNumber(double d) {
 
 void ValueSerializer::write(const core::Value& v) {
     if (depth_ > kMaxDepth) throw core::ScriptError("Cannot serialize: values nested too deeply (a cycle?)");
+    checkSize();  // shared children are written in full each time: the output can outgrow the data
     struct Depth {
         int& d;
         Depth(int& d) : d(d) { ++d; }
@@ -82,7 +96,7 @@ void ValueSerializer::write(const core::Value& v) {
             writeNumber(v.rawFloat());
             return;
         case core::Kind::String:
-            writeText(v.str());
+            writeText(v.str(), v.object());
             return;
         case core::Kind::Array: {
             const auto& items = v.array()->items;
@@ -140,15 +154,17 @@ void ValueSerializer::writeObject(const core::StrMap& fields) {
     out_ += 'g';
 }
 
-std::string ValueSerializer::serialize(const core::Value& v) {
-    ValueSerializer s;
+std::string ValueSerializer::serialize(const core::Value& v, size_t maxSize) {
+    ValueSerializer s(maxSize);
     s.write(v);
+    s.checkSize();
     return s.out_;
 }
 
-std::string ValueSerializer::serializeObject(const core::StrMap& fields) {
-    ValueSerializer s;
+std::string ValueSerializer::serializeObject(const core::StrMap& fields, size_t maxSize) {
+    ValueSerializer s(maxSize);
     s.writeObject(fields);
+    s.checkSize();
     return s.out_;
 }
 

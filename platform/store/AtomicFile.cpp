@@ -1,12 +1,16 @@
 #include "platform/store/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <mutex>
+#include <random>
 
 #include "core/ScriptError.h"
 
@@ -17,6 +21,15 @@ namespace {
 AtomicFile::FaultHook& faultHook() {
     static AtomicFile::FaultHook hook;
     return hook;
+}
+
+std::string randomHex() {
+    static std::mutex mutex;
+    static std::mt19937_64 gen{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(gen()));
+    return buf;
 }
 
 [[noreturn]] void failWith(const std::string& what, const std::string& path, int err) {
@@ -39,11 +52,15 @@ void AtomicFile::write(const std::string& path, std::string_view bytes) {
             throw core::ScriptError("Cannot create folder " + target.parent_path().string() + ": " +
                                     ec.message());
     }
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) failWith("Cannot create", tmp, errno);
+    // A fresh name that nothing can have prepared: the open fails rather than follow a link or
+    // reuse a file planted there.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        tmp = path + ".tmp-" + randomHex();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno != EEXIST || attempt == 16)) failWith("Cannot create", tmp, errno);
+    }
     auto abandon = [&](const std::string& what, int err) {
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -87,6 +104,27 @@ void AtomicFile::write(const std::string& path, std::string_view bytes) {
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
+    }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void AtomicFile::removeStale(const std::string& path, std::chrono::seconds age) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp";
+    const time_t before = ::time(nullptr) - time_t(age.count());
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // "<name>.tmp" and then only what the temporary names hold (hex digits and dashes).
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789abcdef-", prefix.size()) != std::string::npos) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && st.st_mtime < before) ::unlink(it->path().c_str());
     }
 }
 

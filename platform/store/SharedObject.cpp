@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,8 +18,13 @@ namespace platform {
 
 namespace {
 
-// Save files beyond this size are not ours: refuse rather than read them into memory.
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+// A temporary file this old is no longer being written: a crash left it behind.
+constexpr std::chrono::seconds kStaleTempAge{600};
+
+size_t& maxFileSizeSetting() {
+    static size_t bytes = SharedObject::kDefaultMaxFileSize;
+    return bytes;
+}
 
 std::string& folderOverride() {
     static std::string f;
@@ -49,6 +55,14 @@ bool SharedObject::isValidName(const std::string& name) {
     return true;
 }
 
+size_t SharedObject::maxFileSize() {
+    return maxFileSizeSetting();
+}
+
+void SharedObject::setMaxFileSize(size_t bytes) {
+    maxFileSizeSetting() = bytes ? bytes : kDefaultMaxFileSize;
+}
+
 std::string SharedObject::folder() {
     return folderOverride().empty() ? defaultFolder() : folderOverride();
 }
@@ -63,6 +77,7 @@ SharedObject::SharedObject(std::string name, std::string path)
 core::Ref<SharedObject> SharedObject::getLocal(const std::string& name) {
     if (!isValidName(name)) throw core::ScriptError("Invalid shared object name: \"" + name + "\"");
     auto so = std::make_shared<SharedObject>(name, folder() + "/" + name + ".sol");
+    AtomicFile::removeStale(so->path_, kStaleTempAge);
 
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -77,7 +92,7 @@ core::Ref<SharedObject> SharedObject::getLocal(const std::string& name) {
         std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(so->path_, ec) : 0;
         if (!fs::is_regular_file(st)) {
             so->error_ = "not a regular file";
-        } else if (ec || size > kMaxFileSize) {
+        } else if (ec || size > maxFileSize()) {
             so->error_ = ec ? ec.message() : "file too large";
         } else {
             std::ifstream in(so->path_, std::ios::binary);
@@ -105,7 +120,13 @@ core::Ref<SharedObject> SharedObject::getLocal(const std::string& name) {
 }
 
 int SharedObject::flush() {
-    std::string text = ValueSerializer::serializeObject(*data_);
+    std::string text;
+    try {
+        // No larger than opening reads back; the old file stays as it is.
+        text = ValueSerializer::serializeObject(*data_, maxFileSize());
+    } catch (const core::ScriptError& e) {
+        throw core::ScriptError("Cannot save " + path_ + ": " + e.what());
+    }
     if (state_ == State::Unreadable) {
         namespace fs = std::filesystem;
         std::error_code ec;

@@ -21,10 +21,17 @@ public:
         Unreadable,  ///< a file exists but could not be read or parsed: the record starts empty
     };
 
-    /// Opens the store `name`. Throws core::ScriptError when the name is not a valid store name
+    /// Opens the store `name`, first removing temporary files that an interrupted save left. Throws core::ScriptError when the name is not a valid store name
     /// (empty, too long, a path separator, "." or "..", control characters). An unreadable file
     /// logs "Could not unserialize SharedObject: " + name.
     static core::Ref<SharedObject> getLocal(const std::string& name);
+
+    /// The largest file a store reads or writes: larger files open `Unreadable` ("file too
+    /// large"), and `flush` refuses to write a record whose text would be larger.
+    static constexpr size_t kDefaultMaxFileSize = size_t(64) << 20;
+    static size_t maxFileSize();
+    /// Replaces the limit (tests); 0 restores the default.
+    static void setMaxFileSize(size_t bytes);
 
     /// True when `name` can name a store (it can only ever address a file inside the folder).
     static bool isValidName(const std::string& name);
@@ -34,8 +41,8 @@ public:
     /// Replaces the folder (start-up, tests). An empty text restores the default.
     static void setFolder(const std::string& path);
 
-    /// Writes the record. Returns 0 once the file is written; failures throw core::ScriptError and
-    /// leave the previous file as it was. When the store was opened `Unreadable`, the unreadable
+    /// Writes the record. Returns 0 once the file is written; failures (also a record too large
+    /// for `maxFileSize`) throw core::ScriptError and leave the previous file as it was. When the store was opened `Unreadable`, the unreadable
     /// file is first moved aside (to "<name>.sol.unreadable", numbered when taken) so that it is
     /// never overwritten.
     int flush();

@@ -133,3 +133,43 @@ TEST(Serialize, ParserRejectsMalformedTruncatedAndOversizedInput) {
     EXPECT_EQ(ValueParser::parse("y4:%41b").str(), "Ab");
     EXPECT_EQ(ValueParser::parse("d1e5").rawFloat(), 1e5);
 }
+
+TEST(Serialize, ReferencesShareTheirTextAndKeysAreBoundedByTheInput) {
+    // A long text named by many references is held once, however many values refer to it.
+    const std::string big(100000, 'x');
+    std::string refs = "ay100000:" + big;
+    for (int i = 0; i < 1000; ++i) refs += "R0";
+    refs += "h";
+    Value v = ValueParser::parse(refs);
+    auto* a = v.array();
+    ASSERT_EQ(a->length(), 1001);
+    EXPECT_EQ(a->get(1000).str(), big);
+    EXPECT_EQ(a->get(1).object(), a->get(0).object());
+    EXPECT_EQ(a->get(1000).object(), a->get(0).object());
+    EXPECT_EQ(ValueSerializer::serialize(v), refs);  // written back as references again
+
+    // Keys are copied into each map; a long key named in many small maps runs out of its budget.
+    auto keyedMaps = [](int maps) {
+        std::string s = "ay65536:" + std::string(65536, 'k');
+        for (int i = 0; i < maps; ++i) s += "bR0zh";
+        return s + "h";
+    };
+    EXPECT_EQ(ValueParser::parse(keyedMaps(5)).array()->length(), 6);
+    EXPECT_THROW(ValueParser::parse(keyedMaps(100)), core::ScriptError);
+}
+
+TEST(Serialize, OutputBeyondTheLimitIsRefused) {
+    // Arrays that share their children are written in full at each level: 2^20 leaves here.
+    Value node = core::Array::make({1});
+    for (int depth = 0; depth < 20; ++depth) node = core::Array::make({node, node});
+    try {
+        ValueSerializer::serialize(node, 4096);
+        FAIL() << "no error";
+    } catch (const core::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "Cannot serialize: the data would take more than 4096 bytes");
+    }
+    // The limit is the largest output allowed.
+    const Value small = core::Array::make({"abc", 2});
+    EXPECT_EQ(ValueSerializer::serialize(small, 10), "ay3:abci2h");
+    EXPECT_THROW(ValueSerializer::serialize(small, 9), core::ScriptError);
+}

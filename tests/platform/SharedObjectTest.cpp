@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/Array.h"
 #include "core/Log.h"
@@ -26,6 +30,7 @@ protected:
     void SetUp() override { SharedObject::setFolder(dir.path + "/saves"); }
     void TearDown() override {
         SharedObject::setFolder("");
+        SharedObject::setMaxFileSize(0);
         AtomicFile::setFaultHook(nullptr);
     }
     std::string file(const std::string& name) { return dir.path + "/saves/" + name; }
@@ -113,4 +118,78 @@ TEST_F(SharedObjectTest, NamesCannotLeaveTheSaveFolder) {
     auto so = SharedObject::getLocal("..a");
     so->flush();
     EXPECT_TRUE(fs::exists(file("..a.sol")));
+}
+
+TEST_F(SharedObjectTest, ARecordTooLargeToReadBackIsNotWritten) {
+    auto so = SharedObject::getLocal("mySave");
+    so->data()->set("Level", 4);
+    so->flush();
+    const std::string before = readFile(file("mySave.sol"));
+
+    SharedObject::setMaxFileSize(4096);
+    core::Value node = core::Array::make({1});
+    for (int depth = 0; depth < 20; ++depth) node = core::Array::make({node, node});
+    so->data()->set("Tree", node);
+    try {
+        so->flush();
+        FAIL() << "no error";
+    } catch (const core::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot save " + file("mySave.sol") + ": Cannot serialize: the data would take more than 4096 bytes");
+    }
+    EXPECT_EQ(readFile(file("mySave.sol")), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path + "/saves"), fs::directory_iterator()), 1);
+
+    // Reading has the same limit.
+    writeFile(file("big.sol"), "oy1:ay4097:" + std::string(4097, 'x') + "g");
+    core::LogCapture log;
+    auto big = SharedObject::getLocal("big");
+    EXPECT_EQ(big->state(), SharedObject::State::Unreadable);
+    EXPECT_EQ(big->error(), "file too large");
+    SharedObject::setMaxFileSize(0);
+}
+
+TEST_F(SharedObjectTest, TemporaryFilesAreFreshPrivateAndClearedWhenLeftBehind) {
+    auto so = SharedObject::getLocal("mySave");
+    so->data()->set("Level", 4);
+    std::vector<std::string> temps;
+    AtomicFile::setFaultHook([&](size_t) {
+        for (const auto& e : fs::directory_iterator(dir.path + "/saves")) {
+            struct stat st {};
+            ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            if (e.path().filename() != "mySave.sol") temps.push_back(e.path().filename());
+        }
+    });
+    so->flush();
+    so->flush();
+    AtomicFile::setFaultHook(nullptr);
+    ASSERT_EQ(temps.size(), 4u);  // two calls of the hook per write
+    EXPECT_EQ(temps[0], temps[1]);
+    EXPECT_NE(temps[0], temps[2]) << "the name of the temporary file can be foreseen";
+    EXPECT_EQ(temps[0].rfind("mySave.sol.tmp-", 0), 0u);
+    EXPECT_EQ(temps[0].size(), std::string("mySave.sol.tmp-").size() + 16);
+
+    // What a crash left is removed when the store next opens; a file still being written (fresh)
+    // and other stores' files stay. A planted link is removed, never followed.
+    const std::string outside = dir / "outside";
+    writeFile(outside, "keep");
+    writeFile(file("mySave.sol.tmp-0123456789abcdef"), "half");
+    writeFile(file("mySave.sol.tmp4242-0"), "half, written by an older version");
+    fs::create_symlink(outside, file("mySave.sol.tmp-feed"));
+    writeFile(file("mySave.sol.tmp-f00d"), "in progress");
+    writeFile(file("other.sol.tmp-0a"), "another store's");
+    writeFile(file("mySave.sol.tmpx.sol"), "a store of its own");
+    const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const char* name : {"mySave.sol.tmp-0123456789abcdef", "mySave.sol.tmp4242-0", "mySave.sol.tmp-feed",
+                             "other.sol.tmp-0a", "mySave.sol.tmpx.sol"}) {
+        ASSERT_EQ(utimensat(AT_FDCWD, file(name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << name;
+    }
+    EXPECT_EQ(SharedObject::getLocal("mySave")->data()->get("Level"), core::Value(4));
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path + "/saves")) left.insert(e.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"mySave.sol", "mySave.sol.tmp-f00d", "other.sol.tmp-0a",
+                                           "mySave.sol.tmpx.sol"}));
+    EXPECT_EQ(readFile(outside), "keep");
 }
