@@ -129,6 +129,9 @@ std::string Script::imageToText(core::Ref<platform::BitmapData> img) {
 }
 
 namespace {
+/// The largest side of an image read from text: the same as for image files.
+constexpr int64_t kMaxImageSide = 16384;
+
 /// The part read as an integer the way layer IDs are; a missing or unreadable part is 0.
 int64_t sizePart(std::string_view part) {
     while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
@@ -147,12 +150,14 @@ core::Ref<platform::BitmapData> Script::imageFromText(const std::string& text) {
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
     }
     const int64_t w = sizePart(parts[0]), h = sizePart(parts[1]);
-    const std::string bytes = fromBase64(std::string(parts[2]));
-    // The size comes from outside: it must be one the pixel bytes actually fill, so neither the
-    // new image nor the read of its pixels can go past what the text holds.
-    if (w < 0 || h < 0 || w > INT32_MAX || h > INT32_MAX)
+    // The size comes from outside: each side must be one an image file may have (a missing or
+    // unreadable part reads as 0 and is refused too), and the pixel bytes must fill it, so
+    // neither the new image nor the read of its pixels can go past what the text holds.
+    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide)
         throw core::ScriptError("imageFromText: no image can have the size " + std::string(parts[0]) + " x " +
-                                std::string(parts[1]));
+                                std::string(parts[1]) + " (each side must be 1 to " +
+                                std::to_string(kMaxImageSide) + " pixels)");
+    const std::string bytes = fromBase64(std::string(parts[2]));
     if (w * h > int64_t(bytes.size() / 4))
         throw core::ScriptError("imageFromText: the text holds " + std::to_string(bytes.size()) +
                                 " pixel bytes, too few for " + std::to_string(w) + " x " + std::to_string(h));

@@ -73,14 +73,15 @@ TEST(ScriptText, ImageTextRoundTripsAndRefusesSizesItCannotFill) {
     }
     EXPECT_EQ(Script::imageFromText("2;1;" + Script::toBase64(std::string(8, '\1')) + ";more")->width(), 2)
         << "parts after the third are ignored";
-    const auto empty = Script::imageFromText("");
-    EXPECT_EQ(empty->width() * empty->height(), 0) << "missing parts count as 0";
     EXPECT_EQ(Script::imageToText(nullptr), "");
 
-    // Sizes the pixel bytes do not fill are refused before anything is allocated or read.
+    // Sizes the pixel bytes do not fill, and sides no image file may have (a missing or
+    // unreadable part reads as 0), are refused before anything is allocated or read.
     for (const char* bad : {"2;1;AAAA", "100000;100000;AAAAAAAAAAA=", "-1;1;", "1;-5;AAAAAA==",
-                            "99999999999;99999999999;", "1;1;A*AA"})
+                            "99999999999;99999999999;", "1;1;A*AA", "", "0;0;", "0;2147483647;",
+                            "2147483647;0;", "+1;1;AAAAAA==", "16385;1;", "1;x;AAAAAA=="})
         EXPECT_THROW(Script::imageFromText(bad), core::ScriptError) << bad;
+    EXPECT_EQ(Script::imageFromText("16384;1;" + Script::toBase64(std::string(4 * 16384, '\1')))->width(), 16384);
 }
 
 std::vector<double> numbers(const core::Ref<core::Array>& a) {
