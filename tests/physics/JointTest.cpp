@@ -714,18 +714,19 @@ TEST(P2GearJoint, RefusesMissingOrUnfitJoints) {
     struct Case {
         P2Joint* joint1;
         P2Joint* joint2;
-        const char* message;
+        std::string message;
     };
-    for (const Case& c : {Case{nullptr, revolute, "joint1 is missing"}, Case{revolute, nullptr, "joint2 is missing"},
-                          Case{revolute, distance, "joint2 of a gear joint is neither"}}) {
+    for (const Case& c : {Case{nullptr, revolute, "P2GearJoint: joint1 is missing"},
+                          Case{revolute, nullptr, "P2GearJoint: joint2 is missing"},
+                          Case{distance, revolute, "Invalid Cast"}, Case{revolute, distance, "Invalid Cast"}}) {
         P2GearJointDef gd;
         gd.joint1 = c.joint1;
         gd.joint2 = c.joint2;
         try {
             f.world->createJoint(gd);
             ADD_FAILURE() << "made a gear joint for " << c.message;
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(e.what(), c.message);
         }
     }
     EXPECT_EQ(f.world->getJointCount(), 2);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "physics/common/P2UserData.h"
 #include "physics/dynamics/P2TimeStep.h"
 #include "physics/dynamics/joints/P2JointMath.h"
 #include "physics/dynamics/joints/P2PrismaticJoint.h"
@@ -24,10 +25,9 @@ struct GearSide {
 
 void checkJoint(const P2Joint* joint, const char* name) {
     if (joint == nullptr) throw std::invalid_argument(std::string("P2GearJoint: ") + name + " is missing");
-    if (joint->m_type != P2Joint::e_revoluteJoint && joint->m_type != P2Joint::e_prismaticJoint) {
-        throw std::invalid_argument(std::string("Invalid Cast: ") + name +
-                                    " of a gear joint is neither a revolute nor a prismatic joint");
-    }
+    // A joint that is neither kind cannot be taken as a prismatic one.
+    if (joint->m_type != P2Joint::e_revoluteJoint && joint->m_type != P2Joint::e_prismaticJoint)
+        throw P2InvalidCast();
 }
 
 // Refuses a definition without two fitting joints before anything else reads it.

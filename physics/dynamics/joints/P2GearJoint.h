@@ -39,8 +39,8 @@ public:
     double m_mass = 0.0;
     double m_impulse = 0.0;
 
-    /// Throws std::invalid_argument when joint1 or joint2 is missing or is neither a revolute
-    /// nor a prismatic joint.
+    /// Throws std::invalid_argument when joint1 or joint2 is missing, P2InvalidCast ("Invalid
+    /// Cast") when one is neither a revolute nor a prismatic joint.
     explicit P2GearJoint(const P2GearJointDef& def);
 
     P2Vec2 getAnchorA() const override;

@@ -90,6 +90,7 @@ TEST_F(TileLayerFileTest, DepthLayersAndTheLayerList) {
     auto tiles = std::dynamic_pointer_cast<Layer>(s->layers->get(5));
     ASSERT_TRUE(tiles);
     EXPECT_DOUBLE_EQ(tiles->alpha, 0.5);
+    EXPECT_EQ(tiles->opacity, 0) << "the opacity is the display alpha; the field stays 0";
     EXPECT_EQ(tiles->tiles->blendName, "ADD");
     EXPECT_EQ(tiles->tiles->name, "Tiles");
     EXPECT_TRUE(tiles->tiles->noTiles) << "a block of length 8 holds no runs";
@@ -101,6 +102,8 @@ TEST_F(TileLayerFileTest, DepthLayersAndTheLayerList) {
     auto back = std::dynamic_pointer_cast<BackgroundLayer>(s->layers->get(7));
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->customScroll) << "\"True\" is not \"true\"";
+    EXPECT_DOUBLE_EQ(back->alpha, 1);
+    EXPECT_EQ(back->opacity, 0);
 
     xml.depth = 0;
     s = read(xml, &scn);

@@ -10,8 +10,8 @@ RegularLayer::RegularLayer(int ID, std::string layerName, int order, double scro
       layerName(std::move(layerName)),
       order(order),
       scrollFactorX(scrollFactorX),
-      scrollFactorY(scrollFactorY),
-      opacity(opacity) {
+      scrollFactorY(scrollFactorY) {
+    // The opacity lives in the display alpha; the field is declared for scripts and stays 0.
     alpha = opacity;
     name = this->layerName;
     (void)blendMode;  // the tile layers and backgrounds draw with it; the layer itself does not blend

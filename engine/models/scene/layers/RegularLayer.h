@@ -15,7 +15,8 @@ class RegularLayer : public platform::Sprite {
     std::string layerName;
     int order = 0;  ///< 0 is the front-most in the scene data; the engine rewrites it to the draw position
     double scrollFactorX = 1, scrollFactorY = 1;
-    double opacity = 1;
+    /// Declared for scripts and left at 0: the constructor's opacity is the display `alpha`.
+    double opacity = 0;
 
     /// Places the layer for the camera offset (drawn pixels, never positive); `elapsedTime` in ms.
     /// A plain layer stays where it is.
