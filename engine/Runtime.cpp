@@ -45,6 +45,7 @@ void resetRuntime() {
     BitmapFont::resetStatics();
     BlendModes::resetStatics();
     G::fontCache = core::Value();
+    G::onDrawString = nullptr;
     SoundChannel::resetStatics();
     ColorMatrix::resetWeights();
     Utils::resetStatics();

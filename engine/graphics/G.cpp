@@ -131,6 +131,7 @@ void G::moveTo(double px, double py) {
 
 void G::drawString(const std::string& text, double px, double py) {
     if (!font) font = defaultFont;
+    if (onDrawString) onDrawString(*this, text, px, py);
     double tx = x + scaleX * px, ty = y + scaleY * py;
     if (cameraApplies()) {
         tx += Engine::cameraX;

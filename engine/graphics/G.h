@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +54,9 @@ class G : public core::Object {
     core::Ref<Actor> actor;
     std::vector<double> drawData;
     static inline core::Value fontCache;
+    /// Told of every `drawString` call (its context, text and game-pixel arguments) before it
+    /// draws; null by default. Test harnesses record the game's texts through it.
+    static inline std::function<void(const G& g, const std::string& text, double px, double py)> onDrawString;
 
     /// Pen none, opacity 1, black fill and pen, the default font.
     virtual void resetGraphicsSettings();

@@ -18,6 +18,7 @@ bool SoundChannel::muted = false;
 void SoundChannel::resetStatics() {
     masterVolume = 1.0;
     muted = false;
+    onPlay = nullptr;
 }
 
 SoundChannel::SoundChannel(core::Value engine, int channelNum)
@@ -57,6 +58,7 @@ core::Ref<platform::AudioChannel> SoundChannel::start(const core::Ref<Sound>& cl
         }
         setVolume(volume);
         currentSound->addCompleteListener(handler(false));
+        if (onPlay) onPlay(*clip, channelNum, loop);
     }
     position = 0;
     if (clip) currentSource = clip->src;

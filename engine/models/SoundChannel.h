@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "core/Class.h"
@@ -38,7 +39,10 @@ class SoundChannel : public core::Object {
     static double masterVolume;
     /// While set, every playing sound is silent; volumes and fades go on unheard.
     static bool muted;
-    /// Full master volume, not muted.
+    /// Told of every sound a channel starts (play or loop, not a resume); null by default. Test
+    /// harnesses record the game's sounds through it.
+    static inline std::function<void(const Sound& sound, int channelNum, bool loop)> onPlay;
+    /// Full master volume, not muted, no play hook.
     static void resetStatics();
 
     virtual core::Ref<platform::AudioChannel> playSound(core::Ref<Sound> clip);

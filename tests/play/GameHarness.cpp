@@ -1,0 +1,325 @@
+#include "tests/play/GameHarness.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "app/ApplicationMain.h"
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/StrMap.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/G.h"
+#include "engine/graphics/transitions/Transition.h"
+#include "engine/input/Input.h"
+#include "engine/io/Data.h"
+#include "engine/models/Font.h"
+#include "engine/models/Scene.h"
+#include "engine/models/Sound.h"
+#include "engine/models/SoundChannel.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
+#include "game/Runtime.h"
+#include "platform/app/Application.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/display/InputEvent.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/store/SharedObject.h"
+
+using plindex::Engine;
+
+namespace play {
+
+namespace {
+
+/// FNV-1a over the bytes of what is fed to it.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void num(double d) {
+        const uint64_t bits = std::bit_cast<uint64_t>(d == 0 ? 0.0 : d);  // -0 and 0 alike
+        bytes(&bits, sizeof bits);
+    }
+    void text(const std::string& s) {
+        num(double(s.size()));
+        bytes(s.data(), s.size());
+    }
+};
+
+}  // namespace
+
+GameHarness::GameHarness(uint64_t seed) : random_(seed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vostrik-play-XXXXXX").string();
+    if (mkdtemp(pattern.data())) saveFolder_ = pattern;
+}
+
+GameHarness::~GameHarness() {
+    stop();
+    std::error_code ec;
+    if (!saveFolder_.empty()) std::filesystem::remove_all(saveFolder_, ec);
+}
+
+void GameHarness::start() {
+    ASSERT_FALSE(started_) << "the harness runs the program once";
+    ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml"))
+        << "content not compiled (target vostrik_content)";
+    ASSERT_FALSE(saveFolder_.empty()) << "no temporary save folder";
+    started_ = true;
+    platform::SharedObject::setFolder(saveFolder_);
+
+    Engine::random = [this] { return double(random_() >> 11) * 0x1.0p-53; };
+    plindex::SoundChannel::onPlay = [this](const plindex::Sound& s, int channel, bool loop) {
+        sounds_.push_back({s.ID, s.name, channel, loop, steps_});
+    };
+    plindex::G::onDrawString = [this](const plindex::G& g, const std::string& text, double x, double y) {
+        strings_.push_back(
+            {text, x, y, g.font ? g.font->ID : -1, g.font ? g.font->name : std::string(), steps_});
+    };
+
+    audio_ = std::make_shared<platform::NullAudioDevice>();
+    ApplicationMain::makeAudioDevice = [audio = audio_] { return audio; };
+    auto* headless = new platform::HeadlessBackend();
+    backend_ = headless;
+    ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
+    ApplicationMain::contentFolder = std::filesystem::current_path().string();
+    ApplicationMain::start();
+    ASSERT_TRUE(Engine::engine) << "start-up made no engine";
+
+    // The loop steps while more than one step's time is owed: a first frame of one step's length
+    // leaves exactly one step owed, and from then on each frame of that length runs one step.
+    backend_->advance(Engine::STEP_SIZE);
+    audio_->advance(Engine::STEP_SIZE);
+    ApplicationMain::app().frame();
+}
+
+void GameHarness::stop() {
+    if (!started_) return;
+    started_ = false;
+    // A fresh program's statics, as the test entry sets them, keeping the log where it goes now.
+    core::LogSink sink = core::setLogSink({});
+    ApplicationMain::reset();
+    scripts::resetRuntime();
+    core::setLogSink(std::move(sink));
+    backend_ = nullptr;
+    audio_.reset();
+}
+
+// ---- time ----
+
+void GameHarness::step(int n) {
+    if (!started_) {
+        ADD_FAILURE() << "step before start";
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        ++steps_;
+        backend_->advance(Engine::STEP_SIZE);
+        audio_->advance(Engine::STEP_SIZE);
+        ApplicationMain::app().frame();
+    }
+}
+
+bool GameHarness::stepUntil(const std::function<bool()>& done, int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+        if (done()) return true;
+        step();
+    }
+    return done();
+}
+
+bool GameHarness::waitForScene(int sceneID, int maxSteps) {
+    return stepUntil([this, sceneID] { return inScene(sceneID); }, maxSteps);
+}
+
+void GameHarness::addStepListener(std::function<void()> probe) {
+    if (!Engine::engine || !Engine::engine->whenUpdatedListeners) {
+        ADD_FAILURE() << "no scene runs";
+        return;
+    }
+    Engine::engine->whenUpdatedListeners->push(
+        core::Value(core::Closure::make([probe = std::move(probe)](std::span<const core::Value>) {
+            probe();
+            return core::Value();
+        })));
+}
+
+// ---- input ----
+
+void GameHarness::inject(int kind, int code, int device) {
+    if (!backend_) {
+        ADD_FAILURE() << "input before start";
+        return;
+    }
+    platform::InputEvent e;
+    e.kind = platform::InputEvent::Kind(kind);
+    e.code = code;
+    e.device = device;
+    backend_->inject(e);
+}
+
+void GameHarness::press(int keyCode) {
+    inject(int(platform::InputEvent::Kind::KeyDown), keyCode, 0);
+}
+
+void GameHarness::release(int keyCode) {
+    inject(int(platform::InputEvent::Kind::KeyUp), keyCode, 0);
+}
+
+void GameHarness::hold(int keyCode, int steps) {
+    press(keyCode);
+    step(steps);
+    release(keyCode);
+}
+
+int GameHarness::keyOf(const std::string& control) {
+    const core::Ref<core::StrMap> controls = plindex::Input::getControlMap();
+    core::Array* keys = controls ? controls->get(control).array() : nullptr;
+    if (!keys || keys->length() == 0) {
+        ADD_FAILURE() << "no key is bound to the control \"" << control << "\"";
+        return -1;
+    }
+    return keys->get(0).toInt();
+}
+
+void GameHarness::buttonDown(int button, int device) {
+    inject(int(platform::InputEvent::Kind::ButtonDown), button, device);
+}
+
+void GameHarness::buttonUp(int button, int device) {
+    inject(int(platform::InputEvent::Kind::ButtonUp), button, device);
+}
+
+// ---- reads ----
+
+Engine& GameHarness::engine() const {
+    return *Engine::engine;
+}
+
+int GameHarness::sceneID() const {
+    return Engine::engine && Engine::engine->scene ? Engine::engine->scene->ID : -1;
+}
+
+std::string GameHarness::sceneName() const {
+    return Engine::engine && Engine::engine->scene ? Engine::engine->scene->name : std::string();
+}
+
+bool GameHarness::inScene(int id) const {
+    if (sceneID() != id) return false;
+    Engine& e = *Engine::engine;
+    return !e.leave && !e.isTransitioning();
+}
+
+std::vector<std::shared_ptr<plindex::Actor>> GameHarness::actorsOfType(int typeID) const {
+    std::vector<std::shared_ptr<plindex::Actor>> out;
+    auto data = plindex::Data::get();
+    auto type = data ? data->resource<plindex::ActorType>(typeID) : nullptr;
+    if (!type || !Engine::engine) return out;
+    const core::Ref<core::Array> list = Engine::engine->getActorsOfType(type);
+    for (const core::Value& v : list->items)
+        if (auto a = v.as<plindex::Actor>(); a && a->isAlive()) out.push_back(a);
+    return out;
+}
+
+std::shared_ptr<plindex::Actor> GameHarness::actorOfType(int typeID) const {
+    auto all = actorsOfType(typeID);
+    return all.empty() ? nullptr : all.front();
+}
+
+core::Value GameHarness::attribute(const std::string& name) const {
+    return Engine::engine ? Engine::engine->getGameAttribute(name) : core::Value();
+}
+
+void GameHarness::setAttribute(const std::string& name, const core::Value& value) {
+    if (Engine::engine) Engine::engine->setGameAttribute(name, value);
+}
+
+std::shared_ptr<core::StrMap> GameHarness::saveSlot() const {
+    auto slot = platform::SharedObject::getLocal("mySave");
+    if (slot->state() == platform::SharedObject::State::Unreadable)
+        ADD_FAILURE() << "the save slot cannot be read: " << slot->error();
+    return slot->state() == platform::SharedObject::State::Loaded ? slot->data() : nullptr;
+}
+
+std::shared_ptr<plindex::Script> GameHarness::attachSceneBehavior(const std::string& name,
+                                                                  const std::string& className) {
+    if (!Engine::engine || !Engine::engine->behaviors) return nullptr;
+    const core::Value engine(Engine::engine);
+    auto b = std::make_shared<plindex::Behavior>(engine, engine, -1, name, className, true, false,
+                                                 core::StrMap::make(), "scene", false);
+    Engine::engine->behaviors->add(b);
+    b->initScript();
+    return b->script;
+}
+
+// ---- recorders ----
+
+std::vector<DrawnString> GameHarness::lastFrameStrings() const {
+    std::vector<DrawnString> out;
+    if (strings_.empty()) return out;
+    const long last = strings_.back().step;
+    for (const DrawnString& s : strings_)
+        if (s.step == last) out.push_back(s);
+    return out;
+}
+
+void GameHarness::clearRecorders() {
+    sounds_.clear();
+    strings_.clear();
+}
+
+uint64_t GameHarness::stateHash() const {
+    Hash h;
+    h.num(double(steps_));
+    h.num(sceneID());
+    h.num(Engine::cameraX);
+    h.num(Engine::cameraY);
+    if (Engine::engine) {
+        Engine& e = *Engine::engine;
+        std::vector<std::pair<int, std::shared_ptr<plindex::Actor>>> actors;
+        if (e.actorTables.allActors)
+            e.actorTables.allActors->forEach([&](int32_t id, const core::Ref<plindex::Actor>& a) {
+                if (a && a->isAlive()) actors.emplace_back(id, a);
+            });
+        std::stable_sort(actors.begin(), actors.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [id, a] : actors) {
+            h.num(id);
+            h.num(a->typeID);
+            h.num(a->getX(false));
+            h.num(a->getY(false));
+            h.num(a->getXVelocity());
+            h.num(a->getYVelocity());
+            h.num(a->getAngle());
+            h.text(a->getAnimation());
+        }
+        if (e.gameAttributes)
+            e.gameAttributes->map.forEach([&](const std::string& key, const core::Value& v) {
+                h.text(key);
+                h.text(v.toText());
+            });
+    }
+    for (const PlayedSound& s : sounds_) {
+        h.num(s.soundID);
+        h.num(s.channel);
+        h.num(double(s.step));
+    }
+    for (const DrawnString& s : strings_) {
+        h.text(s.text);
+        h.num(s.x);
+        h.num(s.y);
+    }
+    return h.h;
+}
+
+}  // namespace play

@@ -1,0 +1,142 @@
+#pragma once
+// The game as it is played, headless: the program's own start-up on the compiled content, keys
+// and gamepad buttons fed step by step, and what the game shows and plays read back.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "core/Value.h"
+
+namespace core {
+class StrMap;
+}
+namespace platform {
+class HeadlessBackend;
+class NullAudioDevice;
+}  // namespace platform
+namespace plindex {
+class Actor;
+class Engine;
+class Script;
+}  // namespace plindex
+
+namespace play {
+
+/// A sound one of the engine's channels started.
+struct PlayedSound {
+    int soundID;
+    std::string name;
+    int channel;
+    bool loop;
+    long step;  ///< harness step during which it started (0: during start-up)
+};
+
+/// A text drawn through the drawing context.
+struct DrawnString {
+    std::string text;
+    double x, y;  ///< the call's arguments, game pixels from the drawing origin
+    int fontID;   ///< the font resource drawn with; -1 for none
+    std::string font;
+    long step;  ///< harness step whose frame drew it
+};
+
+/// Runs the program in this process on a headless window, a silent sound device, a save folder
+/// of its own and a seeded random source. One harness step is one frame of 10 ms on the manual
+/// clock, which runs exactly one game step. Input is queued into the window as the player's
+/// would be and reaches the game at the start of the next step. The destructor closes the program,
+/// puts every static back to a fresh program's (the log sink excepted) and deletes the save
+/// folder, so a test may run the game twice.
+class GameHarness {
+public:
+    /// `seed` feeds the engine's random source (screen shake, transitions, script random numbers).
+    explicit GameHarness(uint64_t seed = 1);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    /// Runs the program's start-up; the engine is then at its first scene. Fails the test without
+    /// the compiled content.
+    void start();
+
+    // ---- time ----
+    /// Runs n steps (frames of one game step each).
+    void step(int n = 1);
+    /// Steps until `done` holds, at most `maxSteps` steps; whether it came to hold.
+    bool stepUntil(const std::function<bool()>& done, int maxSteps);
+    /// Steps until the scene is the running one and no transition is left; whether it came to.
+    bool waitForScene(int sceneID, int maxSteps = 1000);
+    /// Steps run since start.
+    long steps() const { return steps_; }
+    /// Runs `probe` in every game step of the running scene (a when-updated listener: it goes
+    /// with the scene), where it sees what the scene's scripts see.
+    void addStepListener(std::function<void()> probe);
+
+    // ---- keys and buttons (seen by the game from the next step on) ----
+    void press(int keyCode);
+    void release(int keyCode);
+    /// Presses, runs `steps` steps and releases.
+    void hold(int keyCode, int steps);
+    /// The first key bound to a named control; fails the test and gives -1 when none is.
+    static int keyOf(const std::string& control);
+    void pressControl(const std::string& control) { press(keyOf(control)); }
+    void releaseControl(const std::string& control) { release(keyOf(control)); }
+    void holdControl(const std::string& control, int steps) { hold(keyOf(control), steps); }
+    void buttonDown(int button, int device = 0);
+    void buttonUp(int button, int device = 0);
+
+    // ---- what the game is in ----
+    plindex::Engine& engine() const;
+    platform::HeadlessBackend& backend() const { return *backend_; }
+    platform::NullAudioDevice& audio() const { return *audio_; }
+    /// The running scene's ID and name (-1 and empty before any).
+    int sceneID() const;
+    std::string sceneName() const;
+    /// The scene is the running one and no transition is left.
+    bool inScene(int sceneID) const;
+    /// The live actors of a type (neither dead, dying nor recycled), in the type's order.
+    std::vector<std::shared_ptr<plindex::Actor>> actorsOfType(int typeID) const;
+    /// The first live actor of a type, or null.
+    std::shared_ptr<plindex::Actor> actorOfType(int typeID) const;
+    core::Value attribute(const std::string& name) const;
+    void setAttribute(const std::string& name, const core::Value& value);
+    /// The save slot "mySave" as it is on disk now (null when there is no file).
+    std::shared_ptr<core::StrMap> saveSlot() const;
+    const std::string& saveFolder() const { return saveFolder_; }
+    /// Attaches a scene behaviour of a registered script class under `name` to the running scene
+    /// and starts it (for scripts the content does not attach yet); null when none was made.
+    std::shared_ptr<plindex::Script> attachSceneBehavior(const std::string& name,
+                                                         const std::string& className);
+
+    // ---- recorders ----
+    const std::vector<PlayedSound>& sounds() const { return sounds_; }
+    /// Every drawn text since the last clear, in drawing order.
+    const std::vector<DrawnString>& strings() const { return strings_; }
+    /// The texts of the last frame that drew any.
+    std::vector<DrawnString> lastFrameStrings() const;
+    void clearRecorders();
+    core::LogCapture& log() { return log_; }
+
+    /// A hash of the game's state: step count, scene, camera, every live actor (type, position,
+    /// velocity, angle, animation), the game attributes and the recorders.
+    uint64_t stateHash() const;
+
+private:
+    void stop();
+    void inject(int kind, int code, int device);
+
+    core::LogCapture log_;
+    std::mt19937_64 random_;
+    std::string saveFolder_;
+    platform::HeadlessBackend* backend_ = nullptr;  // owned by the application
+    std::shared_ptr<platform::NullAudioDevice> audio_;
+    std::vector<PlayedSound> sounds_;
+    std::vector<DrawnString> strings_;
+    long steps_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace play

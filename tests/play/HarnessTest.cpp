@@ -1,0 +1,180 @@
+// The game harness on the compiled content: start-up, keys and buttons step by step, attributes
+// and the save slot, the sound and text recorders, and runs that repeat exactly.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Array.h"
+#include "core/Closure.h"
+#include "core/StrMap.h"
+#include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/G.h"
+#include "engine/input/Input.h"
+#include "engine/io/Data.h"
+#include "engine/models/Font.h"
+#include "engine/models/Scene.h"
+#include "engine/models/Sound.h"
+#include "engine/models/SoundChannel.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
+#include "platform/audio/AudioClip.h"
+#include "tests/play/GameHarness.h"
+
+using play::GameHarness;
+using plindex::Input;
+using plindex::Script;
+
+namespace {
+
+/// Steps until the running scene has stayed the same, with no transition, for a few steps (the
+/// game may move on from its first scene by itself).
+void settle(GameHarness& h) {
+    int id = -1, still = 0;
+    ASSERT_TRUE(h.stepUntil(
+        [&] {
+            still = h.inScene(id) ? still + 1 : 0;
+            id = h.sceneID();
+            return still >= 3;
+        },
+        2000))
+        << "the game never settled; in scene " << h.sceneID();
+}
+
+/// The first resource of a class that `usable` accepts, or null.
+template <class T, class F>
+core::Ref<T> firstResource(F usable) {
+    const core::Ref<core::Array> all = plindex::Data::get()->getResourcesOfType(&T::staticClass());
+    for (const core::Value& v : all->items)
+        if (auto r = v.as<T>(); r && usable(*r)) return r;
+    return nullptr;
+}
+
+constexpr int kF7 = 118;  // a key the game binds to nothing
+
+}  // namespace
+
+TEST(Harness, StartUpReachesTheFirstSceneAndStepsOneGameStepAtATime) {
+    GameHarness h;
+    h.start();
+    EXPECT_EQ(h.sceneID(), 7);
+    EXPECT_EQ(h.sceneName(), "Loading Scene");
+
+    settle(h);
+    int gameSteps = 0;
+    h.addStepListener([&] { ++gameSteps; });
+    h.step(25);
+    EXPECT_EQ(gameSteps, 25);
+}
+
+// A key goes down in one step's input and stays held until it is let go; a gamepad button mapped
+// to a control presses the control's key the same way.
+TEST(Harness, KeysAndButtonsArePressedForOneStepAndHeldUntilReleased) {
+    GameHarness h;
+    h.start();
+    settle(h);
+    Input::enableJoystick();
+    Input::define("Harness Fire", core::Array::make({core::Value(kF7)}));
+    Input::mapJoystickButton("1, 3", "Harness Fire");
+
+    std::string seen;  // per step: P pressed, D down, R released, . none
+    h.addStepListener([&] {
+        seen += Input::pressed(kF7) ? 'P' : Input::released(kF7) ? 'R' : Input::check(kF7) ? 'D' : '.';
+    });
+    h.step();
+    h.press(kF7);
+    h.step(3);
+    h.release(kF7);
+    h.step(2);
+    h.holdControl("Harness Fire", 2);
+    h.step();
+    h.buttonDown(3, 1);
+    h.step(2);
+    h.buttonUp(3, 1);
+    h.step();
+    EXPECT_EQ(seen, ".PDDR.PDRPDR");
+    EXPECT_EQ(GameHarness::keyOf("Harness Fire"), kF7);
+}
+
+TEST(Harness, ReadsAndWritesGameAttributesAndTheSaveSlot) {
+    GameHarness h;
+    h.start();
+    settle(h);
+    EXPECT_FALSE(h.saveSlot()) << "a fresh save folder holds no save";
+
+    h.setAttribute("Harness Probe", core::Value(42));
+    EXPECT_EQ(h.attribute("Harness Probe"), core::Value(42));
+    EXPECT_EQ(Script::getGameAttribute("Harness Probe"), core::Value(42)) << "the game's own reads see it";
+    Script::saveGame("mySave");
+
+    ASSERT_TRUE(h.saveSlot());
+    EXPECT_EQ(h.saveSlot()->get("Harness Probe"), core::Value(42));
+    EXPECT_TRUE(std::filesystem::exists(h.saveFolder() + "/mySave.sol"));
+}
+
+TEST(Harness, RecordsSoundsPlayedAndStringsDrawn) {
+    GameHarness h;
+    h.start();
+    settle(h);
+    h.clearRecorders();
+
+    auto sound = firstResource<plindex::Sound>([](plindex::Sound& s) { return s.src && !s.streaming; });
+    ASSERT_TRUE(sound) << "the content has a sound effect";
+    Script::playSound(sound);
+    ASSERT_EQ(h.sounds().size(), 1u);
+    const play::PlayedSound played = h.sounds()[0];
+    EXPECT_EQ(played.soundID, sound->ID);
+    EXPECT_EQ(played.name, sound->name);
+    EXPECT_FALSE(played.loop);
+    auto channel = h.engine().channels->get(played.channel).as<plindex::SoundChannel>();
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(channel->currentClip, sound) << "the recorded channel is the one playing it";
+
+    h.engine().whenDrawingListeners->push(
+        core::Value(core::Closure::make([](std::span<const core::Value> args) {
+            args[0].as<plindex::G>()->drawString("HARNESS", 12, 34);
+            return core::Value();
+        })));
+    h.step(2);
+    const std::vector<play::DrawnString> last = h.lastFrameStrings();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].text, "HARNESS");
+    EXPECT_EQ(last[0].x, 12);
+    EXPECT_EQ(last[0].y, 34);
+    EXPECT_EQ(last[0].step, h.steps());
+    ASSERT_TRUE(h.engine().g->font);
+    EXPECT_EQ(last[0].fontID, h.engine().g->font->ID);
+    EXPECT_EQ(h.strings().size(), 2u) << "one per frame";
+}
+
+// Two runs with one seed and one script of inputs end in the same state step for step; another
+// seed changes what the random source decides.
+TEST(Harness, SameSeedAndInputsGiveTheSameStates) {
+    auto run = [](uint64_t seed) {
+        std::vector<uint64_t> hashes;
+        GameHarness h(seed);
+        h.start();
+        auto type =
+            firstResource<plindex::ActorType>([](plindex::ActorType& t) { return t.physicsMode == 0; });
+        if (!type) ADD_FAILURE() << "the content has an actor type with a body";
+        for (int i = 0; i < 240; ++i) {
+            if (i % 40 == 0 && type && h.engine().scene)
+                Script::createRecycledActor(type, Script::randomInt(0, 400), Script::randomInt(0, 200),
+                                            Script::FRONT);
+            if (i == 60) Script::startShakingScreen(0.05, 0.5);
+            if (i % 30 == 0) h.press(kF7);
+            if (i % 30 == 10) h.release(kF7);
+            h.step();
+            if (i % 60 == 59) hashes.push_back(h.stateHash());
+        }
+        if (type) {
+            EXPECT_FALSE(h.actorsOfType(type->ID).empty()) << "the run's actors are part of its state";
+        }
+        return hashes;
+    };
+    const std::vector<uint64_t> first = run(7), again = run(7), other = run(8);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first.back(), other.back());
+}
