@@ -27,6 +27,7 @@ void resetRuntime() {
     GLView::setSupported(false);
     Collector::reset();
     Browser::opener = "xdg-open";
+    UrlLoader::limits = {};
     core::resetRuntime();
 }
 

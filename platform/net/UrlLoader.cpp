@@ -4,10 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <condition_variable>
+#include <chrono>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@ namespace platform {
 
 struct UrlLoader::Job {
     UrlRequest request;
+    UrlLimits limits;  ///< as they were when the request started
     std::atomic<bool> done{false};
     int status = 0;
     std::string body;
@@ -31,100 +34,175 @@ struct UrlLoader::Job {
 
 namespace {
 
-/// One thread performs the requests in order; the frame thread only queues and collects.
+bool startsWithNoCase(const std::string& s, std::string_view prefix);
+
+/// One thread drives every request at once through a curl multi handle, so a slow or silent
+/// server holds up only its own requests; the frame thread only queues and collects.
 class Worker {
 public:
+    // The library's own clean-up at exit is registered while this is made, so it runs after
+    // this is destroyed: the thread ends (and frees its per-thread TLS state) before it.
+    Worker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
     ~Worker() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
+            if (multi_) curl_multi_wakeup(multi_);
         }
-        ready_.notify_all();
         if (thread_.joinable()) thread_.join();
+        if (multi_) curl_multi_cleanup(multi_);
     }
 
     void push(std::shared_ptr<UrlLoader::Job> job) {
         std::lock_guard lock(mutex_);
         if (!thread_.joinable()) {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
+            multi_ = curl_multi_init();
+            curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, 32L);
             thread_ = std::thread([this] { run(); });
         }
         queue_.push_back(std::move(job));
-        ready_.notify_one();
+        curl_multi_wakeup(multi_);
     }
 
     /// Loaders waiting for delivery (frame thread only).
     std::vector<core::Ref<UrlLoader>> pending;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    /// A request in progress (worker thread only).
+    struct Transfer {
+        std::shared_ptr<UrlLoader::Job> job;
+        std::string postBody;
+        bool tooLarge = false;
+        curl_off_t moved = 0;        ///< bytes received and sent so far
+        curl_off_t movedAtMark = 0;  ///< ... when the current low-speed window began
+        Clock::time_point mark;
+    };
+
     void run() {
+        std::map<CURL*, Transfer> active;
         for (;;) {
-            std::shared_ptr<UrlLoader::Job> job;
+            std::deque<std::shared_ptr<UrlLoader::Job>> fresh;
             {
-                std::unique_lock lock(mutex_);
-                ready_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-                if (stop_) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
+                std::lock_guard lock(mutex_);
+                if (stop_) break;
+                fresh.swap(queue_);
             }
-            perform(*job);
-            job->done.store(true, std::memory_order_release);
+            for (auto& job : fresh) start(active, std::move(job));
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                auto it = active.find(msg->easy_handle);
+                if (it == active.end()) continue;
+                finish(it->first, it->second, msg->data.result);
+                active.erase(it);
+            }
+            // Low-speed limit: a transfer that moves fewer bytes than the limit in its window ends.
+            const auto now = Clock::now();
+            for (auto it = active.begin(); it != active.end();) {
+                Transfer& t = it->second;
+                const UrlLimits& l = t.job->limits;
+                if (now - t.mark < l.lowSpeedTime) {
+                    ++it;
+                    continue;
+                }
+                if (t.moved - t.movedAtMark >= curl_off_t(l.lowSpeedBytes)) {
+                    t.mark = now;
+                    t.movedAtMark = t.moved;
+                    ++it;
+                    continue;
+                }
+                t.job->error = "the transfer stalled: fewer than " + std::to_string(l.lowSpeedBytes) + " bytes in " +
+                               std::to_string(l.lowSpeedTime.count()) + " ms";
+                finish(it->first, t, CURLE_OK);
+                it = active.erase(it);
+            }
+            curl_multi_poll(multi_, nullptr, 0, active.empty() ? 1000 : 20, nullptr);
+        }
+        for (auto& [curl, t] : active) {
+            curl_multi_remove_handle(multi_, curl);
+            curl_easy_cleanup(curl);
         }
     }
 
     static size_t collect(char* data, size_t size, size_t count, void* out) {
-        static_cast<std::string*>(out)->append(data, size * count);
-        return size * count;
+        auto* t = static_cast<Transfer*>(out);
+        const size_t n = size * count;
+        if (n > t->job->limits.maxBody - std::min(t->job->body.size(), t->job->limits.maxBody)) {
+            t->tooLarge = true;
+            return 0;  // ends the transfer with a write error
+        }
+        t->job->body.append(data, n);
+        return n;
     }
 
-    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        auto* w = static_cast<Worker*>(self);
-        std::lock_guard lock(w->mutex_);
-        return w->stop_ ? 1 : 0;  // non-zero aborts the transfer when the program ends
+    static int progress(void* out, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+        static_cast<Transfer*>(out)->moved = down + up;
+        return 0;
     }
 
-    void perform(UrlLoader::Job& job) {
+    void start(std::map<CURL*, Transfer>& active, std::shared_ptr<UrlLoader::Job> job) {
         CURL* curl = curl_easy_init();
         if (!curl) {
-            job.error = "no transfer handle";
+            job->error = "no transfer handle";
+            job->done.store(true, std::memory_order_release);
             return;
         }
-        const UrlRequest& r = job.request;
+        Transfer& t = active[curl];
+        t.job = std::move(job);
+        t.mark = Clock::now();
+        const UrlRequest& r = t.job->request;
+        const UrlLimits& l = t.job->limits;
         curl_easy_setopt(curl, CURLOPT_URL, r.url.c_str());
-        // Redirects, too, may only lead to http or https.
+        // Redirects, too, may only lead to http or https, and from https only to https.
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, startsWithNoCase(r.url, "https://") ? "https" : "http,https");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+        // An answer that announces more than the limit is refused before its body comes.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.maxBody));
+        if (!l.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, l.caFile.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Worker::collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job.body);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Worker::progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        std::string body;
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
         if (r.method == "POST") {
-            body = UrlLoader::encodeVariables(r.variables);
+            t.postBody = UrlLoader::encodeVariables(r.variables);
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(body.size()));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, t.postBody.c_str());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(t.postBody.size()));
         }
-        const CURLcode rc = curl_easy_perform(curl);
-        if (rc == CURLE_OK) {
+        curl_multi_add_handle(multi_, curl);
+    }
+
+    /// Ends a transfer: its outcome goes to the job, which is then marked done for delivery.
+    void finish(CURL* curl, Transfer& t, CURLcode rc) {
+        UrlLoader::Job& job = *t.job;
+        if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+            job.error = "the answer is larger than " + std::to_string(job.limits.maxBody) + " bytes";
+        } else if (job.error.empty() && rc != CURLE_OK) {
+            job.error = curl_easy_strerror(rc);
+        } else if (job.error.empty()) {
             long code = 0;
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
             job.status = int(code);
-        } else {
-            job.error = curl_easy_strerror(rc);
         }
+        if (!job.error.empty()) job.body.clear();
+        curl_multi_remove_handle(multi_, curl);
         curl_easy_cleanup(curl);
+        job.done.store(true, std::memory_order_release);
     }
 
     std::mutex mutex_;
-    std::condition_variable ready_;
     std::deque<std::shared_ptr<UrlLoader::Job>> queue_;
+    CURLM* multi_ = nullptr;
     std::thread thread_;
     bool stop_ = false;
 };
@@ -178,6 +256,7 @@ core::Ref<UrlLoader> UrlLoader::load(UrlRequest request) {
     auto loader = std::make_shared<UrlLoader>(std::move(request));
     loader->job_ = std::make_shared<Job>();
     loader->job_->request = loader->request;
+    loader->job_->limits = limits;
     worker().pending.push_back(loader);
     worker().push(loader->job_);
     return loader;

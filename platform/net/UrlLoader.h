@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,10 +16,23 @@ struct UrlRequest {
     std::string variables;
 };
 
+/// Bounds on a request, taken when it starts. A request that passes one ends as an "ioError".
+struct UrlLimits {
+    /// The largest answer body; a larger one (announced or sent) ends the request.
+    size_t maxBody = size_t(64) << 20;
+    /// A transfer that moves fewer than `lowSpeedBytes` in `lowSpeedTime` (waiting for the server
+    /// included) is stopped.
+    size_t lowSpeedBytes = 1024;
+    std::chrono::milliseconds lowSpeedTime{30000};
+    /// Certificates trusted instead of the system's (tests); empty for the system's.
+    std::string caFile;
+};
+
 /// Loads a URL off the frame thread. `load` makes one and starts the request; the answer is kept in
 /// `data` and announced on the frame thread, from `deliverCompleted` (which the frame loop
 /// calls), with a "complete" event for a 2xx answer or an "ioError" event otherwise. A pending
-/// loader stays alive until its answer is delivered, so a script may drop it.
+/// loader stays alive until its answer is delivered, so a script may drop it. Requests run side by
+/// side, so a slow server delays only its own; an https request is redirected only to https.
 class UrlLoader : public EventDispatcher {
     VOSTRIK_CLASS(UrlLoader)
     /// A loader that has not started (use `load`).
@@ -27,6 +42,9 @@ class UrlLoader : public EventDispatcher {
     /// is not http or https.
     static core::Ref<UrlLoader> load(UrlRequest request);
 
+    /// The limits of requests started from now on (the program's defaults until changed).
+    static inline UrlLimits limits;
+
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* IO_ERROR = "ioError";
 
@@ -35,7 +53,8 @@ class UrlLoader : public EventDispatcher {
     std::string data;
     /// The HTTP status once delivered; 0 when no answer came.
     int status = 0;
-    /// Transport failure text once delivered; empty on an answer.
+    /// Transport failure text once delivered (also a limit passed); empty on an answer. The body
+    /// is empty whenever there is one.
     std::string error;
 
     /// Does not cancel the request: its answer is still delivered.

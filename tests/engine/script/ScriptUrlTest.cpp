@@ -2,15 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "core/Closure.h"
@@ -19,6 +25,8 @@
 #include "engine/behavior/Script.h"
 #include "platform/display/Event.h"
 #include "platform/net/UrlLoader.h"
+
+extern char** environ;
 
 using plindex::Script;
 
@@ -87,6 +95,83 @@ private:
     std::vector<std::string> requests_;
 };
 
+/// A server on 127.0.0.1 that hands each connection, once the request head is read, to `answer`
+/// on a thread of its own. `closeAll` (and the destructor) end every connection still open.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::function<void(int client)> answer) : answer_(std::move(answer)) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        listen(fd_, 8);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~ScriptedServer() {
+        closeAll();
+        thread_.join();
+        for (std::thread& t : handlers_) t.join();
+        for (int c : clients_) close(c);
+        close(fd_);
+    }
+    void closeAll() {
+        shutdown(fd_, SHUT_RDWR);
+        std::lock_guard lock(mutex_);
+        for (int c : clients_) shutdown(c, SHUT_RDWR);
+    }
+    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    /// Answers: a body that never ends, one byte every 50 ms, and nothing at all.
+    static void endless(int c) {
+        const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        const std::string chunk(16384, 'x');
+        if (send(c, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+        while (send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+        }
+    }
+    static void dribble(int c) {
+        const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        if (send(c, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+        while (send(c, "x", 1, MSG_NOSIGNAL) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    static void silent(int c) {
+        char buf[256];
+        while (recv(c, buf, sizeof buf, 0) > 0) {
+        }
+    }
+
+private:
+    void serve() {
+        for (;;) {
+            const int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            std::lock_guard lock(mutex_);
+            clients_.push_back(c);
+            handlers_.emplace_back([this, c] {
+                std::string in;
+                char buf[4096];
+                while (in.find("\r\n\r\n") == std::string::npos) {
+                    const ssize_t n = recv(c, buf, sizeof buf, 0);
+                    if (n <= 0) return;
+                    in.append(buf, size_t(n));
+                }
+                answer_(c);
+                shutdown(c, SHUT_RDWR);
+            });
+        }
+    }
+    std::function<void(int)> answer_;
+    int fd_ = -1, port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<int> clients_;
+    std::vector<std::thread> handlers_;
+};
+
 /// Delivers answers until none is pending (the test's only wait: for the requests it started).
 void deliverAll() {
     for (int i = 0; i < 2000 && platform::UrlLoader::pending() > 0; ++i) {
@@ -94,6 +179,20 @@ void deliverAll() {
         platform::UrlLoader::deliverCompleted();
     }
     ASSERT_EQ(platform::UrlLoader::pending(), 0) << "no answer came";
+}
+
+/// Starts a request whose outcome ("complete:<data>" or "ioError:<error>") lands in `seen`.
+core::Ref<platform::UrlLoader> load(const std::string& url, std::vector<std::string>& seen) {
+    auto loader = platform::UrlLoader::load({url, "GET", ""});
+    for (const char* type : {platform::UrlLoader::COMPLETE, platform::UrlLoader::IO_ERROR}) {
+        loader->addEventListener(type, core::Value(core::Closure::make([&seen](std::span<const core::Value> args) {
+                                     auto event = args[0].as<platform::Event>();
+                                     auto l = std::static_pointer_cast<platform::UrlLoader>(event->target);
+                                     seen.push_back(event->type + ":" + (l->error.empty() ? l->data : l->error));
+                                     return core::Value();
+                                 })));
+    }
+    return loader;
 }
 
 core::Value recorder(std::vector<std::string>& seen) {
@@ -137,6 +236,136 @@ TEST(ScriptUrl, FailuresCallNoHandler) {
     Script::visitURL(server.url("/missing"), recorder(seen));
     deliverAll();
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(ScriptUrl, AnswersBeyondTheBodyLimitEndAsIoErrors) {
+    platform::UrlLimits limits;
+    limits.maxBody = 4096;
+    platform::UrlLoader::limits = limits;
+    ScriptedServer endless(ScriptedServer::endless);
+    LocalServer announced(std::string(4097, 'x')), fits(std::string(4096, 'y'));
+    std::vector<std::string> seen;
+    load(endless.url(), seen);
+    deliverAll();
+    load(announced.url(), seen);
+    deliverAll();
+    load(fits.url(), seen);
+    deliverAll();
+    const std::string refused = "ioError:the answer is larger than 4096 bytes";
+    EXPECT_EQ(seen, (std::vector<std::string>{refused, refused, "complete:" + std::string(4096, 'y')}));
+}
+
+TEST(ScriptUrl, ASilentServerHoldsUpOnlyItsOwnRequests) {
+    ScriptedServer silent(ScriptedServer::silent);
+    LocalServer quick("hello");
+    std::vector<std::string> seen;
+    load(silent.url(), seen);
+    load(quick.url(), seen);
+    for (int i = 0; i < 2000 && seen.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        platform::UrlLoader::deliverCompleted();
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"complete:hello"});
+    EXPECT_EQ(platform::UrlLoader::pending(), 1);
+    silent.closeAll();  // the server hangs up without an answer
+    deliverAll();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].rfind("ioError:", 0), 0u) << seen[1];
+}
+
+TEST(ScriptUrl, StalledTransfersAreStopped) {
+    platform::UrlLimits limits;
+    limits.lowSpeedBytes = 1024;
+    limits.lowSpeedTime = std::chrono::milliseconds(200);
+    platform::UrlLoader::limits = limits;
+    ScriptedServer silent(ScriptedServer::silent), dribbling(ScriptedServer::dribble);
+    std::vector<std::string> seen;
+    load(silent.url(), seen);
+    load(dribbling.url(), seen);
+    deliverAll();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const std::string& s : seen) EXPECT_EQ(s, "ioError:the transfer stalled: fewer than 1024 bytes in 200 ms");
+}
+
+/// An https server on 127.0.0.1 (the openssl command's test server) that sends the files of a
+/// folder as whole answers, with a certificate made for the test.
+class TlsServer {
+public:
+    TlsServer() {
+        dir_ = std::filesystem::temp_directory_path() / ("vostrik-tls-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        if (run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj",
+                 "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-days", "1", "-keyout", "key.pem",
+                 "-out", "cert.pem"}) != 0)
+            return;
+        pid_ = spawn({"openssl", "s_server", "-cert", "cert.pem", "-key", "key.pem", "-accept", "0", "-HTTP"});
+        for (int i = 0; i < 1000 && pid_ > 0 && port_ == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream out(dir_ / "out.txt");
+            std::string line;
+            while (std::getline(out, line))
+                if (line.rfind("ACCEPT ", 0) == 0) port_ = std::stoi(line.substr(line.rfind(':') + 1));
+        }
+    }
+    ~TlsServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    bool ready() const { return port_ != 0; }
+    std::string caFile() const { return (dir_ / "cert.pem").string(); }
+    std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    /// The whole answer to a request for `path`: status line, headers and body.
+    void serve(const std::string& path, const std::string& answer) const { std::ofstream(dir_ / path) << answer; }
+
+private:
+    pid_t spawn(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+    int run(std::vector<std::string> args) {
+        const pid_t pid = spawn(std::move(args));
+        int status = 0;
+        if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+TEST(ScriptUrl, HttpsIsRedirectedOnlyToHttps) {
+    TlsServer tls;
+    if (!tls.ready()) GTEST_SKIP() << "the openssl command is needed for a local https server";
+    LocalServer plain("in the clear");
+    tls.serve("down", "HTTP/1.0 302 Found\r\nLocation: " + plain.url() + "\r\nContent-Length: 0\r\n\r\n");
+    tls.serve("up", "HTTP/1.0 302 Found\r\nLocation: " + tls.url("/secure") + "\r\nContent-Length: 0\r\n\r\n");
+    tls.serve("secure", "HTTP/1.0 200 OK\r\nContent-Length: 6\r\n\r\nsecure");
+    platform::UrlLimits limits;
+    limits.caFile = tls.caFile();
+    platform::UrlLoader::limits = limits;
+    std::vector<std::string> seen;
+    load(tls.url("/up"), seen);
+    deliverAll();
+    load(tls.url("/down"), seen);
+    deliverAll();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "complete:secure");
+    EXPECT_EQ(seen[1].rfind("ioError:", 0), 0u) << seen[1];
+    EXPECT_TRUE(plain.requests().empty()) << "an https request went on over plain http";
 }
 
 TEST(ScriptUrl, OnlyHttpAndHttpsAreRequestedOrOpened) {
