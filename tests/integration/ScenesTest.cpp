@@ -1,6 +1,5 @@
 // Every scene of the compiled content entered in the running program, headless and in the GL
-// window: its size, layers, tile shell and regions checked against the zone map and the scene
-// list.
+// window: its size, layers, tiles and regions checked against the zone map and the scene list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,12 +75,6 @@ const Shell kShells[] = {
     {68, "Steam BG 4", 480, 320}, {69, "Steam BG 5", 480, 320},
 };
 
-const Room* roomAt(int x, int y) {
-    for (const Room& r : kRooms)
-        if (x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1) return &r;
-    return nullptr;
-}
-
 /// The GL window on a clock that moves only when told to, as the headless back end's does.
 class ManualClockGL : public platform::GLBackend {
 public:
@@ -147,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, EveryScene, testing::Values(false, true),
 
 }  // namespace
 
-TEST_P(EveryScene, EveryRoomLoadsWithItsSizeLayersAndShell) {
+TEST_P(EveryScene, EveryRoomLoadsWithItsSizeLayersAndTiles) {
     for (const Room& r : kRooms) {
         SCOPED_TRACE(r.name);
         Engine& e = enter(r.id);
@@ -162,24 +155,7 @@ TEST_P(EveryScene, EveryRoomLoadsWithItsSizeLayersAndShell) {
         ASSERT_TRUE(tiles);
         ASSERT_EQ(tiles->numCols, 40 * cellsX);
         ASSERT_EQ(tiles->numRows, 30 * cellsY);
-        EXPECT_GT(tiles->drawnCells, 0) << "the first frame draws the shell";
-        auto solid = [&](int row, int col) {
-            auto t = tiles->getTileAt(row, col);
-            return t && t->collisionID >= 0;
-        };
-        // Floor: solid, with a hole in the middle of each cell above a room below.
-        for (int i = 0; i < cellsX; ++i) {
-            const int mid = 40 * i + 20, bottom = 30 * cellsY - 1;
-            EXPECT_EQ(solid(bottom, mid), !roomAt(r.x0 + i, r.y1 + 1)) << "floor of cell " << i;
-            EXPECT_TRUE(solid(bottom, 40 * i + 2));
-        }
-        // Side walls: an opening near the bottom of each cell beside a neighbouring room.
-        for (int j = 0; j < cellsY; ++j) {
-            const int door = 30 * j + 27;
-            EXPECT_EQ(solid(door, 0), !roomAt(r.x0 - 1, r.y0 + j)) << "left wall of row " << j;
-            EXPECT_EQ(solid(door, 40 * cellsX - 1), !roomAt(r.x1 + 1, r.y0 + j)) << "right wall of row " << j;
-            EXPECT_TRUE(solid(30 * j + 5, 0));
-        }
+        EXPECT_GT(tiles->drawnCells, 0) << "the first frame draws the room's tiles";
     }
 }
 

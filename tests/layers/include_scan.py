@@ -30,7 +30,7 @@ LAYERS = {
 # test binary runs on the core (the shared test main and the runtime reset).
 for tests, layer in [('core', 'core'), ('platform', 'platform'), ('physics', 'physics'),
                      ('engine', 'engine'), ('gl', 'engine'), ('game', 'game'),
-                     ('integration', 'app'), ('play', 'app')]:
+                     ('integration', 'app'), ('play', 'app'), ('tools', 'tools')]:
     below = sorted(set(LAYERS[layer] + [layer, 'core']))
     LAYERS['tests/' + tests] = below + ['tests/' + b for b in below] + ['tests/support']
 

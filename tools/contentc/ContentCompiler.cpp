@@ -90,7 +90,7 @@ struct Compiler {
     fs::path src, out;
     std::map<int, std::pair<int, int>> autotileFormats;  // id -> (across, down)
     std::vector<std::string> assetList;                  // lines of assetlist.txt
-    std::unique_ptr<Node> game, resources, scenes;
+    std::unique_ptr<Node> game, resources, behaviors, scenes;
     std::vector<std::pair<int, std::string>> sceneList;
     int written = 0;
 
@@ -117,6 +117,8 @@ struct Compiler {
                 game = std::move(tree);
             else if (stem == "resources")
                 resources = std::move(tree);
+            else if (stem == "behaviors")
+                behaviors = std::move(tree);
         }
         if (!game || !resources) throw ContentError("content/data needs game.vc and resources.vc");
     }
@@ -126,7 +128,11 @@ struct Compiler {
         fs::path p = src / "scenes" / "scenes.vc";
         scenes = parseTextTree(readFile(p), p.string());
         if (scenes->children.size() != 1) throw ContentError(p.string() + ": needs exactly one root element");
-        sceneList = compileScenes(*scenes->children[0], out / "data");
+        SceneInputs inputs;
+        inputs.contentDir = src;
+        inputs.resources = resources->children[0].get();
+        inputs.behaviors = behaviors && !behaviors->children.empty() ? behaviors->children[0].get() : nullptr;
+        sceneList = compileScenes(*scenes->children[0], out / "data", inputs);
         written += int(sceneList.size());
     }
 

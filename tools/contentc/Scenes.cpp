@@ -1,5 +1,5 @@
-// Scene files from the scene source: the zone map's rooms with generated tile shells, and the
-// small shell scenes.
+// Scene files from the scene source: the zone map's rooms, drawn as maps or given generated tile
+// shells, and the small shell scenes.
 #include "Scenes.h"
 
 #include <algorithm>
@@ -7,6 +7,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
+
+#include "RoomMap.h"
 
 namespace contentc {
 
@@ -109,16 +112,29 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
     if (!out || !(out << bytes)) throw ContentError("cannot write " + p.string());
 }
 
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw ContentError("cannot read " + p.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 struct SceneCompiler {
     const Node& root;
     fs::path dataDir;
+    const SceneInputs& inputs;
     int tileW, tileH, cellW, cellH, tileset, solid, ledge;
     std::map<Cell, const Room*> owner;
     std::vector<Room> rooms;
+    std::unique_ptr<Node> legendTree;
+    Legend legend;
+    bool legendRead = false;
 
-    explicit SceneCompiler(const Node& r, fs::path dir)
+    explicit SceneCompiler(const Node& r, fs::path dir, const SceneInputs& in)
         : root(r),
           dataDir(std::move(dir)),
+          inputs(in),
           tileW(toInt(r, "tilew")),
           tileH(toInt(r, "tileh")),
           cellW(toInt(r, "cellw")),
@@ -208,7 +224,64 @@ struct SceneCompiler {
             if (c->name == "platform") g.row(toInt(*c, "row"), toInt(*c, "col"), toInt(*c, "col") + toInt(*c, "length") - 1, ledge);
     }
 
-    void write(const Node& scene, int width, int height, const Grid* tiles, const std::string& gravity) {
+    /// Tile set 0's tiles and whether each has a collision shape.
+    std::map<int, bool> tileSolidity() const {
+        std::map<int, bool> out;
+        if (!inputs.resources) return out;
+        for (auto& r : inputs.resources->children)
+            if (r->name == "tileset" && toInt(*r, "id") == tileset)
+                for (auto& t : r->children) out[toInt(*t, "id")] = t->num("collision", -1) >= 0;
+        return out;
+    }
+
+    /// The room's map from content/rooms/<map>.vc, read against the legend.
+    RoomMap readMap(const Node& scene, int cols, int rows) {
+        if (!legendRead) {
+            const fs::path p = inputs.contentDir / "rooms" / "legend.vc";
+            legendTree = parseTextTree(readText(p), p.string());
+            if (legendTree->children.size() != 1) throw ContentError(p.string() + ": needs exactly one root element");
+            legend = Legend::read(*legendTree->children[0], tileSolidity());
+            legendRead = true;
+        }
+        const fs::path p = inputs.contentDir / "rooms" / (scene.at("map") + ".vc");
+        if (!fs::exists(p)) throw ContentError(scene.where() + ": its map " + p.string() + " does not exist");
+        return readRoomMap(readText(p), p.string(), legend, cols, rows);
+    }
+
+    /// Height of an actor type's sprite in pixels; 0 when the resources do not say.
+    int actorHeight(int type) const {
+        if (!inputs.resources) return 0;
+        std::string sprite;
+        for (auto& r : inputs.resources->children)
+            if (r->name == "actor" && toInt(*r, "id") == type) sprite = r->get("sprite", "");
+        for (auto& r : inputs.resources->children)
+            if (r->name == "sprite" && !sprite.empty() && r->get("id", "") == sprite) return toInt(*r, "height");
+        return 0;
+    }
+
+    /// The scene's behaviours (by name) and its event sheet (by class), from behaviors.vc.
+    std::unique_ptr<Node> behaviours(const Node& scene, Node& s, const std::string& names) const {
+        auto snippets = element("snippets", {});
+        if (inputs.behaviors) {
+            const std::string sheet = "scripts.SceneEvents_" + scene.at("id");
+            for (auto& b : inputs.behaviors->children)
+                if (b->get("class", "") == sheet) s.attrs.emplace_back("eventsnippetid", b->at("id"));
+            for (auto& name : split(names, ',')) {
+                const Node* found = nullptr;
+                for (auto& b : inputs.behaviors->children)
+                    if (b->get("name", "") == name) found = b.get();
+                if (!found)
+                    throw ContentError(scene.where() + ": behaviour \"" + name + "\" is not defined in behaviors.vc");
+                snippets->children.push_back(element("snippet", {{"id", found->at("id")}, {"enabled", "true"}}));
+            }
+        } else if (!names.empty()) {
+            throw ContentError(scene.where() + ": names behaviours but there is no behaviors.vc");
+        }
+        return snippets;
+    }
+
+    void write(const Node& scene, int width, int height, const Grid* tiles, const std::string& gravity,
+               const RoomMap* map = nullptr, const std::string& behaviorNames = "") {
         const int id = toInt(scene, "id");
         auto doc = std::make_unique<Node>();
         auto s = element("scene", {{"depth", tiles ? "1" : "0"},
@@ -224,13 +297,39 @@ struct SceneCompiler {
         std::map<std::string, std::unique_ptr<Node>> parts;
         for (const char* p : {"actors", "snippets", "joints", "regions", "terrainRegions", "terrain"})
             parts[p] = element(p, {});
+        int nextActor = 1, nextRegion = 0;
         for (auto& c : scene.children) {
             auto it = sections.find(c->name);
             if (it == sections.end()) continue;
             auto copy = copyOf(*c);
             if (c->name == "joint") copy->name = c->at("type");
+            if (c->name == "actor") nextActor = std::max(nextActor, toInt(*c, "aid") + 1);
+            if (c->name == "region") nextRegion = std::max(nextRegion, toInt(*c, "id") + 1);
             parts[it->second]->children.push_back(std::move(copy));
         }
+        if (map) {
+            // Placed actors stand with their bottom-left corner on their letter's cell's.
+            for (const MapActor& a : map->actors) {
+                const int h = actorHeight(a.type);
+                const int y = h > 0 ? (a.row + 1) * tileH - h : a.row * tileH;
+                parts["actors"]->children.push_back(element(
+                    "actor", {{"aid", std::to_string(nextActor++)}, {"id", std::to_string(a.type)},
+                              {"x", std::to_string(a.col * tileW)}, {"y", std::to_string(y)}, {"z", "1"},
+                              {"a", "0"}, {"group", "0"}, {"c", "false"}}));
+            }
+            for (const MapRegion& r : map->regions)
+                parts["regions"]->children.push_back(element(
+                    "region", {{"type", "box"}, {"id", std::to_string(nextRegion++)}, {"name", r.name},
+                               {"x", std::to_string(r.col0 * tileW)}, {"y", std::to_string(r.row0 * tileH)},
+                               {"w", std::to_string((r.col1 - r.col0 + 1) * tileW)},
+                               {"h", std::to_string((r.row1 - r.row0 + 1) * tileH)}}));
+            for (const Outline& o : solidOutlines(*map, tileW, tileH)) {
+                std::string pts = std::to_string(o.size());
+                for (auto& [x, y] : o) pts += "," + std::to_string(x) + "," + std::to_string(y);
+                parts["terrain"]->children.push_back(element("wireframe", {{"x", "0"}, {"y", "0"}, {"pts", pts}}));
+            }
+        }
+        parts["snippets"] = behaviours(scene, *s, behaviorNames);
         for (const char* p : {"actors", "snippets", "joints", "regions", "terrainRegions", "terrain"})
             s->children.push_back(std::move(parts[p]));
         auto layers = element("layers", {});
@@ -267,8 +366,9 @@ struct SceneCompiler {
 
 }  // namespace
 
-std::vector<std::pair<int, std::string>> compileScenes(const Node& scenes, const fs::path& dataDir) {
-    SceneCompiler c(scenes, dataDir);
+std::vector<std::pair<int, std::string>> compileScenes(const Node& scenes, const fs::path& dataDir,
+                                                       const SceneInputs& inputs) {
+    SceneCompiler c(scenes, dataDir, inputs);
     c.mapRooms();
     std::vector<std::pair<int, std::string>> list;
     std::set<int> ids;
@@ -279,15 +379,32 @@ std::vector<std::pair<int, std::string>> compileScenes(const Node& scenes, const
         list.emplace_back(id, n->at("name"));
         if (n->name == "room") {
             const Room& room = c.rooms[roomIndex++];
-            Grid g = c.shell(room);
-            c.extras(*n, g);
-            c.write(*n, (room.x1 - room.x0 + 1) * c.cellW, (room.y1 - room.y0 + 1) * c.cellH, &g,
-                    scenes.get("gravity", "0"));
+            const int w = (room.x1 - room.x0 + 1) * c.cellW, h = (room.y1 - room.y0 + 1) * c.cellH;
+            const std::string gravity = n->get("gravity", scenes.get("gravity", "0"));
+            const std::string names = n->get("behaviors", scenes.get("roomBehaviors", ""));
+            if (n->has("map")) {
+                const RoomMap map = c.readMap(*n, w / c.tileW, h / c.tileH);
+                Grid g(map.cols, map.rows);
+                g.cells = map.tiles;
+                c.write(*n, w, h, &g, gravity, &map, names);
+            } else {
+                Grid g = c.shell(room);
+                c.extras(*n, g);
+                c.write(*n, w, h, &g, gravity, nullptr, names);
+            }
         } else if (n->name == "shell") {
             const int w = toInt(*n, "width"), h = toInt(*n, "height");
-            Grid g(w / c.tileW, h / c.tileH);
-            c.extras(*n, g);
-            c.write(*n, w, h, &g, "0");
+            const std::string gravity = n->get("gravity", "0"), names = n->get("behaviors", "");
+            if (n->has("map")) {
+                const RoomMap map = c.readMap(*n, w / c.tileW, h / c.tileH);
+                Grid g(map.cols, map.rows);
+                g.cells = map.tiles;
+                c.write(*n, w, h, &g, gravity, &map, names);
+            } else {
+                Grid g(w / c.tileW, h / c.tileH);
+                c.extras(*n, g);
+                c.write(*n, w, h, &g, gravity, nullptr, names);
+            }
         } else {
             throw ContentError(n->where() + ": a scene is a room or a shell");
         }

@@ -1,0 +1,4 @@
+#include "core/Runtime.h"
+#include "support/RuntimeReset.h"
+
+void testsupport::resetRuntime() { core::resetRuntime(); }
