@@ -63,6 +63,8 @@ struct Hash {
 GameHarness::GameHarness(uint64_t seed) : random_(seed) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vostrik-play-XXXXXX").string();
     if (mkdtemp(pattern.data())) saveFolder_ = pattern;
+    // From now on, so a test can lay down a save before the game starts.
+    if (!saveFolder_.empty()) platform::SharedObject::setFolder(saveFolder_);
 }
 
 GameHarness::~GameHarness() {
@@ -77,7 +79,6 @@ void GameHarness::start() {
         << "content not compiled (target vostrik_content)";
     ASSERT_FALSE(saveFolder_.empty()) << "no temporary save folder";
     started_ = true;
-    platform::SharedObject::setFolder(saveFolder_);
 
     Engine::random = [this] { return double(random_() >> 11) * 0x1.0p-53; };
     plindex::SoundChannel::onPlay = [this](const plindex::Sound& s, int channel, bool loop) {
@@ -105,7 +106,10 @@ void GameHarness::start() {
 }
 
 void GameHarness::stop() {
-    if (!started_) return;
+    if (!started_) {
+        platform::SharedObject::setFolder("");
+        return;
+    }
     started_ = false;
     // A fresh program's statics, as the test entry sets them, keeping the log where it goes now.
     core::LogSink sink = core::setLogSink({});
@@ -258,6 +262,7 @@ std::shared_ptr<plindex::Script> GameHarness::attachSceneBehavior(const std::str
     const core::Value engine(Engine::engine);
     auto b = std::make_shared<plindex::Behavior>(engine, engine, -1, name, className, true, false,
                                                  core::StrMap::make(), "scene", false);
+    if (!b->cls) return nullptr;  // no script class of that name
     Engine::engine->behaviors->add(b);
     b->initScript();
     return b->script;

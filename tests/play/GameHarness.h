@@ -103,11 +103,13 @@ public:
     std::shared_ptr<plindex::Actor> actorOfType(int typeID) const;
     core::Value attribute(const std::string& name) const;
     void setAttribute(const std::string& name, const core::Value& value);
-    /// The save slot "mySave" as it is on disk now (null when there is no file).
+    /// The save slot "mySave" as it is on disk now (null when there is no file). The harness's save
+    /// folder is the game's from the harness's construction on.
     std::shared_ptr<core::StrMap> saveSlot() const;
     const std::string& saveFolder() const { return saveFolder_; }
     /// Attaches a scene behaviour of a registered script class under `name` to the running scene
-    /// and starts it (for scripts the content does not attach yet); null when none was made.
+    /// and starts it (for scripts the content does not attach yet); null, with nothing attached,
+    /// when no script class has that name.
     std::shared_ptr<plindex::Script> attachSceneBehavior(const std::string& name,
                                                          const std::string& className);
 

@@ -58,11 +58,11 @@ constexpr int kF7 = 118;  // a key the game binds to nothing
 
 TEST(Harness, StartUpReachesTheFirstSceneAndStepsOneGameStepAtATime) {
     GameHarness h;
-    h.start();
+    ASSERT_NO_FATAL_FAILURE(h.start());
     EXPECT_EQ(h.sceneID(), 7);
     EXPECT_EQ(h.sceneName(), "Loading Scene");
 
-    settle(h);
+    ASSERT_NO_FATAL_FAILURE(settle(h));
     int gameSteps = 0;
     h.addStepListener([&] { ++gameSteps; });
     h.step(25);
@@ -73,8 +73,8 @@ TEST(Harness, StartUpReachesTheFirstSceneAndStepsOneGameStepAtATime) {
 // to a control presses the control's key the same way.
 TEST(Harness, KeysAndButtonsArePressedForOneStepAndHeldUntilReleased) {
     GameHarness h;
-    h.start();
-    settle(h);
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_NO_FATAL_FAILURE(settle(h));
     Input::enableJoystick();
     Input::define("Harness Fire", core::Array::make({core::Value(kF7)}));
     Input::mapJoystickButton("1, 3", "Harness Fire");
@@ -100,8 +100,8 @@ TEST(Harness, KeysAndButtonsArePressedForOneStepAndHeldUntilReleased) {
 
 TEST(Harness, ReadsAndWritesGameAttributesAndTheSaveSlot) {
     GameHarness h;
-    h.start();
-    settle(h);
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_NO_FATAL_FAILURE(settle(h));
     EXPECT_FALSE(h.saveSlot()) << "a fresh save folder holds no save";
 
     h.setAttribute("Harness Probe", core::Value(42));
@@ -116,8 +116,8 @@ TEST(Harness, ReadsAndWritesGameAttributesAndTheSaveSlot) {
 
 TEST(Harness, RecordsSoundsPlayedAndStringsDrawn) {
     GameHarness h;
-    h.start();
-    settle(h);
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_NO_FATAL_FAILURE(settle(h));
     h.clearRecorders();
 
     auto sound = firstResource<plindex::Sound>([](plindex::Sound& s) { return s.src && !s.streaming; });
@@ -156,6 +156,7 @@ TEST(Harness, SameSeedAndInputsGiveTheSameStates) {
         std::vector<uint64_t> hashes;
         GameHarness h(seed);
         h.start();
+        if (testing::Test::HasFatalFailure()) return hashes;
         auto type =
             firstResource<plindex::ActorType>([](plindex::ActorType& t) { return t.physicsMode == 0; });
         if (!type) ADD_FAILURE() << "the content has an actor type with a body";
