@@ -147,6 +147,14 @@ bool GameHarness::waitForScene(int sceneID, int maxSteps) {
     return stepUntil([this, sceneID] { return inScene(sceneID); }, maxSteps);
 }
 
+bool GameHarness::enterScene(int sceneID, int maxSteps) {
+    // A switch is ignored while a transition runs (the start-up fade-in among them).
+    if (!stepUntil([] { return Engine::engine && !Engine::engine->isTransitioning(); }, maxSteps))
+        return false;
+    Engine::engine->switchScene(sceneID, nullptr, nullptr);
+    return waitForScene(sceneID, maxSteps);
+}
+
 void GameHarness::addStepListener(std::function<void()> probe) {
     if (!Engine::engine || !Engine::engine->whenUpdatedListeners) {
         ADD_FAILURE() << "no scene runs";

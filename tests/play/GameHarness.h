@@ -69,6 +69,9 @@ public:
     bool stepUntil(const std::function<bool()>& done, int maxSteps);
     /// Steps until the scene is the running one and no transition is left; whether it came to.
     bool waitForScene(int sceneID, int maxSteps = 1000);
+    /// Goes to a scene as a script would (no transitions) once the running transition is over,
+    /// then waits for it; whether it got there.
+    bool enterScene(int sceneID, int maxSteps = 1000);
     /// Steps run since start.
     long steps() const { return steps_; }
     /// Runs `probe` in every game step of the running scene (a when-updated listener: it goes

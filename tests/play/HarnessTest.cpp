@@ -56,7 +56,7 @@ constexpr int kF7 = 118;  // a key the game binds to nothing
 
 }  // namespace
 
-TEST(Harness, StartUpReachesTheFirstSceneAndStepsOneGameStepAtATime) {
+TEST(Harness, StartUpReachesTheFirstSceneStepsOneGameStepAtATimeAndEntersScenes) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
     EXPECT_EQ(h.sceneID(), 7);
@@ -67,6 +67,9 @@ TEST(Harness, StartUpReachesTheFirstSceneAndStepsOneGameStepAtATime) {
     h.addStepListener([&] { ++gameSteps; });
     h.step(25);
     EXPECT_EQ(gameSteps, 25);
+
+    ASSERT_TRUE(h.enterScene(23));
+    EXPECT_EQ(h.sceneName(), "Start Zone");
 }
 
 // A key goes down in one step's input and stays held until it is let go; a gamepad button mapped
