@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "Art.h"
+#include "Fonts.h"
 #include "Glyphs.h"
 #include "Image.h"
 #include "Scenes.h"
+#include "Sounds.h"
 #include "TextTree.h"
+#include "Validate.h"
 #include "platform/display/DefaultFontTable.h"
 
 namespace fs = std::filesystem;
@@ -86,12 +90,27 @@ void drawCell(Image& img, int x0, int y0, int w, int h, uint32_t color, int mark
     img.fill(mx, my, std::min(x0 + w - b, mx + m), std::min(y0 + h - b, my + m), 0xFFFFFFFF);
 }
 
+/// One line of the asset list: the resource it belongs to, its kind, file and cache key.
+struct AssetEntry {
+    int resource;
+    std::string kind, file, key;
+};
+
+/// One sprite animation as drawn for the sprite sheet (the 2x image set).
+struct SheetRow {
+    int sprite;
+    std::string animation;
+    Image img;
+    int frames, across, w, h;
+};
+
 struct Compiler {
     fs::path src, out;
     std::map<int, std::pair<int, int>> autotileFormats;  // id -> (across, down)
-    std::vector<std::string> assetList;                  // lines of assetlist.txt
+    std::vector<AssetEntry> assetList;                   // lines of assetlist.txt
     std::unique_ptr<Node> game, resources, behaviors, scenes;
     std::vector<std::pair<int, std::string>> sceneList;
+    std::vector<SheetRow> sheet;
     int written = 0;
 
     void image(const std::string& set, const std::string& file, const Image& img) {
@@ -182,7 +201,7 @@ struct Compiler {
                 }
             }
         }
-        assetList.push_back("image tileset-" + std::to_string(id) + ".png " + std::to_string(id) + ".png");
+        assetList.push_back({id, "image", "tileset-" + std::to_string(id) + ".png", std::to_string(id) + ".png"});
     }
 
     void sprite(const Node& n) {
@@ -193,16 +212,22 @@ struct Compiler {
             int fw = intAttr(*a, "width") / across, fh = intAttr(*a, "height") / down;
             int frames = intAttr(*a, "numframes");
             uint32_t color = colorHint(*a, id + aid);
+            const ArtParams art = readArt(*a, &n, color);
             std::string file = "sprite-" + std::to_string(id) + "-" + std::to_string(aid) + ".png";
             for (auto& set : kSets) {
                 int w = scaled(fw, set.scale), h = scaled(fh, set.scale);
                 Image img(across * w, down * h);
-                for (int i = 0; i < frames && i < across * down; ++i)
-                    drawCell(img, (i % across) * w, (i / across) * h, w, h, color, i, set.scale);
+                for (int i = 0; i < frames && i < across * down; ++i) {
+                    if (art.art.empty())
+                        drawCell(img, (i % across) * w, (i / across) * h, w, h, color, i, set.scale);
+                    else
+                        paintFrame(img, (i % across) * w, (i / across) * h, w, h, art, i, frames, set.scale,
+                                   a->where());
+                }
                 image(set.name, file, img);
+                if (std::string(set.name) == "2x") sheet.push_back({id, a->get("name", ""), img, frames, across, w, h});
             }
-            assetList.push_back("image " + file + " " + std::to_string(id) + "-" + std::to_string(aid) +
-                                ".png");
+            assetList.push_back({id, "image", file, std::to_string(id) + "-" + std::to_string(aid) + ".png"});
         }
     }
 
@@ -210,69 +235,50 @@ struct Compiler {
         int id = intAttr(n, "id");
         int frames = intAttr(n, "numframes") > 0 ? int(splitList(n.at("durations")).size()) : 1;
         int bw = int(n.num("@w", 480)), bh = int(n.num("@h", 320));
-        uint32_t top = colorHint(n, id), bottom = shade(top, 0.4);
+        const std::string style = n.get("@style", "hills");
+        if (style != "hills" && style != "cave" && style != "stars")
+            throw ContentError(n.where() + ": unknown @style \"" + style + "\"");
+        uint32_t top = colorHint(n, id);
+        const ArtParams colors = readArt(n, nullptr, top);
         for (int f = 0; f < frames; ++f) {
             std::string file = "background-" + std::to_string(id) + "-" + std::to_string(f) + ".png";
             for (auto& set : kSets) {
                 int w = scaled(bw, set.scale), h = scaled(bh, set.scale);
                 Image img(w, h);
-                for (int y = 0; y < h; ++y) {
-                    double t = double(y) / std::max(1, h - 1);
-                    uint32_t c = shade(top, 1.0 - 0.6 * t);
-                    (void)bottom;
-                    for (int x = 0; x < w; ++x) {
-                        // slow hills whose phase moves with the frame
-                        double gx = x / set.scale, gy = y / set.scale;
-                        double hill = bh * 0.7 + 18 * std::sin(gx / 40.0 + f);
-                        img.px[size_t(y) * size_t(w) + size_t(x)] = gy > hill ? shade(c, 0.5) : c;
-                    }
-                }
+                paintBackground(img, style, top, colors.accent, bw, bh, f, set.scale);
                 image(set.name, file, img);
             }
-            assetList.push_back("image " + file + " " + std::to_string(id) + "-" + std::to_string(f) +
-                                ".png");
+            assetList.push_back({id, "image", file, std::to_string(id) + "-" + std::to_string(f) + ".png"});
         }
     }
 
-    /// A game font: a BMFont (XML form) of the compiler's 5 x 7 glyphs at the given pixel scale;
-    /// lower-case letters share the capitals' images.
-    void font(const fs::path& dir, const std::string& stem, double s) {
-        fs::create_directories(dir);
-        int gw = scaled(5, s), gh = scaled(7, s), pad = 1, perRow = 16;
-        int count = int(std::size(kGlyphs));
-        int rows = (count + perRow - 1) / perRow;
-        Image img(perRow * (gw + pad) + pad, rows * (gh + pad) + pad);
-        std::ostringstream chars;
-        int n = 0;
-        for (int i = 0; i < count; ++i) {
-            const Glyph& g = kGlyphs[i];
-            int x0 = pad + (i % perRow) * (gw + pad), y0 = pad + (i / perRow) * (gh + pad);
-            for (int y = 0; y < gh; ++y)
-                for (int x = 0; x < gw; ++x)
-                    if (g.rows[size_t(std::min(6, int(y / s)))] & (0x10 >> std::min(4, int(x / s))))
-                        img.set(x0 + x, y0 + y, 0xFFFFFFFF);
-            auto line = [&](int code) {
-                chars << "    <char id=\"" << code << "\" x=\"" << x0 << "\" y=\"" << y0 << "\" width=\""
-                      << gw << "\" height=\"" << gh << "\" xoffset=\"0\" yoffset=\"0\" xadvance=\""
-                      << gw + scaled(1, s) << "\" page=\"0\" chnl=\"15\"/>\n";
-                ++n;
-            };
-            line(g.ch);
-            if (g.ch >= 'A' && g.ch <= 'Z') line(g.ch - 'A' + 'a');
-        }
-        std::ostringstream fnt;
-        fnt << "<?xml version=\"1.0\"?>\n<font>\n"
-            << "  <info face=\"Vostrik Mono\" size=\"" << gh
-            << "\" bold=\"0\" italic=\"0\" charset=\"\" unicode=\"1\""
-            << " stretchH=\"100\" smooth=\"0\" aa=\"1\" padding=\"0,0,0,0\" spacing=\"1,1\" outline=\"0\"/>\n"
-            << "  <common lineHeight=\"" << gh + scaled(2, s) << "\" base=\"" << gh << "\" scaleW=\"" << img.w
-            << "\" scaleH=\"" << img.h << "\" pages=\"1\" packed=\"0\"/>\n"
-            << "  <pages>\n    <page id=\"0\" file=\"" << stem << ".png\"/>\n  </pages>\n"
-            << "  <chars count=\"" << n << "\">\n"
-            << chars.str() << "  </chars>\n  <kernings count=\"0\"/>\n</font>\n";
-        writeFile(dir / (stem + ".fnt"), fnt.str());
-        writePng(img, (dir / (stem + ".png")).string());
-        ++written;
+    /// A backdrop of one of three styles: hills under a sky gradient, a cave of stalactites and
+    /// far rock, a night of stars over a skyline; `f` moves the picture from frame to frame.
+    static void paintBackground(Image& img, const std::string& style, uint32_t c, uint32_t accent, int bw, int bh,
+                                int f, double s) {
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const double gx = x / s, gy = y / s, t = gy / bh;
+                uint32_t px = shade(c, 1.15 - 0.55 * t);
+                if (style == "hills") {
+                    const double far = bh * 0.55 + 22 * std::sin(gx / 53.0 + f) + 9 * std::sin(gx / 17.0);
+                    const double near = bh * 0.75 + 16 * std::sin(gx / 31.0 + 2 + f);
+                    if (gy > near) px = shade(accent, 0.7);
+                    else if (gy > far) px = accent;
+                    else if (std::fmod(gx + 40 * f, 160) < 50 && std::abs(gy - bh * 0.2 - 8 * std::sin(gx / 25)) < 5)
+                        px = shade(0xFFFFFFFF, 0.95);  // clouds
+                } else if (style == "cave") {
+                    const double drip = 30 + 25 * std::abs(std::sin(gx / 23.0)) + 18 * std::abs(std::sin(gx / 7.0 + 1));
+                    const double floor = bh - 40 - 20 * std::abs(std::sin(gx / 41.0 + f));
+                    if (gy < drip || gy > floor) px = accent;
+                    else if (std::fmod(gx * 7 + gy * 13, 97) < 1.2) px = shade(c, 1.8);  // glints
+                } else {
+                    const double sky = bh * 0.7 - (std::fmod(std::floor(gx / 24), 5) * 9);
+                    if (gy > sky) px = shade(c, 0.5);
+                    else if (std::fmod(std::floor(gx) * 37 + std::floor(gy) * 91, 211) < 1) px = accent;
+                }
+                img.px[size_t(y) * size_t(img.w) + size_t(x)] = px;
+            }
     }
 
     /// The engine's built-in pixel font as a BMFont: the glyphs of its table, each as wide and
@@ -324,8 +330,7 @@ struct Compiler {
         bool stream = n.get("stream", "") == "true";
         fs::path dir = out / (stream ? "music" : "sfx");
         fs::create_directories(dir);
-        writeOggTone((dir / ("sound-" + std::to_string(id) + ".ogg")).string(), n.num("@freq", 440),
-                     n.num("@seconds", 0.25), n.num("@sweep", 0));
+        writeOggSamples((dir / ("sound-" + std::to_string(id) + ".ogg")).string(), synthesizeSound(n), kSoundRate);
         ++written;
     }
 
@@ -342,12 +347,12 @@ struct Compiler {
                     sound(*r);
                 else if (r->name == "font") {
                     int id = intAttr(*r, "id");
-                    for (auto& set : kSets)
-                        font(out / "graphics" / set.name, "font-" + std::to_string(id), set.scale);
-                    assetList.push_back("text font-" + std::to_string(id) + ".fnt " + std::to_string(id) +
-                                        ".fnt");
-                    assetList.push_back("image font-" + std::to_string(id) + ".png " + std::to_string(id) +
-                                        ".png");
+                    for (auto& set : kSets) {
+                        writeGameFont(*r, out / "graphics" / set.name, "font-" + std::to_string(id), set.scale);
+                        ++written;
+                    }
+                    assetList.push_back({id, "text", "font-" + std::to_string(id) + ".fnt", std::to_string(id) + ".fnt"});
+                    assetList.push_back({id, "image", "font-" + std::to_string(id) + ".png", std::to_string(id) + ".png"});
                 }
             } catch (const std::invalid_argument&) {
                 throw ContentError(r->where() + ": bad number");
@@ -356,11 +361,55 @@ struct Compiler {
         defaultFont(out / "graphics", "default-font");
     }
 
+    /// "sprites-sheet.png" beside the assets: every sprite animation of the 2x image set, one row
+    /// each with its frames side by side and its sprite ID, in columns, on a dark ground with a rule
+    /// between sprites (for looking the art over).
+    void writeSpriteSheet() {
+        if (sheet.empty()) return;
+        const int pad = 4, label = 28, maxHeight = 1400;
+        struct Place {
+            int x, y;
+        };
+        std::vector<Place> places;
+        int x = pad, y = pad, columnWidth = 0, width = 0, height = 0;
+        for (auto& r : sheet) {
+            const int rowWidth = label + r.frames * (r.w + pad);
+            if (y + r.h > maxHeight && y > pad) x += columnWidth + 3 * pad, y = pad, columnWidth = 0;
+            places.push_back({x, y});
+            columnWidth = std::max(columnWidth, rowWidth);
+            y += r.h + pad;
+            width = std::max(width, x + rowWidth + pad);
+            height = std::max(height, y);
+        }
+        Image img(width, height, 0xFF202028);
+        for (size_t i = 0; i < sheet.size(); ++i) {
+            const SheetRow& r = sheet[i];
+            const Place p = places[i];
+            if (i == 0 || sheet[i - 1].sprite != r.sprite) {
+                img.fill(p.x, p.y - pad / 2 - 1, p.x + label, p.y - pad / 2, 0xFF60606C);
+                paintText(img, 0, 0, 1.0, p.x, p.y, std::to_string(r.sprite), 1, 0xFFB0B0C0);
+            }
+            for (int f = 0; f < r.frames; ++f) {
+                const int sx = (f % r.across) * r.w, sy = (f / r.across) * r.h;
+                const int dx = p.x + label + f * (r.w + pad);
+                for (int yy = 0; yy < r.h; ++yy)
+                    for (int xx = 0; xx < r.w; ++xx) {
+                        const uint32_t c = r.img.px[size_t(sy + yy) * size_t(r.img.w) + size_t(sx + xx)];
+                        if (c >> 24) img.set(dx + xx, p.y + yy, c);
+                    }
+            }
+        }
+        writePng(img, (out / "sprites-sheet.png").string());
+    }
+
     void writeAssetList() {
         std::string text =
-            "# Preloaded assets (kind, file under assets/graphics/<image set>/, cache key) and the scene "
-            "table.\n";
-        for (auto& l : assetList) text += l + "\n";
+            "# Preloaded assets (kind, file under assets/graphics/<image set>/, cache key, resource ID) in\n"
+            "# ascending resource ID order, a resource's files together, and the scene table.\n";
+        std::stable_sort(assetList.begin(), assetList.end(),
+                         [](const AssetEntry& a, const AssetEntry& b) { return a.resource < b.resource; });
+        for (auto& e : assetList)
+            text += e.kind + " " + e.file + " " + e.key + " " + std::to_string(e.resource) + "\n";
         for (auto& [id, name] : sceneList) text += "scene " + std::to_string(id) + " " + name + "\n";
         writeFile(out / "data" / "assetlist.txt", text);
     }
@@ -378,10 +427,16 @@ int main(int argc, char** argv) {
         c.src = argv[1];
         c.out = argv[2];
         c.compileData();
+        validateData(*c.game->children[0], *c.resources->children[0],
+                     c.behaviors && !c.behaviors->children.empty() ? c.behaviors->children[0].get() : nullptr);
         c.compileSceneFiles();
+        validateScenes(*c.game->children[0], *c.resources->children[0],
+                       c.behaviors && !c.behaviors->children.empty() ? c.behaviors->children[0].get() : nullptr,
+                       c.out / "data", c.sceneList);
         c.readFormats();
         c.compileResources();
         c.writeAssetList();
+        c.writeSpriteSheet();
         writeFile(c.out / ".stamp", std::to_string(c.written) + " media files\n");
     } catch (const std::exception& e) {
         std::cerr << "vostrik_contentc: " << e.what() << "\n";

@@ -21,8 +21,8 @@ struct Image {
 
 /// Writes the image as an 8-bit RGBA PNG; throws on failure.
 void writePng(const Image& img, const std::string& path);
-/// Encodes a mono tone (with a short fade in and out) as Ogg Vorbis; throws on failure.
-void writeOggTone(const std::string& path, double freqHz, double seconds, double sweepHz);
+/// Encodes mono samples (-1 to 1) at `rate` samples per second as Ogg Vorbis; throws on failure.
+void writeOggSamples(const std::string& path, const std::vector<float>& samples, int rate);
 
 /// Shade helpers for the generated art.
 uint32_t shade(uint32_t argb, double f);

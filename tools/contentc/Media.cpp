@@ -42,8 +42,7 @@ void writePng(const Image& img, const std::string& path) {
     std::fclose(f);
 }
 
-void writeOggTone(const std::string& path, double freqHz, double seconds, double sweepHz) {
-    const int rate = 22050;
+void writeOggSamples(const std::string& path, const std::vector<float>& samples, int rate) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) {
@@ -74,9 +73,8 @@ void writeOggTone(const std::string& path, double freqHz, double seconds, double
         std::fwrite(og.header, 1, size_t(og.header_len), f);
         std::fwrite(og.body, 1, size_t(og.body_len), f);
     }
-    long total = long(seconds * rate);
+    const long total = long(samples.size());
     long done = 0;
-    double phase = 0;
     bool eos = false;
     while (!eos) {
         long n = std::min(1024L, total - done);
@@ -84,13 +82,7 @@ void writeOggTone(const std::string& path, double freqHz, double seconds, double
             vorbis_analysis_wrote(&vd, 0);
         } else {
             float** buf = vorbis_analysis_buffer(&vd, int(n));
-            for (long i = 0; i < n; ++i) {
-                double t = double(done + i) / rate;
-                double fq = freqHz + sweepHz * t / std::max(seconds, 1e-6);
-                phase += 2 * M_PI * fq / rate;
-                double env = std::min(1.0, std::min(t / 0.01, (seconds - t) / 0.02));
-                buf[0][i] = float(0.4 * std::max(0.0, env) * std::sin(phase));
-            }
+            for (long i = 0; i < n; ++i) buf[0][i] = samples[size_t(done + i)];
             vorbis_analysis_wrote(&vd, int(n));
             done += n;
         }
