@@ -1,5 +1,8 @@
 #include "app/Universal.h"
 
+#include <optional>
+#include <vector>
+
 #include "app/ApplicationMain.h"
 #include "core/Closure.h"
 #include "core/Registry.h"
@@ -57,7 +60,10 @@ void Universal::initScreen(bool fullScreen) {
     const std::string path = "assets/data/game.xml";
     platform::AssetLibrary* assets = platform::AssetLibrary::get();
     const std::string text = assets ? assets->getText(path) : std::string();
-    platform::XmlDocument doc = platform::XmlDocument::parse(text, path);
+    // Without the game file the screen keeps its default scales; loading the game data then
+    // says what is missing.
+    const std::optional<platform::XmlDocument> doc =
+        text.empty() ? std::nullopt : std::optional(platform::XmlDocument::parse(text, path));
 
     plindex::ScreenSetup::Inputs in;
     in.stageWidth = MyAssets::stageWidth;
@@ -70,7 +76,7 @@ void Universal::initScreen(bool fullScreen) {
     in.scaleToFit1 = MyAssets::scaleToFit1;
     in.scaleToFit2 = MyAssets::scaleToFit2;
     in.scaleToFit3 = MyAssets::scaleToFit3;
-    in.enabled = plindex::ScreenSetup::readEnabledScales(doc.firstElement());
+    in.enabled = doc ? plindex::ScreenSetup::readEnabledScales(doc->firstElement()) : std::vector<bool>();
     in.fullScreen = fullScreen;
     in.stageCurrentWidth = st->stageWidth();
     in.stageCurrentHeight = st->stageHeight();

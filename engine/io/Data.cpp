@@ -60,9 +60,11 @@ std::string Data::graphicPath(const std::string& file) {
 
 Data::Data() : resourceMap(core::StrMap::make()), resourceAssets(core::StrMap::make()) {
     gameText_ = textSource("assets/data/game.xml");
-    if (gameText_.empty())
+    if (gameText_.empty()) {
+        core::log("Data", 1, "assets/data/game.xml is missing or empty: the game cannot start without it");
         throw core::ScriptError(
             "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
+    }
 }
 
 Data::~Data() = default;

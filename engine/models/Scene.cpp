@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/Log.h"
 #include "core/StrMap.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/io/ActorTypeReader.h"
@@ -100,8 +101,16 @@ core::Ref<ActorInstance> Scene::readActorInstance(const platform::XmlElement& e)
     const bool customized = DataParse::toBoolean(e.att("c"));
     core::Ref<core::StrMap> values = customized ? ActorTypeReader::readBehaviors(e.child("snippets")) : nullptr;
     if (sx == 0 || sy == 0) sx = sy = 1;
-    auto type = std::dynamic_pointer_cast<ActorType>(Data::get()->resources.get(typeID));
-    if (!type) return nullptr;
+    const core::Ref<Resource> resource = Data::get()->resources.get(typeID);
+    auto type = std::dynamic_pointer_cast<ActorType>(resource);
+    if (!type) {
+        core::log("Scene", 1,
+                  e.source() + ":" + std::to_string(e.line()) + ": scene " + std::to_string(ID) + " (" + name +
+                      "): placed actor " + std::to_string(aid) + " is of actor type " + std::to_string(typeID) +
+                      (resource ? ", a resource that is no actor type" : ", which the game does not define") +
+                      "; the actor is left out");
+        return nullptr;
+    }
     auto inst = std::make_shared<ActorInstance>(aid, x, y, sx, sy, z, angle, group, typeID, std::move(values), customized);
     inst->groupID = type->groupID;
     return inst;

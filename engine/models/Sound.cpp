@@ -37,6 +37,10 @@ void Sound::loadGraphics() {
     if (streaming) return;
     auto* lib = platform::AssetLibrary::get();
     src = lib ? lib->getSound(effectPath(), false) : nullptr;
+    // The library said what is wrong with the file; this says which sound goes silent.
+    if (lib && !src)
+        core::log("Sound", 1, "Sound " + std::to_string(ID) + " (" + name + "): " + effectPath() +
+                                  " could not be loaded; the sound stays silent");
 }
 
 void Sound::unloadGraphics() {

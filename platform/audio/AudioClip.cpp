@@ -1,7 +1,11 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "core/Log.h"
 #include "core/ScriptError.h"
@@ -19,11 +23,49 @@ constexpr int64_t kMaxDecodedFrames = int64_t(20) * 60 * 48000;
 // Frames reserved per encoded byte before decoding (more than ordinary bit rates give).
 constexpr int64_t kReservedFramesPerByte = 32;
 
+/// How Ogg bytes end short of their stream: inside a page, or after a page that does not end the
+/// stream; empty when they end with the stream's last page or are not Ogg pages at all.
+std::string cutShort(const std::string& b) {
+    if (b.empty()) return "the file is empty";
+    size_t pos = 0;
+    bool ended = false;
+    while (pos < b.size()) {
+        const size_t left = b.size() - pos;
+        if (b.compare(pos, 4, "OggS", 0, std::min<size_t>(left, 4)) != 0) return {};
+        size_t length = 27;
+        if (left >= 27) {
+            const size_t segments = uint8_t(b[pos + 26]);
+            length += segments;
+            if (left >= length)
+                for (size_t i = 0; i < segments; ++i) length += uint8_t(b[pos + 27 + i]);
+        }
+        if (left < length)
+            return "the file is cut short: it ends inside the Ogg page that begins at byte " + std::to_string(pos);
+        ended = (uint8_t(b[pos + 5]) & 0x04) != 0;
+        pos += length;
+    }
+    return ended ? std::string() : "the file is cut short: its last Ogg page does not end the stream";
+}
+
+/// The decoder's complaint, or what is really wrong when the bytes are cut short.
+std::string complaint(const std::string& name, const std::string& bytes, const std::string& decoderSays) {
+    const std::string cut = cutShort(bytes);
+    return cut.empty() ? decoderSays : name + ": " + cut;
+}
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
 }  // namespace
 
 core::Ref<AudioClip> AudioClip::fromBytes(std::string bytes, const std::string& name) {
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
     try {
-        auto shared = std::make_shared<const std::string>(std::move(bytes));
         VorbisDecoder dec(shared, name);
         if (dec.frames() > kMaxDecodedFrames)
             throw core::ScriptError(name + ": too long to decode into memory");
@@ -44,6 +86,8 @@ core::Ref<AudioClip> AudioClip::fromBytes(std::string bytes, const std::string& 
         if (got == 0) throw core::ScriptError(name + ": no audio in the file");
         pcm->resize(size_t(2 * got));
         pcm->shrink_to_fit();
+        const std::string cut = cutShort(*shared);
+        if (!cut.empty()) core::log("Sound", 4, "Warning: " + name + ": " + cut + "; it plays up to the cut");
         auto clip = std::make_shared<AudioClip>();
         clip->name_ = name;
         clip->rate_ = dec.rate();
@@ -51,7 +95,7 @@ core::Ref<AudioClip> AudioClip::fromBytes(std::string bytes, const std::string& 
         clip->pcm_ = std::move(pcm);
         return clip;
     } catch (const core::ScriptError& e) {
-        core::log("Sound", 1, std::string("Could not load sound ") + e.what());
+        core::log("Sound", 1, "Could not load sound " + complaint(name, *shared, e.what()));
         return nullptr;
     }
 }
@@ -78,7 +122,8 @@ core::Ref<AudioClip> AudioClip::openStream(const std::string& path) {
         clip->frames_ = dec.frames();
         return clip;
     } catch (const core::ScriptError& e) {
-        core::log("Sound", 3, std::string("Could not load sound ") + e.what());
+        const std::optional<std::string> bytes = fileBytes(path);
+        core::log("Sound", 3, "Could not load sound " + (bytes ? complaint(path, *bytes, e.what()) : e.what()));
         return nullptr;
     }
 }

@@ -3,6 +3,9 @@
 // program started where there is no display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -138,6 +141,29 @@ TEST_F(Startup, WithoutASoundCardPlaysSilentlyAndSaysSoOnce) {
         }
     EXPECT_EQ(lines, 1);
     ASSERT_TRUE(Engine::engine) << "the game starts all the same";
+}
+
+TEST_F(Startup, WithoutTheGameFileSaysWhichFileIsMissing) {
+    // A copy of the fixture content without its game file.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vostrik-nogame-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(kFixtureFolder, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(folder / "assets/data/game.xml");
+    core::LogCapture log;
+    std::string thrown;
+    try {
+        start(folder.string());
+    } catch (const std::exception& e) {
+        thrown = e.what();
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(thrown, "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
+    const std::vector<std::string> said = log.texts();
+    EXPECT_NE(std::find(said.begin(), said.end(), "Assets:1: Could not find asset: assets/data/game.xml"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "Data:1: assets/data/game.xml is missing or empty: the game cannot start without it"),
+              said.end());
 }
 
 namespace {

@@ -209,3 +209,57 @@ TEST(Vorbis, AStatedLengthCostsNothingBeforeTheAudioIsThere) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST(Vorbis, AFileCutShortSaysSo) {
+    // Half a second of noise: a header page, a page of comments and books, then several audio pages.
+    const int rate = 44100;
+    const std::string ogg = encodeOgg(1, rate, rate / 2, [](int, int i) {
+        return float(uint32_t(i) * 2654435761u % 2000u) / 2000.f - 0.5f;
+    });
+    std::vector<size_t> pages;
+    for (size_t pos = 0; pos < ogg.size();) {
+        pages.push_back(pos);
+        size_t length = 27 + uint8_t(ogg[pos + 26]);
+        for (size_t i = 0; i < uint8_t(ogg[pos + 26]); ++i) length += uint8_t(ogg[pos + 27 + i]);
+        pos += length;
+    }
+    ASSERT_GE(pages.size(), 4u);
+    const size_t audio = pages[2], lastAudio = pages[pages.size() - 1];
+    struct Case {
+        const char* what;
+        size_t length;
+        bool plays;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"empty", 0, false, "the file is empty"},
+        {"inside the first page", 20, false, "the file is cut short: it ends inside the Ogg page that begins at byte 0"},
+        {"inside the books", audio - 10, false,
+         "the file is cut short: it ends inside the Ogg page that begins at byte " + std::to_string(pages[1])},
+        {"after the headers", audio, false, "the file is cut short: its last Ogg page does not end the stream"},
+        {"between audio pages", lastAudio, true,
+         "the file is cut short: its last Ogg page does not end the stream; it plays up to the cut"},
+        {"inside the last page", ogg.size() - 5, true,
+         "the file is cut short: it ends inside the Ogg page that begins at byte " + std::to_string(lastAudio)},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string cut = ogg.substr(0, c.length);
+        std::ofstream(dir / "cut.ogg", std::ios::binary) << cut;
+        core::LogCapture log;
+        const bool inMemory = AudioClip::fromBytes(cut, dir / "cut.ogg") != nullptr;
+        EXPECT_EQ(inMemory, c.plays);
+        ASSERT_EQ(log.texts().size(), 1u);
+        EXPECT_NE(log.texts()[0].find(dir / "cut.ogg: " + c.says), std::string::npos) << log.texts()[0];
+        if (!c.plays) {
+            log.clear();
+            EXPECT_FALSE(AudioClip::openStream(dir / "cut.ogg"));
+            ASSERT_EQ(log.texts().size(), 1u);
+            EXPECT_NE(log.texts()[0].find(c.says), std::string::npos) << log.texts()[0];
+        }
+    }
+    core::LogCapture log;
+    EXPECT_TRUE(AudioClip::fromBytes(ogg, "whole.ogg"));
+    EXPECT_TRUE(log.texts().empty()) << "a whole file ends with the stream's last page";
+}

@@ -66,6 +66,8 @@ TEST_F(ReadersTest, EmptyGameFileStopsStartUp) {
     EXPECT_EQ(failure([&] { load(); }),
               "Data - Could not load game. Check your logs for a possible cause (likely a bad MP3 file).");
     EXPECT_FALSE(Data::instance);
+    ASSERT_FALSE(log.texts().empty());
+    EXPECT_EQ(log.texts().back(), "Data:1: assets/data/game.xml is missing or empty: the game cannot start without it");
 }
 
 TEST_F(ReadersTest, MissingOrBrokenDataFilesNameTheFile) {

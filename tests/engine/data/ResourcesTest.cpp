@@ -1,5 +1,6 @@
 // Resources and atlases: graphics loaded and released with their atlas through the shared cache,
 // tile sets and tiles, autotile variants, backgrounds, fonts, sounds, groups and hit boxes.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/DataFixture.h"
@@ -405,6 +406,9 @@ TEST_F(ResourcesTest, SoundsAlwaysUseOgg) {
     EXPECT_EQ(s->atlasID, 3);
     EXPECT_EQ(s->effectPath(), "assets/sfx/sound-912.ogg");
     EXPECT_FALSE(s->src);  // no such file here
+    EXPECT_NE(std::find(log.texts().begin(), log.texts().end(),
+                        "Sound:1: Sound 912 (Jump): assets/sfx/sound-912.ogg could not be loaded; the sound stays silent"),
+              log.texts().end());
     log.clear();
     EXPECT_FALSE(s->play(0));
     ASSERT_FALSE(log.lines().empty());

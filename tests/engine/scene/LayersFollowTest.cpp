@@ -149,13 +149,24 @@ TEST_F(LayerFollowTest, FramesChangeWhenTheirTimeIsFull) {
     EXPECT_EQ(l->bitmap->bitmapData, model->frames[1]);
 }
 
-TEST_F(LayerFollowTest, MissingBackgroundWarnsAndStaysEmpty) {
-    log.clear();
-    auto l = std::make_shared<BackgroundLayer>(1, "B", 0, 0.5, 0.5, 1, "normal", 99, false);
-    l->load();
-    EXPECT_FALSE(l->bgChild);
-    ASSERT_EQ(log.texts().size(), 1u);
-    EXPECT_EQ(log.texts()[0], "BackgroundLayer:0: Warning: Could not load a background. Ignoring...");
-    l->updatePosition(-100, 0, 10);
-    EXPECT_EQ(l->x, -50);
+TEST_F(LayerFollowTest, MissingBackgroundWarnsSaysWhatIsMissingAndStaysEmpty) {
+    Data::get()->resources.set(31, std::make_shared<ImageBackground>(31, 0, "Dark", std::vector<int>{}, 0, 0, false));
+    struct Case {
+        int resourceID;
+        const char* says;
+    } cases[] = {
+        {99, "Background layer 1 (B): it names background 99, which the game does not define"},
+        {31, "Background layer 1 (B): background 31 (Dark) has no image"},
+        {-1, "Background layer 1 (B) names no background"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        auto l = std::make_shared<BackgroundLayer>(1, "B", 0, 0.5, 0.5, 1, "normal", c.resourceID, false);
+        l->load();
+        EXPECT_FALSE(l->bgChild);
+        EXPECT_EQ(log.texts(), (std::vector<std::string>{"BackgroundLayer:0: Warning: Could not load a background. Ignoring...",
+                                                         std::string("BackgroundLayer:1: ") + c.says}));
+        l->updatePosition(-100, 0, 10);
+        EXPECT_EQ(l->x, -50);
+    }
 }

@@ -116,8 +116,15 @@ TEST_F(SceneFileTest, PlacedActors) {
     xml.actors = actor(R"(aid="1" c="false" sx="0" sy="2")") + actor(R"(aid="2" c="false" sx="3")") +
                  actor(R"(aid="4" c="false")") + actor(R"(aid="1" c="false" sx="2" sy="0.5")") + R"(<a aid="5" x="0" y="0" z="0" a="0" group="0" id="6" c="false"/>)" +
                  R"(<a aid="6" x="0" y="0" z="2" a="0" group="0" id="3" c="true"><snippets><snippet id="8" enabled="true"/></snippets></a>)";
+    xml.actors += R"(<a aid="7" x="0" y="0" z="0" a="0" group="0" id="777" c="false"/>)";
+    log.clear();
     auto s = read(xml);
-    EXPECT_EQ(s->actors->size(), 4u) << "the resource that is no actor type is left out";
+    EXPECT_EQ(s->actors->size(), 4u) << "the resource that is no actor type is left out, as is the unknown type";
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"Scene:1: assets/data/scene-1.xml:1: scene 1 (S): placed actor 5 is of actor "
+                                        "type 6, a resource that is no actor type; the actor is left out",
+                                        "Scene:1: assets/data/scene-1.xml:1: scene 1 (S): placed actor 7 is of actor "
+                                        "type 777, which the game does not define; the actor is left out"}));
     auto later = s->actors->get(1);
     ASSERT_TRUE(later);
     EXPECT_EQ(later->scaleX, 2) << "a later element with the same ID replaces the earlier";

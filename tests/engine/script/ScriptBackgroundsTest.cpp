@@ -1,6 +1,8 @@
 // Script statics of the colour layer and of background layers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
@@ -121,6 +123,23 @@ TEST_F(ScriptBackgrounds, AddBackgroundRefusesUnknownNamesAndOtherKinds) {
     ASSERT_EQ(log.texts().size(), 3u);
     EXPECT_EQ(log.texts()[0], "Script:0: addBackground: no resource named \"Nowhere\"");
     EXPECT_EQ(log.texts()[1], "Script:0: addBackground: resource \"Hero\" is no image background");
+}
+
+TEST_F(ScriptBackgrounds, ASceneBackgroundWithoutItsResourceSaysWhichLayerAndScene) {
+    auto layers = std::make_shared<ObjectTable<RegularLayer>>();
+    layers->set(4, std::make_shared<BackgroundLayer>(4, "Gone", 0, 0, 0, 1, "normal", 99, false));
+    scenes->facts_[2].layers = layers;
+    core::LogCapture log;
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    frame(10);
+    ASSERT_EQ(engine->scene->ID, 2);
+    const std::vector<std::string> said = log.texts();
+    const auto warning = std::find(said.begin(), said.end(), "BackgroundLayer:0: Warning: Could not load a background. Ignoring...");
+    ASSERT_NE(warning, said.end());
+    ASSERT_NE(warning + 1, said.end());
+    EXPECT_EQ(warning[1], "BackgroundLayer:1: Background layer 4 (Gone) of scene 2 (Scene 2, assets/data/scene-2.xml): "
+                          "it names background 99, which the game does not define");
 }
 
 TEST_F(ScriptBackgrounds, ScrollSpeedsFactorsAndImages) {

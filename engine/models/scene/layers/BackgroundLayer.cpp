@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/io/Data.h"
+#include "engine/models/Scene.h"
 #include "engine/models/background/ImageBackground.h"
 #include "engine/models/background/ScrollingBackground.h"
 #include "engine/models/scene/ScrollingBitmap.h"
@@ -32,10 +33,22 @@ void BackgroundLayer::takeModel(int id) {
     if (!model) throw core::CastError("resource " + std::to_string(id) + " is not an image background");
 }
 
+std::string BackgroundLayer::whyNotLoaded() const {
+    std::string where = "Background layer " + std::to_string(ID) + " (" + layerName + ")";
+    if (const Engine* e = Engine::engine.get(); e && e->scene)
+        where += " of scene " + std::to_string(e->scene->ID) + " (" + e->scene->name + ", assets/data/scene-" +
+                 std::to_string(e->scene->ID) + ".xml)";
+    const std::string rid = std::to_string(resourceID);
+    if (model) return where + ": background " + rid + " (" + model->name + ") has no image";
+    if (resourceID < 0) return where + " names no background";
+    return where + ": it names background " + rid + ", which the game does not define";
+}
+
 void BackgroundLayer::load() {
     loaded = true;
     if (!model || !model->img) {
         core::log("BackgroundLayer", 0, "Warning: Could not load a background. Ignoring...");
+        core::log("BackgroundLayer", 1, whyNotLoaded());
         return;
     }
     bitmap = std::make_shared<platform::Bitmap>(model->img, platform::PixelSnapping::Auto, true);

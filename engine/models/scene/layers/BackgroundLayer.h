@@ -53,6 +53,8 @@ class BackgroundLayer : public RegularLayer {
 
 private:
     void takeModel(int id);
+    /// Which layer, of which scene, lacks what, for the log.
+    std::string whyNotLoaded() const;
     void showFrame();
 };
 
