@@ -1,7 +1,7 @@
 // 2,000 animated actors moving in physics mode 0, 1, 2 and a mix of the three, headless on a
-// manual clock: milliseconds per engine step and per frame's draw build, allocations per
-// steady-state step and frame, and peak memory.
-#include <algorithm>
+// manual clock: milliseconds per engine step (and of its world and engine parts, each timed
+// alone) and per frame's draw build, allocations per steady-state step and frame, and peak
+// memory.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,15 +68,38 @@ void run(const char* label, std::vector<int> modes) {
 
     for (int i = 0; i < 100; ++i) e->update(Engine::STEP_SIZE);  // warm up: tables and pools grow
 
+    // Steps taken whole alternate with the same steps taken in two parts, each timed on its own:
+    // the engine's side (actor pass, animations, tables) with the world held still, then the
+    // world's step as the engine takes it (only their order within the step differs). Both kinds
+    // thus measure the same stretch of the scene.
     const int steps = 1000;
-    long a0 = allocations;
-    auto t0 = Clock::now();
-    for (int i = 0; i < steps; ++i) {
+    const bool noPhysics = Engine::NO_PHYSICS;
+    long stepAllocCount = 0;
+    double wholeMs = 0, engineMs = 0, worldMs = 0;
+    for (int i = 0; i < 2 * steps; ++i) {
         now += Engine::STEP_SIZE;
+        if (i % 2 == 0) {
+            const long a0 = allocations;
+            const auto t0 = Clock::now();
+            e->update(Engine::STEP_SIZE);
+            wholeMs += msSince(t0);
+            stepAllocCount += allocations - a0;
+            continue;
+        }
+        Engine::NO_PHYSICS = true;
+        const auto e0 = Clock::now();
         e->update(Engine::STEP_SIZE);
+        const auto e1 = Clock::now();
+        Engine::NO_PHYSICS = noPhysics;
+        e->physicsBridge.followCamera();
+        e->physicsBridge.step();
+        worldMs += msSince(e1);
+        engineMs += benchsupport::ms(e0, e1);
     }
-    const double stepMs = msSince(t0) / steps;
-    const double stepAllocs = double(allocations - a0) / steps;
+    const double stepMs = wholeMs / steps;
+    const double stepAllocs = double(stepAllocCount) / steps;
+    engineMs /= steps;
+    worldMs /= steps;
 
     // Draw builds alone: no step is due, so the frame is the per-actor pass (frame refresh,
     // transforms) and the draw; two steps between frames keep frames and positions changing.
@@ -98,21 +121,11 @@ void run(const char* label, std::vector<int> modes) {
         drawMs += msSince(f0);
         drawAllocs += allocations - before;
     }
-    // The engine's side of the step alone (actor pass, animations, tables): the same steps with
-    // the world held still. The rest of the step is the world's.
-    const bool noPhysics = Engine::NO_PHYSICS;
-    Engine::NO_PHYSICS = true;
-    const auto w0 = Clock::now();
-    for (int i = 0; i < steps; ++i) {
-        now += Engine::STEP_SIZE;
-        e->update(Engine::STEP_SIZE);
-    }
-    const double engineMs = msSince(w0) / steps;
-    Engine::NO_PHYSICS = noPhysics;
-    std::printf("%-8s %d actors: %7.3f ms per step (world %.3f, engine %.3f), %7.3f ms per draw build, %7.3f ms per "
-                "frame (1 step + draw); %.1f allocations per step, %.1f per draw build; peak %.1f MiB\n",
-                label, kActors, stepMs, std::max(stepMs - engineMs, 0.0), engineMs, drawMs / frames, stepMs + drawMs / frames,
-                stepAllocs, double(drawAllocs) / frames, benchsupport::peakMiB());
+    std::printf("%-8s %d actors: %7.3f ms per step (world %.3f, engine %.3f, each timed alone), %7.3f ms per draw "
+                "build, %7.3f ms per frame (1 step + draw); %.1f allocations per step, %.1f per draw build; peak "
+                "%.1f MiB\n",
+                label, kActors, stepMs, worldMs, engineMs, drawMs / frames, stepMs + drawMs / frames, stepAllocs,
+                double(drawAllocs) / frames, benchsupport::peakMiB());
 }
 }  // namespace
 

@@ -1,8 +1,10 @@
 // Graphics benchmark: CPU and GPU time per frame of 2,000 characters of label text, of each scene
 // transition at its busiest frame, and of the post-processing pass with two chained effects, at
 // the window's 960 x 640 and in full screen (1920 x 1080 when the display has it, e.g.
-// xvfb-run -s "-screen 0 1920x1080x24"). CPU: building the frame (layout, drawing commands,
-// transition pictures); GPU: the frame's drawing up to glFinish. Headless runs print CPU only.
+// xvfb-run -s "-screen 0 1920x1080x24"). CPU: the case's own work (layout, transition steps)
+// and building the frame's draw list from the display tree (tessellation, batching); GL: the
+// whole frame as shown, draw list and GL drawing up to glFinish. Without a display the frames
+// are built but drawn by nothing, so only the CPU side is measured.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,8 +33,10 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/RenderList.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/gl/GLRenderer.h"
@@ -70,13 +74,18 @@ struct Timing {
     double cpu = 0, gpu = 0;
 };
 
-// Median CPU and GPU time over `runs` frames: `build` is the CPU side, the rest is the frame.
+// Median CPU and GL time over `runs` frames: CPU is `build` and the frame's draw list, GL the
+// frame as the application shows it.
 Timing measure(platform::Application& app, platform::GLBackend* gl, int runs, const std::function<void()>& build,
                const std::function<void()>& beforePresent = {}) {
     std::vector<double> cpu, gpu;
+    platform::RenderList list;
+    platform::Stage& stage = app.stage();
     for (int i = 0; i < runs; ++i) {
         double t0 = nowMs();
         build();
+        list.reset(stage.stageWidth(), stage.stageHeight(), stage.color);
+        platform::RenderBuilder(list).drawObject(stage, platform::Matrix(), 1.0, false);
         double t1 = nowMs();
         if (beforePresent) beforePresent();
         app.frame();
@@ -92,9 +101,9 @@ Timing measure(platform::Application& app, platform::GLBackend* gl, int runs, co
 
 void print(const char* what, const Timing& t, bool gl) {
     if (gl)
-        std::printf("%-44s CPU %8.3f ms   frame (GPU) %8.3f ms\n", what, t.cpu, t.gpu);
+        std::printf("%-44s CPU %9.4f ms   frame (GL) %8.3f ms\n", what, t.cpu, t.gpu);
     else
-        std::printf("%-44s CPU %8.3f ms\n", what, t.cpu);
+        std::printf("%-44s CPU %9.4f ms\n", what, t.cpu);
 }
 
 }  // namespace
@@ -115,7 +124,7 @@ int main() {
     if (gl) gl->setCaptureFrames(false);
     platform::Stage& stage = app.stage();
     Engine::stage = std::static_pointer_cast<platform::Stage>(stage.shared_from_this());
-    std::printf("back end: %s\n", gl ? "gl" : "headless");
+    std::printf("back end: %s\n", gl ? "gl" : "headless: frames are built, not drawn; CPU side only");
 
     // A stand-in engine with the layers the transitions draw from and onto.
     auto engine = std::make_shared<Engine>();

@@ -1,8 +1,14 @@
 // Physics benchmark: fixed scenes stepped with the engine's settings (0.01 s, 3 velocity and
-// 3 position iterations, no sleep). Prints median and 99th-percentile milliseconds per step,
-// peak memory, heap allocations in the steps and a final-state hash; with Chipmunk2D available
-// the same scenes run there too (as a comparison peer) and the ratio ours / peer is printed.
-// Exits non-zero when a scene's final state differs from the hash recorded below.
+// 3 position iterations, no sleep). With Chipmunk2D available the same scenes run there too, as
+// a comparison peer. The machine may be shared, so the two engines run in rounds, one after the
+// other within each round (each run a process of its own, which side goes first alternating):
+// every round prints both medians and their ratio, and the rounds' ratios give the spread.
+// Each step does the same work in every round, so the fastest time a step took over the rounds
+// is the least disturbed measure of it: from those come each engine's median, 99th percentile
+// and worst step, and the medians of its two phases: falling (from the start, and whenever more
+// than one body in twenty moves faster than 0.5 m/s after the step) and resting (the rest).
+// Also printed: peak memory, heap allocations in our steps and a final-state hash. Exits
+// non-zero when a scene's final state differs from the hash recorded below.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,9 +183,14 @@ SceneLayout ragdollPile(int columns, int rows) {
     return s;
 }
 
+constexpr double kRestingSpeed = 0.5;  // m/s
+constexpr int kRounds = 5;
+
+/// One run of one scene by one engine: the time of each step, whether the scene was still
+/// falling after it, and the end state.
 struct Result {
-    double medianMs = 0.0;
-    double p99Ms = 0.0;
+    std::vector<double> ms;
+    std::vector<unsigned char> falling;
     long peakKb = 0;
     std::uint64_t hash = 0;
     /// Heap allocations over all steps, and over the last 100 steps alone.
@@ -193,12 +204,26 @@ void mixHash(std::uint64_t& h, double v) {
     h = (h ^ bits) * 1099511628211ULL;
 }
 
-Result summarize(std::vector<double>& ms) {
-    std::sort(ms.begin(), ms.end());
-    Result r;
-    r.medianMs = ms[ms.size() / 2];
-    r.p99Ms = ms[std::min(ms.size() - 1, static_cast<std::size_t>(ms.size() * 0.99))];
-    return r;
+// Whether a scene falls after a step: from the start until fewer than one body in twenty still
+// moves faster than the resting speed; again whenever more do.
+struct PhaseWatch {
+    bool started = false;
+    bool falling(int fast, std::size_t bodies) {
+        const bool moving = fast * 20 > static_cast<int>(bodies);
+        started = started || moving;
+        return moving || !started;
+    }
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * 0.99))];
 }
 
 Result runOurs(const SceneLayout& s) {
@@ -276,8 +301,10 @@ Result runOurs(const SceneLayout& s) {
         jd.upperAngle = h.upper;
         world.createJoint(jd);
     }
-    std::vector<double> ms;
-    ms.reserve(kSteps);
+    Result r;
+    r.ms.reserve(kSteps);
+    r.falling.reserve(kSteps);
+    PhaseWatch phase;
     long lateStart = 0;
     for (int i = 0; i < kSteps; ++i) {
         if (i == kSteps - 100) lateStart = g_allocations;
@@ -287,9 +314,11 @@ Result runOurs(const SceneLayout& s) {
         world.clearForces();
         g_countAllocations = false;
         const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        r.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        int fast = 0;
+        for (P2Body* b : bodies) fast += b->getLinearVelocity().length() > kRestingSpeed;
+        r.falling.push_back(phase.falling(fast, bodies.size()));
     }
-    Result r = summarize(ms);
     r.allocations = g_allocations;
     r.lateAllocations = g_allocations - lateStart;
     r.hash = 1469598103934665603ULL;
@@ -356,15 +385,19 @@ Result runPeer(const SceneLayout& s) {
         if (j.limit) constraints.push_back(cpSpaceAddConstraint(space, cpRotaryLimitJointNew(a, b, j.lower, j.upper)));
     }
     for (cpConstraint* c : constraints) cpConstraintSetCollideBodies(c, cpFalse);
-    std::vector<double> ms;
-    ms.reserve(kSteps);
+    Result r;
+    r.ms.reserve(kSteps);
+    r.falling.reserve(kSteps);
+    PhaseWatch phase;
     for (int i = 0; i < kSteps; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         cpSpaceStep(space, kDt);
         const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        r.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        int fast = 0;
+        for (cpBody* b : bodies) fast += cpvlength(cpBodyGetVelocity(b)) > kRestingSpeed;
+        r.falling.push_back(phase.falling(fast, bodies.size()));
     }
-    Result r = summarize(ms);
     r.hash = 1469598103934665603ULL;
     for (cpBody* b : bodies) {
         mixHash(r.hash, cpBodyGetPosition(b).x);
@@ -387,10 +420,33 @@ Result runPeer(const SceneLayout& s) {
 }
 #endif
 
-// Runs one scene in a child process so that its peak memory is its own.
+// Whole reads and writes over a pipe.
+bool writeAll(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w <= 0) return false;
+        p += w, n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, std::size_t n) {
+    char* p = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t got = read(fd, p, n);
+        if (got <= 0) return false;
+        p += got, n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Runs one scene in a child process, so that its peak memory is its own and no run inherits
+// another's heap.
 bool runIsolated(const std::function<Result()>& fn, Result& out) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    std::fflush(stdout);  // or the child would print the parent's pending text again
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
@@ -399,52 +455,103 @@ bool runIsolated(const std::function<Result()>& fn, Result& out) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         r.peakKb = usage.ru_maxrss;
-        const ssize_t written = write(fds[1], &r, sizeof r);
-        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+        const long head[4] = {r.peakKb, r.allocations, r.lateAllocations, static_cast<long>(r.ms.size())};
+        const bool ok = writeAll(fds[1], head, sizeof head) && writeAll(fds[1], &r.hash, sizeof r.hash) &&
+                        writeAll(fds[1], r.ms.data(), r.ms.size() * sizeof(double)) &&
+                        writeAll(fds[1], r.falling.data(), r.falling.size());
+        _exit(ok ? 0 : 1);
     }
     close(fds[1]);
-    const ssize_t got = read(fds[0], &out, sizeof out);
+    long head[4] = {0, 0, 0, 0};
+    bool ok = readAll(fds[0], head, sizeof head) && head[3] == kSteps && readAll(fds[0], &out.hash, sizeof out.hash);
+    if (ok) {
+        out.peakKb = head[0], out.allocations = head[1], out.lateAllocations = head[2];
+        out.ms.resize(kSteps);
+        out.falling.resize(kSteps);
+        ok = readAll(fds[0], out.ms.data(), kSteps * sizeof(double)) && readAll(fds[0], out.falling.data(), kSteps);
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return got == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The machine may be shared: each scene runs a few times and the fastest run counts.
-bool bestOf(const std::function<Result()>& fn, Result& best) {
-    constexpr int kRuns = 3;
-    bool any = false;
-    for (int i = 0; i < kRuns; ++i) {
-        Result r;
-        if (!runIsolated(fn, r)) return false;
-        if (any && r.hash != best.hash) {
+/// One engine's runs of a scene, round by round.
+struct Runs {
+    std::vector<Result> rounds;
+
+    bool add(const Result& r) {
+        if (!rounds.empty() && r.hash != rounds.front().hash) {
             std::printf("runs of one scene ended in different states\n");
             return false;
         }
-        if (!any || r.medianMs < best.medianMs) best = r;
-        any = true;
+        rounds.push_back(r);
+        return true;
     }
-    return any;
+    /// Each step's fastest time over the rounds.
+    std::vector<double> fastest() const {
+        std::vector<double> ms = rounds.front().ms;
+        for (const Result& r : rounds)
+            for (std::size_t i = 0; i < ms.size(); ++i) ms[i] = std::min(ms[i], r.ms[i]);
+        return ms;
+    }
+    /// The steps' fastest times in one phase (falling or resting after the step).
+    std::vector<double> phase(bool falling) const {
+        const std::vector<double> ms = fastest();
+        std::vector<double> out;
+        for (std::size_t i = 0; i < ms.size(); ++i)
+            if ((rounds.front().falling[i] != 0) == falling) out.push_back(ms[i]);
+        return out;
+    }
+    long peakKb() const {
+        long kb = 0;
+        for (const Result& r : rounds) kb = std::max(kb, r.peakKb);
+        return kb;
+    }
+};
+
+// "0.123 ms (n steps)", or "none" for a phase no step was in.
+std::string phaseText(const std::vector<double>& ms) {
+    if (ms.empty()) return "none";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f ms (%zu steps)", median(ms), ms.size());
+    return text;
+}
+
+void printEngine(const char* who, const Runs& runs) {
+    const std::vector<double> ms = runs.fastest();
+    const auto worst = std::max_element(ms.begin(), ms.end());
+    std::printf("  %s: median %.3f ms  p99 %.3f ms  worst %.3f ms (step %d)  peak %ld KiB\n", who, median(ms),
+                percentile99(ms), *worst, static_cast<int>(worst - ms.begin()) + 1, runs.peakKb());
+    std::printf("  %s  falling %s, resting %s\n", std::string(std::strlen(who), ' ').c_str(),
+                phaseText(runs.phase(true)).c_str(), phaseText(runs.phase(false)).c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     // Optional arguments: "--profile" runs our scenes once each in this process and skips the
-    // peer (for callgrind); any other text runs only the scenes whose name contains it.
+    // peer (for callgrind); "--rounds N" sets the rounds (5 by default); any other text runs
+    // only the scenes whose name contains it.
     bool profile = false;
+    int rounds = kRounds;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--profile") == 0) {
             profile = true;
+        } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
         } else {
             only = argv[i];
         }
     }
-    std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n",
-                kSteps, kDt, kVelocityIterations, kPositionIterations);
+    std::printf("physics benchmark: %d steps of %.2f s, %d velocity / %d position iterations, no sleep\n", kSteps, kDt,
+                kVelocityIterations, kPositionIterations);
+    if (!profile) {
+        std::printf("%d rounds; per engine, times are each step's fastest over the rounds\n", rounds);
+    }
     const std::vector<SceneLayout> scenes = {dropBoxes(500, 25), dropBoxes(2000, 50), pyramid(20),
-                                           terrainScene(),     jointChain(200),      ragdollPile(6, 5)};
+                                             terrainScene(),     jointChain(200),      ragdollPile(6, 5)};
     // Final states of the scenes as the solver leaves them today. A change that alters results
     // fails here; when the new results are intended, record the new hashes.
     const std::map<std::string, std::uint64_t> recorded = {
@@ -458,33 +565,78 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const SceneLayout& s : scenes) {
         if (!only.empty() && s.name.find(only) == std::string::npos) continue;
-        Result ours;
+        std::printf("%s\n", s.name.c_str());
+        Runs ours, peer;
+        bool ok = true, withPeer = false;
         if (profile) {
-            ours = runOurs(s);
-        } else if (!bestOf([&] { return runOurs(s); }, ours)) {
-            std::printf("%-45s FAILED\n", s.name.c_str());
+            ours.rounds.push_back(runOurs(s));
+        } else {
+#ifdef VOSTRIK_BENCH_CHIPMUNK
+            withPeer = true;
+#endif
+            for (int round = 0; round < rounds && ok; ++round) {
+                // The engines take turns going first, so neither always meets the machine as
+                // the other left it.
+                for (int turn = 0; turn < 2 && ok; ++turn) {
+                    const bool oursNow = (turn == 0) == (round % 2 == 0);
+                    Result r;
+                    if (oursNow) {
+                        ok = runIsolated([&] { return runOurs(s); }, r) && ours.add(r);
+#ifdef VOSTRIK_BENCH_CHIPMUNK
+                    } else {
+                        ok = runIsolated([&] { return runPeer(s); }, r) && peer.add(r);
+#endif
+                    }
+                }
+                if (!ok) break;
+                const double mine = median(ours.rounds.back().ms);
+                if (withPeer) {
+                    const double theirs = median(peer.rounds.back().ms);
+                    std::printf("  round %d: ours %.3f ms  peer %.3f ms  ratio %.2f\n", round + 1, mine, theirs,
+                                theirs > 0.0 ? mine / theirs : 0.0);
+                } else {
+                    std::printf("  round %d: ours %.3f ms\n", round + 1, mine);
+                }
+            }
+        }
+        if (!ok) {
+            std::printf("  FAILED\n");
             ++failures;
             continue;
         }
-        std::printf("%-45s ours: median %.3f ms  p99 %.3f ms  peak %ld KiB  hash %016llx\n", s.name.c_str(),
-                    ours.medianMs, ours.p99Ms, ours.peakKb, static_cast<unsigned long long>(ours.hash));
-        std::printf("%-45s       allocations %.2f per step, %.2f per step in the last 100 steps\n", "",
-                    static_cast<double>(ours.allocations) / kSteps, static_cast<double>(ours.lateAllocations) / 100.0);
+        if (withPeer) {
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < ours.rounds.size(); ++i) {
+                const double theirs = median(peer.rounds[i].ms);
+                ratios.push_back(theirs > 0.0 ? median(ours.rounds[i].ms) / theirs : 0.0);
+            }
+            const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+            const double mid = median(ratios);
+            std::printf("  ratio ours / peer: %.2f by rounds (%.2f to %.2f, %+.0f%% / %+.0f%%)", mid, *low, *high,
+                        mid > 0.0 ? (*low / mid - 1.0) * 100.0 : 0.0, mid > 0.0 ? (*high / mid - 1.0) * 100.0 : 0.0);
+            auto ratioOf = [](const std::vector<double>& a, const std::vector<double>& b) -> std::string {
+                if (a.empty() || b.empty() || median(b) <= 0.0) return "-";
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", median(a) / median(b));
+                return text;
+            };
+            auto phaseRatio = [&](bool falling) { return ratioOf(ours.phase(falling), peer.phase(falling)); };
+            std::printf("; by fastest steps %s", ratioOf(ours.fastest(), peer.fastest()).c_str());
+            std::printf("; falling %s, resting %s\n", phaseRatio(true).c_str(), phaseRatio(false).c_str());
+        }
+        printEngine("ours", ours);
+        const Result& last = ours.rounds.back();
+        std::printf("        allocations %.2f per step, %.2f per step in the last 100 steps; hash %016llx\n",
+                    static_cast<double>(last.allocations) / kSteps, static_cast<double>(last.lateAllocations) / 100.0,
+                    static_cast<unsigned long long>(last.hash));
+        if (withPeer) printEngine("peer", peer);
         const auto expected = recorded.find(s.name);
-        if (expected == recorded.end() || expected->second != ours.hash) {
-            std::printf("%-45s FAILED: final state hash %016llx, recorded %016llx\n", s.name.c_str(),
-                        static_cast<unsigned long long>(ours.hash),
+        if (expected == recorded.end() || expected->second != last.hash) {
+            std::printf("  FAILED: final state hash %016llx, recorded %016llx\n",
+                        static_cast<unsigned long long>(last.hash),
                         expected == recorded.end() ? 0ULL : static_cast<unsigned long long>(expected->second));
             ++failures;
         }
-#ifdef VOSTRIK_BENCH_CHIPMUNK
-        Result peer;
-        if (!profile && bestOf([&] { return runPeer(s); }, peer)) {
-            std::printf("%-45s peer: median %.3f ms  p99 %.3f ms  peak %ld KiB  ratio %.2f\n", "",
-                        peer.medianMs, peer.p99Ms, peer.peakKb,
-                        peer.medianMs > 0.0 ? ours.medianMs / peer.medianMs : 0.0);
-        }
-#endif
     }
     return failures == 0 ? 0 : 1;
 }
