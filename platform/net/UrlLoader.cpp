@@ -57,7 +57,6 @@ public:
         std::lock_guard lock(mutex_);
         if (!thread_.joinable()) {
             multi_ = curl_multi_init();
-            curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, 32L);
             thread_ = std::thread([this] { run(); });
         }
         queue_.push_back(std::move(job));
@@ -69,6 +68,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static constexpr size_t kMaxRunning = 32;  ///< requests in progress at once
 
     /// A request in progress (worker thread only).
     struct Transfer {
@@ -83,11 +83,15 @@ private:
     void run() {
         std::map<CURL*, Transfer> active;
         for (;;) {
-            std::deque<std::shared_ptr<UrlLoader::Job>> fresh;
+            std::vector<std::shared_ptr<UrlLoader::Job>> fresh;
             {
                 std::lock_guard lock(mutex_);
                 if (stop_) break;
-                fresh.swap(queue_);
+                // Requests beyond the running maximum wait here, their time not yet counted.
+                while (!queue_.empty() && active.size() + fresh.size() < kMaxRunning) {
+                    fresh.push_back(std::move(queue_.front()));
+                    queue_.pop_front();
+                }
             }
             for (auto& job : fresh) start(active, std::move(job));
             int running = 0;
