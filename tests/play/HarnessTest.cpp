@@ -160,21 +160,28 @@ TEST(Harness, SameSeedAndInputsGiveTheSameStates) {
         GameHarness h(seed);
         h.start();
         if (testing::Test::HasFatalFailure()) return hashes;
-        auto type =
-            firstResource<plindex::ActorType>([](plindex::ActorType& t) { return t.physicsMode == 0; });
-        if (!type) ADD_FAILURE() << "the content has an actor type with a body";
-        for (int i = 0; i < 240; ++i) {
-            if (i % 40 == 0 && type && h.engine().scene)
-                Script::createRecycledActor(type, Script::randomInt(0, 400), Script::randomInt(0, 200),
+        EXPECT_TRUE(h.enterScene(23)) << "a room, with whatever its scripts do";
+        // Falling blocks dropped where the random source says.
+        core::Ref<plindex::ActorType> cube = Script::getActorTypeByName("Cube");
+        if (!cube || cube->physicsMode != 0)
+            cube =
+                firstResource<plindex::ActorType>([](plindex::ActorType& t) { return t.physicsMode == 0; });
+        if (!cube) ADD_FAILURE() << "the content has an actor type with a body";
+        const int kRight = 39, kSpace = 32;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 40 == 0 && cube)
+                Script::createRecycledActor(cube, Script::randomInt(32, 400), Script::randomInt(32, 200),
                                             Script::FRONT);
             if (i == 60) Script::startShakingScreen(0.05, 0.5);
-            if (i % 30 == 0) h.press(kF7);
-            if (i % 30 == 10) h.release(kF7);
+            if (i == 0) h.press(kRight);
+            if (i == 80) h.release(kRight);
+            if (i % 50 == 20) h.press(kSpace);
+            if (i % 50 == 30) h.release(kSpace);
             h.step();
             if (i % 60 == 59) hashes.push_back(h.stateHash());
         }
-        if (type) {
-            EXPECT_FALSE(h.actorsOfType(type->ID).empty()) << "the run's actors are part of its state";
+        if (cube) {
+            EXPECT_FALSE(h.actorsOfType(cube->ID).empty()) << "the run's actors are part of its state";
         }
         return hashes;
     };
