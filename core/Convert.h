@@ -72,6 +72,44 @@ struct Conv<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static Value to(const Ref<T>& r) { return r ? Value(r) : Value(); }
 };
 
+/// An interface that registered classes implement (a class that is no `Object` and declares
+/// `using ScriptInterface = void;`): the object is found by a cross cast.
+template <class T>
+struct Conv<Ref<T>, std::enable_if_t<!std::is_base_of_v<Object, T> && requires { typename T::ScriptInterface; }>> {
+    static Ref<T> from(const Value& v) { return std::dynamic_pointer_cast<T>(v.object()); }
+    static Ref<T> fromParam(const Value& v) {
+        if (v.isNull()) return nullptr;
+        Ref<T> r = from(v);
+        if (!r) throw CastError("Cannot cast " + v.toText());
+        return r;
+    }
+    static Value to(const Ref<T>& r) {
+        Ref<Object> o = std::dynamic_pointer_cast<Object>(r);
+        return o ? Value(o) : Value();
+    }
+};
+/// An object taken by reference: null or an object of another class is a cast error.
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static T& fromParam(const Value& v) {
+        T* p = dynamic_cast<T*>(v.object().get());
+        if (!p) throw CastError("Cannot cast " + v.toText());
+        return *p;
+    }
+};
+
+/// An object taken by pointer: null for null; an object of another class is a cast error.
+template <class T>
+struct Conv<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static T* fromParam(const Value& v) {
+        if (v.isNull()) return nullptr;
+        T* p = dynamic_cast<T*>(v.object().get());
+        if (!p) throw CastError("Cannot cast " + v.toText());
+        return p;
+    }
+    static Value to(T* p) { return p ? Value(Ref<Object>(p->shared_from_this())) : Value(); }
+};
+
 template <class T>
 using ConvOf = Conv<std::remove_cvref_t<T>>;
 

@@ -290,4 +290,11 @@ void* unboxNative(const Value& v, const ClassInfo* cls) {
     return b && b->classInfo()->isA(cls) ? b->get() : nullptr;
 }
 
+const ClassInfo* Conv<const ClassInfo*>::fromParam(const Value& v) {
+    if (v.isNull()) return nullptr;
+    const ClassInfo* cls = Registry::find(v.toText());
+    if (!cls) throw CastError("Cannot cast " + v.toText());
+    return cls;
+}
+
 }  // namespace core

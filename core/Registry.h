@@ -234,6 +234,13 @@ private:
     ClassInfo& info_;
 };
 
+/// A class by name is its dotted name; a name no class has is a cast error.
+template <>
+struct Conv<const ClassInfo*> {
+    static const ClassInfo* fromParam(const Value& v);
+    static Value to(const ClassInfo* cls) { return cls ? Value(cls->name) : Value(); }
+};
+
 /// The class registry: creation by dotted name and member access by name.
 class Registry {
 public:

@@ -167,6 +167,49 @@ struct Conv<ArrayOf<T>> {
         return a;
     }
 };
+/// An optional typed view passed by pointer: null for null, else a view of the caller's array.
+template <class T>
+struct Conv<const ArrayOf<T>*> {
+    struct Param {
+        ArrayOf<T> view;
+        bool present;
+        operator const ArrayOf<T>*() const { return present ? &view : nullptr; }
+    };
+    static Param fromParam(const Value& v) { return Param{Conv<ArrayOf<T>>::from(v), !v.isNull()}; }
+};
+/// A typed list passed from an array, each element converted; what a function appends to the list
+/// is appended to the caller's array when the call returns.
+template <class T>
+struct Conv<std::vector<T>> {
+    static std::vector<T> from(const Value& v) {
+        std::vector<T> out;
+        if (const Array* a = v.array())
+            for (const Value& item : a->items) out.push_back(Conv<T>::from(item));
+        return out;
+    }
+    class Param {
+    public:
+        explicit Param(const Value& v) : items_(from(v)), source_(v.array() ? std::static_pointer_cast<Array>(v.object()) : nullptr), given_(items_.size()) {}
+        Param(const Param&) = delete;
+        Param& operator=(const Param&) = delete;
+        ~Param() {
+            if (source_)
+                for (size_t i = given_; i < items_.size(); ++i) source_->push(Conv<T>::to(items_[i]));
+        }
+        operator std::vector<T>&() { return items_; }
+
+    private:
+        std::vector<T> items_;
+        Ref<Array> source_;
+        size_t given_;
+    };
+    static Param fromParam(const Value& v) { return Param(v); }
+    static Value to(const std::vector<T>& items) {
+        auto a = Array::make();
+        for (const T& item : items) a->push(Conv<T>::to(item));
+        return Value(a);
+    }
+};
 template <class T>
 struct Conv<IntMapOf<T>> {
     static Value to(const IntMapOf<T>& m) { return m ? Value(m.shared()) : Value(); }

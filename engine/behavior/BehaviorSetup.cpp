@@ -27,7 +27,7 @@ void Engine::initBehaviors(core::Ref<BehaviorManager> manager, core::Ref<core::S
     behaviorValues->map.forEach([&](const std::string&, const core::Value& v) {
         auto bi = v.as<BehaviorInstance>();
         if (!bi || !bi->enabled) return;
-        core::Ref<Behavior> def = data ? data->behaviors.get(bi->behaviorID) : nullptr;
+        core::Ref<Behavior> def = data ? data->behaviors->get(bi->behaviorID) : nullptr;
         if (!def) {
             core::log("Engine", 1003, "Non-Existent Behavior ID (Init): " + std::to_string(bi->behaviorID));
             return;

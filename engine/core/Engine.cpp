@@ -22,6 +22,7 @@
 #include "engine/models/actor/Collision.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/Background.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/ShapeListConv.h"
@@ -469,6 +470,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::getTerrainRegions>("getTerrainRegions")
         .method<&E::nextTerrainRegionID>("nextTerrainRegionID")
         .method<&E::initLayers>("initLayers")
+        .method<&E::setColorBackground>("setColorBackground")
         .method<&E::cleanup>("cleanup")
         .method<&E::switchScene>("switchScene")
         .method<&E::enterScene>("enterScene")
@@ -497,6 +499,16 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::getTopLayer>("getTopLayer")
         .method<&E::getBottomLayer>("getBottomLayer")
         .method<&E::getMiddleLayer>("getMiddleLayer")
+        .method<&E::getLayer>("getLayer")
+        .method<&E::moveToLayer>("moveToLayer")
+        .method<&E::sendToBack>("sendToBack")
+        .method<&E::sendBackward>("sendBackward")
+        .method<&E::bringToFront>("bringToFront")
+        .method<&E::bringForward>("bringForward")
+        .method<&E::getNumberOfActorsWithinLayer>("getNumberOfActorsWithinLayer")
+        .method<&E::getNumberOfLayers>("getNumberOfLayers")
+        .method<&E::getOrderOfLayer>("getOrderOfLayer")
+        .method<&E::moveLayerToOrder>("moveLayerToOrder")
         .ownedMethod<&E::layerStack, &LayerStack::getNextLayerID>("getNextLayerID")
         .ownedMethod<&E::layerStack, &LayerStack::insertLayer>("insertLayer")
         .ownedMethod<&E::layerStack, &LayerStack::removeLayer>("removeLayer")

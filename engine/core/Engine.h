@@ -282,6 +282,21 @@ class Engine : public core::Object {
     virtual void moveActorToLayer(core::Ref<Actor> a, int layerID);
     virtual void removeActorFromLayer(core::Ref<Actor> a, int layerID);
 
+    // ---- layers (refType 0: `ref` is a layer ID as text, else a layer name) ----
+    virtual core::Ref<RegularLayer> getLayer(int refType, const std::string& ref);
+    /// Moves the actor onto the actor layer the reference names; see `LayerStack`.
+    virtual void moveToLayer(core::Ref<Actor> a, int refType, const std::string& ref);
+    virtual void sendToBack(core::Ref<Actor> a);
+    virtual void sendBackward(core::Ref<Actor> a);
+    virtual void bringToFront(core::Ref<Actor> a);
+    virtual void bringForward(core::Ref<Actor> a);
+    virtual int getNumberOfActorsWithinLayer(int refType, const std::string& ref);
+    virtual int getNumberOfLayers();
+    /// The layer's draw position (0 the back-most); -1 when the reference names no layer.
+    virtual int getOrderOfLayer(int refType, const std::string& ref);
+    /// Moves a layer to a draw position, clamped to the layers drawn.
+    virtual void moveLayerToOrder(int refType, const std::string& ref, int order);
+
     // ---- groups and sleeping (joints: `jointTable`) ----
     /// The group under ID, or with ID `GameModel::INHERIT_ID` the actor's own group; null when
     /// there is none.

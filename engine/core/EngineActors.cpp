@@ -17,6 +17,7 @@
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/DeferredActor.h"
+#include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/utils/Utils.h"
 #include "physics/dynamics/P2Body.h"
 
@@ -255,6 +256,46 @@ void Engine::moveActorToLayer(core::Ref<Actor> a, int layerID) {
 
 void Engine::removeActorFromLayer(core::Ref<Actor> a, int layerID) {
     if (a) layerStack.removeActorFromLayer(*a, layerID);
+}
+
+core::Ref<RegularLayer> Engine::getLayer(int refType, const std::string& ref) {
+    return layerStack.getLayer(refType, ref);
+}
+
+void Engine::moveToLayer(core::Ref<Actor> a, int refType, const std::string& ref) {
+    if (a) layerStack.moveToLayer(*a, refType, ref);
+}
+
+void Engine::sendToBack(core::Ref<Actor> a) {
+    if (a) layerStack.sendToBack(*a);
+}
+
+void Engine::sendBackward(core::Ref<Actor> a) {
+    if (a) layerStack.sendBackward(*a);
+}
+
+void Engine::bringToFront(core::Ref<Actor> a) {
+    if (a) layerStack.bringToFront(*a);
+}
+
+void Engine::bringForward(core::Ref<Actor> a) {
+    if (a) layerStack.bringForward(*a);
+}
+
+int Engine::getNumberOfActorsWithinLayer(int refType, const std::string& ref) {
+    return layerStack.getNumberOfActorsWithinLayer(refType, ref);
+}
+
+int Engine::getNumberOfLayers() {
+    return layerStack.getNumberOfLayers();
+}
+
+int Engine::getOrderOfLayer(int refType, const std::string& ref) {
+    return layerStack.getOrderOfLayer(refType, ref);
+}
+
+void Engine::moveLayerToOrder(int refType, const std::string& ref, int order) {
+    layerStack.moveLayerToOrder(refType, ref, order);
 }
 
 }  // namespace plindex

@@ -221,6 +221,29 @@ void LayerStack::sendBackward(Actor& a) {
     step(*this, a, -1);
 }
 
+int LayerStack::getNumberOfActorsWithinLayer(int refType, const std::string& ref) const {
+    auto l = std::dynamic_pointer_cast<Layer>(getLayer(refType, ref));
+    return l && l->actorContainer ? l->actorContainer->numChildren() : 0;
+}
+
+int LayerStack::getNumberOfLayers() const {
+    return master ? master->numChildren() : 0;
+}
+
+int LayerStack::getOrderOfLayer(int refType, const std::string& ref) const {
+    core::Ref<RegularLayer> l = getLayer(refType, ref);
+    return l ? l->order : -1;
+}
+
+void LayerStack::moveLayerToOrder(int refType, const std::string& ref, int order) {
+    core::Ref<RegularLayer> l = getLayer(refType, ref);
+    if (!l || !master || l->parent() != master.get()) return;
+    order = std::clamp(order, 0, master->numChildren() - 1);
+    if (l->order == order) return;
+    master->setChildIndex(l, order);
+    refreshLayers();
+}
+
 void LayerStack::setScrollFactor(int layerID, double x, double y) {
     if (!layers) return;
     if (core::Ref<RegularLayer> l = layers->get(layerID)) {

@@ -75,6 +75,16 @@ public:
     /// hold no actors; it stays where it is when there is none.
     void bringForward(Actor& a);
     void sendBackward(Actor& a);
+    /// The number of actors on the actor layer the reference names; 0 for a background layer or
+    /// no layer.
+    int getNumberOfActorsWithinLayer(int refType, const std::string& ref) const;
+    /// The number of layers drawn (with the empty default layer of a scene without actor layers).
+    int getNumberOfLayers() const;
+    /// The draw position of the layer the reference names; -1 when it names none.
+    int getOrderOfLayer(int refType, const std::string& ref) const;
+    /// Moves the layer the reference names to draw position `order` (clamped to the layers
+    /// drawn) and refreshes the positions; a reference to no layer changes nothing.
+    void moveLayerToOrder(int refType, const std::string& ref, int order);
     /// Sets a layer's scroll factors; an ID that names no layer is ignored.
     void setScrollFactor(int layerID, double x, double y);
 

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "platform/xml/XmlNative.h"
 #include "engine/core/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/io/AbstractReader.h"
@@ -143,10 +144,10 @@ void Data::loadReaders() {
 }
 
 void Data::loadBehaviors() {
-    behaviors.clear();
+    behaviors = std::make_shared<ObjectTable<Behavior>>();
     for (auto& el : behaviorListXML.children()) {
         int id = DataParse::toInt(el.att("id"));
-        replaceIn(behaviors, id, BehaviorReader::readBehavior(el));
+        replaceIn(*behaviors, id, BehaviorReader::readBehavior(el));
     }
 }
 
@@ -179,8 +180,8 @@ void Data::readResourceXML(const platform::XmlElement& list) {
 
 core::Ref<Resource> Data::readResource(int ID, int atlasID, const std::string& type, const std::string& name,
                                        const platform::XmlElement& xml) {
-    for (auto& r : readers)
-        if (r->accepts(type)) return r->read(ID, atlasID, type, name, xml);
+    for (const core::Ref<AbstractReader>& r : readers)
+        if (r && r->accepts(type)) return r->read(ID, atlasID, type, name, xml);
     return nullptr;
 }
 
@@ -228,12 +229,28 @@ void Data::unloadAtlas(int atlasID) {
 }
 
 VOSTRIK_REGISTER(Data, "com.plindex.Data", "") {
-    c.field("resourceMap", &Data::resourceMap)
-        .field("resourceAssets", &Data::resourceAssets)
+    c.field("loader", &Data::loader)
         .field("preloader", &Data::preloader)
+        .field("readers", &Data::readers)
+        .field("gameXML", &Data::gameXML)
+        .field("resourceListXML", &Data::resourceListXML)
+        .field("sceneListXML", &Data::sceneListXML)
+        .field("behaviorListXML", &Data::behaviorListXML)
         .field("scenesXML", &Data::scenesXML)
         .field("resources", &Data::resources)
+        .field("resourceMap", &Data::resourceMap)
+        .field("resourceAssets", &Data::resourceAssets)
+        .field("behaviors", &Data::behaviors)
+        .staticField("instance", &Data::instance)
+        .staticField("theLoader", &Data::theLoader)
         .method<&Data::updatePreloader>("updatePreloader")
+        .method<&Data::loadAll>("loadAll")
+        .method<&Data::loadReaders>("loadReaders")
+        .method<&Data::loadBehaviors>("loadBehaviors")
+        .method<&Data::loadResources>("loadResources")
+        .method<&Data::readResourceXML>("readResourceXML")
+        .method<&Data::readResource>("readResource")
+        .method<&Data::getResourcesOfType>("getResourcesOfType")
         .method<&Data::getAllActorTypes>("getAllActorTypes")
         .method<&Data::getGraphicAsset>("getGraphicAsset")
         .method<&Data::loadAtlas>("loadAtlas")

@@ -9,6 +9,7 @@
 #include "core/Class.h"
 #include "core/Shared.h"
 #include "core/StrMap.h"
+#include "engine/core/ObjectTable.h"
 #include "platform/xml/XmlElement.h"
 
 namespace plindex {
@@ -30,7 +31,7 @@ class Data : public core::Object {
     core::Ref<AssetLoader> loader;
     core::Value preloader;
     /// The resource readers in dispatch order.
-    std::vector<core::Ref<AbstractReader>> readers;
+    core::ArrayOf<AbstractReader> readers;
     /// Root elements of the four data files; each is dropped once read.
     platform::XmlElement gameXML;
     platform::XmlElement resourceListXML;
@@ -44,7 +45,8 @@ class Data : public core::Object {
     core::Ref<core::StrMap> resourceMap;
     /// The shared asset cache: key (file name without folder and kind prefix) to image or text.
     core::Ref<core::StrMap> resourceAssets;
-    core::IntTable<core::Ref<Behavior>> behaviors;
+    /// Behaviour ID to definition.
+    IntTableRef<Behavior> behaviors = std::make_shared<ObjectTable<Behavior>>();
 
     static core::Ref<Data> instance;
     static core::Ref<AssetLoader> theLoader;

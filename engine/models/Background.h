@@ -11,6 +11,7 @@ namespace plindex {
 /// target (offsets and size in drawn pixels).
 class Background {
 public:
+    using ScriptInterface = void;  ///< reached by name through the registered class implementing it
     virtual ~Background() = default;
     virtual void update() = 0;
     virtual void draw(platform::Graphics& g, int x, int y, int width, int height) = 0;

@@ -17,12 +17,16 @@
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
+#include "engine/graphics/G.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/tween/Tweener.h"
@@ -201,6 +205,57 @@ void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Ac
 
 }  // namespace
 
+}  // namespace plindex
+
+/// A blend mode by name is its lower-case display name ("add", "hardlight", ...).
+template <>
+struct core::Conv<platform::BlendMode> {
+    static platform::BlendMode fromParam(const core::Value& v) {
+        platform::BlendMode mode = platform::BlendMode::Normal;
+        if (!v.isNull() && !platform::blendModeFromName(v.toText(), mode))
+            throw core::CastError("Cannot cast " + v.toText());
+        return mode;
+    }
+};
+/// An animation's physics fixtures are built by the data readers and are not reachable by name:
+/// a call by name passes none.
+template <>
+struct core::Conv<core::IntTable<plindex::AnimationFixture>*> {
+    static core::IntTable<plindex::AnimationFixture>* fromParam(const core::Value& v) {
+        if (!v.isNull()) throw core::CastError("Cannot cast " + v.toText());
+        return nullptr;
+    }
+};
+
+namespace plindex {
+
+namespace {
+/// The view by name of the actor's animation origins and fixtures: one map per actor, brought in
+/// line with the actor's own tables at each read.
+core::Value originView(Actor& a, core::Ref<core::StrMap>& view) {
+    if (!view) view = core::StrMap::make();
+    view->map.clear();
+    auto keep = a.shared_from_this();
+    for (auto& [name, origin] : a.originMap)
+        view->set(name, core::box(std::shared_ptr<physics::P2Vec2>(keep, &origin)));
+    return core::Value(view);
+}
+core::Value shapeView(Actor& a, core::Ref<core::StrMap>& view) {
+    if (!view) view = core::StrMap::make();
+    view->map.clear();
+    for (auto& [name, fixtures] : a.shapeMap) {
+        auto defs = core::Array::make();
+        for (const AnimationFixture& f : fixtures) defs->push(core::box(f.def));
+        view->set(name, core::Value(defs));
+    }
+    return core::Value(view);
+}
+/// A table of the actor's handed out as itself, kept alive by the actor.
+core::Value contactTable(Actor& a, ContactTable& table) {
+    return core::Value(core::Ref<core::Object>(a.shared_from_this(), &table));
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.constructor<>()
         .custom("engine", [](Actor&) { return core::Value(Engine::engine); }, nullptr)
@@ -262,9 +317,13 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     objectField(c, "backupAnimationMap", &Actor::backupAnimationMap);
     c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);
     objectField(c, "sprite", &Actor::sprite);
+    c.custom("shapeMap", [](Actor& a) { return shapeView(a, a.shapeMapView); }, nullptr)
+        .custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, nullptr);
     c.field("defaultAnim", &Actor::defaultAnim);
     objectField(c, "currOrigin", &Actor::currOrigin);
     objectField(c, "currOffset", &Actor::currOffset);
+    // The display transform of an actor is its drawing matrix, which the step writes to the base.
+    c.custom("transformObj", [](Actor& a) { return core::Value(a.transformMatrix); }, nullptr);
     objectField(c, "transformPoint", &Actor::transformPoint);
     objectField(c, "transformMatrix", &Actor::transformMatrix);
     c.field("updateMatrix", &Actor::updateMatrix);
@@ -299,10 +358,18 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("lastScreenState", &Actor::lastScreenState)
         .field("lastSceneState", &Actor::lastSceneState)
         .field("isOnScreenCache", &Actor::isOnScreenCache);
+    c.custom("body", [](Actor& a) { return core::ConvOf<physics::P2Body*>::to(a.body); }, nullptr)
+        .field("bodyDef", &Actor::bodyDef)
+        .field("md", &Actor::md);
     objectField(c, "bodyScale", &Actor::bodyScale);
-    c.field("handlesCollisions", &Actor::handlesCollisions);
+    c.field("handlesCollisions", &Actor::handlesCollisions)
+        .custom("contacts", [](Actor& a) { return contactTable(a, a.contacts); }, nullptr)
+        .custom("regionContacts", [](Actor& a) { return contactTable(a, a.regionContacts); }, nullptr);
     objectField(c, "collisions", &Actor::collisions);
-    c.field("contactCount", &Actor::contactCount).field("collisionsCount", &Actor::collisionsCount);
+    c.field("dummy", &Actor::dummy)
+        .field("zero", &Actor::zero)
+        .field("contactCount", &Actor::contactCount)
+        .field("collisionsCount", &Actor::collisionsCount);
     c.property(
         "shape", [](Actor& a) { return core::ConvOf<core::Ref<Mask>>::to(a.get_shape()); },
         [](Actor& a, const core::Value& v) { a.set_shape(core::ConvOf<core::Ref<Mask>>::from(v)); });
@@ -314,10 +381,14 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.custom("collidedList", [](Actor& a) { return core::Value(a.collidedList); },
              [](Actor& a, const core::Value& v) { a.collidedList = std::dynamic_pointer_cast<core::Array>(v.object()); })
         .field("listChecked", &Actor::listChecked);
+    objectField(c, "_point", &Actor::_point);
 
     c.method<&Actor::destroy>("destroy")
         .method<&Actor::resetListeners>("resetListeners")
+        .method<&Actor::addAnim>("addAnim")
         .method<&Actor::initScripts>("initScripts")
+        .method<&Actor::initFromBody>("initFromBody")
+        .method<&Actor::initBody>("initBody")
         .method<&Actor::addAnimation>("addAnimation")
         .method<&Actor::getAnimation>("getAnimation")
         .method<&Actor::setAnimation>("setAnimation")
@@ -335,6 +406,11 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::updateTweenProperties>("updateTweenProperties")
         .method<&Actor::scaleBody>("scaleBody")
         .method<&Actor::checkScreenState>("checkScreenState")
+        .method<&Actor::handleCollisions>("handleCollisions")
+        .method<&Actor::addContact>("addContact")
+        .method<&Actor::removeContact>("removeContact")
+        .method<&Actor::addRegionContact>("addRegionContact")
+        .method<&Actor::removeRegionContact>("removeRegionContact")
         .method<&Actor::getID>("getID")
         .method<&Actor::getName>("getName")
         .method<&Actor::getGroupID>("getGroupID")
@@ -396,6 +472,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::getHeight>("getHeight")
         .method<&Actor::getPhysicsWidth>("getPhysicsWidth")
         .method<&Actor::getPhysicsHeight>("getPhysicsHeight")
+        .method<&Actor::getBody>("getBody")
         .method<&Actor::enableRotation>("enableRotation")
         .method<&Actor::disableRotation>("disableRotation")
         .method<&Actor::setIgnoreGravity>("setIgnoreGravity")
@@ -426,12 +503,14 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::moveBy>("moveBy", {1.0, core::Value()})
         .method<&Actor::onTweenAngleComplete>("onTweenAngleComplete")
         .method<&Actor::onTweenPositionComplete>("onTweenPositionComplete")
+        .method<&Actor::drawImage>("drawImage")
         .method<&Actor::getCurrentImage>("getCurrentImage")
         .method<&Actor::enableActorDrawing>("enableActorDrawing")
         .method<&Actor::disableActorDrawing>("disableActorDrawing")
         .method<&Actor::drawsImage>("drawsImage")
         .method<&Actor::setFilter>("setFilter")
         .method<&Actor::clearFilters>("clearFilters")
+        .method<&Actor::setBlendMode>("setBlendMode")
         .method<&Actor::resetBlendMode>("resetBlendMode")
         .method<&Actor::addBehavior>("addBehavior")
         .method<&Actor::hasBehavior>("hasBehavior")
@@ -461,6 +540,9 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::isInScene>("isInScene")
         .method<&Actor::getLastCollidedActor>("getLastCollidedActor")
         .method<&Actor::killSelfAfterLeavingScreen>("killSelfAfterLeavingScreen")
+        .method<&Actor::addVertex>("addVertex")
+        .method<&Actor::addPolygonalShape>("addPolygonalShape")
+        .method<&Actor::getLastCreatedFixture>("getLastCreatedFixture")
         .method<&Actor::setLocation>("setLocation")
         .method<&Actor::get_shape>("get_shape")
         .method<&Actor::set_shape>("set_shape")
@@ -478,9 +560,19 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::adjustByWidth>("adjustByWidth")
         .method<&Actor::adjustByHeight>("adjustByHeight")
         .method<&Actor::getAllCollisionInfo>("getAllCollisionInfo")
-        .method<&Actor::handleCollisions>("handleCollisions")
+        .method<&Actor::moveActorBy>("moveActorBy", {core::Value(), false})
+        .method<&Actor::moveActorTo>("moveActorTo", {core::Value(), false})
+        .method<&Actor::moveActorTowards>("moveActorTowards", {core::Value(), false})
+        .method<&Actor::moveCollideX>("moveCollideX")
+        .method<&Actor::moveCollideY>("moveCollideY")
+        .method<&Actor::fillCollisionInfo>("fillCollisionInfo")
         .method<&Actor::handleCollisionsSimple>("handleCollisionsSimple")
-        .method<&Actor::toString>("toString");
+        .method<&Actor::toString>("toString")
+        .constant("GROUP_OFFSET", Actor::GROUP_OFFSET)
+        .staticField("lastCollided", &Actor::lastCollided)
+        .staticMethod<&Actor::createBox>("createBox")
+        .staticMethod<&Actor::scaleShape>("scaleShape")
+        .staticMethod<&Actor::unloadTweensForTarget>("unloadTweensForTarget");
 }
 
 VOSTRIK_REGISTER(AngleHolder, "com.plindex.models.actor.AngleHolder", "") {

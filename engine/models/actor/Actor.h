@@ -45,6 +45,9 @@ class Group;
 class Mask;
 class Sprite;
 
+/// An actor's contacts by contact key. Read by name it is this same table (an opaque object).
+class ContactTable final : public core::Object, public core::IntTable<physics::P2Contact*> {};
+
 /// What an actor is built from; the defaults are those of an actor made without them.
 struct ActorArgs {
     int ID = -1;
@@ -165,6 +168,8 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     std::map<std::string, std::vector<AnimationFixture>> shapeMap;
     /// Animation name to its origin point (pixels from the frame's top-left corner).
     std::map<std::string, physics::P2Vec2> originMap;
+    /// The two maps above as read by name (kept so that every read gives the same map).
+    core::Ref<core::StrMap> shapeMapView, originMapView;
     std::string defaultAnim;
     core::Ref<platform::Point> currOrigin = std::make_shared<platform::Point>();
     core::Ref<platform::Point> currOffset = std::make_shared<platform::Point>();
@@ -214,8 +219,8 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     core::Ref<platform::Point> bodyScale;
     bool handlesCollisions = true;
     /// The body's contacts with other actors and with regions, by contact key.
-    core::IntTable<physics::P2Contact*> contacts;
-    core::IntTable<physics::P2Contact*> regionContacts;
+    ContactTable contacts;
+    ContactTable regionContacts;
     core::Ref<core::IntMap> collisions = core::IntMap::make();
     physics::P2Vec2 dummy;
     physics::P2Vec2 zero;
@@ -235,6 +240,8 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     core::Ref<core::IntMap> simpleCollisions = core::IntMap::make();
     core::Ref<core::Array> collidedList = core::Array::make();
     int listChecked = 0;
+    /// Scratch point of `moveActorTowards`: the step last taken towards the target, pixels.
+    core::Ref<platform::Point> _point = std::make_shared<platform::Point>();
 
     // ---- construction and animations ----
     /// Builds one animation from a sheet image of `frameCount` frames in a grid of
@@ -515,6 +522,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual double adjustByHeight(bool down);
     /// Files records for the actors hit and not yet filed; the last solid one, or null.
     virtual core::Ref<Collision> getAllCollisionInfo(double xDir, double yDir);
+    /// Hooks called when a move along x (y) meets `hit`; the engine's own movement does not use
+    /// them and they do nothing.
+    virtual void moveCollideX(core::Ref<Actor> hit);
+    virtual void moveCollideY(core::Ref<Actor> hit);
     /// Fills `c` as this actor's record of hitting `a` while moving in (xDir, yDir).
     virtual void fillCollisionInfo(Collision& c, Actor& a, double xDir, double yDir);
     /// Mode 1: the animation name to its mask list.

@@ -287,10 +287,14 @@ void Actor::moveActorTowards(double x, double y, double amount, const core::Arra
         dx = dx / length * amount;
         dy = dy / length * amount;
     }
-    Utils::point->x = dx;
-    Utils::point->y = dy;
+    _point->x = dx;
+    _point->y = dy;
     moveActorBy(dx, dy, solidType, sweep);
 }
+
+void Actor::moveCollideX(core::Ref<Actor>) {}
+
+void Actor::moveCollideY(core::Ref<Actor>) {}
 
 namespace {
 /// The pixel tested for a position reached moving in the direction of d.

@@ -8,6 +8,7 @@
 #include "core/ScriptError.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/TileGrid.h"
+#include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
 namespace plindex {
@@ -126,6 +127,18 @@ bool Grid::collidePixelmask(Mask&) {
     return false;
 }
 
+void Grid::squareProjection(core::Ref<platform::Point> axis, core::Ref<platform::Point> point) {
+    if (!axis || !point) return;
+    const double ax = axis->x, ay = axis->y;
+    if (ay > ax) {
+        point->x = ax;
+        point->y = ay;
+    } else {
+        point->x = ay;
+        point->y = ax;
+    }
+}
+
 VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.collision.Hitbox") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          auto arg = [&](size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toInt() : 0; };
@@ -141,7 +154,11 @@ VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.
         .method<&Grid::checkTile>("checkTile")
         .method<&Grid::getTile>("getTile", {0, 0})
         .method<&Grid::setRect>("setRect", {0, 0, 1, 1, true})
-        .method<&Grid::clearRect>("clearRect", {0, 0, 1, 1});
+        .method<&Grid::clearRect>("clearRect", {0, 0, 1, 1})
+        .method<&Grid::get_tileWidth>("get_tileWidth")
+        .method<&Grid::get_tileHeight>("get_tileHeight")
+        .method<&Grid::collidePixelmask>("collidePixelmask")
+        .method<&Grid::squareProjection>("squareProjection");
 }
 
 }  // namespace plindex

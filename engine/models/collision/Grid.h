@@ -5,6 +5,10 @@
 
 #include "engine/models/collision/Hitbox.h"
 
+namespace platform {
+class Point;
+}
+
 namespace plindex {
 
 class TileGrid;
@@ -43,6 +47,9 @@ class Grid : public Hitbox {
     bool collideHitbox(Hitbox& other) override;
     /// Pixel masks are not supported: logs so and answers false.
     bool collidePixelmask(Mask& other);
+    /// Writes the axis into `point` as it stands when its y is the larger, else with x and y
+    /// swapped (a cell's projection on an axis is the same along both of its sides).
+    virtual void squareProjection(core::Ref<platform::Point> axis, core::Ref<platform::Point> point);
 
 private:
     /// The cell of a pixel position: floor division, so positions left of or above the grid

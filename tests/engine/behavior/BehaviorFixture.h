@@ -58,7 +58,7 @@ protected:
                                                                              a.hidden)));
         auto def = std::make_shared<plindex::Behavior>(core::Value(), core::Value(), id, name, cls, true, true, map,
                                                        type, isEvent);
-        plindex::replaceIn(plindex::Data::instance->behaviors, id, def);
+        plindex::replaceIn(*plindex::Data::instance->behaviors, id, def);
         return def;
     }
     /// Behaviour values: one instance of `id` with the given attribute values.

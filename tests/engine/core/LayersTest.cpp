@@ -1,4 +1,5 @@
 // Layer bookkeeping at a scene load and the draw pass over layers, actors and tiles.
+#include "core/Registry.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/G.h"
 #include "engine/models/scene/Layer.h"
@@ -259,4 +260,54 @@ TEST_F(LayersTest, LayersAddedAndRemovedAtRunTimeKeepTheTablesInStep) {
 
     EXPECT_THROW(s.insertLayer(backdrop(8, 0), 9), core::ScriptError) << "an index past the layers";
     EXPECT_EQ(s.master->numChildren(), 3);
+}
+
+// The layer counts, draw positions and moves that scripts reach by name on the engine.
+TEST_F(LayersTest, LayerCountsAndDrawPositionsByName) {
+    auto back = backdrop(13, 4), middle = backdrop(14, 2), front = backdrop(10, 0);
+    auto lower = tiles(12, 3), upper = tiles(11, 1);
+    layersOf(1, {back, lower, middle, upper, front});
+    start();
+    auto call = [&](const char* name, std::vector<Value> args) { return core::Registry::call(*engine, name, args); };
+    EXPECT_EQ(call("getNumberOfLayers", {}).toInt(), 5);
+
+    for (int i = 0; i < 2; ++i) {
+        auto a = std::make_shared<Actor>();
+        engine->moveActorToLayer(a, 12);
+    }
+    struct Count {
+        int refType;
+        const char* ref;
+        int actors;
+    };
+    for (Count c : {Count{0, "12", 2}, Count{1, "Layer 12", 2}, Count{0, "11", 0}, Count{0, "13", 0},
+                    Count{0, "99", 0}, Count{1, "nothing", 0}})
+        EXPECT_EQ(call("getNumberOfActorsWithinLayer", {c.refType, c.ref}).toInt(), c.actors) << c.ref;
+
+    EXPECT_EQ(call("getOrderOfLayer", {0, "11"}).toInt(), 3);
+    EXPECT_EQ(call("getOrderOfLayer", {1, "Back 13"}).toInt(), 0);
+    EXPECT_EQ(call("getOrderOfLayer", {0, "99"}).toInt(), -1) << "no such layer";
+
+    call("moveLayerToOrder", {0, "11", -5});
+    EXPECT_EQ(engine->layerStack.master->getChildAt(0), upper) << "below 0 is the back";
+    EXPECT_EQ(call("getOrderOfLayer", {0, "11"}).toInt(), 0);
+    EXPECT_EQ(lower->order, 2);
+    EXPECT_EQ(engine->getBottomLayer(), 11);
+    EXPECT_EQ(engine->getTopLayer(), 12);
+
+    call("moveLayerToOrder", {1, "Layer 12", 99});
+    EXPECT_EQ(engine->layerStack.master->getChildAt(4), lower) << "past the last is the front";
+    EXPECT_EQ(call("getOrderOfLayer", {0, "12"}).toInt(), 4);
+    call("moveLayerToOrder", {0, "99", 0});  // no such layer: nothing moves
+    EXPECT_EQ(engine->layerStack.master->getChildAt(0), upper);
+    EXPECT_EQ(call("getNumberOfLayers", {}).toInt(), 5);
+
+    // The actor moves reach the same layers by name.
+    auto a = std::make_shared<Actor>();
+    engine->moveActorToLayer(a, 11);
+    call("bringToFront", {Value(a)});
+    EXPECT_EQ(a->layerID, 12);
+    call("moveToLayer", {Value(a), 1, "Layer 11"});
+    EXPECT_EQ(a->layerID, 11);
+    EXPECT_EQ(call("getLayer", {0, "0x0B"}).object(), upper);
 }

@@ -75,7 +75,7 @@ TEST_F(ContentTest, EveryResourceKindIsRead) {
     EXPECT_EQ(m->name, "Vostrik");
     EXPECT_EQ(m->defaultSceneID, 7);
     EXPECT_EQ(m->scenes.get(21)->name, "Main Menu");
-    EXPECT_EQ(d->behaviors.get(3)->classname, "scripts.Design_3_3_PlayerBehavior");
+    EXPECT_EQ(d->behaviors->get(3)->classname, "scripts.Design_3_3_PlayerBehavior");
     EXPECT_TRUE(d->resources.exists(15));
     EXPECT_FALSE(d->resources.get(15));  // the element no reader accepts
 

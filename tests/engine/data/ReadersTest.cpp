@@ -143,13 +143,13 @@ TEST_F(ReadersTest, BehaviourDefinitions) {
         <b id="3" name="Later" type="actor"/>
       </behaviors>)");
     auto d = load();
-    EXPECT_EQ(d->behaviors.size(), 3u);
-    EXPECT_EQ(d->behaviors.get(3)->name, "Later");
-    auto sheet = d->behaviors.get(4);
+    EXPECT_EQ(d->behaviors->size(), 3u);
+    EXPECT_EQ(d->behaviors->get(3)->name, "Later");
+    auto sheet = d->behaviors->get(4);
     EXPECT_TRUE(sheet->isEvent);
     EXPECT_EQ(sheet->classname, "");
     EXPECT_TRUE(sheet->attributes->get("0").as<Attribute>()->hidden);
-    EXPECT_EQ(d->behaviors.get(5)->attributes->size(), 0u);
+    EXPECT_EQ(d->behaviors->get(5)->attributes->size(), 0u);
 
     Data::reset();
     setFiles(datatest::kGame, "<resources/>", "<scenes/>", R"(<behaviors>
@@ -158,7 +158,7 @@ TEST_F(ReadersTest, BehaviourDefinitions) {
           <text id="2" name="_A" fullname="A" hidden="true"/>
           <text id="2" name="_B" fullname="B" hidden="false" defaultValue="b"/>
         </b></behaviors>)");
-    auto b = load()->behaviors.get(3);
+    auto b = load()->behaviors->get(3);
     EXPECT_EQ(b->classname, "scripts.P");
     EXPECT_TRUE(b->enabled);
     EXPECT_EQ(b->attributes->size(), 2u);

@@ -1,0 +1,101 @@
+// Registry entries of the physics contacts and their manifolds (see PhysicsRegistry.cpp).
+#include "core/Registry.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/P2Manifold.h"
+#include "physics/collision/P2WorldManifold.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+
+using namespace physics;
+
+namespace plindex {
+
+std::shared_ptr<void> physicsOwner(const P2Fixture* f);
+std::shared_ptr<void> physicsOwner(const P2World* w);
+
+// A contact lives in its world's pool until the world goes.
+std::shared_ptr<void> physicsOwner(const P2Contact* c) {
+    return c ? physicsOwner(c->m_fixtureA) : nullptr;
+}
+// A manifold does not know its contact: the engine's world is the one that can own it.
+std::shared_ptr<void> physicsOwner(const P2Manifold*) {
+    return physicsOwner(static_cast<const P2World*>(nullptr));
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ManifoldPoint, "physics.collision.P2ManifoldPoint", "") {
+    c.constructor<>()
+        .field("m_localPoint", &P2ManifoldPoint::m_localPoint)
+        .field("m_normalImpulse", &P2ManifoldPoint::m_normalImpulse)
+        .field("m_tangentImpulse", &P2ManifoldPoint::m_tangentImpulse)
+        .method<&P2ManifoldPoint::reset>("reset")
+        .method<&P2ManifoldPoint::set>("set");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Manifold, "physics.collision.P2Manifold", "") {
+    c.constructor<>()
+        .field("m_localPlaneNormal", &P2Manifold::m_localPlaneNormal)
+        .field("m_localPoint", &P2Manifold::m_localPoint)
+        .field("m_type", &P2Manifold::m_type)
+        .field("m_pointCount", &P2Manifold::m_pointCount)
+        .method<&P2Manifold::reset>("reset")
+        .method<&P2Manifold::set>("set")
+        .method<&P2Manifold::copy>("copy")
+        .constant("e_circles", P2Manifold::e_circles)
+        .constant("e_faceA", P2Manifold::e_faceA)
+        .constant("e_faceB", P2Manifold::e_faceB);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2WorldManifold, "physics.collision.P2WorldManifold", "") {
+    c.constructor<>()
+        .field("m_normal", &P2WorldManifold::m_normal)
+        .method<&P2WorldManifold::reset>("reset")
+        .method<&P2WorldManifold::initialize>("initialize")
+        .method<&P2WorldManifold::getPoint>("getPoint");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactEdge, "physics.dynamics.contacts.P2ContactEdge", "") {
+    c.constructor<>()
+        .field("other", &P2ContactEdge::other)
+        .field("contact", &P2ContactEdge::contact)
+        .field("prev", &P2ContactEdge::prev)
+        .field("next", &P2ContactEdge::next);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
+    c.field("m_flags", &P2Contact::m_flags)
+        .field("m_prev", &P2Contact::m_prev)
+        .field("m_next", &P2Contact::m_next)
+        .field("m_nodeA", &P2Contact::m_nodeA)
+        .field("m_nodeB", &P2Contact::m_nodeB)
+        .field("m_fixtureA", &P2Contact::m_fixtureA)
+        .field("m_fixtureB", &P2Contact::m_fixtureB)
+        .field("m_manifold", &P2Contact::m_manifold)
+        .field("m_oldManifold", &P2Contact::m_oldManifold)
+        .field("m_toi", &P2Contact::m_toi)
+        .field("key", &P2Contact::key)
+        .constant("e_sensorFlag", P2Contact::e_sensorFlag)
+        .constant("e_continuousFlag", P2Contact::e_continuousFlag)
+        .constant("e_islandFlag", P2Contact::e_islandFlag)
+        .constant("e_toiFlag", P2Contact::e_toiFlag)
+        .constant("e_touchingFlag", P2Contact::e_touchingFlag)
+        .constant("e_enabledFlag", P2Contact::e_enabledFlag)
+        .constant("e_filterFlag", P2Contact::e_filterFlag)
+        .method<&P2Contact::getManifold>("getManifold")
+        .method<&P2Contact::getWorldManifold>("getWorldManifold")
+        .method<&P2Contact::isTouching>("isTouching")
+        .method<&P2Contact::isContinuous>("isContinuous")
+        .method<&P2Contact::setSensor>("setSensor")
+        .method<&P2Contact::isSensor>("isSensor")
+        .method<&P2Contact::setEnabled>("setEnabled")
+        .method<&P2Contact::isEnabled>("isEnabled")
+        .method<&P2Contact::getNext>("getNext")
+        .method<&P2Contact::getFixtureA>("getFixtureA")
+        .method<&P2Contact::getFixtureB>("getFixtureB")
+        .method<&P2Contact::flagForFiltering>("flagForFiltering")
+        .method<&P2Contact::reset>("reset")
+        .method<&P2Contact::evaluate>("evaluate")
+        .method<&P2Contact::computeTOI>("computeTOI");
+}
+
+}  // namespace plindex
