@@ -223,6 +223,34 @@ void block(Canvas& c, const ArtParams& p, int, int) {
     }
 }
 
+void crusher(Canvas& c, const ArtParams& p, int, int) {
+    // A heavy studded block with teeth on its striking side; it glares while it attacks.
+    double W = c.gw(), H = c.gh();
+    const bool attack = p.pose == "attack";
+    const double t = std::min(W, H) * 0.22;  // teeth depth
+    double bx = 0, by = 0, bw = W, bh = H;
+    if (p.dir == "down") bh -= t;
+    else if (p.dir == "up") by += t, bh -= t;
+    else if (p.dir == "left") bx += t, bw -= t;
+    else bw -= t;
+    c.rect(bx, by, bw, bh, Canvas::shade3(p.color, 0.5));
+    c.rect(bx + 1, by + 1, bw - 2, bh - 2, p.color);
+    for (double sx : {bx + 3, bx + bw - 3}) for (double sy : {by + 3, by + bh - 3}) c.circle(sx, sy, 1.3, kDark);
+    const int n = 4;
+    for (int i = 0; i < n; ++i) {
+        const double a = double(i) / n, b = double(i + 1) / n, m = (a + b) / 2;
+        if (p.dir == "down") c.poly({{W * a, bh}, {W * m, H}, {W * b, bh}}, kWhite);
+        else if (p.dir == "up") c.poly({{W * a, t}, {W * m, 0}, {W * b, t}}, kWhite);
+        else if (p.dir == "left") c.poly({{t, H * a}, {0, H * m}, {t, H * b}}, kWhite);
+        else c.poly({{bw, H * a}, {W, H * m}, {bw, H * b}}, kWhite);
+    }
+    const uint32_t glow = attack ? 0xFFFF3F3F : p.accent;
+    c.rect(bx + bw * 0.2, by + bh * 0.4, bw * 0.22, bh * 0.14, glow);
+    c.rect(bx + bw * 0.58, by + bh * 0.4, bw * 0.22, bh * 0.14, glow);
+    if (attack) c.line(bx + bw * 0.15, by + bh * 0.28, bx + bw * 0.45, by + bh * 0.38, 1.5, kBlack),
+                c.line(bx + bw * 0.85, by + bh * 0.28, bx + bw * 0.55, by + bh * 0.38, 1.5, kBlack);
+}
+
 void spikes(Canvas& c, const ArtParams& p, int f, int) {
     // A row of sharp teeth on a dark base: deadly at a glance.
     double W = c.gw(), H = c.gh();
@@ -447,7 +475,7 @@ const std::map<std::string, Painter>& painters() {
         {"arrow", arrow},     {"door", door},     {"button", floorButton}, {"bar", bar},  {"face", face},
         {"roller", roller},   {"turret", turret}, {"panel", panel},   {"frame", frame},   {"speaker", speaker},
         {"flag", flag},       {"bubble", bubble}, {"sparkle", sparkle}, {"puff", puff},   {"marker", marker},
-        {"lamp", lamp},
+        {"lamp", lamp},       {"crusher", crusher},
     };
     return m;
 }

@@ -256,26 +256,41 @@ struct Compiler {
     /// far rock, a night of stars over a skyline; `f` moves the picture from frame to frame.
     static void paintBackground(Image& img, const std::string& style, uint32_t c, uint32_t accent, int bw, int bh,
                                 int f, double s) {
+        // A fixed scatter: a hash of the game pixel, the same on every build.
+        auto scatter = [](int x, int y, int n) {
+            uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+            h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
+            return int(h % uint32_t(n));
+        };
         for (int y = 0; y < img.h; ++y)
             for (int x = 0; x < img.w; ++x) {
                 const double gx = x / s, gy = y / s, t = gy / bh;
+                const int ix = int(gx), iy = int(gy);
                 uint32_t px = shade(c, 1.15 - 0.55 * t);
                 if (style == "hills") {
                     const double far = bh * 0.55 + 22 * std::sin(gx / 53.0 + f) + 9 * std::sin(gx / 17.0);
                     const double near = bh * 0.75 + 16 * std::sin(gx / 31.0 + 2 + f);
+                    bool cloud = false;
+                    for (int i = 0; i < 4 && !cloud; ++i) {
+                        const double cx = 50 + 130 * i + 30 * f, cy = bh * (0.14 + 0.08 * (i % 2));
+                        for (int k = -1; k <= 1 && !cloud; ++k) {
+                            const double dx = (gx - cx - 16 * k) / (k ? 14 : 20), dy = (gy - cy + (k ? 0 : 5)) / (k ? 7 : 10);
+                            cloud = dx * dx + dy * dy <= 1;
+                        }
+                    }
                     if (gy > near) px = shade(accent, 0.7);
                     else if (gy > far) px = accent;
-                    else if (std::fmod(gx + 40 * f, 160) < 50 && std::abs(gy - bh * 0.2 - 8 * std::sin(gx / 25)) < 5)
-                        px = shade(0xFFFFFFFF, 0.95);  // clouds
+                    else if (cloud) px = shade(0xFFFFFFFF, 0.96);
                 } else if (style == "cave") {
                     const double drip = 30 + 25 * std::abs(std::sin(gx / 23.0)) + 18 * std::abs(std::sin(gx / 7.0 + 1));
                     const double floor = bh - 40 - 20 * std::abs(std::sin(gx / 41.0 + f));
                     if (gy < drip || gy > floor) px = accent;
-                    else if (std::fmod(gx * 7 + gy * 13, 97) < 1.2) px = shade(c, 1.8);  // glints
+                    else if (scatter(ix / 3, iy / 3, 90) == 0) px = shade(c, 1.9);  // glints in the rock
                 } else {
-                    const double sky = bh * 0.7 - (std::fmod(std::floor(gx / 24), 5) * 9);
-                    if (gy > sky) px = shade(c, 0.5);
-                    else if (std::fmod(std::floor(gx) * 37 + std::floor(gy) * 91, 211) < 1) px = accent;
+                    const double sky = bh * 0.7 - scatter(ix / 24, 7, 5) * 9;
+                    if (gy > sky) px = (scatter(ix / 4, iy / 6, 9) == 0) ? 0xFFFFE98F : shade(c, 0.5);  // lit windows
+                    else if (scatter(ix, iy, 260) == 0) px = accent;
+                    else if (scatter(ix, iy, 900) == 1) px = shade(accent, 0.6);
                 }
                 img.px[size_t(y) * size_t(img.w) + size_t(x)] = px;
             }

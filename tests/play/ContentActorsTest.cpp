@@ -1,0 +1,53 @@
+// Every actor type of the game's content made in a room of the running game and stepped: each
+// comes with its sprite's first animation, and a body wherever its sprite has shapes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Log.h"
+#include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Data.h"
+#include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Animation.h"
+#include "engine/models/actor/Sprite.h"
+#include "tests/play/GameHarness.h"
+
+using play::GameHarness;
+using plindex::Script;
+
+TEST(ContentActors, EveryActorTypeIsMadeInARoomAndLives) {
+    GameHarness h;
+    h.start();
+    ASSERT_TRUE(h.enterScene(23)) << "Start Zone";
+    core::LogCapture log;
+    std::vector<int> types;
+    plindex::Data::get()->resources.forEach([&](int id, const core::Ref<plindex::Resource>& r) {
+        if (std::dynamic_pointer_cast<plindex::ActorType>(r)) types.push_back(id);
+    });
+    ASSERT_EQ(types.size(), 58u);
+    std::vector<std::shared_ptr<plindex::Actor>> made;
+    for (size_t i = 0; i < types.size(); ++i) {
+        auto a = Script::createRecycledActor(Script::getActorType(types[i]), 40 + 50 * double(i % 10),
+                                             40 + 60 * double(i / 10), Script::MIDDLE);
+        ASSERT_TRUE(a) << "actor type " << types[i];
+        EXPECT_FALSE(a->getAnimation().empty()) << "actor type " << types[i] << " shows no animation";
+        made.push_back(a);
+    }
+    h.step(30);
+    for (size_t i = 0; i < made.size(); ++i) {
+        auto type = Script::getActorType(types[i]);
+        auto sprite = plindex::Data::get()->resource<plindex::Sprite>(type->spriteID);
+        auto first = sprite->animations.get(0);
+        ASSERT_TRUE(first) << "actor type " << types[i];
+        if (first->physicsShapes.size() > 0) {
+            EXPECT_TRUE(made[i]->body) << "actor type " << types[i] << " has shapes but no body";
+        }
+    }
+    for (const auto& l : log.lines()) {
+        const bool missingScript = l.message.rfind("Could not init Behavior", 0) == 0;
+        EXPECT_TRUE(missingScript || l.source == "Script") << l.source << ": " << l.message;
+    }
+}
