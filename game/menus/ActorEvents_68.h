@@ -1,0 +1,16 @@
+#pragma once
+#include "game/GameScript.h"
+
+namespace scripts {
+
+/// The mute button: each mouse press mutes or unmutes all sounds.
+class ActorEvents_68 : public ActorGameScript<ActorEvents_68> {
+    VOSTRIK_GAME_SCRIPT(ActorEvents_68)
+
+    virtual void _customEvent_scMode();
+    VOSTRIK_CUSTOM(_customEvent_scMode)
+
+    void init() override;
+};
+
+}  // namespace scripts

@@ -1,0 +1,11 @@
+#include "game/player/ActorEvents_38.h"
+
+#include "game/ScriptRegistration.h"
+
+namespace scripts {
+
+void ActorEvents_38::init() {}
+
+VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_38)
+
+}  // namespace scripts

@@ -1,0 +1,11 @@
+#include "game/player/ActorEvents_42.h"
+
+#include "game/ScriptRegistration.h"
+
+namespace scripts {
+
+void ActorEvents_42::init() {}
+
+VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_42)
+
+}  // namespace scripts

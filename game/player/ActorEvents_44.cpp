@@ -1,0 +1,11 @@
+#include "game/player/ActorEvents_44.h"
+
+#include "game/ScriptRegistration.h"
+
+namespace scripts {
+
+void ActorEvents_44::init() {}
+
+VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_44)
+
+}  // namespace scripts

@@ -1,0 +1,31 @@
+#pragma once
+#include "game/GameScript.h"
+
+namespace scripts {
+
+/// The memory puzzle's scene behaviour "Simon Behavior": the buttons, the random sequences, the rounds and
+/// their playback.
+class Design_86_86_SimonBehavior : public SceneGameScript<Design_86_86_SimonBehavior> {
+    VOSTRIK_GAME_SCRIPT(Design_86_86_SimonBehavior)
+    // clang-format off
+    VOSTRIK_ATTRIBUTES((Started, "Started", Boolean, false),
+        (ButtonList, "Button List", List, ),
+        (SequenceList, "Sequence List", List, ),
+        (Round, "Round", Number, 0),
+        (ActiveButton, "Active Button", Actor, ),
+        (ButtonCount, "Button Count", Number, 0),
+        (TempText, "Temp Text", Text, ))
+    // clang-format on
+
+    virtual void _customEvent_start();
+    virtual void _customEvent_startRound();
+    virtual void _customEvent_nextButton();
+    virtual void _customBlock_addSequence(double count);
+    virtual core::Ref<plindex::Actor> _customBlock_getActiveButton();
+    VOSTRIK_CUSTOM(_customEvent_start, _customEvent_startRound, _customEvent_nextButton,
+                   _customBlock_addSequence, _customBlock_getActiveButton)
+
+    void init() override;
+};
+
+}  // namespace scripts
