@@ -28,6 +28,7 @@ protected:
             << "fixture content not compiled (target vostrik_fixture_content)";
     }
     void TearDown() override {
+        if (plindex::Engine::engine) plindex::Engine::engine->cleanup();
         std::error_code ec;
         std::filesystem::current_path(folder_, ec);  // start-up enters its content folder
         ApplicationMain::makeBackend = nullptr;

@@ -113,6 +113,7 @@ void GameHarness::stop() {
     started_ = false;
     // A fresh program's statics, as the test entry sets them, keeping the log where it goes now.
     core::LogSink sink = core::setLogSink({});
+    if (Engine::engine) Engine::engine->cleanup();
     ApplicationMain::reset();
     scripts::resetRuntime();
     core::setLogSink(std::move(sink));
