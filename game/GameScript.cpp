@@ -19,11 +19,15 @@ std::map<const core::ClassInfo*, std::span<const AttributeDecl>>& tables() {
 const char* kindName(AttributeKind kind) {
     switch (kind) {
         case AttributeKind::Boolean:
-            return "boolean";
+            return "bool";
         case AttributeKind::Number:
             return "number";
         case AttributeKind::Text:
             return "text";
+        case AttributeKind::Control:
+            return "control";
+        case AttributeKind::Animation:
+            return "animation";
         case AttributeKind::List:
             return "list";
         case AttributeKind::Map:

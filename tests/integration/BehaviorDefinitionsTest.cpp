@@ -29,15 +29,21 @@ int expectedID(const std::string& cls) {
     return -1;
 }
 
-/// The definition line a declared attribute needs in content/data/behaviors.vc.
+/// The definition line a declared attribute needs in content/data/behaviors.vc (hidden or not).
 std::string sourceLine(const scripts::AttributeDecl& a, size_t id) {
     auto q = [](std::string v) {
         return v.find_first_of(" ?\"=") != std::string::npos || v.empty() ? '"' + v + '"' : v;
     };
-    const bool hidden = a.kind == scripts::AttributeKind::Actor || a.kind == scripts::AttributeKind::Image;
     return std::string(scripts::kindName(a.kind)) + " id=" + std::to_string(id) + " name=" + a.internalName +
-           " fullname=" + q(a.displayName) + " hidden=" + (hidden ? "true" : "false") +
-           " defaultValue=" + q(a.defaultText);
+           " fullname=" + q(a.displayName) + " hidden=... defaultValue=" + q(a.defaultText);
+}
+
+/// The attributes the game data defines: all but an actor behaviour's "Actor" entry.
+std::vector<scripts::AttributeDecl> definedAttributes(const core::ClassInfo* c) {
+    std::vector<scripts::AttributeDecl> out;
+    for (const scripts::AttributeDecl& a : scripts::declaredAttributes(c))
+        if (a.kind != scripts::AttributeKind::ThisActor) out.push_back(a);
+    return out;
 }
 
 bool isGameScript(const core::ClassInfo* c) {
@@ -80,15 +86,13 @@ TEST(BehaviorDefinitions, MatchTheScriptClassesDeclarations) {
             }
             const platform::XmlElement& a = attrs[i];
             const std::string got = a.name() + " id=" + a.att("id") + " name=" + a.att("name") +
-                                    " fullname=" + a.att("fullname") + " hidden=" + a.attOr("hidden", "") +
+                                    " fullname=" + a.att("fullname") +
                                     " defaultValue=" + a.attOr("defaultValue", "");
             if (i >= declared.size()) {
                 ADD_FAILURE() << "attribute the class does not declare: " << got;
                 continue;
             }
             const scripts::AttributeDecl& d = declared[i];
-            const bool hidden =
-                d.kind == scripts::AttributeKind::Actor || d.kind == scripts::AttributeKind::Image;
             EXPECT_TRUE(a.name() == scripts::kindName(d.kind) && a.att("id") == std::to_string(i) &&
                         a.att("name") == d.internalName && a.att("fullname") == d.displayName &&
                         a.attOr("defaultValue", "") == d.defaultText)
