@@ -227,7 +227,7 @@ void crusher(Canvas& c, const ArtParams& p, int, int) {
     // A heavy studded block with teeth on its striking side; it glares while it attacks.
     double W = c.gw(), H = c.gh();
     const bool attack = p.pose == "attack";
-    const double t = std::min(W, H) * 0.22;  // teeth depth
+    const double t = std::min(std::min(W, H) * 0.22, 10.0);  // teeth depth
     double bx = 0, by = 0, bw = W, bh = H;
     if (p.dir == "down") bh -= t;
     else if (p.dir == "up") by += t, bh -= t;
@@ -236,7 +236,7 @@ void crusher(Canvas& c, const ArtParams& p, int, int) {
     c.rect(bx, by, bw, bh, Canvas::shade3(p.color, 0.5));
     c.rect(bx + 1, by + 1, bw - 2, bh - 2, p.color);
     for (double sx : {bx + 3, bx + bw - 3}) for (double sy : {by + 3, by + bh - 3}) c.circle(sx, sy, 1.3, kDark);
-    const int n = 4;
+    const int n = std::max(4, int((p.dir == "left" || p.dir == "right" ? H : W) / 10));
     for (int i = 0; i < n; ++i) {
         const double a = double(i) / n, b = double(i + 1) / n, m = (a + b) / 2;
         if (p.dir == "down") c.poly({{W * a, bh}, {W * m, H}, {W * b, bh}}, kWhite);
@@ -244,9 +244,14 @@ void crusher(Canvas& c, const ArtParams& p, int, int) {
         else if (p.dir == "left") c.poly({{t, H * a}, {0, H * m}, {t, H * b}}, kWhite);
         else c.poly({{bw, H * a}, {W, H * m}, {bw, H * b}}, kWhite);
     }
+    if (p.pose == "dead") {
+        eyes(c, bx + bw / 2, by + bh * 0.45, bw * 0.2, std::min(bw, bh) * 0.08, 0, false, true);
+        return;
+    }
     const uint32_t glow = attack ? 0xFFFF3F3F : p.accent;
-    c.rect(bx + bw * 0.2, by + bh * 0.4, bw * 0.22, bh * 0.14, glow);
-    c.rect(bx + bw * 0.58, by + bh * 0.4, bw * 0.22, bh * 0.14, glow);
+    const double ey = by + bh * (bh > 2 * bw ? 0.2 : 0.4);  // tall walls look out near the top
+    c.rect(bx + bw * 0.2, ey, bw * 0.22, std::min(bh * 0.14, bw * 0.14), glow);
+    c.rect(bx + bw * 0.58, ey, bw * 0.22, std::min(bh * 0.14, bw * 0.14), glow);
     if (attack) c.line(bx + bw * 0.15, by + bh * 0.28, bx + bw * 0.45, by + bh * 0.38, 1.5, kBlack),
                 c.line(bx + bw * 0.85, by + bh * 0.28, bx + bw * 0.55, by + bh * 0.38, 1.5, kBlack);
 }
