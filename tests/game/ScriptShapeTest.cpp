@@ -11,7 +11,9 @@
 #include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "game/GameScript.h"
 #include "game/ScriptRegistration.h"
 #include "game/sheets/EmptySheet.h"
@@ -36,6 +38,13 @@ class SampleScene : public scripts::SceneGameScript<SampleScene> {
 
     int steps = 0;
     double lastStep = 0;
+    int taskRuns = 0;
+    /// A task that stops repeating on its second run.
+    core::Ref<plindex::TimedTask> tick() {
+        return every(100, [this](const core::Ref<plindex::TimedTask>& task) {
+            if (++taskRuns == 2) task->repeats = false;
+        });
+    }
     void init() override {
         onUpdate([this](double elapsed) {
             ++steps;
@@ -145,6 +154,36 @@ TEST(GameScriptShape, HandlersDoNothingWhileTheBehaviorIsDisabled) {
 
     engine->whenUpdatedListeners = nullptr;  // the handler holds the script
     plindex::Script::engine = nullptr;
+}
+
+TEST(GameScriptShape, TasksRunWhateverTheBehaviorSays) {
+    core::Ref<core::Object> s = createScene("gametest.SampleScene");
+    auto& script = static_cast<SampleScene&>(*s);
+    script.wrapper =
+        std::make_shared<plindex::Behavior>(core::Value(), core::Value(), 1, "Sample", "gametest.SampleScene",
+                                            false, true, nullptr, "scene", false);
+    core::Ref<plindex::TimedTask> task = script.tick();  // no engine runs: the task is made, not filed
+    ASSERT_TRUE(task && task->toExecute.closure());
+    EXPECT_EQ(task->interval, 100);
+    EXPECT_TRUE(task->repeats);
+    EXPECT_FALSE(task->actor) << "a scene script's task is bound to no actor";
+    task->toExecute.closure()->call({core::Value(task)});
+    task->toExecute.closure()->call({core::Value(task)});
+    EXPECT_EQ(script.taskRuns, 2) << "disabled, and the task runs all the same";
+    EXPECT_FALSE(task->repeats) << "its body ended it";
+}
+
+TEST(GameScriptShape, AControlCountsWithItsSecondBinding) {
+    int key = 100;
+    for (const char* c : {"G Left", "G Left 2", "Up"})
+        plindex::Input::define(c, core::Value(core::Array::make({core::Value(++key)})));
+    EXPECT_FALSE(scripts::isControlDown("G Left"));
+    plindex::Input::simulateKeyPress("G Left 2");
+    EXPECT_TRUE(scripts::isControlDown("G Left"));
+    EXPECT_TRUE(scripts::isControlPressed("G Left"));
+    EXPECT_FALSE(scripts::isControlDown("Up"));
+    plindex::Input::simulateKeyRelease("G Left 2");
+    EXPECT_FALSE(scripts::isControlDown("G Left"));
 }
 
 TEST(GameScriptShape, ActorBehaviorsMapTheActorAtItsPlace) {
