@@ -3,6 +3,7 @@
 // the asset list with its files, keys and progress reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "engine/io/AssetList.h"
 #include "engine/io/Data.h"
 #include "engine/models/Font.h"
+#include "engine/models/Scene.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/GroupDef.h"
 #include "engine/models/Sound.h"
@@ -175,4 +177,42 @@ TEST_F(GameContent, TheAssetListHoldsEveryGraphicFileInResourceOrderWithItsProgr
     EXPECT_EQ(sceneReports.front(), 90);
     EXPECT_EQ(sceneReports.back(), 99);
     for (int id : {1, 6, 8, 20}) EXPECT_FALSE(scenes->table.exists(id)) << id;
+}
+
+TEST_F(GameContent, TheGameAttributesStartAsANewGameWithNoSave) {
+    Data::get();
+    auto attrs = GameModel::get()->gameAttributes;
+    ASSERT_TRUE(attrs);
+    const std::map<std::string, double> numbers = {{"Total Health", 3}, {"Jump Height", 2}, {"Dash Level", 0},
+                                                   {"Bosses Killed", 0}, {"Time", 0},       {"Deaths", 0},
+                                                   {"Volume", 100},      {"Version Number", 0}};
+    for (auto& [name, value] : numbers) {
+        ASSERT_TRUE(attrs->get(name).isNumber()) << name;
+        EXPECT_EQ(attrs->get(name).toFloat(), value) << name;
+    }
+    EXPECT_EQ(attrs->get("Save Location").toText(), "") << "New Game is selected on a first start";
+    for (const char* name : {"Double Jump", "Rapid Fire", "Mute", "Double Tap Dash"})
+        EXPECT_TRUE(attrs->get(name).isBool() && !attrs->get(name).toBool()) << name;
+    auto keys = [&](const char* name) {
+        std::vector<std::string> out;
+        auto m = attrs->get(name).as<core::StrMap>();
+        if (m)
+            m->map.forEach([&](const std::string& k, const core::Value& v) {
+                out.push_back(k);
+                EXPECT_EQ(v.toFloat(), 0) << name << " " << k;
+            });
+        return out;
+    };
+    const auto hearts = keys("Health Map");
+    ASSERT_EQ(hearts.size(), 4u) << "four extra hearts take Total Health to 7";
+    for (const char* room : {"Extra Heart 1", "Extra Heart 2", "Extra Heart 4"})
+        EXPECT_NE(std::find(hearts.begin(), hearts.end(), room), hearts.end()) << room;
+    auto model = GameModel::get();
+    model->loadScenes();
+    std::set<std::string> sceneNames;
+    model->scenes.forEach([&](int, const core::Ref<Scene>& sc) {
+        if (sc) sceneNames.insert(sc->name);
+    });
+    for (const auto& room : hearts) EXPECT_TRUE(sceneNames.count(room)) << room << " names no scene";
+    EXPECT_EQ(keys("Simon Map"), (std::vector<std::string>{"Simon Says 1", "Simon Says 2", "Simon Says 3"}));
 }
