@@ -290,7 +290,7 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
         .method<&BitmapFont::loadPixelizer>("loadPixelizer")
         .method<&BitmapFont::reset>("reset")
         .method<&BitmapFont::dispose>("dispose")
-        .method<&BitmapFont::getTextWidth>("getTextWidth")
+        .method<&BitmapFont::getTextWidth>("getTextWidth", {0, 1.0})
         .method<&BitmapFont::getFontHeight>("getFontHeight")
         .method<&BitmapFont::get_numLetters>("get_numLetters")
         .method<&BitmapFont::containsCharacter>("containsCharacter")

@@ -361,3 +361,48 @@ TEST_F(ActorTest, SceneSwitchesEndActorsOfEveryModeWithTheirBodiesAndListeners) 
     platform::Tweener::shared().update();
     for (const auto& w : made) EXPECT_TRUE(w.expired()) << "no actor outlives its scene";
 }
+
+TEST_F(ActorTest, LeavingTheScreenRecyclesOnlyMarkedActorsAndOffScreenStepsNeedAlwaysSimulate) {
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE(mode);
+        core::Ref<Actor> marked = spawn(mode, 100, 50), plain = spawn(mode, 100, 50);
+        marked->killSelfAfterLeavingScreen();
+        int plainSteps = 0;
+        plain->whenUpdatedListeners->push(Value(core::Closure::make([&](std::span<const Value>) {
+            ++plainSteps;
+            return Value();
+        })));
+        step();
+        EXPECT_FALSE(marked->recycled) << "on screen it lives";
+        ASSERT_EQ(plainSteps, 1);
+
+        marked->setX(1500, false, true);
+        plain->setX(1500, false, true);
+        step();
+        EXPECT_TRUE(marked->recycled) << "recycled in the first step off screen";
+        EXPECT_FALSE(plain->recycled);
+        EXPECT_EQ(plainSteps, 1) << "off screen, a plain actor is not updated";
+
+        plain->makeAlwaysSimulate(true);
+        step(2);
+        EXPECT_EQ(plainSteps, 3) << "always simulated, it is updated wherever it is";
+        engine->recycleActor(plain);
+    }
+}
+
+TEST_F(ActorTest, DisabledDrawingHidesEveryAnimationUntilEnabled) {
+    core::Ref<Actor> a = spawn(1);
+    a->disableActorDrawing();
+    EXPECT_FALSE(a->drawsImage());
+    EXPECT_FALSE(a->currAnimation->visible);
+    int shown = 0;
+    a->animationMap->map.forEach(
+        [&](const std::string&, const Value& v) { shown += v.as<platform::DisplayObject>()->visible; });
+    EXPECT_EQ(shown, 0);
+    a->setAnimation("jump");
+    EXPECT_FALSE(a->currAnimation->visible) << "a switch keeps the actor hidden";
+    EXPECT_FALSE(a->recycled);
+    a->enableActorDrawing();
+    EXPECT_TRUE(a->drawsImage());
+    EXPECT_TRUE(a->currAnimation->visible);
+}

@@ -23,6 +23,8 @@ TEST(BitmapFont, DefaultFontHasItsTableSizes) {
     EXPECT_EQ(f->get_numLetters(), 96);
     EXPECT_EQ(f->getFontHeight(), 7);
     EXPECT_EQ(f->getTextWidth("Hi"), 7);
+    const core::Value hi[] = {core::Value("Hi")};
+    EXPECT_EQ(core::Registry::call(*f, "getTextWidth", hi).toInt(), 7) << "by name, spacing 0 and scale 1";
     EXPECT_TRUE(f->containsCharacter("~"));
     EXPECT_TRUE(f->containsCharacter(""));
     EXPECT_EQ(f->glyph('`'), nullptr) << "the grave accent has no glyph";
