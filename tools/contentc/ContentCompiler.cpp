@@ -376,7 +376,8 @@ struct Compiler {
         defaultFont(out / "graphics", "default-font");
     }
 
-    /// "sprites-sheet.png" beside the assets: every sprite animation of the 2x image set, one row
+    /// "sprites-sheet.png" beside the assets folder (not in it: the game does not ship it): every
+    /// sprite animation of the 2x image set, one row
     /// each with its frames side by side and its sprite ID, in columns, on a dark ground with a rule
     /// between sprites (for looking the art over).
     void writeSpriteSheet() {
@@ -414,7 +415,7 @@ struct Compiler {
                     }
             }
         }
-        writePng(img, (out / "sprites-sheet.png").string());
+        writePng(img, (out / ".." / "sprites-sheet.png").lexically_normal().string());
     }
 
     void writeAssetList() {

@@ -1,5 +1,5 @@
 // The compiler's refusals: references between the data sources and the compiled scenes are
-// checked before any asset is written, so broken content stops the build with its file and line.
+// checked before any image or sound is made, so broken content stops the build with its file and line.
 #include "Validate.h"
 
 #include <fstream>
