@@ -528,7 +528,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::moveCamera>("moveCamera")
         .method<&E::isInFullScreen>("isInFullScreen")
         .method<&E::toggleFullscreen>("toggleFullscreen")
-        .method<&E::addShader>("addShader")
+        .method<&E::addShader>("addShader", {true})
         .method<&E::clearShaders>("clearShaders")
         .method<&E::resetShaders>("resetShaders")
         .method<&E::toggleShadersForHUD>("toggleShadersForHUD")

@@ -181,7 +181,7 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.BitmapFont", "platform.displa
         .method<&BitmapFont::buildBitmapFontText>("buildBitmapFontText")
         .method<&BitmapFont::getCharacter>("getCharacter")
         .method<&BitmapFont::getLongestLine>("getLongestLine")
-        .method<&BitmapFont::removeUnsupportedCharacters>("removeUnsupportedCharacters")
+        .method<&BitmapFont::removeUnsupportedCharacters>("removeUnsupportedCharacters", {true})
         .property(
             "text", [](BitmapFont& f) { return core::Value(f._text); },
             [](BitmapFont& f, const core::Value& v) { f.set_text(v.isNull() ? std::string() : v.toText()); })

@@ -225,6 +225,25 @@ TEST_F(PostProcessGL, ChainedPassesAndUniformsReachTheScreen) {
     EXPECT_LT(red.model->shaderTime(), 63000.f) << "uTime stays small enough for float maths";
 }
 
+TEST_F(PostProcessGL, OptionalArgumentsLeftOutByNameTakeTheirDefaults) {
+    HueShader hue;
+    const core::Value ninety[] = {core::Value(90)};
+    core::Registry::call(hue, "setHue", ninety);
+    EXPECT_DOUBLE_EQ(hue.getProperty("hue"), std::numbers::pi / 2) << "degrees unless told otherwise";
+
+    const core::Value contrast[] = {core::Value("contrast")};
+    auto csb = core::Registry::callStatic("com.plindex.graphics.shaders.CSBShader", "create", contrast).as<CSBShader>();
+    ASSERT_TRUE(csb);
+    EXPECT_DOUBLE_EQ(csb->getProperty("contrast"), 1.0);
+
+    // Without a duration a tween takes one second, so nothing has moved yet.
+    const core::Value toZero[] = {core::Value("hue"), core::Value(0.0)};
+    core::Registry::call(hue, "tweenProperty", toZero);
+    EXPECT_DOUBLE_EQ(hue.getProperty("hue"), std::numbers::pi / 2);
+    core::Registry::call(*hue.model, "tweenUniform", toZero);
+    EXPECT_DOUBLE_EQ(hue.getProperty("hue"), std::numbers::pi / 2);
+}
+
 TEST_F(PostProcessGL, ShaderFailuresAreLoggedNotRaised) {
     {
         core::LogCapture log;

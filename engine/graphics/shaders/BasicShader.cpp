@@ -58,7 +58,7 @@ VOSTRIK_REGISTER(BasicShader, "com.plindex.graphics.shaders.BasicShader", "") {
     c.field("model", &BasicShader::model)
         .method<&BasicShader::setProperty>("setProperty")
         .method<&BasicShader::getProperty>("getProperty")
-        .method<&BasicShader::tweenProperty>("tweenProperty")
+        .method<&BasicShader::tweenProperty>("tweenProperty", {1.0, core::Value()})
         .method<&BasicShader::enable>("enable")
         .method<&BasicShader::disable>("disable")
         .method<&BasicShader::setTimeScale>("setTimeScale")

@@ -47,7 +47,7 @@ VOSTRIK_REGISTER(CSBShader, "com.plindex.graphics.shaders.CSBShader", "com.plind
         .method<&CSBShader::setContrast>("setContrast")
         .method<&CSBShader::setBrightness>("setBrightness")
         .method<&CSBShader::setSaturation>("setSaturation")
-        .staticMethod<&CSBShader::create>("create");
+        .staticMethod<&CSBShader::create>("create", {1.0});
 }
 
 }  // namespace plindex

@@ -33,7 +33,7 @@ VOSTRIK_REGISTER(HueShader, "com.plindex.graphics.shaders.HueShader", "com.plind
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
         return std::make_shared<HueShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0, a.size() > 1 && !a[1].isNull() ? a[1].toBool() : true);
     })
-        .method<&HueShader::setHue>("setHue");
+        .method<&HueShader::setHue>("setHue", {true});
 }
 
 }  // namespace plindex

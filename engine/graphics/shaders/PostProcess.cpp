@@ -242,7 +242,7 @@ VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platf
             [](PostProcess& p, const core::Value& v) { p.set_to(v.as<PostProcess>()); })
         .method<&PostProcess::setUniform>("setUniform")
         .method<&PostProcess::getUniform>("getUniform")
-        .method<&PostProcess::tweenUniform>("tweenUniform")
+        .method<&PostProcess::tweenUniform>("tweenUniform", {1.0, core::Value()})
         .method<&PostProcess::set_to>("set_to")
         .method<&PostProcess::enable>("enable")
         .method<&PostProcess::rebuild>("rebuild")

@@ -249,7 +249,7 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
         .method<&TileLayer::clearBitmap>("clearBitmap")
         .method<&TileLayer::setPosition>("setPosition")
         .method<&TileLayer::mountGrid>("mountGrid")
-        .method<&TileLayer::setTileAt>("setTileAt")
+        .method<&TileLayer::setTileAt>("setTileAt", {true})
         .method<&TileLayer::getTileAt>("getTileAt")
         .method<&TileLayer::updateAutotilesNear>("updateAutotilesNear")
         .method<&TileLayer::updateAutotile>("updateAutotile")

@@ -76,6 +76,7 @@ TEST(GridText, LinesAreSizedAndAligned) {
     f.setText("A?\nB", true);
     EXPECT_EQ(f.removeUnsupportedCharacters(), "AB");
     EXPECT_EQ(f.removeUnsupportedCharacters(false), "A\nB");
+    EXPECT_EQ(core::Registry::call(f, "removeUnsupportedCharacters", {}).toText(), "AB") << "by name too";
     EXPECT_EQ(f.getCharacter("B")->bitmapData->getPixel32(7, 7), colourOf('B'));
     EXPECT_EQ(f.getCharacter(" ")->bitmapData->getPixel32(0, 0), 15u);
 }

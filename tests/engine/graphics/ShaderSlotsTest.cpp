@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Registry.h"
 #include "engine/graphics/shaders/CSBShader.h"
 #include "engine/graphics/shaders/InvertShader.h"
 #include "engine/graphics/shaders/PostProcess.h"
@@ -53,6 +54,9 @@ TEST_F(ShaderSlotsTest, ASecondScreenPassReplacesTheFirst) {
     engine->addShader(hidden, false);
     EXPECT_EQ(installed().size(), 1u) << "the new pass replaced the old one";
     EXPECT_EQ(engine->shaderLayer->numChildren(), 0) << "listed but not on the display list";
+    const core::Value shown[] = {core::Value(std::make_shared<PostProcess>("void main() {}", true))};
+    core::Registry::call(*engine, "addShader", shown);
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 1) << "by name, on the display list unless told otherwise";
 }
 
 TEST_F(ShaderSlotsTest, CombineChainsPassesAndDisableRemovesThemAll) {

@@ -1,5 +1,6 @@
 // Tile layers: cells, autotile variants, the drawing window and what a draw puts out.
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/models/scene/AutotileFormat.h"
@@ -80,6 +81,11 @@ TEST_F(TileLayerTest, AutotileVariantsFollowTheNeighbours) {
     EXPECT_EQ(l->autotileData[0][0], format->animIndex[192]) << "putting an autotile recomputes its neighbours";
     l->setTileAt(1, 1, tile(1), false);
     EXPECT_EQ(l->autotileData[1][1], 0) << "the cell's own value is cleared";
+
+    auto byName = layer(3, 3);
+    const core::Value lone[] = {core::Value(1), core::Value(1), core::Value(tile(3))};
+    core::Registry::call(*byName, "setTileAt", lone);
+    EXPECT_EQ(byName->autotileData[1][1], format->animIndex[255]) << "by name the variants update unless told not to";
 }
 
 TEST_F(TileLayerTest, DrawingWindowFollowsTheView) {
