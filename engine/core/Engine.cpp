@@ -67,7 +67,7 @@ void Engine::resetStatics() {
     INTERNAL_CTRL = "iCTRL";
     NO_PHYSICS = false;
     DEBUG_DRAW = false;
-    IMG_BASE.clear();
+    IMG_BASE = "1x";
     SCALE = 1.0;
     isStandardIOS = isExtendedIOS = isIPhone6 = isIPhone6Plus = isTabletIOS = false;
     engine = nullptr;
