@@ -413,6 +413,13 @@ void frame(Canvas& c, const ArtParams& p, int, int) {
     for (double x : {0.0, W - 5}) for (double y : {0.0, H - 5}) c.rect(x, y, 5, 5, p.accent);
 }
 
+void pointer(Canvas& c, const ArtParams& p, int, int) {
+    // A row marker: a triangle pointing right with a lighter edge.
+    double W = c.gw(), H = c.gh();
+    c.poly({{0, 0}, {W, H / 2}, {0, H}}, p.color);
+    c.poly({{0, 0}, {W, H / 2}, {0, H * 0.3}}, p.accent);
+}
+
 void speaker(Canvas& c, const ArtParams& p, int, int) {
     double W = c.gw(), H = c.gh();
     c.roundBox(0, 0, W, H, 4, kDark);
@@ -480,7 +487,7 @@ const std::map<std::string, Painter>& painters() {
         {"arrow", arrow},     {"door", door},     {"button", floorButton}, {"bar", bar},  {"face", face},
         {"roller", roller},   {"turret", turret}, {"panel", panel},   {"frame", frame},   {"speaker", speaker},
         {"flag", flag},       {"bubble", bubble}, {"sparkle", sparkle}, {"puff", puff},   {"marker", marker},
-        {"lamp", lamp},       {"crusher", crusher},
+        {"lamp", lamp},       {"crusher", crusher}, {"pointer", pointer},
     };
     return m;
 }
