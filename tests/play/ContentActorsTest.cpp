@@ -1,5 +1,6 @@
 // Every actor type of the game's content made in a room of the running game and stepped: each
-// comes with its sprite's first animation, and a body wherever its sprite has shapes.
+// comes with its sprite's first animation, and a body wherever its sprite has shapes; a door
+// stops bodies unless it rests open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "tests/play/GameHarness.h"
 
 using play::GameHarness;
@@ -50,4 +53,25 @@ TEST(ContentActors, EveryActorTypeIsMadeInARoomAndLives) {
         const bool missingScript = l.message.rfind("Could not init Behavior", 0) == 0;
         EXPECT_TRUE(missingScript || l.source == "Script") << l.source << ": " << l.message;
     }
+}
+
+TEST(ContentActors, ADoorBlocksUnlessItRestsOpen) {
+    GameHarness h;
+    h.start();
+    ASSERT_TRUE(h.enterScene(23)) << "Start Zone";
+    auto door = Script::createRecycledActor(Script::getActorType(96), 300, 100, Script::MIDDLE);
+    ASSERT_TRUE(door && door->body);
+    auto solid = [&] {
+        bool any = false;
+        for (auto* f = door->body->getFixtureList(); f; f = f->getNext()) any = any || !f->isSensor();
+        return any;
+    };
+    for (const char* anim : {"Closed", "Close", "Open"}) {
+        door->setAnimation(anim);
+        EXPECT_TRUE(solid()) << anim;
+    }
+    door->setAnimation("Opened");
+    EXPECT_FALSE(solid()) << "the player walks through an open door";
+    door->setAnimation("Closed");
+    EXPECT_TRUE(solid()) << "and is stopped again once it is shut";
 }
