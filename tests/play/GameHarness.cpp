@@ -170,7 +170,7 @@ void GameHarness::addStepListener(std::function<void()> probe) {
 
 // ---- input ----
 
-void GameHarness::inject(int kind, int code, int device) {
+void GameHarness::inject(int kind, int code, int device, double x, double y) {
     if (!backend_) {
         ADD_FAILURE() << "input before start";
         return;
@@ -179,6 +179,8 @@ void GameHarness::inject(int kind, int code, int device) {
     e.kind = platform::InputEvent::Kind(kind);
     e.code = code;
     e.device = device;
+    e.x = x;
+    e.y = y;
     backend_->inject(e);
 }
 
@@ -212,6 +214,29 @@ void GameHarness::buttonDown(int button, int device) {
 
 void GameHarness::buttonUp(int button, int device) {
     inject(int(platform::InputEvent::Kind::ButtonUp), button, device);
+}
+
+void GameHarness::injectMouse(int kind, double x, double y) {
+    inject(kind, 0, 0, Engine::screenOffsetX + x * Engine::SCALE * Engine::screenScaleX,
+           Engine::screenOffsetY + y * Engine::SCALE * Engine::screenScaleY);
+}
+
+void GameHarness::mouseMove(double x, double y) {
+    injectMouse(int(platform::InputEvent::Kind::MouseMove), x, y);
+}
+
+void GameHarness::mouseDown(double x, double y) {
+    injectMouse(int(platform::InputEvent::Kind::MouseDown), x, y);
+}
+
+void GameHarness::mouseUp(double x, double y) {
+    injectMouse(int(platform::InputEvent::Kind::MouseUp), x, y);
+}
+
+void GameHarness::click(double x, double y) {
+    mouseDown(x, y);
+    step();
+    mouseUp(x, y);
 }
 
 // ---- reads ----

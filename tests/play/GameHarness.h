@@ -90,6 +90,13 @@ public:
     void holdControl(const std::string& control, int steps) { hold(keyOf(control), steps); }
     void buttonDown(int button, int device = 0);
     void buttonUp(int button, int device = 0);
+    /// The left mouse button at (x, y) game pixels on the screen (the view, not the scene), turned
+    /// into window pixels as the screen set-up fits the game.
+    void mouseMove(double x, double y);
+    void mouseDown(double x, double y);
+    void mouseUp(double x, double y);
+    /// Down, one step, up.
+    void click(double x, double y);
 
     // ---- what the game is in ----
     plindex::Engine& engine() const;
@@ -131,7 +138,8 @@ public:
 
 private:
     void stop();
-    void inject(int kind, int code, int device);
+    void inject(int kind, int code, int device, double x = 0, double y = 0);
+    void injectMouse(int kind, double x, double y);
 
     core::LogCapture log_;
     std::mt19937_64 random_;

@@ -101,6 +101,33 @@ TEST(Harness, KeysAndButtonsArePressedForOneStepAndHeldUntilReleased) {
     EXPECT_EQ(GameHarness::keyOf("Harness Fire"), kF7);
 }
 
+// A click at a point of the screen in game pixels reaches the game there, pressed for one step
+// (in a backdrop scene, where no button takes the click and leaves the scene).
+TEST(Harness, ClicksLandWhereTheGameDrawsThePoint) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_TRUE(h.enterScene(65));
+    std::string seen;  // per step: P pressed, D down, R released, . none
+    double x = -1, y = -1;
+    h.addStepListener([&] {
+        seen += Input::mousePressed ? 'P' : Input::mouseReleased ? 'R' : Input::mouseDown ? 'D' : '.';
+        x = Script::getMouseX(), y = Script::getMouseY();
+    });
+    h.mouseMove(100, 50);
+    h.step(2);
+    EXPECT_NEAR(x, 100, 0.5);
+    EXPECT_NEAR(y, 50, 0.5);
+    h.mouseDown(200, 150);
+    h.step(2);
+    h.mouseUp(200, 150);
+    h.step();
+    h.click(40, 30);
+    h.step();
+    EXPECT_EQ(seen, "..PDRPR");
+    EXPECT_NEAR(x, 40, 0.5);
+    EXPECT_NEAR(y, 30, 0.5);
+}
+
 TEST(Harness, ReadsAndWritesGameAttributesAndTheSaveSlot) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
