@@ -60,6 +60,23 @@ struct Hash {
 
 }  // namespace
 
+GameHarness::KeptLog::KeptLog() {
+    previous = core::setLogSink([this](const core::LogLine& l) {
+        lines.push_back(l);
+        if (previous) previous(l);
+    });
+}
+
+GameHarness::KeptLog::~KeptLog() {
+    core::setLogSink(std::move(previous));
+}
+
+std::vector<std::string> GameHarness::logTexts() const {
+    std::vector<std::string> out;
+    for (const core::LogLine& l : log_.lines) out.push_back(l.text());
+    return out;
+}
+
 GameHarness::GameHarness(uint64_t seed) : random_(seed) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vostrik-play-XXXXXX").string();
     if (mkdtemp(pattern.data())) saveFolder_ = pattern;

@@ -130,7 +130,10 @@ public:
     /// The texts of the last frame that drew any.
     std::vector<DrawnString> lastFrameStrings() const;
     void clearRecorders();
-    core::LogCapture& log() { return log_; }
+    /// The run's log lines so far (they go on to the test's log as well, shown if the test fails).
+    const std::vector<core::LogLine>& log() const { return log_.lines; }
+    /// The same in their "Source:line: message" form.
+    std::vector<std::string> logTexts() const;
 
     /// A hash of the game's state: step count, scene, camera, every live actor (type, position,
     /// velocity, angle, animation), the game attributes and the recorders.
@@ -141,7 +144,14 @@ private:
     void inject(int kind, int code, int device, double x = 0, double y = 0);
     void injectMouse(int kind, double x, double y);
 
-    core::LogCapture log_;
+    /// Keeps the log lines and passes them on to the sink that was there before.
+    struct KeptLog {
+        KeptLog();
+        ~KeptLog();
+        std::vector<core::LogLine> lines;
+        core::LogSink previous;
+    };
+    KeptLog log_;
     std::mt19937_64 random_;
     std::string saveFolder_;
     platform::HeadlessBackend* backend_ = nullptr;  // owned by the application

@@ -2,6 +2,7 @@
 // and the save slot, the sound and text recorders, and runs that repeat exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ TEST(Harness, StartUpReachesTheFirstSceneStepsOneGameStepAtATimeAndEntersScenes)
 
     ASSERT_TRUE(h.enterScene(23));
     EXPECT_EQ(h.sceneName(), "Start Zone");
+    const std::vector<std::string> log = h.logTexts();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Engine:1714: Switching to scene 23"), log.end());
 }
 
 // A key goes down in one step's input and stays held until it is let go; a gamepad button mapped
