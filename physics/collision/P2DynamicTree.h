@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,11 @@ class P2DynamicTreeNode;
 class P2RayCastInput;
 class P2Vec2;
 
-/// Bounding-box hierarchy whose leaves are the broad phase's proxies (fat boxes).
+/// Bounding-box hierarchy whose leaves are the broad phase's proxies (fat boxes). Its shape
+/// decides where a leaf goes and the order in which a query meets the leaves. Once queries have
+/// proved to walk far (a long edge chain makes a deep tree), the tree also keeps its leaves in
+/// that order and a balanced index of their boxes, and answers queries from those: the same
+/// leaves in the same order, without the long walk.
 class P2DynamicTree {
 public:
     using QueryCallback = P2FunctionRef<bool(P2DynamicTreeNode*)>;
@@ -51,6 +56,8 @@ public:
 
     /// Number of nodes created by this tree (live and free).
     int getNodeCount() const { return m_nodeCount; }
+    /// Whether queries are answered from the index (see the class note).
+    bool isIndexed() const { return m_indexed; }
 
 private:
     // Nodes live in blocks so that nodes made one after another lie side by side in memory.
@@ -61,6 +68,43 @@ private:
     mutable std::vector<P2DynamicTreeNode*> m_walkSpill;
     mutable bool m_walkSpillInUse = false;
     friend class P2DynamicTreeWalk;
+
+    // Walks that visit this many nodes count as long; after so many long walks the index is built.
+    static constexpr int kDeepWalk = 256;
+    static constexpr int kDeepWalksBeforeIndex = 16;
+    mutable int m_deepWalks = 0;
+    bool m_indexed = false;
+    void buildIndex();
+    void indexedQuery(QueryCallback callback, const P2AABB& aabb) const;
+
+    // The leaves in query order (a node's second child's leaves before its first child's), each
+    // with a key that grows along the order.
+    P2DynamicTreeNode* m_firstLeaf = nullptr;
+    int m_leafCount = 0;
+    void orderBefore(P2DynamicTreeNode* leaf, P2DynamicTreeNode* next);
+    void orderRemove(P2DynamicTreeNode* leaf);
+    void renumberOrder();
+
+    // The index: a height-balanced hierarchy over the leaves' boxes (copies), nodes by number.
+    struct IndexNode {
+        double lowerX, lowerY, upperX, upperY;
+        int parent, child1, child2;  ///< -1: none; a leaf has no children
+        int height;                  ///< 0 for a leaf
+        P2DynamicTreeNode* leaf;     ///< for a leaf
+    };
+    std::vector<IndexNode> m_index;
+    int m_indexRoot = -1;
+    int m_indexFree = -1;  ///< free index nodes chained through `parent`
+    int indexAllocate();
+    void indexInsert(P2DynamicTreeNode* leaf);
+    void indexRemove(P2DynamicTreeNode* leaf);
+    int indexBalance(int a);
+    void indexRefit(int i);
+    // A query's overlapping leaves, kept between queries; a query run from inside another's
+    // callback uses its own.
+    mutable std::vector<P2DynamicTreeNode*> m_found;
+    mutable std::vector<int> m_indexStack;
+    mutable bool m_foundInUse = false;
 };
 
 }  // namespace physics

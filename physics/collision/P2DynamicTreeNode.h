@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "physics/collision/P2AABB.h"
 
 namespace physics {
@@ -7,6 +9,11 @@ namespace physics {
 /// Node of the dynamic tree; a leaf is a broad-phase proxy.
 class P2DynamicTreeNode {
 public:
+    P2DynamicTreeNode* child1 = nullptr;
+    P2DynamicTreeNode* child2 = nullptr;
+    /// An inner node's copy of its children's boxes (child1's, then child2's), kept by the tree:
+    /// a walk down reads one node per level instead of three.
+    P2AABB childBoxes[2];
     /// Identifier from the run-wide counter; decides pair order in the broad phase.
     int id;
     /// For a leaf what the proxy's owner attached (the fixture); null for inner nodes.
@@ -15,8 +22,12 @@ public:
     P2AABB aabb;
     /// Parent node; the next free node while the node is free.
     P2DynamicTreeNode* parent = nullptr;
-    P2DynamicTreeNode* child1 = nullptr;
-    P2DynamicTreeNode* child2 = nullptr;
+    /// A leaf's neighbours in query order, its key along that order and its place in the
+    /// tree's index (kept by the tree).
+    P2DynamicTreeNode* orderPrev = nullptr;
+    P2DynamicTreeNode* orderNext = nullptr;
+    std::uint64_t orderKey = 0;
+    int indexSlot = -1;
 
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -182,6 +183,87 @@ TEST(P2DynamicTree, DeepTreeWalksFindEveryLeafWithoutAllocatingOnceWarm) {
     physics_test::AllocationCounter counter;
     EXPECT_EQ(countAll(), 1500);
     EXPECT_EQ(counter.count(), 0u);
+}
+
+namespace {
+// The leaves a walk of the whole tree meets overlapping q, a node's second child first.
+void leavesInOrder(const P2DynamicTreeNode* node, const P2AABB& q,
+                   std::vector<const P2DynamicTreeNode*>& out) {
+    if (node->isLeaf()) {
+        if (node->aabb.testOverlap(q)) out.push_back(node);
+        return;
+    }
+    leavesInOrder(node->child2, q, out);
+    leavesInOrder(node->child1, q, out);
+}
+}  // namespace
+
+TEST(P2DynamicTree, QueriesMeetTheSameLeavesInTheSameOrderOnceIndexed) {
+    // An edge chain's proxies make a deep tree: long walks make the tree build its index, which
+    // must answer as the walk did while leaves come, move and go, also when a query stops early.
+    P2DynamicTree tree;
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<P2DynamicTreeNode*> live;
+    for (int i = 0; i < 800; ++i)
+        live.push_back(tree.createProxy(box(i * 0.2, unit(rng), 0.2, 0.3), nullptr));
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int k = 0; k < 40; ++k) {
+            const double x = unit(rng) * 170 - 5, w = unit(rng) * (k % 4 == 0 ? 150 : 6);
+            const P2AABB q = box(x, unit(rng) * 3 - 1, w, unit(rng) * 2);
+            std::vector<const P2DynamicTreeNode*> expected, found;
+            if (tree.m_root != nullptr) leavesInOrder(tree.m_root, q, expected);
+            tree.query(
+                [&](P2DynamicTreeNode* n) {
+                    found.push_back(n);
+                    return true;
+                },
+                q);
+            ASSERT_EQ(found, expected);
+            // Stopping after the third leaf leaves the first three.
+            std::vector<const P2DynamicTreeNode*> prefix;
+            tree.query(
+                [&](P2DynamicTreeNode* n) {
+                    prefix.push_back(n);
+                    return prefix.size() < 3;
+                },
+                q);
+            expected.resize(std::min<std::size_t>(expected.size(), 3));
+            ASSERT_EQ(prefix, expected);
+        }
+    };
+    check("built");
+    EXPECT_TRUE(tree.isIndexed());
+    std::uniform_real_distribution<double> step(-3.0, 3.0);
+    for (int round = 0; round < 30; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            const int o = static_cast<int>(rng() % 10);
+            if (o < 3 || live.empty()) {
+                live.push_back(tree.createProxy(box(unit(rng) * 160, unit(rng) * 2, 0.5, 0.5), nullptr));
+            } else if (o < 8) {
+                P2DynamicTreeNode* p = live[rng() % live.size()];
+                const P2Vec2 d(step(rng), step(rng));
+                const P2AABB& f = p->aabb;
+                tree.moveProxy(p, box(f.lowerBound.x + 0.1 + d.x, f.lowerBound.y + 0.1 + d.y, 0.5, 0.5), d);
+            } else if (o == 8) {
+                tree.rebalance(2);
+            } else {
+                const std::size_t k = rng() % live.size();
+                tree.destroyProxy(live[k]);
+                live.erase(live.begin() + static_cast<long>(k));
+            }
+        }
+        check("changed");
+    }
+    while (!live.empty()) {
+        tree.destroyProxy(live.back());
+        live.pop_back();
+    }
+    check("emptied");
+    live.push_back(tree.createProxy(box(1, 1), nullptr));
+    live.push_back(tree.createProxy(box(1.5, 1), nullptr));
+    check("refilled");
 }
 
 TEST(P2DynamicTreeBroadPhase, PairsAndMoveBuffer) {
