@@ -66,29 +66,33 @@ void segmentBox(P2AABB& box, const P2Vec2& p1, const P2Vec2& p2, double fraction
     box.upperBound.set(P2Math::max(p1.x, tX), P2Math::max(p1.y, tY));
 }
 
-// Manhattan distance from the box's centre to point p: how insertion picks the nearer child.
-inline double centerDistance(const P2AABB& box, const P2Vec2& p) {
-    return P2Math::abs((box.lowerBound.x + box.upperBound.x) / 2.0 - p.x) +
-           P2Math::abs((box.lowerBound.y + box.upperBound.y) / 2.0 - p.y);
-}
-
-// An inner node's copy of its children's boxes, after either child or either box changed.
-inline void copyChildBoxes(P2DynamicTreeNode* node) {
-    node->childBoxes[0] = node->child1->aabb;
-    node->childBoxes[1] = node->child2->aabb;
+// An inner node's copy of its children's box centres, after either child or either box changed.
+// Insertion picks the child whose centre is nearer the new leaf's by Manhattan distance.
+inline void copyChildCenters(P2DynamicTreeNode* node) {
+    const P2AABB& a = node->child1->aabb;
+    const P2AABB& b = node->child2->aabb;
+    node->childCenters[0] = (a.lowerBound.x + a.upperBound.x) / 2.0;
+    node->childCenters[1] = (a.lowerBound.y + a.upperBound.y) / 2.0;
+    node->childCenters[2] = (b.lowerBound.x + b.upperBound.x) / 2.0;
+    node->childCenters[3] = (b.lowerBound.y + b.upperBound.y) / 2.0;
 }
 }  // namespace
 
 namespace {
 constexpr int kNodesPerBlock = 256;
+// A block's first node: its storage has a node's alignment to spare.
+P2DynamicTreeNode* blockStart(const std::unique_ptr<unsigned char[]>& block) {
+    const std::uintptr_t raw = reinterpret_cast<std::uintptr_t>(block.get());
+    const std::uintptr_t align = alignof(P2DynamicTreeNode);
+    return reinterpret_cast<P2DynamicTreeNode*>((raw + align - 1) & ~(align - 1));
+}
 }  // namespace
 
 P2DynamicTree::P2DynamicTree() = default;
 
 P2DynamicTree::~P2DynamicTree() {
     for (int i = 0; i < m_nodeCount; ++i) {
-        auto* block = reinterpret_cast<P2DynamicTreeNode*>(
-            m_blocks[static_cast<std::size_t>(i / kNodesPerBlock)].get());
+        P2DynamicTreeNode* block = blockStart(m_blocks[static_cast<std::size_t>(i / kNodesPerBlock)]);
         block[i % kNodesPerBlock].~P2DynamicTreeNode();
     }
 }
@@ -167,8 +171,8 @@ void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
             if (!callback(node)) return;
             continue;
         }
-        if (node->childBoxes[0].testOverlap(aabb)) stack.push(node->child1);
-        if (node->childBoxes[1].testOverlap(aabb)) stack.push(node->child2);
+        if (node->child1->aabb.testOverlap(aabb)) stack.push(node->child1);
+        if (node->child2->aabb.testOverlap(aabb)) stack.push(node->child2);
     }
 }
 
@@ -260,9 +264,10 @@ P2DynamicTreeNode* P2DynamicTree::allocateNode() {
         return node;
     }
     if (m_nodeCount % kNodesPerBlock == 0) {
-        m_blocks.push_back(std::make_unique<unsigned char[]>(sizeof(P2DynamicTreeNode) * kNodesPerBlock));
+        m_blocks.push_back(std::make_unique<unsigned char[]>(sizeof(P2DynamicTreeNode) * kNodesPerBlock +
+                                                             alignof(P2DynamicTreeNode)));
     }
-    auto* block = reinterpret_cast<P2DynamicTreeNode*>(m_blocks.back().get());
+    P2DynamicTreeNode* block = blockStart(m_blocks.back());
     // Constructed only now, so that identifiers are drawn one per node actually made.
     P2DynamicTreeNode* node = new (block + m_nodeCount % kNodesPerBlock) P2DynamicTreeNode();
     ++m_nodeCount;
@@ -288,10 +293,9 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
     const P2Vec2 center = leaf->aabb.getCenter();
     P2DynamicTreeNode* sibling = m_root;
     while (!sibling->isLeaf()) {
-        const P2AABB& a1 = sibling->childBoxes[0];
-        const P2AABB& a2 = sibling->childBoxes[1];
-        const double norm1 = centerDistance(a1, center);
-        const double norm2 = centerDistance(a2, center);
+        const double* c = sibling->childCenters;
+        const double norm1 = P2Math::abs(c[0] - center.x) + P2Math::abs(c[1] - center.y);
+        const double norm2 = P2Math::abs(c[2] - center.x) + P2Math::abs(c[3] - center.y);
         sibling = norm1 < norm2 ? sibling->child1 : sibling->child2;
     }
     if (m_indexed) {
@@ -308,7 +312,7 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
     node2->child2 = leaf;
     sibling->parent = node2;
     leaf->parent = node2;
-    copyChildBoxes(node2);
+    copyChildCenters(node2);
     if (node1 == nullptr) {
         m_root = node2;
         return;
@@ -319,7 +323,7 @@ void P2DynamicTree::insertLeaf(P2DynamicTreeNode* leaf) {
         node1->child2 = node2;
     }
     do {
-        copyChildBoxes(node1);  // node2 is new or its box grew
+        copyChildCenters(node1);  // node2 is new or its box grew
         if (node1->aabb.contains(node2->aabb)) break;
         node1->aabb.combine(node1->child1->aabb, node1->child2->aabb);
         node2 = node1;
@@ -352,12 +356,12 @@ void P2DynamicTree::removeLeaf(P2DynamicTreeNode* leaf) {
     }
     sibling->parent = node1;
     freeNode(node2);
-    copyChildBoxes(node1);
+    copyChildCenters(node1);
     while (node1 != nullptr) {
         const P2AABB oldAABB = node1->aabb;
         node1->aabb.combine(node1->child1->aabb, node1->child2->aabb);
         // The parent's copy follows even a box that shrank, where the walk stops.
-        if (node1->parent != nullptr) copyChildBoxes(node1->parent);
+        if (node1->parent != nullptr) copyChildCenters(node1->parent);
         if (oldAABB.contains(node1->aabb)) break;
         node1 = node1->parent;
     }

@@ -6,14 +6,15 @@
 
 namespace physics {
 
-/// Node of the dynamic tree; a leaf is a broad-phase proxy.
-class P2DynamicTreeNode {
+/// Node of the dynamic tree; a leaf is a broad-phase proxy. Nodes start on a cache line, and
+/// what an insertion's walk down reads lies in the first one.
+class alignas(64) P2DynamicTreeNode {
 public:
     P2DynamicTreeNode* child1 = nullptr;
     P2DynamicTreeNode* child2 = nullptr;
-    /// An inner node's copy of its children's boxes (child1's, then child2's), kept by the tree:
-    /// a walk down reads one node per level instead of three.
-    P2AABB childBoxes[2];
+    /// An inner node's copy of its children's box centres (child1's x and y, then child2's),
+    /// kept by the tree: a walk down reads one line per level instead of three nodes.
+    double childCenters[4] = {0, 0, 0, 0};
     /// Identifier from the run-wide counter; decides pair order in the broad phase.
     int id;
     /// For a leaf what the proxy's owner attached (the fixture); null for inner nodes.
