@@ -165,6 +165,21 @@ struct FnTraits<R (C::*)(A...)> : MemberFnTraits<R, C, C, A...> {};
 template <class R, class C, class... A>
 struct FnTraits<R (C::*)(A...) const> : MemberFnTraits<R, C, const C, A...> {};
 
+/// A free function whose first parameter is the object it works on.
+template <class F>
+struct SelfFnTraits;
+template <class R, class S, class... A>
+struct SelfFnTraits<R (*)(S&, A...)> {
+    using Self = S;
+    static constexpr size_t arity = sizeof...(A);
+    template <auto Fn>
+    static Value call(void* self, std::span<const Value> args) {
+        return invokeConverted<R, A...>(args, [self](auto&&... a) -> decltype(auto) {
+            return Fn(*static_cast<S*>(self), std::forward<decltype(a)>(a)...);
+        });
+    }
+};
+
 template <class K>
 struct TypeTag {
     static inline const char id = 0;

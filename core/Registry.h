@@ -103,6 +103,23 @@ public:
         return add(methodMember<Method>(name, defaults,
                                         [](Object* o) -> void* { return static_cast<C*>(&(self(o)->*Owner)); }));
     }
+    /// A method written as a free function `R f(T& self, A...)`, for a member whose by-name form
+    /// does more than the class's own function (e.g. keeps what it is given alive).
+    template <auto Fn>
+    ClassBuilder& methodOf(const char* name, std::initializer_list<Value> defaults = {}) {
+        using Traits = detail::SelfFnTraits<decltype(Fn)>;
+        static_assert(std::is_same_v<typename Traits::Self, T>, "the first parameter must be the class");
+        Member m;
+        m.type = Member::Type::Method;
+        m.name = name;
+        m.invoker = &Traits::template call<Fn>;
+        m.adjust = [](Object* o) -> void* { return self(o); };
+        m.id = fnId(Fn);
+        m.arity = int(Traits::arity);
+        if (defaults.size())
+            m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
+        return add(std::move(m));
+    }
     /// A property answered only in property access, through accessor functions.
     ClassBuilder& property(const char* name, std::function<Value(T&)> getter,
                            std::function<void(T&, const Value&)> setter) {

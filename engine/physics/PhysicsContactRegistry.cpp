@@ -4,6 +4,7 @@
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2WorldManifold.h"
 #include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/contacts/P2Contact.h"
 
@@ -94,6 +95,7 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .method<&P2Contact::getFixtureB>("getFixtureB")
         .method<&P2Contact::flagForFiltering>("flagForFiltering")
         .method<&P2Contact::reset>("reset")
+        .method<&P2Contact::update>("update")
         .method<&P2Contact::evaluate>("evaluate")
         .method<&P2Contact::computeTOI>("computeTOI");
 }

@@ -1,8 +1,11 @@
 // Registry entries of the physics classes that scripts reach by name. The physics stays on the
 // standard library; its classes are registered here as native classes (core/Native.h).
+#include <array>
+#include <map>
 #include <type_traits>
 
 #include "core/Registry.h"
+#include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2AABB.h"
@@ -13,6 +16,7 @@
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/common/P2Color.h"
+#include "physics/common/P2UserData.h"
 #include "physics/common/math/P2Mat22.h"
 #include "physics/common/math/P2Mat33.h"
 #include "physics/common/math/P2Sweep.h"
@@ -27,6 +31,13 @@
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2TimeStep.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/P2ContactFilter.h"
+#include "physics/dynamics/P2ContactListener.h"
+#include "physics/dynamics/P2DestructionListener.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/controllers/P2Controller.h"
+#include "physics/dynamics/controllers/P2ControllerEdge.h"
+#include "engine/physics/PhysicsCallbacks.h"
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2FrictionJoint.h"
 #include "physics/dynamics/joints/P2GearJoint.h"
@@ -394,19 +405,90 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
         .method<&P2EdgeShape::setNextEdge>("setNextEdge");
 }
 
+}  // namespace plindex
+
+physics::P2UserData* core::Conv<physics::P2UserData*>::fromParam(const core::Value& v) {
+    if (v.isNull()) return nullptr;
+    auto* p = dynamic_cast<P2UserData*>(v.object().get());
+    if (!p) throw core::CastError("Cannot cast " + v.toText());
+    return p;
+}
+core::Value core::Conv<physics::P2UserData*>::to(physics::P2UserData* p) {
+    auto* o = dynamic_cast<core::Object*>(p);
+    return o ? core::Value(o->shared_from_this()) : core::Value();
+}
+
+namespace plindex {
+
+namespace {
+// A world keeps raw pointers to its listeners and controllers. Those a script hands it by name
+// are kept alive here while the world holds them, so that a dropped handle cannot leave the world
+// calling into freed memory.
+std::map<const void*, std::array<core::Value, 3>>& heldListeners() {
+    static std::map<const void*, std::array<core::Value, 3>> held;
+    return held;
+}
+std::map<const void*, core::Value>& heldControllers() {
+    static std::map<const void*, core::Value> held;
+    return held;
+}
+template <class L, int Slot, void (P2World::*Set)(L*)>
+void setListenerKept(P2World& w, const core::Value& listener) {
+    L* l = core::ConvOf<L*>::fromParam(listener);
+    (w.*Set)(l);
+    heldListeners()[&w][Slot] = l ? listener : core::Value();
+}
+template <P2Controller* (P2World::*Link)(P2Controller*)>
+P2Controller* linkControllerKept(P2World& w, const core::Value& controller) {
+    P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
+    if (!c) return nullptr;
+    (w.*Link)(c);
+    heldControllers()[c] = controller;
+    return c;
+}
+template <void (P2World::*Unlink)(P2Controller*)>
+void unlinkControllerKept(P2World& w, const core::Value& controller) {
+    P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
+    if (!c) return;
+    (w.*Unlink)(c);
+    heldControllers().erase(c);
+}
+std::map<const void*, core::Value>& heldUserData() {
+    static std::map<const void*, core::Value> held;
+    return held;
+}
+void setUserDataKept(P2Body& b, const core::Value& data) {
+    b.setUserData(core::ConvOf<P2UserData*>::fromParam(data));
+    if (b.getUserData()) heldUserData()[&b] = data;
+    else heldUserData().erase(&b);
+}
+void setGravityByValue(P2World& w, const P2Vec2& gravity) {
+    w.setGravity(gravity);
+}
+void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& shape, const P2Transform* xf) {
+    w.queryShape(callback, shape, xf);
+}
+}  // namespace
+
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
     c.constructor<P2Vec2, bool>()
         .field("m_aabb", &P2World::m_aabb)
         .field("m_flags", &P2World::m_flags)
         .field("m_bodyList", &P2World::m_bodyList)
+        .readOnly("m_contactManager", &P2World::m_contactManager)
+        .readOnly("m_contactSolver", &P2World::m_contactSolver)
+        .readOnly("m_island", &P2World::m_island)
         .field("m_jointList", &P2World::m_jointList)
+        .field("m_contactList", &P2World::m_contactList)
         .field("m_bodyCount", &P2World::m_bodyCount)
         .field("m_contactCount", &P2World::m_contactCount)
         .field("m_jointCount", &P2World::m_jointCount)
+        .field("m_controllerList", &P2World::m_controllerList)
         .field("m_controllerCount", &P2World::m_controllerCount)
         .field("m_gravity", &P2World::m_gravity)
         .field("m_allowSleep", &P2World::m_allowSleep)
         .field("m_groundBody", &P2World::m_groundBody)
+        .field("m_destructionListener", &P2World::m_destructionListener)
         .field("m_debugDraw", &P2World::m_debugDraw)
         .field("m_inv_dt0", &P2World::m_inv_dt0)
         .staticField("m_warmStarting", &P2World::m_warmStarting)
@@ -414,6 +496,9 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .constant("e_newFixture", P2World::e_newFixture)
         .constant("e_locked", P2World::e_locked)
         .staticMethod<&P2World::resetStatics>("resetStatics")
+        .methodOf<&setListenerKept<P2DestructionListener, 0, &P2World::setDestructionListener>>("setDestructionListener")
+        .methodOf<&setListenerKept<P2ContactFilter, 1, &P2World::setContactFilter>>("setContactFilter")
+        .methodOf<&setListenerKept<P2ContactListener, 2, &P2World::setContactListener>>("setContactListener")
         .method<&P2World::setDebugDraw>("setDebugDraw")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
@@ -421,19 +506,30 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .method<&P2World::destroyBody>("destroyBody")
         .method<&P2World::createJoint>("createJoint")
         .method<&P2World::destroyJoint>("destroyJoint")
+        .methodOf<&linkControllerKept<&P2World::addController>>("addController")
+        .methodOf<&unlinkControllerKept<&P2World::removeController>>("removeController")
+        .methodOf<&linkControllerKept<&P2World::createController>>("createController")
+        .methodOf<&unlinkControllerKept<&P2World::destroyController>>("destroyController")
         .method<&P2World::setWarmStarting>("setWarmStarting")
         .method<&P2World::setContinuousPhysics>("setContinuousPhysics")
         .method<&P2World::getBodyCount>("getBodyCount")
         .method<&P2World::getJointCount>("getJointCount")
         .method<&P2World::getContactCount>("getContactCount")
+        .methodOf<&setGravityByValue>("setGravity")
         .method<&P2World::getGravity>("getGravity")
         .method<&P2World::getGroundBody>("getGroundBody")
         .method<&P2World::step>("step")
         .method<&P2World::clearForces>("clearForces")
         .method<&P2World::drawDebugData>("drawDebugData")
+        .method<&P2World::queryAABB>("queryAABB")
+        .methodOf<&queryShapeAt>("queryShape")
+        .method<&P2World::queryPoint>("queryPoint")
+        .method<&P2World::rayCast>("rayCast")
         .method<&P2World::rayCastOne>("rayCastOne")
+        .method<&P2World::rayCastAll>("rayCastAll")
         .method<&P2World::getBodyList>("getBodyList")
         .method<&P2World::getJointList>("getJointList")
+        .method<&P2World::getContactList>("getContactList")
         .method<&P2World::isLocked>("isLocked")
         .method<&P2World::solve>("solve")
         .method<&P2World::solveTOI>("solveTOI")
@@ -458,7 +554,9 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .field("m_next", &P2Body::m_next)
         .field("m_fixtureList", &P2Body::m_fixtureList)
         .field("m_fixtureCount", &P2Body::m_fixtureCount)
+        .field("m_controllerList", &P2Body::m_controllerList)
         .field("m_controllerCount", &P2Body::m_controllerCount)
+        .field("m_contactList", &P2Body::m_contactList)
         .field("m_jointList", &P2Body::m_jointList)
         .field("m_mass", &P2Body::m_mass)
         .field("m_invMass", &P2Body::m_invMass)
@@ -533,6 +631,11 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isActive>("isActive")
         .method<&P2Body::isSleepingAllowed>("isSleepingAllowed")
         .method<&P2Body::getFixtureList>("getFixtureList")
+        .method<&P2Body::getContactList>("getContactList")
+        .method<&P2Body::getControllerList>("getControllerList")
+        .method<&P2Body::getUserData>("getUserData")
+        .methodOf<&setUserDataKept>("setUserData")
+        .method<&P2Body::split>("split")
         .method<&P2Body::getJointList>("getJointList")
         .method<&P2Body::getNext>("getNext")
         .method<&P2Body::getWorld>("getWorld")

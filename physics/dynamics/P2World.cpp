@@ -63,7 +63,10 @@ P2World::P2World(const P2Vec2& gravity, bool doSleep) : m_gravity(&m_gravityStor
     m_groundBody = createBody(P2BodyDef());
 }
 
-P2World::~P2World() = default;
+P2World::~P2World() {
+    // Controllers outlive the world that holds them: they leave it, and its bodies, first.
+    while (P2Controller* c = m_controllerList) destroyController(c);
+}
 
 void P2World::refuseLocked(const char* operation) const {
     if (s_lockedChangeHook) s_lockedChangeHook(operation);
@@ -230,9 +233,13 @@ P2Controller* P2World::addController(P2Controller* c) {
 }
 
 void P2World::removeController(P2Controller* c) {
+    if (c->m_world != this) return;  // not one of this world's
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (m_controllerList == c) m_controllerList = c->m_next;
+    // It belongs to no world any more: it may join another, and may end without this one.
+    c->m_next = c->m_prev = nullptr;
+    c->m_world = nullptr;
     --m_controllerCount;
 }
 
@@ -244,6 +251,7 @@ P2Controller* P2World::createController(P2Controller* controller) {
 }
 
 void P2World::destroyController(P2Controller* controller) {
+    if (controller->m_world != this) return;
     controller->clear();
     removeController(controller);
 }

@@ -96,6 +96,8 @@ public:
     /// is destroyed. A joint already destroyed is left alone.
     void destroyJoint(P2Joint* joint);
     P2Controller* addController(P2Controller* c);
+    /// Unlinks one of this world's controllers (another world's is left alone); it then belongs
+    /// to no world.
     void removeController(P2Controller* c);
     /// Throws std::logic_error "Controller can only be a member of one world" for another
     /// world's controller.

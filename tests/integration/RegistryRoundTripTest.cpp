@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "core/Array.h"
+#include "core/Closure.h"
 #include "core/Registry.h"
 #include "platform/display/BitmapData.h"
 
@@ -122,4 +124,65 @@ TEST(RegistryRoundTrip, PhysicsByName) {
     EXPECT_THROW(core::Registry::setStatic("physics.dynamics.joints.P2JointDef", "CENTER", Value("x")), core::ScriptError);
     core::Registry::setStatic("physics.dynamics.joints.P2PulleyJoint", "p2_minPulleyLength", Value(3.0));
     EXPECT_EQ(core::Registry::getStatic("physics.dynamics.joints.P2PulleyJoint", "p2_minPulleyLength").toFloat(), 3.0);
+}
+
+// The world's queries call a script's closure; a controller is made by name and the world keeps
+// it, and the listeners it is given, alive while it holds them; a world that goes first lets its
+// controllers go.
+TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
+    using core::Registry;
+    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    };
+    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
+    Value world = make("physics.dynamics.P2World", {make("physics.common.math.P2Vec2", {0, 10}), true});
+    Value def = make("physics.dynamics.P2BodyDef");
+    Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+    Value body = call(world, "createBody", {def});
+    Value box = make("physics.collision.shapes.P2PolygonShape");
+    call(box, "setAsBox", {1.0, 1.0});
+    Value fixture = call(body, "createFixture2", {box, 1.0});
+
+    std::vector<Value> found;
+    auto owner = core::Array::make();
+    Value visit(core::closure(owner, 1, [&](const Value& f) {
+        found.push_back(f);
+        return true;
+    }));
+    call(world, "queryPoint", {visit, make("physics.common.math.P2Vec2", {0.5, 0.5})});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], fixture);
+    found.clear();
+    call(world, "queryPoint", {visit, make("physics.common.math.P2Vec2", {5.0, 5.0})});
+    EXPECT_TRUE(found.empty());
+
+    Value actor = make("com.plindex.models.Actor");
+    call(body, "setUserData", {actor});
+    EXPECT_EQ(call(body, "getUserData"), actor);
+    EXPECT_THROW(call(body, "setUserData", {box}), core::CastError) << "a shape is no user data";
+
+    Value controller = make("physics.dynamics.controllers.P2Controller");
+    EXPECT_EQ(call(world, "createController", {controller}), controller);
+    call(controller, "addBody", {body});
+    EXPECT_EQ(get(call(body, "getControllerList"), "controller"), controller);
+    controller = Value();
+    Value held = get(world, "m_controllerList");
+    ASSERT_FALSE(held.isNull()) << "the world keeps the controller it holds";
+    EXPECT_EQ(get(held, "m_bodyCount").toInt(), 1);
+    call(world, "destroyController", {held});
+    EXPECT_EQ(get(body, "m_controllerCount").toInt(), 0);
+
+    Value listener = make("physics.dynamics.P2ContactListener");
+    call(world, "setContactListener", {listener});
+    call(world, "setContactFilter", {make("physics.dynamics.P2ContactFilter")});
+    listener = Value();
+    call(world, "step", {1.0 / 60, 3, 3});  // calls the listener it was handed
+
+    Value kept = make("physics.dynamics.controllers.P2Controller");
+    call(world, "addController", {kept});
+    call(kept, "addBody", {body});
+    world = def = body = box = fixture = held = actor = Value();
+    EXPECT_TRUE(get(kept, "m_world").isNull()) << "the world is gone and left its controller";
+    EXPECT_EQ(get(kept, "m_bodyCount").toInt(), 0);
 }

@@ -396,6 +396,37 @@ TEST(P2Controller, ListBookkeeping) {
     EXPECT_EQ(c2.m_bodyCount, 0);
 }
 
+// Whichever ends first, a controller and its world never point at each other afterwards.
+TEST(P2Controller, LeavesItsWorldWhenEitherEnds) {
+    WorldFixture f;
+    P2Body* a = f.createBox(0, 0);
+    {
+        P2Controller gone;
+        f.world->addController(&gone);
+        gone.addBody(a);
+    }
+    EXPECT_EQ(f.world->m_controllerList, nullptr);
+    EXPECT_EQ(f.world->m_controllerCount, 0);
+    EXPECT_EQ(a->m_controllerCount, 0);
+
+    P2Controller removed, kept;
+    f.world->addController(&removed);
+    f.world->removeController(&removed);
+    EXPECT_EQ(removed.m_world, nullptr);
+    P2World other(P2Vec2(), false);
+    other.createController(&removed);  // free to join another world
+    EXPECT_EQ(removed.m_world, &other);
+    other.removeController(&kept);  // not one of its own: nothing changes
+    EXPECT_EQ(other.m_controllerCount, 1);
+    {
+        auto world = std::make_unique<P2World>(P2Vec2(), false);
+        world->addController(&kept);
+        kept.addBody(world->getGroundBody());
+    }
+    EXPECT_EQ(kept.m_world, nullptr);
+    EXPECT_EQ(kept.m_bodyCount, 0);
+}
+
 TEST(P2World, SteadyStepsAllocateNothing) {
     // A stack of boxes; a chain of revolute joints hanging at rest.
     for (int scene = 0; scene < 2; ++scene) {

@@ -1,12 +1,16 @@
 #include "physics/dynamics/controllers/P2Controller.h"
 
 #include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2World.h"
 #include "physics/dynamics/controllers/P2ControllerEdge.h"
 
 namespace physics {
 
 P2Controller::P2Controller() = default;
-P2Controller::~P2Controller() = default;
+P2Controller::~P2Controller() {
+    // A controller that ends while a world holds it leaves that world and its bodies first.
+    if (m_world) m_world->destroyController(this);
+}
 
 void P2Controller::addBody(P2Body* body) {
     m_edges.push_back(std::make_unique<P2ControllerEdge>());

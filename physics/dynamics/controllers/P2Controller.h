@@ -11,7 +11,8 @@ class P2DebugDraw;
 class P2TimeStep;
 class P2World;
 
-/// Object the world steps once per step, holding a list of bodies. The base does nothing.
+/// Object the world steps once per step, holding a list of bodies. The base does nothing. One
+/// that ends while in a world leaves it; a world that ends lets its controllers go.
 class P2Controller {
 public:
     P2Controller* m_next = nullptr;

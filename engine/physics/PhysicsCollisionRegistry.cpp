@@ -1,0 +1,358 @@
+// Registry entries of the physics collision classes (see PhysicsRegistry.cpp).
+#include "core/Registry.h"
+#include "engine/physics/PhysicsCallbacks.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/ClipVertex.h"
+#include "physics/collision/IBroadPhase.h"
+#include "physics/collision/P2AABB.h"
+#include "physics/collision/P2Collision.h"
+#include "physics/collision/P2ContactID.h"
+#include "physics/collision/P2Distance.h"
+#include "physics/collision/P2DistanceProxy.h"
+#include "physics/collision/P2DynamicTree.h"
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
+#include "physics/collision/P2DynamicTreeNode.h"
+#include "physics/collision/P2DynamicTreePair.h"
+#include "physics/collision/P2Manifold.h"
+#include "physics/collision/P2OBB.h"
+#include "physics/collision/P2RayCastInput.h"
+#include "physics/collision/P2RayCastOutput.h"
+#include "physics/collision/P2SeparationFunction.h"
+#include "physics/collision/P2Simplex.h"
+#include "physics/collision/P2SimplexCache.h"
+#include "physics/collision/P2TOIInput.h"
+#include "physics/collision/P2TimeOfImpact.h"
+#include "physics/collision/P2WorldManifold.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/P2Settings.h"
+#include "physics/common/math/P2Math.h"
+#include "physics/common/math/P2Sweep.h"
+#include "physics/common/math/P2Transform.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2TimeStep.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/joints/P2Joint.h"
+
+using namespace physics;
+
+namespace plindex {
+
+namespace {
+/// A constant by name: numbers and flags as they are, texts as texts, other values boxed once.
+template <class F>
+core::Value constantOf(const F& v) {
+    if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
+    else return core::ConvOf<F>::to(v);
+}
+}  // namespace
+
+VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {
+    c.constant("MIN_VALUE", constantOf(P2Math::MIN_VALUE))
+        .constant("MAX_VALUE", constantOf(P2Math::MAX_VALUE))
+        .constant("p2Vec2_zero", constantOf(P2Math::p2Vec2_zero))
+        .constant("p2Mat22_identity", constantOf(P2Math::p2Mat22_identity))
+        .constant("p2Transform_identity", constantOf(P2Math::p2Transform_identity))
+        .staticMethod<&P2Math::isValid>("isValid")
+        .staticMethod<&P2Math::dot>("dot")
+        .staticMethod<&P2Math::crossVV>("crossVV")
+        .staticMethod<&P2Math::crossVF>("crossVF")
+        .staticMethod<&P2Math::crossVFPooled>("crossVFPooled")
+        .staticMethod<&P2Math::crossFV>("crossFV")
+        .staticMethod<&P2Math::crossFVPooled>("crossFVPooled")
+        .staticMethod<&P2Math::mulMV>("mulMV")
+        .staticMethod<&P2Math::mulMVPooled>("mulMVPooled")
+        .staticMethod<&P2Math::mulTMV>("mulTMV")
+        .staticMethod<&P2Math::mulTMVPooled>("mulTMVPooled")
+        .staticMethod<&P2Math::mulX>("mulX")
+        .staticMethod<&P2Math::mulXPooled>("mulXPooled")
+        .staticMethod<&P2Math::mulXT>("mulXT")
+        .staticMethod<&P2Math::mulXTValue>("mulXTValue")
+        .staticMethod<&P2Math::addVV>("addVV")
+        .staticMethod<&P2Math::subtractVV>("subtractVV")
+        .staticMethod<&P2Math::subtractVVPooled>("subtractVVPooled")
+        .staticMethod<&P2Math::distance>("distance")
+        .staticMethod<&P2Math::distanceSquared>("distanceSquared")
+        .staticMethod<&P2Math::mulFV>("mulFV")
+        .staticMethod<&P2Math::addMM>("addMM")
+        .staticMethod<&P2Math::mulMM>("mulMM")
+        .staticMethod<&P2Math::mulTMM>("mulTMM")
+        .staticMethod<&P2Math::abs>("abs")
+        .staticMethod<&P2Math::absV>("absV")
+        .staticMethod<&P2Math::absM>("absM")
+        .staticMethod<&P2Math::min>("min")
+        .staticMethod<&P2Math::minV>("minV")
+        .staticMethod<&P2Math::max>("max")
+        .staticMethod<&P2Math::maxV>("maxV")
+        .staticMethod<&P2Math::clamp>("clamp")
+        .staticMethod<&P2Math::clampV>("clampV")
+        .staticMethod<&P2Math::random>("random")
+        .staticMethod<&P2Math::randomRange>("randomRange")
+        .staticMethod<&P2Math::resetRandom>("resetRandom")
+        .staticMethod<&P2Math::nextPowerOfTwo>("nextPowerOfTwo")
+        .staticMethod<&P2Math::isPowerOfTwo>("isPowerOfTwo");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Settings, "physics.common.P2Settings", "") {
+    c.constant("VERSION", constantOf(P2Settings::VERSION))
+        .constant("p2_pi", constantOf(P2Settings::p2_pi))
+        .constant("p2_maxManifoldPoints", constantOf(P2Settings::p2_maxManifoldPoints))
+        .constant("p2_aabbExtension", constantOf(P2Settings::p2_aabbExtension))
+        .constant("p2_aabbMultiplier", constantOf(P2Settings::p2_aabbMultiplier))
+        .constant("p2_linearSlop", constantOf(P2Settings::p2_linearSlop))
+        .constant("p2_polygonRadius", constantOf(P2Settings::p2_polygonRadius))
+        .constant("p2_angularSlop", constantOf(P2Settings::p2_angularSlop))
+        .constant("p2_toiSlop", constantOf(P2Settings::p2_toiSlop))
+        .constant("p2_maxTOIContactsPerIsland", constantOf(P2Settings::p2_maxTOIContactsPerIsland))
+        .constant("p2_maxTOIJointsPerIsland", constantOf(P2Settings::p2_maxTOIJointsPerIsland))
+        .constant("p2_velocityThreshold", constantOf(P2Settings::p2_velocityThreshold))
+        .constant("p2_maxLinearCorrection", constantOf(P2Settings::p2_maxLinearCorrection))
+        .constant("p2_maxAngularCorrection", constantOf(P2Settings::p2_maxAngularCorrection))
+        .constant("p2_maxTranslation", constantOf(P2Settings::p2_maxTranslation))
+        .constant("p2_maxTranslationSquared", constantOf(P2Settings::p2_maxTranslationSquared))
+        .constant("p2_maxRotation", constantOf(P2Settings::p2_maxRotation))
+        .constant("p2_maxRotationSquared", constantOf(P2Settings::p2_maxRotationSquared))
+        .constant("p2_contactBaumgarte", constantOf(P2Settings::p2_contactBaumgarte))
+        .constant("p2_timeToSleep", constantOf(P2Settings::p2_timeToSleep))
+        .constant("p2_linearSleepTolerance", constantOf(P2Settings::p2_linearSleepTolerance))
+        .constant("p2_angularSleepTolerance", constantOf(P2Settings::p2_angularSleepTolerance))
+        .staticMethod<&P2Settings::p2MixFriction>("p2MixFriction")
+        .staticMethod<&P2Settings::p2MixRestitution>("p2MixRestitution")
+        .staticMethod<&P2Settings::p2Assert>("p2Assert");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2OBB, "physics.collision.P2OBB", "") {
+    c.constructor<>()
+        .field("R", &P2OBB::R)
+        .field("center", &P2OBB::center)
+        .field("extents", &P2OBB::extents);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode", "") {
+    c.constructor<>()
+        .field("id", &P2DynamicTreeNode::id)
+        .field("aabb", &P2DynamicTreeNode::aabb)
+        .field("parent", &P2DynamicTreeNode::parent)
+        .field("child1", &P2DynamicTreeNode::child1)
+        .field("child2", &P2DynamicTreeNode::child2)
+        .staticField("currentID", &P2DynamicTreeNode::currentID)
+        .method<&P2DynamicTreeNode::isLeaf>("isLeaf");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
+    c.constructor<>()
+        .field("m_root", &P2DynamicTree::m_root)
+        .field("m_freeList", &P2DynamicTree::m_freeList)
+        .field("m_path", &P2DynamicTree::m_path)
+        .field("m_insertionCount", &P2DynamicTree::m_insertionCount)
+        .method<&P2DynamicTree::destroyProxy>("destroyProxy")
+        .method<&P2DynamicTree::moveProxy>("moveProxy")
+        .method<&P2DynamicTree::rebalance>("rebalance")
+        .method<&P2DynamicTree::getFatAABB>("getFatAABB")
+        .method<&P2DynamicTree::query>("query")
+        .method<&P2DynamicTree::rayCast>("rayCast")
+        .method<&P2DynamicTree::allocateNode>("allocateNode")
+        .method<&P2DynamicTree::freeNode>("freeNode")
+        .method<&P2DynamicTree::insertLeaf>("insertLeaf")
+        .method<&P2DynamicTree::removeLeaf>("removeLeaf")
+        .method<&P2DynamicTree::getNodeCount>("getNodeCount");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DynamicTreePair, "physics.collision.P2DynamicTreePair", "") {
+    c.constructor<>()
+        .field("proxyA", &P2DynamicTreePair::proxyA)
+        .field("proxyB", &P2DynamicTreePair::proxyB);
+}
+
+VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
+    c.method<&IBroadPhase::destroyProxy>("destroyProxy")
+        .method<&IBroadPhase::moveProxy>("moveProxy")
+        .method<&IBroadPhase::testOverlap>("testOverlap")
+        .method<&IBroadPhase::getFatAABB>("getFatAABB")
+        .method<&IBroadPhase::getProxyCount>("getProxyCount")
+        .method<&IBroadPhase::query>("query")
+        .method<&IBroadPhase::rayCast>("rayCast")
+        .method<&IBroadPhase::validate>("validate")
+        .method<&IBroadPhase::rebalance>("rebalance");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTreeBroadPhase", "physics.collision.IBroadPhase") {
+    c.constructor<>()
+        .field("m_proxyCount", &P2DynamicTreeBroadPhase::m_proxyCount)
+        .field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount)
+        .method<&P2DynamicTreeBroadPhase::destroyProxy>("destroyProxy")
+        .method<&P2DynamicTreeBroadPhase::moveProxy>("moveProxy")
+        .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
+        .method<&P2DynamicTreeBroadPhase::getFatAABB>("getFatAABB")
+        .method<&P2DynamicTreeBroadPhase::getProxyCount>("getProxyCount")
+        .method<&P2DynamicTreeBroadPhase::query>("query")
+        .method<&P2DynamicTreeBroadPhase::rayCast>("rayCast")
+        .method<&P2DynamicTreeBroadPhase::validate>("validate")
+        .method<&P2DynamicTreeBroadPhase::rebalance>("rebalance")
+        .method<&P2DynamicTreeBroadPhase::bufferMove>("bufferMove")
+        .method<&P2DynamicTreeBroadPhase::unBufferMove>("unBufferMove")
+        .method<&P2DynamicTreeBroadPhase::comparePairs>("comparePairs");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DistanceInput, "physics.collision.P2DistanceInput", "") {
+    c.constructor<>()
+        .field("proxyA", &P2DistanceInput::proxyA)
+        .field("proxyB", &P2DistanceInput::proxyB)
+        .field("transformA", &P2DistanceInput::transformA)
+        .field("transformB", &P2DistanceInput::transformB)
+        .field("useRadii", &P2DistanceInput::useRadii);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DistanceOutput, "physics.collision.P2DistanceOutput", "") {
+    c.constructor<>()
+        .field("pointA", &P2DistanceOutput::pointA)
+        .field("pointB", &P2DistanceOutput::pointB)
+        .field("distance", &P2DistanceOutput::distance)
+        .field("iterations", &P2DistanceOutput::iterations);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
+    c.staticField("p2_gjkCalls", &P2Distance::p2_gjkCalls)
+        .staticField("p2_gjkIters", &P2Distance::p2_gjkIters)
+        .staticField("p2_gjkMaxIters", &P2Distance::p2_gjkMaxIters)
+        .staticMethod<&P2Distance::distance>("distance");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {
+    c.constructor<>()
+        .field("m_vertices", &P2DistanceProxy::m_vertices)
+        .field("m_count", &P2DistanceProxy::m_count)
+        .field("m_radius", &P2DistanceProxy::m_radius)
+        .method<&P2DistanceProxy::set>("set")
+        .method<&P2DistanceProxy::getSupport>("getSupport")
+        .method<&P2DistanceProxy::getSupportVertex>("getSupportVertex")
+        .method<&P2DistanceProxy::getVertexCount>("getVertexCount")
+        .method<&P2DistanceProxy::getVertex>("getVertex");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") {
+    c.constructor<>()
+        .field("metric", &P2SimplexCache::metric)
+        .field("count", &P2SimplexCache::count);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", "") {
+    c.constructor<>()
+        .field("wA", &P2SimplexVertex::wA)
+        .field("wB", &P2SimplexVertex::wB)
+        .field("w", &P2SimplexVertex::w)
+        .field("a", &P2SimplexVertex::a)
+        .field("indexA", &P2SimplexVertex::indexA)
+        .field("indexB", &P2SimplexVertex::indexB)
+        .method<&P2SimplexVertex::set>("set");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
+    c.constructor<>()
+        .field("m_v1", &P2Simplex::m_v1)
+        .field("m_v2", &P2Simplex::m_v2)
+        .field("m_v3", &P2Simplex::m_v3)
+        .field("m_count", &P2Simplex::m_count)
+        .method<&P2Simplex::readCache>("readCache")
+        .method<&P2Simplex::writeCache>("writeCache")
+        .method<&P2Simplex::getSearchDirection>("getSearchDirection")
+        .method<&P2Simplex::getClosestPoint>("getClosestPoint")
+        .method<&P2Simplex::getWitnessPoints>("getWitnessPoints")
+        .method<&P2Simplex::getMetric>("getMetric")
+        .method<&P2Simplex::solve2>("solve2")
+        .method<&P2Simplex::solve3>("solve3");
+}
+
+VOSTRIK_REGISTER_NATIVE(Features, "physics.collision.Features", "") {
+    c.constructor<>()
+        .field("_referenceEdge", &Features::_referenceEdge)
+        .field("_incidentEdge", &Features::_incidentEdge)
+        .field("_incidentVertex", &Features::_incidentVertex)
+        .field("_flip", &Features::_flip)
+        .field("_m_id", &Features::_m_id)
+        .method<&Features::referenceEdge>("referenceEdge")
+        .method<&Features::incidentEdge>("incidentEdge")
+        .method<&Features::incidentVertex>("incidentVertex")
+        .method<&Features::flip>("flip")
+        .method<&Features::get_referenceEdge>("get_referenceEdge")
+        .method<&Features::set_referenceEdge>("set_referenceEdge")
+        .method<&Features::get_incidentEdge>("get_incidentEdge")
+        .method<&Features::set_incidentEdge>("set_incidentEdge")
+        .method<&Features::get_incidentVertex>("get_incidentVertex")
+        .method<&Features::set_incidentVertex>("set_incidentVertex")
+        .method<&Features::get_flip>("get_flip")
+        .method<&Features::set_flip>("set_flip");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactID, "physics.collision.P2ContactID", "") {
+    c.constructor<>()
+        .constant("VERTEX", constantOf(P2ContactID::VERTEX))
+        .constant("FACE", constantOf(P2ContactID::FACE))
+        .field("features", &P2ContactID::features)
+        .field("_key", &P2ContactID::_key)
+        .field("indexA", &P2ContactID::indexA)
+        .field("indexB", &P2ContactID::indexB)
+        .field("typeA", &P2ContactID::typeA)
+        .field("typeB", &P2ContactID::typeB)
+        .method<&P2ContactID::set>("set")
+        .method<&P2ContactID::copy>("copy")
+        .method<&P2ContactID::get_key>("get_key")
+        .method<&P2ContactID::key>("key")
+        .method<&P2ContactID::set_key>("set_key");
+}
+
+VOSTRIK_REGISTER_NATIVE(ClipVertex, "physics.collision.ClipVertex", "") {
+    c.constructor<>()
+        .field("v", &ClipVertex::v)
+        .field("id", &ClipVertex::id)
+        .method<&ClipVertex::set>("set");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Collision, "physics.collision.P2Collision", "") {
+    c.constant("kClipCapacity", constantOf(P2Collision::kClipCapacity))
+        .staticMethod<&P2Collision::collideCircles>("collideCircles")
+        .staticMethod<&P2Collision::collidePolygonAndCircle>("collidePolygonAndCircle")
+        .staticMethod<&P2Collision::collidePolygons>("collidePolygons")
+        .staticMethod<&P2Collision::edgeSeparation>("edgeSeparation")
+        .staticMethod<&P2Collision::findIncidentEdge>("findIncidentEdge")
+        .staticMethod<&P2Collision::clipSegmentToLine>("clipSegmentToLine")
+        .staticMethod<&P2Collision::testOverlap>("testOverlap");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2SeparationFunction, "physics.collision.P2SeparationFunction", "") {
+    c.constructor<>()
+        .constant("e_points", constantOf(P2SeparationFunction::e_points))
+        .constant("e_faceA", constantOf(P2SeparationFunction::e_faceA))
+        .constant("e_faceB", constantOf(P2SeparationFunction::e_faceB))
+        .field("m_proxyA", &P2SeparationFunction::m_proxyA)
+        .field("m_proxyB", &P2SeparationFunction::m_proxyB)
+        .field("m_type", &P2SeparationFunction::m_type)
+        .field("m_localPoint", &P2SeparationFunction::m_localPoint)
+        .field("m_axis", &P2SeparationFunction::m_axis)
+        .method<&P2SeparationFunction::initialize>("initialize")
+        .method<&P2SeparationFunction::evaluate>("evaluate");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2TOIInput, "physics.collision.P2TOIInput", "") {
+    c.constructor<>()
+        .field("proxyA", &P2TOIInput::proxyA)
+        .field("proxyB", &P2TOIInput::proxyB)
+        .field("sweepA", &P2TOIInput::sweepA)
+        .field("sweepB", &P2TOIInput::sweepB)
+        .field("tolerance", &P2TOIInput::tolerance);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2TimeOfImpact, "physics.collision.P2TimeOfImpact", "") {
+    c.staticField("p2_toiCalls", &P2TimeOfImpact::p2_toiCalls)
+        .staticField("p2_toiIters", &P2TimeOfImpact::p2_toiIters)
+        .staticField("p2_toiMaxIters", &P2TimeOfImpact::p2_toiMaxIters)
+        .staticField("p2_toiRootIters", &P2TimeOfImpact::p2_toiRootIters)
+        .staticField("p2_toiMaxRootIters", &P2TimeOfImpact::p2_toiMaxRootIters)
+        .staticMethod<&P2TimeOfImpact::timeOfImpact>("timeOfImpact");
+}
+
+}  // namespace plindex

@@ -1,0 +1,286 @@
+// Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
+#include "core/Registry.h"
+#include "engine/physics/PhysicsCallbacks.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/P2AABB.h"
+#include "physics/collision/P2Manifold.h"
+#include "physics/collision/P2RayCastInput.h"
+#include "physics/collision/P2RayCastOutput.h"
+#include "physics/collision/P2WorldManifold.h"
+#include "physics/collision/shapes/P2CircleShape.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/math/P2Sweep.h"
+#include "physics/common/math/P2Transform.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2ContactFilter.h"
+#include "physics/dynamics/P2ContactImpulse.h"
+#include "physics/dynamics/P2ContactListener.h"
+#include "physics/dynamics/P2ContactManager.h"
+#include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2DestructionListener.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2Island.h"
+#include "physics/dynamics/P2TimeStep.h"
+#include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2CircleContact.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/contacts/P2ContactConstraint.h"
+#include "physics/dynamics/contacts/P2ContactFactory.h"
+#include "physics/dynamics/contacts/P2ContactRegister.h"
+#include "physics/dynamics/contacts/P2ContactSolver.h"
+#include "physics/dynamics/contacts/P2EdgeAndCircleContact.h"
+#include "physics/dynamics/contacts/P2PolyAndCircleContact.h"
+#include "physics/dynamics/contacts/P2PolyAndEdgeContact.h"
+#include "physics/dynamics/contacts/P2PolygonContact.h"
+#include "physics/dynamics/contacts/P2PositionSolverManifold.h"
+#include "physics/dynamics/controllers/P2Controller.h"
+#include "physics/dynamics/controllers/P2ControllerEdge.h"
+#include "physics/dynamics/joints/P2Joint.h"
+
+using namespace physics;
+using EPAxis = P2PolyAndEdgeContact::EPAxis;
+
+template <>
+struct core::NativeTraits<EPAxis> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const EPAxis*) { return nullptr; }
+};
+
+namespace plindex {
+
+std::shared_ptr<void> physicsOwner(const P2Contact* c);
+#define VOSTRIK_OWNED_AS_CONTACT(T)                            \
+    std::shared_ptr<void> physicsOwner(const T* p) {           \
+        return physicsOwner(static_cast<const P2Contact*>(p)); \
+    }
+VOSTRIK_OWNED_AS_CONTACT(P2CircleContact)
+VOSTRIK_OWNED_AS_CONTACT(P2PolygonContact)
+VOSTRIK_OWNED_AS_CONTACT(P2PolyAndCircleContact)
+VOSTRIK_OWNED_AS_CONTACT(P2PolyAndEdgeContact)
+VOSTRIK_OWNED_AS_CONTACT(P2EdgeAndCircleContact)
+#undef VOSTRIK_OWNED_AS_CONTACT
+
+namespace {
+/// A constant by name: numbers and flags as they are, texts as texts, other values boxed once.
+template <class F>
+core::Value constantOf(const F& v) {
+    if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
+    else return core::ConvOf<F>::to(v);
+}
+}  // namespace
+
+VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
+    c.constructor<>()
+        .field("m_listener", &P2Island::m_listener)
+        .field("m_contactSolver", &P2Island::m_contactSolver)
+        .field("m_bodyCount", &P2Island::m_bodyCount)
+        .field("m_jointCount", &P2Island::m_jointCount)
+        .field("m_contactCount", &P2Island::m_contactCount)
+        .field("m_bodyCapacity", &P2Island::m_bodyCapacity)
+        .field("m_contactCapacity", &P2Island::m_contactCapacity)
+        .field("m_jointCapacity", &P2Island::m_jointCapacity)
+        .method<&P2Island::initialize>("initialize")
+        .method<&P2Island::clear>("clear")
+        .method<&P2Island::solve>("solve")
+        .method<&P2Island::solveTOI>("solveTOI")
+        .method<&P2Island::report>("report")
+        .method<&P2Island::addBody>("addBody")
+        .method<&P2Island::addContact>("addContact")
+        .method<&P2Island::addJoint>("addJoint");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
+    c.field("m_world", &P2ContactManager::m_world)
+        .field("m_contactFilter", &P2ContactManager::m_contactFilter)
+        .field("m_contactListener", &P2ContactManager::m_contactListener)
+        .method<&P2ContactManager::findNewContacts>("findNewContacts")
+        .method<&P2ContactManager::destroy>("destroy")
+        .method<&P2ContactManager::collide>("collide");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2DestructionListener, "physics.dynamics.P2DestructionListener", "") {
+    c.constructor<>()
+        .method<&P2DestructionListener::sayGoodbyeJoint>("sayGoodbyeJoint")
+        .method<&P2DestructionListener::sayGoodbyeFixture>("sayGoodbyeFixture");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "") {
+    c.constructor<>()
+        .constant("INHERIT_ID", constantOf(P2ContactFilter::INHERIT_ID))
+        .constant("REGION_ID", constantOf(P2ContactFilter::REGION_ID))
+        .constant("TERRAIN_ID", constantOf(P2ContactFilter::TERRAIN_ID))
+        .constant("NONE_ID", constantOf(P2ContactFilter::NONE_ID))
+        .staticCustom("p2_defaultFilter", [] { return core::box(&P2ContactFilter::p2_defaultFilter); }, nullptr)
+        .method<&P2ContactFilter::shouldCollide>("shouldCollide")
+        .method<&P2ContactFilter::rayCollide>("rayCollide")
+        .staticMethod<&P2ContactFilter::groupOf>("groupOf");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
+    c.constructor<>();
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {
+    c.constructor<>()
+        .staticField("KEY_LOCK", &P2ContactListener::KEY_LOCK)
+        .staticCustom("p2_defaultListener", [] { return core::box(&P2ContactListener::p2_defaultListener); }, nullptr)
+        .method<&P2ContactListener::beginContact>("beginContact")
+        .method<&P2ContactListener::endContact>("endContact")
+        .method<&P2ContactListener::preSolve>("preSolve")
+        .method<&P2ContactListener::postSolve>("postSolve")
+        .staticMethod<&P2ContactListener::assignKey>("assignKey")
+        .staticMethod<&P2ContactListener::releaseKey>("releaseKey")
+        .staticMethod<&P2ContactListener::nextKey>("nextKey")
+        .staticMethod<&P2ContactListener::resetKeys>("resetKeys");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2Controller, "physics.dynamics.controllers.P2Controller", "") {
+    c.constructor<>()
+        .field("m_next", &P2Controller::m_next)
+        .field("m_prev", &P2Controller::m_prev)
+        .field("m_bodyList", &P2Controller::m_bodyList)
+        .field("m_bodyCount", &P2Controller::m_bodyCount)
+        .field("m_world", &P2Controller::m_world)
+        .method<&P2Controller::step>("step")
+        .method<&P2Controller::draw>("draw")
+        .method<&P2Controller::addBody>("addBody")
+        .method<&P2Controller::removeBody>("removeBody")
+        .method<&P2Controller::clear>("clear")
+        .method<&P2Controller::getNext>("getNext")
+        .method<&P2Controller::getWorld>("getWorld")
+        .method<&P2Controller::getBodyList>("getBodyList");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ControllerEdge, "physics.dynamics.controllers.P2ControllerEdge", "") {
+    c.constructor<>()
+        .field("controller", &P2ControllerEdge::controller)
+        .field("body", &P2ControllerEdge::body)
+        .field("prevBody", &P2ControllerEdge::prevBody)
+        .field("nextBody", &P2ControllerEdge::nextBody)
+        .field("prevController", &P2ControllerEdge::prevController)
+        .field("nextController", &P2ControllerEdge::nextController);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactRegister, "physics.dynamics.contacts.P2ContactRegister", "") {
+    c.constructor<>()
+        .field("primary", &P2ContactRegister::primary)
+        .field("pool", &P2ContactRegister::pool)
+        .field("poolCount", &P2ContactRegister::poolCount);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactFactory, "physics.dynamics.contacts.P2ContactFactory", "") {
+    c.constructor<>()
+        .method<&P2ContactFactory::initializeRegisters>("initializeRegisters")
+        .method<&P2ContactFactory::create>("create")
+        .method<&P2ContactFactory::destroy>("destroy")
+        .method<&P2ContactFactory::registerFor>("registerFor")
+        .method<&P2ContactFactory::getCreatedCount>("getCreatedCount")
+        .method<&P2ContactFactory::adopt>("adopt");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2CircleContact, "physics.dynamics.contacts.P2CircleContact", "physics.dynamics.contacts.P2Contact") {
+    c.method<&P2CircleContact::evaluate>("evaluate");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PolygonContact, "physics.dynamics.contacts.P2PolygonContact", "physics.dynamics.contacts.P2Contact") {
+    c.method<&P2PolygonContact::evaluate>("evaluate");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PolyAndCircleContact, "physics.dynamics.contacts.P2PolyAndCircleContact", "physics.dynamics.contacts.P2Contact") {
+    c.method<&P2PolyAndCircleContact::reset>("reset")
+        .method<&P2PolyAndCircleContact::evaluate>("evaluate");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyAndEdgeContact", "physics.dynamics.contacts.P2Contact") {
+    c.constant("kMaxPolygonVertices", constantOf(P2PolyAndEdgeContact::kMaxPolygonVertices))
+        .field("m_xf", &P2PolyAndEdgeContact::m_xf)
+        .field("m_centroidB", &P2PolyAndEdgeContact::m_centroidB)
+        .field("m_v0", &P2PolyAndEdgeContact::m_v0)
+        .field("m_v1", &P2PolyAndEdgeContact::m_v1)
+        .field("m_v2", &P2PolyAndEdgeContact::m_v2)
+        .field("m_v3", &P2PolyAndEdgeContact::m_v3)
+        .field("m_normal0", &P2PolyAndEdgeContact::m_normal0)
+        .field("m_normal1", &P2PolyAndEdgeContact::m_normal1)
+        .field("m_normal2", &P2PolyAndEdgeContact::m_normal2)
+        .field("m_normal", &P2PolyAndEdgeContact::m_normal)
+        .field("m_lowerLimit", &P2PolyAndEdgeContact::m_lowerLimit)
+        .field("m_upperLimit", &P2PolyAndEdgeContact::m_upperLimit)
+        .field("m_radius", &P2PolyAndEdgeContact::m_radius)
+        .field("m_front", &P2PolyAndEdgeContact::m_front)
+        .method<&P2PolyAndEdgeContact::reset>("reset")
+        .method<&P2PolyAndEdgeContact::evaluate>("evaluate")
+        .staticMethod<&P2PolyAndEdgeContact::multiplyRotationVector>("multiplyRotationVector")
+        .staticMethod<&P2PolyAndEdgeContact::multiplyRotationVectorInverse>("multiplyRotationVectorInverse")
+        .staticMethod<&P2PolyAndEdgeContact::multiplyTransformVector>("multiplyTransformVector")
+        .staticMethod<&P2PolyAndEdgeContact::multiplyRotationsInverse>("multiplyRotationsInverse")
+        .staticMethod<&P2PolyAndEdgeContact::multiplyTransformsInverse>("multiplyTransformsInverse")
+        .method<&P2PolyAndEdgeContact::p2CollidePolyAndEdge>("p2CollidePolyAndEdge")
+        .method<&P2PolyAndEdgeContact::computeEdgeSeparation>("computeEdgeSeparation")
+        .method<&P2PolyAndEdgeContact::computePolygonSeparation>("computePolygonSeparation")
+        .staticMethod<&P2PolyAndEdgeContact::clipSegmentToLine>("clipSegmentToLine");
+}
+
+VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {
+    c.constructor<>()
+        .field("index", &EPAxis::index)
+        .field("separation", &EPAxis::separation);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2EdgeAndCircleContact", "physics.dynamics.contacts.P2Contact") {
+    c.method<&P2EdgeAndCircleContact::evaluate>("evaluate")
+        .staticMethod<&P2EdgeAndCircleContact::multiplyRotationVector>("multiplyRotationVector")
+        .staticMethod<&P2EdgeAndCircleContact::multiplyRotationVectorInverse>("multiplyRotationVectorInverse")
+        .staticMethod<&P2EdgeAndCircleContact::multiplyTransformVector>("multiplyTransformVector")
+        .staticMethod<&P2EdgeAndCircleContact::multiplyRotationsInverse>("multiplyRotationsInverse")
+        .staticMethod<&P2EdgeAndCircleContact::multiplyTransformsInverse>("multiplyTransformsInverse")
+        .staticMethod<&P2EdgeAndCircleContact::p2CollideEdgeAndCircle>("p2CollideEdgeAndCircle");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSolver", "") {
+    c.constructor<>()
+        .field("m_step", &P2ContactSolver::m_step)
+        .field("m_constraintCount", &P2ContactSolver::m_constraintCount)
+        .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
+        .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")
+        .method<&P2ContactSolver::solvePositionConstraints>("solvePositionConstraints");
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactConstraintPoint, "physics.dynamics.contacts.P2ContactConstraintPoint", "") {
+    c.constructor<>()
+        .field("localPoint", &P2ContactConstraintPoint::localPoint)
+        .field("rA", &P2ContactConstraintPoint::rA)
+        .field("rB", &P2ContactConstraintPoint::rB)
+        .field("normalImpulse", &P2ContactConstraintPoint::normalImpulse)
+        .field("tangentImpulse", &P2ContactConstraintPoint::tangentImpulse)
+        .field("normalMass", &P2ContactConstraintPoint::normalMass)
+        .field("tangentMass", &P2ContactConstraintPoint::tangentMass)
+        .field("equalizedMass", &P2ContactConstraintPoint::equalizedMass)
+        .field("velocityBias", &P2ContactConstraintPoint::velocityBias);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2ContactConstraint", "") {
+    c.constructor<>()
+        .field("localPlaneNormal", &P2ContactConstraint::localPlaneNormal)
+        .field("localPoint", &P2ContactConstraint::localPoint)
+        .field("normal", &P2ContactConstraint::normal)
+        .field("normalMass", &P2ContactConstraint::normalMass)
+        .field("K", &P2ContactConstraint::K)
+        .field("bodyA", &P2ContactConstraint::bodyA)
+        .field("bodyB", &P2ContactConstraint::bodyB)
+        .field("type", &P2ContactConstraint::type)
+        .field("radius", &P2ContactConstraint::radius)
+        .field("friction", &P2ContactConstraint::friction)
+        .field("restitution", &P2ContactConstraint::restitution)
+        .field("pointCount", &P2ContactConstraint::pointCount)
+        .field("manifold", &P2ContactConstraint::manifold);
+}
+
+VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {
+    c.constructor<>()
+        .field("m_normal", &P2PositionSolverManifold::m_normal)
+        .method<&P2PositionSolverManifold::initialize>("initialize");
+}
+
+}  // namespace plindex
