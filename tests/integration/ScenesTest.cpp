@@ -112,13 +112,14 @@ protected:
             headless->advance(16);
         ApplicationMain::app().frame();
     }
-    /// Switches to the scene and runs frames until it is entered and drawn.
-    Engine& enter(int id) {
+    /// Switches to the scene and runs frames until it is entered and, with `draw`, drawn (the
+    /// loading scenes move on in their first step, so they are looked at as they are entered).
+    Engine& enter(int id, bool draw = true) {
         Engine& e = *Engine::engine;
         for (int i = 0; i < 100 && e.isTransitioning(); ++i) frame();
         e.switchScene(id, nullptr, nullptr);
         for (int i = 0; i < 10 && (!e.scene || e.scene->ID != id); ++i) frame();
-        frame();
+        if (draw) frame();
         return e;
     }
     static core::Ref<plindex::TileLayer> tilesOf(Engine& e) {
@@ -162,7 +163,7 @@ TEST_P(EveryScene, EveryRoomLoadsWithItsSizeLayersAndTiles) {
 TEST_P(EveryScene, EveryOtherSceneLoadsAsASmallShell) {
     for (const Shell& s : kShells) {
         SCOPED_TRACE(s.name);
-        Engine& e = enter(s.id);
+        Engine& e = enter(s.id, false);
         ASSERT_TRUE(e.scene && e.scene->ID == s.id);
         EXPECT_EQ(e.scene->name, s.name);
         EXPECT_EQ(Engine::sceneWidth, s.width);

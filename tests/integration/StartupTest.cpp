@@ -86,6 +86,12 @@ TEST_F(Startup, OpensTheGameAndSwitchesScenes) {
     EXPECT_EQ(Engine::screenHeight, 320);
     ASSERT_TRUE(e.scene);
     EXPECT_EQ(e.scene->ID, 7);
+    // The loading scene opens the main menu once the start-up fade-in is over.
+    for (int i = 0; i < 200 && (e.scene->ID != 21 || e.isTransitioning()); ++i) {
+        headless->advance(10);
+        app.frame();
+    }
+    ASSERT_EQ(e.scene->ID, 21);
 
     int steps = 0;
     e.whenUpdatedListeners->push(core::Value(core::Closure::make([&steps](std::span<const core::Value>) {
