@@ -28,6 +28,42 @@ class Design_6_6_GameFunctions : public SceneGameScript<Design_6_6_GameFunctions
                    _customEvent_debugControls, _customEvent_resolutionTest, _customBlock_getEnding)
 
     void init() override;
+
+private:
+    /// A cell of the zone map: column and row.
+    struct Cell {
+        long long x = 0, y = 0;
+    };
+    /// A room of the zone map: its name, its first (top-left) cell and its largest column.
+    struct Room {
+        std::string name;
+        Cell first;
+        long long maxX = 0;
+    };
+
+    /// Every game step: the player, the room's edges, Escape and the clock.
+    void whenUpdated();
+    /// Finds the player, or spawns one from "Save Location"; false when the room has none and
+    /// can make none (the rest of the step is skipped).
+    bool findOrSpawnPlayer();
+    /// A room change at the left, right or bottom edge; at most one per step.
+    void testEdges();
+    /// Escape saves and returns to the main menu.
+    void whenEscapePressed();
+    /// The ending check, every 50 ms in a scene named "Boss Fight": the ending starts once no
+    /// live actor of type 50 remains.
+    void checkEnding(const core::Ref<plindex::TimedTask>& task);
+    /// The black strip along the scene's right edge, one piece per 480 pixels of height.
+    void attachRightEdgeStrip();
+
+    /// The room the scene is, when the zone map names it.
+    std::optional<Room> currentRoom() const;
+    /// The room holding the cell, looked up in the map's own order.
+    std::optional<Room> roomAt(const Cell& cell) const;
+    /// The room of a name in the zone map.
+    std::optional<Room> room(const std::string& name) const;
+    /// Queues the player for the next room at the entry position and switches to it.
+    void changeRoom(const Room& next, double x, double y);
 };
 
 }  // namespace scripts
