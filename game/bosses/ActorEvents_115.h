@@ -21,6 +21,10 @@ class ActorEvents_115 : public ActorGameScript<ActorEvents_115> {
     VOSTRIK_CUSTOM(_customEvent_start, _customEvent_shoot)
 
     void init() override;
+
+private:
+    /// One step of the running fight: creep left; die once no segment is left.
+    void fightStep();
 };
 
 }  // namespace scripts

@@ -24,6 +24,10 @@ class ActorEvents_134 : public ActorGameScript<ActorEvents_134> {
     VOSTRIK_CUSTOM(_customEvent_start)
 
     void init() override;
+
+private:
+    /// One step of the running fight: the face follows, and the speed follows the health.
+    void fightStep();
 };
 
 }  // namespace scripts

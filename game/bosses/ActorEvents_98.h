@@ -23,6 +23,10 @@ class ActorEvents_98 : public ActorGameScript<ActorEvents_98> {
     VOSTRIK_CUSTOM(_customEvent_start)
 
     void init() override;
+
+private:
+    /// One step of the running fight: turn on the circle, and fire when the lock allows.
+    void fightStep();
 };
 
 }  // namespace scripts

@@ -1,0 +1,74 @@
+#pragma once
+// A boss arena of the running game, headless: the arena entered with a given "Bosses Killed", the
+// player and the boss put where a test wants them (the scene's own when it places them, made
+// otherwise), and the event sheets of both read as the game's scripts see them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Value.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
+#include "engine/models/actor/Actor.h"
+#include "tests/play/GameHarness.h"
+
+namespace bossfight {
+
+using ActorRef = std::shared_ptr<plindex::Actor>;
+
+/// Starts the game and enters the arena with "Bosses Killed" as given and sounds on.
+inline void enterArena(play::GameHarness& h, int sceneID, const core::Value& bossesKilled) {
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    h.setAttribute("Bosses Killed", bossesKilled);
+    h.setAttribute("Mute", core::Value(false));
+    h.setAttribute("Volume", core::Value(100));
+    ASSERT_TRUE(h.enterScene(sceneID)) << "scene " << sceneID;
+    if (!h.engine().behaviors->hasBehavior("Sound Manager")) {
+        ASSERT_TRUE(h.attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager"));
+    }
+}
+
+/// The live actor of the type (the scene's, when it places one), else a new one; put at (x, y).
+inline ActorRef placeActor(play::GameHarness& h, int typeID, double x, double y) {
+    ActorRef a = h.actorOfType(typeID);
+    if (!a) a = plindex::Script::createRecycledActor(plindex::Script::getActorType(typeID), x, y, plindex::Script::MIDDLE);
+    if (a) {
+        a->setX(x, true, true);
+        a->setY(y, true, true);
+    }
+    return a;
+}
+
+/// A new actor of the type at (x, y).
+inline ActorRef makeActor(int typeID, double x, double y) {
+    return plindex::Script::createRecycledActor(plindex::Script::getActorType(typeID), x, y, plindex::Script::MIDDLE);
+}
+
+/// The script of a behaviour or event sheet, by behaviour name, of the actor (null: the scene).
+template <class T>
+std::shared_ptr<T> sheet(play::GameHarness& h, const ActorRef& a, const std::string& name) {
+    const auto& manager = a ? a->behaviors : h.engine().behaviors;
+    if (!manager) return nullptr;
+    const auto b = manager->find(name);
+    return b ? std::dynamic_pointer_cast<T>(b->script) : nullptr;
+}
+
+/// The sound IDs played since the last clear, in order.
+inline std::vector<int> soundIDs(const play::GameHarness& h) {
+    std::vector<int> out;
+    for (const auto& s : h.sounds()) out.push_back(s.soundID);
+    return out;
+}
+
+/// The step in which a sound first started since the last clear; -1 when it did not.
+inline long stepOfSound(const play::GameHarness& h, int soundID) {
+    for (const auto& s : h.sounds())
+        if (s.soundID == soundID) return s.step;
+    return -1;
+}
+
+}  // namespace bossfight
