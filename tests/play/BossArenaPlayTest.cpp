@@ -172,9 +172,9 @@ TEST(BossArena, TheFightEndsWhenTheBossIsGone) {
     }
 }
 
-// A player who leaves before the 1500 ms are over takes the music request along: the task goes with
-// the scene and the request stays set for the next room.
-TEST(BossArena, LeavingBeforeTheMusicReturnsKeepsTheRequest) {
+// A player who leaves before the 1500 ms are over takes the music request along: the arena's task
+// goes with the scene, and the next room starts the music loop once, from the request.
+TEST(BossArena, LeavingBeforeTheMusicReturnsHandsTheMusicToTheNextRoom) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(enterArena(h, 29, core::Value(0)));
     const Arena& a = kArenas[0];
@@ -186,10 +186,12 @@ TEST(BossArena, LeavingBeforeTheMusicReturnsKeepsTheRequest) {
     const auto arena = sheet<scripts::SceneEvents_29>(h, nullptr, "SceneEvents_29");
     ASSERT_TRUE(arena);
     EXPECT_TRUE(arena->_FightOver);
-    ASSERT_TRUE(h.enterScene(28));
     h.clearRecorders();
+    ASSERT_TRUE(h.enterScene(28));
     h.step(200);
-    EXPECT_TRUE(scripts::Design_19_19_GlobalCustomBlocks::startMusic);
+    const auto ids = soundIDs(h);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 80), 1);
+    EXPECT_FALSE(scripts::Design_19_19_GlobalCustomBlocks::startMusic);
 }
 
 // The door plays "Open" or "Close" once and rests in "Opened" or "Closed"; it looks only at the
