@@ -4,6 +4,7 @@
 // otherwise), and the event sheets of both read as the game's scripts see them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,38 @@ std::shared_ptr<T> sheet(play::GameHarness& h, const ActorRef& a, const std::str
     const auto b = manager->find(name);
     return b ? std::dynamic_pointer_cast<T>(b->script) : nullptr;
 }
+
+/// A boss of the type alone in its arena, made at (x, y), and driven by the test rather than by the
+/// arena: the arena's sheet is switched off and any boss the scene placed is removed.
+inline ActorRef bossAlone(play::GameHarness& h, int typeID, double x, double y) {
+    h.engine().behaviors->disableBehavior("SceneEvents_" + std::to_string(h.sceneID()));
+    for (const ActorRef& other : h.actorsOfType(typeID)) plindex::Script::recycleActor(other);
+    return makeActor(typeID, x, y);
+}
+
+/// Starts a boss's fight as its arena does: "Active" written on the boss.
+inline void activate(const ActorRef& boss) { boss->setActorValue("Active", core::Value(true)); }
+
+/// The actors of a type that came alive in the last step (live now, not live at the previous
+/// look), with the step they were seen in.
+class NewActors {
+public:
+    explicit NewActors(int typeID) : typeID_(typeID) {}
+    /// Looks after a step; the actors new in it.
+    std::vector<ActorRef> look(const play::GameHarness& h) {
+        std::vector<ActorRef> now = h.actorsOfType(typeID_), fresh;
+        for (const ActorRef& a : now)
+            if (std::find(seen_.begin(), seen_.end(), a) == seen_.end()) fresh.push_back(a);
+        seen_ = now;
+        for (size_t i = 0; i < fresh.size(); ++i) steps.push_back(h.steps());
+        return fresh;
+    }
+    std::vector<long> steps;  ///< the step of every new actor seen so far
+
+private:
+    int typeID_;
+    std::vector<ActorRef> seen_;
+};
 
 /// The sound IDs played since the last clear, in order.
 inline std::vector<int> soundIDs(const play::GameHarness& h) {
