@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "game/GameScript.h"
 
 namespace scripts {
@@ -26,6 +28,15 @@ class Design_86_86_SimonBehavior : public SceneGameScript<Design_86_86_SimonBeha
                    _customBlock_addSequence, _customBlock_getActiveButton)
 
     void init() override;
+
+    /// True when the game attribute "Simon Map" records the running scene as solved (the number 1).
+    static bool roomSolved();
+
+private:
+    /// The button indexes of the round's sequence text ("2,0,1"); none for an empty text.
+    std::vector<int> roundIndexes() const;
+    /// The button at an index of Button List; null when there is none.
+    core::Ref<plindex::Actor> buttonAt(int index) const;
 };
 
 }  // namespace scripts
