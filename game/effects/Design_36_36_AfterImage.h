@@ -27,6 +27,12 @@ class Design_36_36_AfterImage : public ActorGameScript<Design_36_36_AfterImage> 
     VOSTRIK_CUSTOM(_customEvent_StartAfterImage, _customEvent_StopAfterImage)
 
     void init() override;
+
+private:
+    /// Every step: a new copy once the interval has passed, and the ageing of the copies.
+    void whenUpdated();
+    /// A new image of the actor's current frame, on top of the actor's layer at its place.
+    core::Ref<plindex::BitmapWrapper> attachCopy(bool blended);
 };
 
 }  // namespace scripts

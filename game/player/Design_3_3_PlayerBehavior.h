@@ -1,6 +1,11 @@
 #pragma once
 #include "game/GameScript.h"
 
+namespace plindex {
+class Collision;
+class G;
+}  // namespace plindex
+
 namespace scripts {
 
 /// The player controller "Player Behavior": runs, jumps, dashes and shoots under the named controls, follows
@@ -50,6 +55,33 @@ class Design_3_3_PlayerBehavior : public ActorGameScript<Design_3_3_PlayerBehavi
                    _customEvent_shoot, _customEvent_hitEffect, _customEvent_mainMenu)
 
     void init() override;
+
+private:
+    /// Every step: the title-screen walk, the camera, the controls, blinking, the save prompt and
+    /// the one-step flags.
+    void whenUpdated();
+    /// Every contact of the player: ground, enemies, power-ups and save points.
+    void whenColliding(const core::Ref<plindex::Collision>& event);
+    /// The "Game Saved" and power-up texts.
+    void whenDrawing(plindex::G& g);
+
+    /// A dash to the left (-1) or the right (+1), with its checks.
+    void dash(int direction);
+    void airJump();
+    void blink();
+    void deathSequence();
+    /// Once the dead player has fallen out of view: back to the last save, or to the start.
+    void checkFall();
+    void touchSavePoint(const core::Ref<plindex::Actor>& savePoint);
+    void removeSavePrompt();
+    void collectPowerup(const core::Ref<plindex::Actor>& powerup);
+    /// The save's completion: whether the slot was written.
+    void whenSaved(bool ok);
+
+    /// The death sequence has run: later contacts neither hurt nor kill again.
+    bool dead_ = false;
+    /// The last save reported success; "Game Saved" shows only then.
+    bool saveSucceeded_ = false;
 };
 
 }  // namespace scripts
