@@ -51,7 +51,9 @@ TEST(ContentActors, EveryActorTypeIsMadeInARoomAndLives) {
     }
     for (const auto& l : log.lines()) {
         const bool missingScript = l.message.rfind("Could not init Behavior", 0) == 0;
-        EXPECT_TRUE(missingScript || l.source == "Script") << l.source << ": " << l.message;
+        // The player made among them may fall onto a power-up and earn its achievement.
+        const bool achievement = l.source == "Achievements";
+        EXPECT_TRUE(missingScript || achievement || l.source == "Script") << l.source << ": " << l.message;
     }
 }
 

@@ -31,6 +31,10 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(h.start());
         ASSERT_TRUE(h.enterScene(23));
+        // The room's player would keep the view on itself, below the open air the enemies are
+        // made in: it goes, and the view is put back at the room's top-left corner.
+        if (auto player = h.actorOfType(1)) Script::recycleActor(player);
+        h.engine().moveCamera(plindex::Engine::screenWidthHalf, plindex::Engine::screenHeightHalf);
         if (!h.engine().behaviors->hasBehavior("Sound Manager")) {
             ASSERT_TRUE(h.attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager"));
         }
