@@ -34,17 +34,17 @@ const Arena kArenas[] = {
 };
 
 /// The player held at the arena's threshold plus `past` (the other coordinate well inside).
-void holdPlayer(GameHarness& h, const Arena& a, double past) {
+void holdPlayerIn(GameHarness& h, const Arena& a, double past) {
     if (a.startsByY)
-        placeActor(h, 1, 300, 100 + past);
+        bossfight::holdPlayer(h, 300, 100 + past);
     else
-        placeActor(h, 1, 60 + past, 200);
+        bossfight::holdPlayer(h, 60 + past, 200);
 }
 
 /// Runs steps with the player held in place before each.
 void stepHolding(GameHarness& h, const Arena& a, double past, int n) {
     for (int i = 0; i < n; ++i) {
-        holdPlayer(h, a, past);
+        holdPlayerIn(h, a, past);
         h.step();
     }
 }

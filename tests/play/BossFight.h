@@ -44,6 +44,18 @@ inline ActorRef placeActor(play::GameHarness& h, int typeID, double x, double y)
     return a;
 }
 
+/// The player (the room's, else a new one) held at (x, y): gravity off and standing still, so it
+/// neither falls out of the room nor moves unless the test moves it.
+inline ActorRef holdPlayer(play::GameHarness& h, double x, double y) {
+    ActorRef p = placeActor(h, 1, x, y);
+    if (p) {
+        p->setIgnoreGravity(true);
+        p->setXVelocity(0);
+        p->setYVelocity(0);
+    }
+    return p;
+}
+
 /// A new actor of the type at (x, y).
 inline ActorRef makeActor(int typeID, double x, double y) {
     return plindex::Script::createRecycledActor(plindex::Script::getActorType(typeID), x, y, plindex::Script::MIDDLE);

@@ -31,7 +31,7 @@ struct Fight {
 /// given, replaces its health just after the start.
 void startFight(GameHarness& h, Fight& f, double health = -1, bool withEnemies = true) {
     ASSERT_NO_FATAL_FAILURE(enterArena(h, 29, core::Value(0)));
-    f.player = placeActor(h, 1, 300, 380);
+    f.player = holdPlayer(h, 300, 380);
     f.boss = bossAlone(h, kBoss, 400, 150);
     ASSERT_TRUE(f.player && f.boss);
     if (!withEnemies) f.boss->behaviors->disableBehavior("Enemies");

@@ -63,7 +63,7 @@ void watchVolleys(GameHarness& h, Fight& f) {
 
 void startFight(GameHarness& h, Fight& f) {
     ASSERT_NO_FATAL_FAILURE(enterArena(h, 38, core::Value(1)));
-    f.player = placeActor(h, 1, 300, 380);
+    f.player = holdPlayer(h, 300, 380);
     for (const ActorRef& s : h.actorsOfType(kSegment)) Script::recycleActor(s);
     f.boss = bossAlone(h, kBoss, kBossX, kBossY);
     ASSERT_TRUE(f.player && f.boss);
