@@ -21,3 +21,37 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
     };
     static Param fromParam(const core::Value& v) { return Param{v}; }
 };
+
+#include <iterator>
+#include <type_traits>
+
+#include "core/Array.h"
+#include "core/Native.h"
+
+namespace plindex {
+
+/// The array that stands for a fixed list inside a physics object: one per object and member.
+core::Ref<core::Array>& physicsListView(const void* holder, const char* member);
+
+/// A list held inside `holder` (a native object) as a script reads it: the same array at every
+/// read, brought in line with the list; objects in it are handles on the list's own elements,
+/// kept alive with their holder when a script holds it.
+template <class H, class Range>
+core::Value listView(H& holder, const char* member, Range& items) {
+    core::Ref<core::Array>& view = physicsListView(&holder, member);
+    if (!view) view = core::Array::make();
+    view->clear();
+    core::NativeBox* box = core::findNativeBox(&holder, &core::nativeClassInfo<H>());
+    for (auto& item : items) {
+        using E = std::remove_cvref_t<decltype(item)>;
+        if constexpr (core::isNative<E>) {
+            if (box) view->push(core::box(std::shared_ptr<E>(box->keep(), &item)));
+            else view->push(core::box(&item));
+        } else {
+            view->push(core::ConvOf<E>::to(item));
+        }
+    }
+    return core::Value(view);
+}
+
+}  // namespace plindex

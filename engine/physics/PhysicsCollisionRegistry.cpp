@@ -1,4 +1,5 @@
 // Registry entries of the physics collision classes (see PhysicsRegistry.cpp).
+#include "core/Array.h"
 #include "core/Registry.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"
@@ -48,6 +49,14 @@ template <class F>
 core::Value constantOf(const F& v) {
     if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
     else return core::ConvOf<F>::to(v);
+}
+/// By name the edge index comes back in the first element of an array.
+double findMaxSeparationInto(core::Ref<core::Array> edgeIndex, const P2PolygonShape& poly1, const P2Transform& xf1,
+                             const P2PolygonShape& poly2, const P2Transform& xf2) {
+    int index = 0;
+    const double separation = P2Collision::findMaxSeparation(&index, poly1, xf1, poly2, xf2);
+    if (edgeIndex) edgeIndex->set(0, core::Value(index));
+    return separation;
 }
 }  // namespace
 
@@ -184,6 +193,9 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
     c.constructor<>()
         .field("m_proxyCount", &P2DynamicTreeBroadPhase::m_proxyCount)
         .field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount)
+        .readOnly("m_tree", &P2DynamicTreeBroadPhase::m_tree)
+        .custom("m_moveBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); }, nullptr)
+        .custom("m_pairBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); }, nullptr)
         .method<&P2DynamicTreeBroadPhase::destroyProxy>("destroyProxy")
         .method<&P2DynamicTreeBroadPhase::moveProxy>("moveProxy")
         .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
@@ -237,7 +249,9 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", ""
 VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") {
     c.constructor<>()
         .field("metric", &P2SimplexCache::metric)
-        .field("count", &P2SimplexCache::count);
+        .field("count", &P2SimplexCache::count)
+        .custom("indexA", [](P2SimplexCache& s) { return listView(s, "indexA", s.indexA); }, nullptr)
+        .custom("indexB", [](P2SimplexCache& s) { return listView(s, "indexB", s.indexB); }, nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", "") {
@@ -256,6 +270,7 @@ VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
         .field("m_v1", &P2Simplex::m_v1)
         .field("m_v2", &P2Simplex::m_v2)
         .field("m_v3", &P2Simplex::m_v3)
+        .custom("m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); }, nullptr)
         .field("m_count", &P2Simplex::m_count)
         .method<&P2Simplex::readCache>("readCache")
         .method<&P2Simplex::writeCache>("writeCache")
@@ -313,7 +328,8 @@ VOSTRIK_REGISTER_NATIVE(ClipVertex, "physics.collision.ClipVertex", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Collision, "physics.collision.P2Collision", "") {
-    c.constant("kClipCapacity", constantOf(P2Collision::kClipCapacity))
+    c.staticMethod<&findMaxSeparationInto>("findMaxSeparation")
+        .constant("kClipCapacity", constantOf(P2Collision::kClipCapacity))
         .staticMethod<&P2Collision::collideCircles>("collideCircles")
         .staticMethod<&P2Collision::collidePolygonAndCircle>("collidePolygonAndCircle")
         .staticMethod<&P2Collision::collidePolygons>("collidePolygons")

@@ -1,5 +1,7 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include "core/Registry.h"
+#include "core/Shared.h"
+#include "physics/collision/IBroadPhase.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2AABB.h"
@@ -68,12 +70,20 @@ core::Value constantOf(const F& v) {
     if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
     else return core::ConvOf<F>::to(v);
 }
+/// By name the contacts come as an array.
+void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts) {
+    solver.initialize(step, contacts.data(), int(contacts.size()));
+}
 }  // namespace
 
 VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
     c.constructor<>()
         .field("m_listener", &P2Island::m_listener)
         .field("m_contactSolver", &P2Island::m_contactSolver)
+        .custom("m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
+        .custom("m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); }, nullptr)
+        .custom("m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); }, nullptr)
+        .custom("m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); }, nullptr)
         .field("m_bodyCount", &P2Island::m_bodyCount)
         .field("m_jointCount", &P2Island::m_jointCount)
         .field("m_contactCount", &P2Island::m_contactCount)
@@ -92,6 +102,9 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
     c.field("m_world", &P2ContactManager::m_world)
+        .field("m_broadPhase", &P2ContactManager::m_broadPhase)
+        .readOnly("m_contactFactory", &P2ContactManager::m_contactFactory)
+        .custom("m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
         .field("m_contactFilter", &P2ContactManager::m_contactFilter)
         .field("m_contactListener", &P2ContactManager::m_contactListener)
         .method<&P2ContactManager::findNewContacts>("findNewContacts")
@@ -223,6 +236,7 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
 
 VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {
     c.constructor<>()
+        .custom("type", [](EPAxis& a) { return core::Value(int(a.type)); }, nullptr)
         .field("index", &EPAxis::index)
         .field("separation", &EPAxis::separation);
 }
@@ -241,6 +255,9 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
     c.constructor<>()
         .field("m_step", &P2ContactSolver::m_step)
         .field("m_constraintCount", &P2ContactSolver::m_constraintCount)
+        .custom("m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
+        .methodOf<&initializeSolver>("initialize")
+        .custom("m_constraints", [](P2ContactSolver& s) { return listView(s, "m_constraints", s.m_constraints); }, nullptr)
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")
@@ -262,6 +279,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraintPoint, "physics.dynamics.contacts.P2C
 
 VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2ContactConstraint", "") {
     c.constructor<>()
+        .custom("points", [](P2ContactConstraint& c) { return listView(c, "points", c.points); }, nullptr)
         .field("localPlaneNormal", &P2ContactConstraint::localPlaneNormal)
         .field("localPoint", &P2ContactConstraint::localPoint)
         .field("normal", &P2ContactConstraint::normal)
@@ -280,6 +298,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2Contac
 VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {
     c.constructor<>()
         .field("m_normal", &P2PositionSolverManifold::m_normal)
+        .custom("m_points", [](P2PositionSolverManifold& m) { return listView(m, "m_points", m.m_points); }, nullptr)
+        .custom("m_separations", [](P2PositionSolverManifold& m) { return listView(m, "m_separations", m.m_separations); }, nullptr)
         .method<&P2PositionSolverManifold::initialize>("initialize");
 }
 

@@ -268,7 +268,10 @@ VOSTRIK_REGISTER_NATIVE(P2Color, "physics.common.P2Color", "") {
         .method<&P2Color::set_g>("set_g")
         .method<&P2Color::set_b>("set_b")
         .method<&P2Color::get_color>("get_color")
-        .method<&P2Color::color>("color");
+        .method<&P2Color::color>("color")
+        .property("r", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_r(v.toFloat()); })
+        .property("g", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_g(v.toFloat()); })
+        .property("b", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_b(v.toFloat()); });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2AABB, "physics.collision.P2AABB", "") {
@@ -420,6 +423,11 @@ core::Value core::Conv<physics::P2UserData*>::to(physics::P2UserData* p) {
 
 namespace plindex {
 
+core::Ref<core::Array>& physicsListView(const void* holder, const char* member) {
+    static std::map<std::pair<const void*, const char*>, core::Ref<core::Array>> views;
+    return views[{holder, member}];
+}
+
 namespace {
 // A world keeps raw pointers to its listeners and controllers. Those a script hands it by name
 // are kept alive here while the world holds them, so that a dropped handle cannot leave the world
@@ -557,6 +565,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .field("m_controllerList", &P2Body::m_controllerList)
         .field("m_controllerCount", &P2Body::m_controllerCount)
         .field("m_contactList", &P2Body::m_contactList)
+        .custom("m_userData", [](P2Body& b) { return core::ConvOf<P2UserData*>::to(b.m_userData); }, nullptr)
         .field("m_jointList", &P2Body::m_jointList)
         .field("m_mass", &P2Body::m_mass)
         .field("m_invMass", &P2Body::m_invMass)

@@ -1,5 +1,7 @@
 // Every registered class, walked through the registry: created where it has a factory, each
-// field read, written back and read again; the two reads must agree.
+// field read, written back and read again; the two reads must agree. A table of each class's
+// members as listed for it is checked against the registry, and the listed operations are
+// reached (and the queries among them called) by name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,4 +187,341 @@ TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
     world = def = body = box = fixture = held = actor = Value();
     EXPECT_TRUE(get(kept, "m_world").isNull()) << "the world is gone and left its controller";
     EXPECT_EQ(get(kept, "m_bodyCount").toInt(), 0);
+}
+
+namespace {
+/// Each class's members as its specification lists them (fields, properties, statics and
+/// operations), in the lists' order.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembers() {
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
+    {"com.plindex.Engine",
+     {"world", "gravityX", "gravityY", "physicalWidth", "physicalHeight", "leave", "enter",
+      "sceneToEnter", "shakeTimer", "shakeIntensity", "isShaking", "scene", "camera", "channels",
+      "tasks", "regions", "terrainRegions", "joints", "defaultGroup", "root", "colorLayer", "master",
+      "hudLayer", "transitionBitmapLayer", "transitionLayer", "debugLayer", "g", "groups",
+      "reverseGroups", "allActors", "nextID", "actorsPerLayer", "hudActors", "actorsOfType",
+      "recycledActorsOfType", "actorsToCreateInNextScene", "layers", "layersByName", "interactiveLayers",
+      "backgroundLayers", "dynamicTiles", "animatedTiles", "topLayer", "bottomLayer", "middleLayer",
+      "layersToDraw", "tileUpdated", "loadedAtlases", "atlasesToLoad", "atlasesToUnload",
+      "actorsToCreate", "gameAttributes", "behaviors", "lastTime", "acc", "mx", "my", "collisionPairs",
+      "disableCollisionList", "keyPollOccurred", "whenKeyPressedListeners", "hasKeyPressedListeners",
+      "whenAnyKeyPressedListeners", "whenAnyKeyReleasedListeners", "whenAnyGamepadPressedListeners",
+      "whenAnyGamepadReleasedListeners", "whenTypeGroupCreatedListeners", "whenTypeGroupDiesListeners",
+      "typeGroupPositionListeners", "collisionListeners", "soundListeners", "whenUpdatedListeners",
+      "whenDrawingListeners", "whenMousePressedListeners", "whenMouseReleasedListeners",
+      "whenMouseMovedListeners", "whenMouseDraggedListeners", "whenPausedListeners",
+      "whenSwipedListeners", "whenMTStartListeners", "whenMTDragListeners", "whenMTEndListeners",
+      "whenFocusChangedListeners", "nativeListeners", "shaderLayer", "shaders", "isFullScreen", "stats",
+      "INTERNAL_SHIFT", "INTERNAL_CTRL", "NO_PHYSICS", "DEBUG_DRAW", "IMG_BASE", "SCALE",
+      "isStandardIOS", "isExtendedIOS", "isIPhone6", "isIPhone6Plus", "isTabletIOS", "engine",
+      "landscape", "cameraX", "cameraY", "screenScaleX", "screenScaleY", "screenOffsetX",
+      "screenOffsetY", "screenWidth", "screenHeight", "sceneWidth", "sceneHeight", "screenWidthHalf",
+      "screenHeightHalf", "paused", "started", "events", "ITERATIONS", "physicsScale", "paddingLeft",
+      "paddingRight", "paddingTop", "paddingBottom", "stage", "STEP_SIZE", "MS_PER_SEC", "elapsedTime",
+      "timeScale", "debugDrawer", "initBehaviors", "toPhysicalUnits", "toPixelUnits", "vToPhysicalUnits",
+      "vToPixelUnits", "invokeListeners", "invokeListeners2", "invokeListeners3", "invokeListeners4",
+      "invokeListeners5", "invokeListeners6", "onKeyDown", "isInFullScreen", "toggleFullscreen",
+      "addShader", "clearShaders", "toggleShadersForHUD", "resetShaders", "begin", "loadScene",
+      "initPhysics", "loadActors", "loadDeferredActors", "initActorScripts", "loadCamera", "loadRegions",
+      "loadTerrainRegions", "loadJoints", "loadTerrain", "initLayers", "setColorBackground",
+      "optimizePool", "cleanup", "switchScene", "enterScene", "isTransitioning", "isTransitioningOut",
+      "createActorInNextScene", "createActor", "removeActor", "removeActorFromLayer", "moveActorToLayer",
+      "recycleActor", "getRecycledActorOfType", "getRecycledActorOfTypeOnLayer", "createActorOfType",
+      "getTopLayer", "getBottomLayer", "getMiddleLayer", "update", "onUpdate", "postUpdate", "onFocus",
+      "onFocusLost", "focusChanged", "handleCollision", "soundFinished", "addTask", "removeTask",
+      "shakeScreen", "stopShakingScreen", "cameraFollow", "moveCamera", "pause", "unpause", "isPaused",
+      "draw", "getValue", "setValue", "say", "shout", "getActor", "getActorsOfType",
+      "getRecycledActorsOfType", "addHUDActor", "removeHUDActor", "getLayer", "moveToLayer",
+      "sendToBack", "sendBackward", "bringToFront", "bringForward", "getNumberOfActorsWithinLayer",
+      "getNumberOfLayers", "getOrderOfLayer", "moveLayerToOrder", "getNextLayerID", "insertLayer",
+      "removeLayer", "refreshLayers", "getPhysicalWidth", "getPhysicalHeight", "enableGlobalSleeping",
+      "disableGlobalSleeping", "getGroup", "getGroupByName", "nextJointID", "addJoint", "getJoint",
+      "destroyJoint", "createStickJoint", "createCustomStickJoint", "createHingeJoint",
+      "createSlidingJoint", "createRegion", "createBoxRegion", "createCircularRegion", "addRegion",
+      "removeRegion", "getRegion", "getRegions", "nextRegionID", "isInRegion", "createTerrainRegion",
+      "createBoxTerrainRegion", "createCircularTerrainRegion", "addTerrainRegion", "removeTerrainRegion",
+      "getTerrainRegion", "getTerrainRegions", "nextTerrainRegionID", "setGameAttribute",
+      "getGameAttribute", "setOffscreenTolerance", "setScrollFactor"}},
+    {"com.plindex.models.Actor",
+     {"engine", "ID", "groupID", "layerID", "typeID", "type", "groupsToCollideWith", "createTime",
+      "recycled", "paused", "isRegion", "isTerrainRegion", "isTerrain", "destroyed", "drawActor",
+      "isHUD", "alwaysSimulate", "isCamera", "killLeaveScreen", "autoScale", "dead", "dying",
+      "fixedRotation", "ignoreGravity", "defaultGravity", "collidable", "solid", "resetOrigin",
+      "continuousCollision", "animsBackedUp", "tint", "updateMatrix", "smoothMove", "firstMove",
+      "snapOnSet", "lastScreenState", "lastSceneState", "isOnScreenCache", "handlesCollisions",
+      "physicsMode", "activeAngleTweens", "activePositionTweens", "positionListenerCount",
+      "collisionListenerCount", "mouseState", "contactCount", "collisionsCount", "listChecked",
+      "originX", "originY", "realX", "realY", "realAngle", "realScaleX", "realScaleY", "lastX", "lastY",
+      "lastAngle", "colX", "colY", "xSpeed", "ySpeed", "rSpeed", "cacheWidth", "cacheHeight", "drawX",
+      "drawY", "moveMultiplier", "moveXDistance", "moveYDistance", "minMove", "maxMove", "_x", "_y",
+      "_moveX", "_moveY", "lastScale", "tweenLoc", "currOrigin", "currOffset", "transformPoint",
+      "bodyScale", "_point", "tweenAngle", "currAnimation", "currAnimationName", "defaultAnim",
+      "animationMap", "backupAnimationMap", "shapeMap", "originMap", "sprite", "transformObj",
+      "transformMatrix", "drawMatrix", "label", "attachedImages", "collidedList", "behaviors",
+      "registry", "allListeners", "allListenerReferences", "whenCreatedListeners",
+      "whenUpdatedListeners", "whenDrawingListeners", "whenKilledListeners", "mouseOverListeners",
+      "positionListeners", "collisionListeners", "body", "bodyDef", "md", "dummy", "zero", "contacts",
+      "regionContacts", "collisions", "simpleCollisions", "HITBOX", "_mask", "colMask", "shape",
+      "destroy", "resetListeners", "addAnim", "initScripts", "initFromBody", "initBody", "addAnimation",
+      "getAnimation", "setAnimation", "switchToDefaultAnimation", "isAnimationPlaying",
+      "getCurrentFrame", "setCurrentFrame", "getNumFrames", "switchAnimation", "removeAttachedImages",
+      "update", "innerUpdate", "internalUpdate", "updateDrawingMatrix", "updateTweenProperties",
+      "scaleBody", "checkScreenState", "handleCollisions", "addContact", "removeContact",
+      "addRegionContact", "removeRegionContact", "getID", "getName", "getGroupID", "getLayerID",
+      "getLayerName", "getLayerOrder", "getType", "isPausable", "isPaused", "pause", "unpause",
+      "getGroup", "getIsRegion", "getIsTerrainRegion", "moveToLayer", "bringToFront", "bringForward",
+      "sendToBack", "sendBackward", "moveToBottom", "moveToTop", "moveDown", "moveUp", "getZIndex",
+      "setZIndex", "enableSmoothMotion", "getX", "getY", "getXCenter", "getYCenter", "getScreenX",
+      "getScreenY", "setX", "setY", "follow", "followWithOffset", "setOriginPoint", "getXVelocity",
+      "getYVelocity", "setXVelocity", "setYVelocity", "setVelocity", "accelerateX", "accelerateY",
+      "accelerate", "getAngle", "getAngleInDegrees", "setAngle", "rotate", "getAngularVelocity",
+      "setAngularVelocity", "changeAngularVelocity", "push", "pushInDirection", "applyImpulse",
+      "applyImpulseInDirection", "applyTorque", "getWidth", "getHeight", "getPhysicsWidth",
+      "getPhysicsHeight", "getBody", "enableRotation", "disableRotation", "setIgnoreGravity",
+      "ignoresGravity", "getFriction", "getBounciness", "getMass", "getAngularMass", "getLinearDamping",
+      "getAngularDamping", "setFriction", "setBounciness", "setMass", "setAngularMass",
+      "setLinearDamping", "setAngularDamping", "isMouseOver", "isMouseHover", "isMouseDown",
+      "isMousePressed", "isMouseReleased", "cancelTweens", "fadeTo", "growTo", "spinTo", "moveTo",
+      "spinBy", "moveBy", "onTweenAngleComplete", "onTweenPositionComplete", "drawImage",
+      "getCurrentImage", "enableActorDrawing", "disableActorDrawing", "drawsImage", "setFilter",
+      "clearFilters", "setBlendMode", "resetBlendMode", "addBehavior", "hasBehavior", "enableBehavior",
+      "disableBehavior", "isBehaviorEnabled", "enableAllBehaviors", "getValue", "setValue", "shout",
+      "say", "setActorValue", "getActorValue", "hasActorValue", "registerListener", "removeAllListeners",
+      "anchorToScreen", "unanchorFromScreen", "isAnchoredToScreen", "makeAlwaysSimulate",
+      "makeSometimesSimulate", "alwaysSimulates", "die", "isDying", "isAlive", "isOnScreen", "isInScene",
+      "getLastCollidedActor", "killSelfAfterLeavingScreen", "toString", "addRectangularShape",
+      "addCircularShape", "addVertex", "addPolygonalShape", "getLastCreatedFixture", "setLocation",
+      "get_shape", "set_shape", "collide", "collideTypes", "collideWith", "collideInto",
+      "clearCollisionInfoList", "clearCollidedList", "addCollision", "alreadyCollided", "resetReal",
+      "adjustByWidth", "adjustByHeight", "getAllCollisionInfo", "moveActorBy", "moveActorTo",
+      "moveActorTowards", "moveCollideX", "moveCollideY", "fillCollisionInfo", "handleCollisionsSimple"}},
+    {"com.plindex.Data",
+     {"loader", "preloader", "readers", "gameXML", "resourceListXML", "sceneListXML", "behaviorListXML",
+      "scenesXML", "resources", "resourceMap", "resourceAssets", "behaviors", "instance", "theLoader",
+      "get", "updatePreloader", "loadAll", "loadReaders", "loadBehaviors", "loadResources",
+      "readResourceXML", "readResource", "getResourcesOfType", "getAllActorTypes", "getGraphicAsset",
+      "loadAtlas", "unloadAtlas"}},
+    {"com.plindex.models.collision.Grid",
+     {"setTile", "clearTile", "checkTile", "getTile", "setRect", "clearRect", "get_tileWidth",
+      "get_tileHeight", "collidePixelmask", "squareProjection"}},
+    {"scripts.MyAssets",
+     {"landscape", "autorotate", "stretchToFit", "scaleToFit1", "scaleToFit2", "scaleToFit3",
+      "stageWidth", "stageHeight", "initSceneID", "physicsMode", "gameScale", "gameImageBase",
+      "antialias", "pixelsnap", "startInFullScreen", "scaleMode", "adPositionBottom", "testAds",
+      "releaseMode", "showConsole", "debugDraw", "always1x", "maxScale", "disableBackButton", "whirlID",
+      "whirlID1", "ioswhirlID", "ioswhirlID1", "cpmstarID", "newgroundsID", "newgroundsKey"}},
+    {"physics.common.P2Settings",
+     {"VERSION", "p2_pi", "p2_maxManifoldPoints", "p2_aabbExtension", "p2_aabbMultiplier",
+      "p2_linearSlop", "p2_polygonRadius", "p2_angularSlop", "p2_toiSlop", "p2_maxTOIContactsPerIsland",
+      "p2_maxTOIJointsPerIsland", "p2_velocityThreshold", "p2_maxLinearCorrection",
+      "p2_maxAngularCorrection", "p2_maxTranslation", "p2_maxTranslationSquared", "p2_maxRotation",
+      "p2_maxRotationSquared", "p2_contactBaumgarte", "p2_timeToSleep", "p2_linearSleepTolerance",
+      "p2_angularSleepTolerance", "p2MixFriction", "p2MixRestitution", "p2Assert"}},
+    {"physics.common.P2Color",
+     {"r", "g", "b", "color", "_r", "_g", "_b", "set", "set_r", "set_g", "set_b", "get_color"}},
+    {"physics.collision.P2OBB",
+     {"R", "center", "extents"}},
+    {"physics.collision.P2DynamicTreeNode",
+     {"id", "aabb", "parent", "child1", "child2", "currentID"}},
+    {"physics.collision.P2DynamicTree",
+     {"m_root", "m_freeList", "m_path", "m_insertionCount", "destroyProxy", "moveProxy", "rebalance",
+      "getFatAABB", "query", "rayCast", "allocateNode", "freeNode", "insertLeaf", "removeLeaf"}},
+    {"physics.collision.IBroadPhase",
+     {"destroyProxy", "moveProxy", "testOverlap", "getFatAABB", "getProxyCount", "query", "rayCast",
+      "validate", "rebalance"}},
+    {"physics.collision.P2DynamicTreePair",
+     {"proxyA", "proxyB"}},
+    {"physics.collision.P2DynamicTreeBroadPhase",
+     {"m_tree", "m_proxyCount", "m_moveBuffer", "m_pairBuffer", "m_pairCount", "destroyProxy",
+      "moveProxy", "testOverlap", "getFatAABB", "getProxyCount", "query", "rayCast", "validate",
+      "rebalance", "bufferMove", "unBufferMove", "comparePairs"}},
+    {"physics.collision.P2DistanceProxy",
+     {"m_vertices", "m_count", "m_radius", "set", "getSupport", "getSupportVertex", "getVertexCount",
+      "getVertex"}},
+    {"physics.collision.P2DistanceInput",
+     {"proxyA", "proxyB", "transformA", "transformB", "useRadii"}},
+    {"physics.collision.P2DistanceOutput",
+     {"pointA", "pointB", "distance", "iterations"}},
+    {"physics.collision.P2SimplexCache",
+     {"metric", "count", "indexA", "indexB"}},
+    {"physics.collision.P2SimplexVertex",
+     {"wA", "wB", "w", "a", "indexA", "indexB"}},
+    {"physics.collision.P2Simplex",
+     {"m_v1", "m_v2", "m_v3", "m_vertices", "m_count", "readCache", "writeCache", "getSearchDirection",
+      "getClosestPoint", "getWitnessPoints", "getMetric", "solve2", "solve3"}},
+    {"physics.collision.P2Distance",
+     {"p2_gjkCalls", "p2_gjkIters", "p2_gjkMaxIters"}},
+    {"physics.collision.P2ManifoldPoint",
+     {"m_localPoint", "m_normalImpulse", "m_tangentImpulse", "m_id", "reset", "set"}},
+    {"physics.collision.P2Manifold",
+     {"m_points", "m_localPlaneNormal", "m_localPoint", "m_type", "m_pointCount", "e_circles", "e_faceA",
+      "e_faceB", "reset", "set", "copy"}},
+    {"physics.collision.P2WorldManifold",
+     {"m_normal", "m_points", "reset", "initialize", "getPoint"}},
+    {"physics.collision.P2ContactID",
+     {"features", "_key", "indexA", "indexB", "typeA", "typeB", "VERTEX", "FACE", "set", "copy",
+      "get_key", "set_key"}},
+    {"physics.collision.Features",
+     {"_referenceEdge", "_incidentEdge", "_incidentVertex", "_flip", "_m_id", "get_referenceEdge",
+      "set_referenceEdge", "get_incidentEdge", "set_incidentEdge", "get_incidentVertex",
+      "set_incidentVertex", "get_flip", "set_flip"}},
+    {"physics.collision.ClipVertex",
+     {"v", "id"}},
+    {"physics.collision.P2Collision",
+     {"clipSegmentToLine", "edgeSeparation", "findMaxSeparation", "findIncidentEdge", "collidePolygons",
+      "collideCircles", "collidePolygonAndCircle", "testOverlap"}},
+    {"physics.collision.P2TOIInput",
+     {"proxyA", "proxyB", "sweepA", "sweepB", "tolerance"}},
+    {"physics.collision.P2SeparationFunction",
+     {"m_proxyA", "m_proxyB", "m_type", "m_localPoint", "m_axis", "e_points", "e_faceA", "e_faceB",
+      "initialize", "evaluate"}},
+    {"physics.collision.P2TimeOfImpact",
+     {"p2_toiCalls", "p2_toiIters", "p2_toiMaxIters", "p2_toiRootIters", "p2_toiMaxRootIters",
+      "timeOfImpact"}},
+    {"physics.dynamics.P2Island",
+     {"m_allocator", "m_listener", "m_contactSolver", "m_bodies", "m_contacts", "m_joints",
+      "m_bodyCount", "m_jointCount", "m_contactCount", "m_bodyCapacity", "m_contactCapacity",
+      "m_jointCapacity", "initialize", "clear", "solve", "solveTOI", "report", "addBody", "addContact",
+      "addJoint"}},
+    {"physics.dynamics.P2TimeStep",
+     {"dt", "inv_dt", "dtRatio", "velocityIterations", "positionIterations", "warmStarting"}},
+    {"physics.dynamics.P2ContactManager",
+     {"m_world", "m_broadPhase", "m_contactFilter", "m_contactListener", "m_contactFactory",
+      "m_allocator", "findNewContacts", "destroy", "collide"}},
+    {"physics.dynamics.contacts.P2Contact",
+     {"m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold",
+      "m_oldManifold", "m_toi", "key", "e_sensorFlag", "e_continuousFlag", "e_islandFlag", "e_toiFlag",
+      "e_touchingFlag", "e_enabledFlag", "e_filterFlag", "getManifold", "getWorldManifold", "isTouching",
+      "isContinuous", "setSensor", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA",
+      "getFixtureB", "flagForFiltering", "reset", "update", "evaluate", "computeTOI"}},
+    {"physics.dynamics.contacts.P2ContactEdge",
+     {"other", "contact", "prev", "next"}},
+    {"physics.dynamics.contacts.P2ContactRegister",
+     {"primary", "pool", "poolCount"}},
+    {"physics.dynamics.contacts.P2ContactFactory",
+     {"initializeRegisters", "create", "destroy"}},
+    {"physics.dynamics.P2ContactFilter",
+     {"shouldCollide", "rayCollide"}},
+    {"physics.dynamics.P2ContactListener",
+     {"KEY_LOCK", "p2_defaultListener", "beginContact", "endContact", "preSolve", "postSolve"}},
+    {"physics.dynamics.controllers.P2Controller",
+     {"m_next", "m_prev", "m_bodyList", "m_bodyCount", "m_world", "step", "draw", "addBody",
+      "removeBody", "clear", "getNext", "getWorld", "getBodyList"}},
+    {"physics.dynamics.controllers.P2ControllerEdge",
+     {"controller", "body", "prevBody", "nextBody", "prevController", "nextController"}},
+    {"physics.dynamics.contacts.P2PolyAndEdgeContact",
+     {"m_v0", "m_v1", "m_v2", "m_v3", "m_front", "m_radius", "p2CollidePolyAndEdge",
+      "computeEdgeSeparation", "computePolygonSeparation", "multiplyTransformsInverse",
+      "multiplyRotationsInverse", "multiplyRotationVector", "multiplyRotationVectorInverse",
+      "multiplyTransformVector", "m_xf", "m_centroidB", "m_normal0", "m_normal1", "m_normal2",
+      "m_normal", "m_lowerLimit", "m_upperLimit", "clipSegmentToLine"}},
+    {"physics.dynamics.contacts.EPAxis",
+     {"type", "index", "separation"}},
+    {"physics.dynamics.contacts.P2ContactSolver",
+     {"m_step", "m_allocator", "m_constraints", "m_constraintCount", "initialize",
+      "solvePositionConstraints", "initVelocityConstraints", "solveVelocityConstraints",
+      "finalizeVelocityConstraints"}},
+    {"physics.dynamics.contacts.P2ContactConstraint",
+     {"points", "localPlaneNormal", "localPoint", "normal", "normalMass", "K", "bodyA", "bodyB", "type",
+      "radius", "friction", "restitution", "pointCount", "manifold"}},
+    {"physics.dynamics.contacts.P2ContactConstraintPoint",
+     {"localPoint", "rA", "rB", "normalImpulse", "tangentImpulse", "normalMass", "tangentMass",
+      "equalizedMass", "velocityBias"}},
+    {"physics.dynamics.contacts.P2PositionSolverManifold",
+     {"m_normal", "m_points", "m_separations"}},
+    {"physics.dynamics.contacts.P2EdgeAndCircleContact",
+     {"p2CollideEdgeAndCircle", "multiplyTransformsInverse", "multiplyRotationsInverse",
+      "multiplyRotationVector", "multiplyRotationVectorInverse", "multiplyTransformVector"}},
+    {"physics.dynamics.P2World",
+     {"m_aabb", "m_flags", "m_contactManager", "m_contactSolver", "m_island", "m_bodyList",
+      "m_jointList", "m_contactList", "m_bodyCount", "m_contactCount", "m_jointCount",
+      "m_controllerList", "m_controllerCount", "m_gravity", "m_allowSleep", "m_groundBody",
+      "m_destructionListener", "m_debugDraw", "m_inv_dt0", "m_warmStarting", "m_continuousPhysics",
+      "e_newFixture", "e_locked", "setDestructionListener", "setContactFilter", "setContactListener",
+      "setDebugDraw", "validate", "getProxyCount", "createBody", "destroyBody", "createJoint",
+      "destroyJoint", "addController", "removeController", "createController", "destroyController",
+      "setWarmStarting", "setContinuousPhysics", "getBodyCount", "getJointCount", "getContactCount",
+      "setGravity", "getGravity", "getGroundBody", "step", "clearForces", "drawDebugData", "queryAABB",
+      "queryShape", "queryPoint", "rayCast", "rayCastOne", "rayCastAll", "getBodyList", "getJointList",
+      "getContactList", "isLocked", "solve", "solveTOI", "drawJoint", "drawShape", "setScreenBounds",
+      "getScreenBounds"}},
+    {"physics.dynamics.P2Body",
+     {"e_islandFlag", "e_awakeFlag", "e_allowSleepFlag", "e_bulletFlag", "e_fixedRotationFlag",
+      "e_activeFlag", "e_ignoreGravityFlag", "e_alwaysActiveFlag", "e_pausedFlag", "p2_staticBody",
+      "p2_kinematicBody", "p2_dynamicBody", "m_flags", "m_type", "m_islandIndex", "m_xf", "m_sweep",
+      "m_linearVelocity", "m_angularVelocity", "m_force", "m_torque", "m_world", "m_prev", "m_next",
+      "m_fixtureList", "m_fixtureCount", "m_controllerList", "m_controllerCount", "m_jointList",
+      "m_contactList", "m_mass", "m_invMass", "m_I", "m_invI", "m_inertiaScale", "m_linearDamping",
+      "m_angularDamping", "m_sleepTime", "m_userData", "groupID", "origin", "size", "connectEdges",
+      "createFixture", "createFixture2", "DestroyFixture", "setPositionAndAngle", "setPositionFast",
+      "setTransform", "getTransform", "getPosition", "setPosition", "getAngle", "setAngle",
+      "getWorldCenter", "getLocalCenter", "setLinearVelocity", "getLinearVelocity", "setAngularVelocity",
+      "getAngularVelocity", "getDefinition", "applyForce", "applyTorque", "applyImpulse", "split",
+      "merge", "getMass", "getInertia", "getMassData", "setMassData", "resetMassData", "getWorldPoint",
+      "getWorldVector", "getLocalPoint", "getLocalVector", "getLinearVelocityFromWorldPoint",
+      "getLinearVelocityFromLocalPoint", "getLinearDamping", "setLinearDamping", "getAngularDamping",
+      "setAngularDamping", "setType", "getType", "setBullet", "isBullet", "setSleepingAllowed",
+      "setAwake", "isAwake", "setFixedRotation", "isFixedRotation", "setActive", "isActive",
+      "isSleepingAllowed", "getFixtureList", "getJointList", "getControllerList", "getContactList",
+      "getNext", "getUserData", "setUserData", "getWorld", "setFriction", "setBounciness", "setPaused",
+      "isPaused", "setIgnoreGravity", "isIgnoringGravity", "setAlwaysActive", "isAlwaysActive",
+      "synchronizeFixtures", "synchronizeTransform", "shouldCollide", "advance"}},
+    };
+    return table;
+}
+
+/// Whether the class (or a base) answers the name as a member, or the class as a static.
+bool answers(const core::ClassInfo& cls, const std::string& name) {
+    if (cls.findMember(name, core::Access::Property)) return true;
+    for (const core::ClassInfo* c = &cls; c; c = c->base)
+        if (c->findStatic(name)) return true;
+    return false;
+}
+}  // namespace
+
+// Every member the lists name is reachable by name.
+TEST(RegistryRoundTrip, EveryListedMemberIsRegistered) {
+    std::vector<std::string> missing;
+    int checked = 0;
+    for (const auto& [name, members] : listedMembers()) {
+        const core::ClassInfo* cls = core::Registry::find(name);
+        if (!cls) {
+            missing.push_back(name);
+            continue;
+        }
+        for (const std::string& m : members) {
+            ++checked;
+            if (!answers(*cls, m)) missing.push_back(name + "." + m);
+        }
+    }
+    std::string list;
+    for (const std::string& m : missing) list += " " + m;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing:" << list;
+    RecordProperty("members", checked);
+}
+
+// On an object made by name, each listed operation is reached by name as a bound closure, and
+// the queries among them (no arguments, a "get", "is" or "has" name) answer when called.
+TEST(RegistryRoundTrip, ListedOperationsAreCalledByName) {
+    std::vector<std::string> failures;
+    for (const auto& [name, members] : listedMembers()) {
+        const core::ClassInfo* cls = core::Registry::find(name);
+        if (!cls || !cls->factory) continue;
+        auto it = factoryArguments().find(name);
+        core::Ref<core::Object> obj = cls->factory(it != factoryArguments().end() ? it->second : std::vector<Value>{});
+        ASSERT_TRUE(obj) << name;
+        for (const std::string& m : members) {
+            const core::Member* member = cls->findMember(m);
+            if (!member || member->type != core::Member::Type::Method) continue;
+            if (!core::Registry::get(*obj, m).closure()) failures.push_back(name + "." + m + ": no closure");
+            const bool query = m.rfind("get", 0) == 0 || m.rfind("is", 0) == 0 || m.rfind("has", 0) == 0;
+            if (!query || member->arity != 0) continue;
+            try {
+                core::Registry::call(*obj, m, {});
+            } catch (const std::exception& e) {
+                if (std::string(e.what()).rfind("No method", 0) == 0) failures.push_back(name + "." + m + ": " + e.what());
+            }
+        }
+    }
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
