@@ -43,6 +43,9 @@ struct Puzzle {
         door = make(96, 600, 300);
         door->setAnimation("Opened");
         player = make(1, playerX, 380);
+        // A player that stays where it is put: its controller would take the view along.
+        player->disableBehavior("Player Behavior");
+        player->makeSometimesSimulate();
     }
     void begin() {
         h.addStepListener([this] {
