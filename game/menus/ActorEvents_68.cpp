@@ -1,10 +1,27 @@
 #include "game/menus/ActorEvents_68.h"
 
+#include "core/StrMap.h"
+#include "engine/core/Engine.h"
+#include "engine/models/actor/Actor.h"
 #include "game/ScriptRegistration.h"
 
 namespace scripts {
 
-void ActorEvents_68::init() {}
+void ActorEvents_68::init() {
+    actor->makeAlwaysSimulate();
+    actor->anchorToScreen();
+    onUpdate([this] {
+        if (actor->isMousePressed()) whenClicked();
+    });
+}
+
+void ActorEvents_68::whenClicked() {
+    const core::Value mute = getGameAttribute("Mute");
+    const bool muted = mute.isBool() && mute.rawBool();
+    // Unmuting gives full volume; the next room applies "Volume" again.
+    setVolumeForAllSounds(muted ? 1 : 0);
+    engine->gameAttributes->set("Mute", core::Value(!muted));
+}
 
 void ActorEvents_68::_customEvent_scMode() {}
 

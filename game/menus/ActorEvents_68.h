@@ -11,6 +11,10 @@ class ActorEvents_68 : public ActorGameScript<ActorEvents_68> {
     VOSTRIK_CUSTOM(_customEvent_scMode)
 
     void init() override;
+
+private:
+    /// A mouse press on the button: mute, or unmute at full volume.
+    void whenClicked();
 };
 
 }  // namespace scripts

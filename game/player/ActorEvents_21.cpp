@@ -4,7 +4,9 @@
 
 namespace scripts {
 
-void ActorEvents_21::init() {}
+void ActorEvents_21::init() {
+    if (numberAttribute("Jump Height") == 3) recycleActor(actor);
+}
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_21)
 

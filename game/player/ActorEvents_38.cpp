@@ -4,7 +4,9 @@
 
 namespace scripts {
 
-void ActorEvents_38::init() {}
+void ActorEvents_38::init() {
+    if (numberAttribute("Dash Level") > 0) recycleActor(actor);
+}
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_38)
 

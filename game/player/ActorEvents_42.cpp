@@ -4,7 +4,10 @@
 
 namespace scripts {
 
-void ActorEvents_42::init() {}
+void ActorEvents_42::init() {
+    const core::Value owned = getGameAttribute("Double Jump");
+    if (owned.isBool() && owned.rawBool()) recycleActor(actor);
+}
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_42)
 

@@ -4,7 +4,9 @@
 
 namespace scripts {
 
-void ActorEvents_44::init() {}
+void ActorEvents_44::init() {
+    if (numberAttribute("Dash Level") == 2) recycleActor(actor);
+}
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_44)
 

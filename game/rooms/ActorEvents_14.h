@@ -8,6 +8,10 @@ class ActorEvents_14 : public ActorGameScript<ActorEvents_14> {
     VOSTRIK_GAME_SCRIPT(ActorEvents_14)
 
     void init() override;
+
+private:
+    /// Every step outside transitions: "Filled" while the icon's number is within the hearts.
+    void showWhetherFilled();
 };
 
 }  // namespace scripts

@@ -146,7 +146,8 @@ struct Move {
 /// the bottom of its lowest row, wherever another room lies beyond.
 std::vector<Move> movesOutOf(const ZoneRoom& here) {
     int minX = 1000, maxX = -1, maxY = -1;
-    for (const auto& [cx, cy] : here.cells) minX = std::min(minX, cx), maxX = std::max(maxX, cx), maxY = std::max(maxY, cy);
+    for (const auto& [cx, cy] : here.cells)
+        minX = std::min(minX, cx), maxX = std::max(maxX, cx), maxY = std::max(maxY, cy);
     std::vector<Move> moves;
     for (const auto& [cx, cy] : here.cells) {
         if (cx == minX)
@@ -161,7 +162,7 @@ std::vector<Move> movesOutOf(const ZoneRoom& here) {
 
 /// Where the player is put beyond the edge, and where the next room must create it.
 struct Crossing {
-    double left, top;        ///< the player's frame, beyond the edge
+    double left, top;  ///< the player's frame, beyond the edge
     double entryX, entryY;
 };
 
@@ -351,8 +352,8 @@ TEST(RoomChangePlay, WalkingTheZoneMapVisitsAllFortyRooms) {
         }
         ASSERT_TRUE(take) << "no way on from " << here->name << " after " << route;
         const Move m = *take;
-        SCOPED_TRACE(std::string(here->name) + " " + exitName(m.exit) + " from cell " + std::to_string(m.column) +
-                     "-" + std::to_string(m.row));
+        SCOPED_TRACE(std::string(here->name) + " " + exitName(m.exit) + " from cell " +
+                     std::to_string(m.column) + "-" + std::to_string(m.row));
         const core::Ref<plindex::Actor> p = player(h);
         ASSERT_TRUE(p);
         const Crossing c = crossing(*here, m, p->getWidth());

@@ -34,7 +34,8 @@ void startIn(GameHarness& h, int sceneID) {
     ASSERT_NO_FATAL_FAILURE(h.start());
     h.setAttribute("Save Location", core::Value(""));
     ASSERT_TRUE(h.enterScene(sceneID));
-    if (!h.actorOfType(kPlayer)) Script::createRecycledActor(Script::getActorType(kPlayer), 120, 100, Script::MIDDLE);
+    if (!h.actorOfType(kPlayer))
+        Script::createRecycledActor(Script::getActorType(kPlayer), 120, 100, Script::MIDDLE);
     h.step();
     ASSERT_TRUE(h.actorOfType(kPlayer));
 }
@@ -96,7 +97,8 @@ TEST(RoomStartPlay, VolumeRightEdgeStripAndMusicAtTheStart) {
     ASSERT_TRUE(h.enterScene(62));  // Intro to Cubes: one cell
     EXPECT_DOUBLE_EQ(plindex::SoundChannel::masterVolume, 0);
     EXPECT_EQ(stripPieces(h).size(), 1u);
-    for (const play::PlayedSound& s : h.sounds()) EXPECT_NE(s.soundID, 80) << "the music starts once a request";
+    for (const play::PlayedSound& s : h.sounds())
+        EXPECT_NE(s.soundID, 80) << "the music starts once a request";
 }
 
 // The hearts are filled from "Total Health" only when they still hold -1; the icons are numbered
