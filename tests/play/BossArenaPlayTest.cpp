@@ -10,6 +10,7 @@
 #include "engine/behavior/Script.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "game/bosses/SceneEvents_29.h"
+#include "platform/achievements/RecordingAchievements.h"
 #include "tests/play/BossFight.h"
 
 using namespace bossfight;
@@ -223,4 +224,43 @@ TEST(BossArena, ADoorRestsOnceItsAnimationHasPlayed) {
         EXPECT_EQ(door->getAnimation(), c.rest);
         Script::recycleActor(door);
     }
+}
+
+// One fight from end to end: the player's shots take the first boss's 18 points through the enemy
+// behaviour, whose death reports the achievement and recycles the boss 600 ms later; the arena
+// then opens the doors and counts the boss, once.
+TEST(BossArena, TheFirstFightFromEndToEnd) {
+    auto achievements = std::make_shared<platform::RecordingAchievements>();
+    const auto previous = platform::Achievements::install(achievements);
+    {
+        GameHarness h;
+        ASSERT_NO_FATAL_FAILURE(enterArena(h, 29, core::Value(0)));
+        achievements->init("test", core::Value());
+        const Arena& a = kArenas[0];
+        const ActorRef door = anyDoor(h);
+        const ActorRef boss = placeActor(h, a.bossType, a.bossX, a.bossY);
+        h.addStepListener([&] {  // the boss's shots are not what this fight is about
+            for (const ActorRef& shot : h.actorsOfType(100)) Script::recycleActor(shot);
+        });
+        stepHolding(h, a, 1, 110);
+        ASSERT_EQ(door->getAnimation(), "Closed");
+        int shots = 0;
+        while (boss->getAnimation() != "Death" && shots < 30) {
+            makeActor(88, boss->getXCenter() - 6, boss->getYCenter() - 3);
+            ++shots;
+            stepHolding(h, a, 1, 25);  // more than the 200 ms a hit shields it
+        }
+        EXPECT_EQ(shots, 18);
+        EXPECT_EQ(boss->getAnimation(), "Death");
+        EXPECT_EQ(h.attribute("Bosses Killed").toFloat(), 0);
+        ASSERT_TRUE(h.stepUntil([&] { return !boss->isAlive(); }, 60));
+        stepHolding(h, a, 1, 1);
+        EXPECT_EQ(door->getAnimation(), "Open");
+        EXPECT_EQ(h.attribute("Bosses Killed").toFloat(), 1);
+        stepHolding(h, a, 1, 200);
+        EXPECT_EQ(h.attribute("Bosses Killed").toFloat(), 1);
+        const auto& calls = achievements->calls;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "set:Angry_Face"), 1);
+    }
+    platform::Achievements::install(previous);
 }
