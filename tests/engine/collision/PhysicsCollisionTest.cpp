@@ -2,7 +2,9 @@
 // with sides, points and kinds, delivery to the actor's, the types' and the groups' listeners.
 #include <set>
 
+#include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "physics/dynamics/P2ContactListener.h"
 
@@ -265,4 +267,21 @@ TEST_F(CollisionTest, ShapesAddedByScriptsArePlacedFromTheFrameCorner) {
     core::Ref<Actor> simple = spawn(1);
     simple->addRectangularShape(0, 0, 20, 10);
     EXPECT_EQ(simple->getLastCreatedFixture(), nullptr);
+}
+
+// A script builds a polygon by name: each vertex lands in the script's own array.
+TEST_F(CollisionTest, APolygonByNameFromTheScriptsVertexArray) {
+    core::Ref<Actor> box = make(kBox, 100, 60);
+    auto vertices = core::Array::make();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 10.0}})
+        core::Registry::call(*box, "addVertex", std::vector<core::Value>{core::Value(vertices), x, y});
+    ASSERT_EQ(vertices->length(), 3) << "each vertex is appended to the script's array";
+    core::Registry::call(*box, "addPolygonalShape", std::vector<core::Value>{core::Value(vertices)});
+    auto* poly = dynamic_cast<physics::P2PolygonShape*>(box->getLastCreatedFixture()->getShape());
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->getVertexCount(), 3);
+    EXPECT_EQ(poly->getVertices()[1].x, 1.0) << "pixels from the frame corner, in physics units";
+    EXPECT_EQ(poly->getVertices()[1].y, -0.5);
+    const core::Value fixture = core::Registry::call(*box, "getLastCreatedFixture", {});
+    EXPECT_EQ(core::Registry::call(*fixture.object(), "getBody", {}), core::Registry::call(*box, "getBody", {}));
 }

@@ -107,6 +107,13 @@ TEST_F(ReadersTest, ResourcesByIDAndByName) {
     EXPECT_EQ(d->getResourcesOfType(core::Registry::find("com.plindex.models.background.ColorBackground"))
                   ->length(),
               0);
+    // By name the class is its dotted name.
+    const core::Value fonts =
+        core::Registry::call(*d, "getResourcesOfType", std::vector<core::Value>{core::Value("com.plindex.models.Font")});
+    ASSERT_TRUE(fonts.array());
+    EXPECT_EQ(fonts.array()->length(), 1);
+    EXPECT_THROW(core::Registry::call(*d, "getResourcesOfType", std::vector<core::Value>{core::Value("no.such.Class")}),
+                 core::CastError);
     EXPECT_TRUE(d->resourceListXML.isNull());
     EXPECT_TRUE(d->behaviorListXML.isNull());
 }
