@@ -24,6 +24,7 @@
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2FixtureDef.h"
+#include "physics/collision/P2WorldManifold.h"
 #include "physics/dynamics/P2World.h"
 #include "engine/graphics/G.h"
 #include "physics/dynamics/contacts/P2Contact.h"
@@ -249,6 +250,11 @@ core::Value shapeView(Actor& a, core::Ref<core::StrMap>& view) {
         view->set(name, core::Value(defs));
     }
     return core::Value(view);
+}
+/// The contact code's shared scratch world manifold, as scripts reach it.
+const std::shared_ptr<physics::P2WorldManifold>& contactManifold() {
+    static const auto manifold = std::make_shared<physics::P2WorldManifold>();
+    return manifold;
 }
 /// A table of the actor's handed out as itself, kept alive by the actor.
 core::Value contactTable(Actor& a, ContactTable& table) {
@@ -570,6 +576,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::toString>("toString")
         .constant("GROUP_OFFSET", Actor::GROUP_OFFSET)
         .staticField("lastCollided", &Actor::lastCollided)
+        .staticCustom("manifold", [] { return core::box(contactManifold()); }, nullptr)
         .staticMethod<&Actor::createBox>("createBox")
         .staticMethod<&Actor::scaleShape>("scaleShape")
         .staticMethod<&Actor::unloadTweensForTarget>("unloadTweensForTarget");
