@@ -44,6 +44,11 @@ void setAchievement(const std::string& id) {
     platform::Achievements::current().setAchievement(id);
 }
 
+/// A filter list of one filter description.
+core::Ref<core::Array> oneFilter(const core::Ref<core::Array>& filter) {
+    return core::Array::make({core::Value(filter)});
+}
+
 /// Whole numbers in text without a decimal part ("120").
 std::string wholeText(double v) {
     return core::Value(v).toText();
@@ -285,7 +290,7 @@ void Design_3_3_PlayerBehavior::dash(int direction) {
     actor->setAnimation(direction < 0 ? "Jump Left" : "Jump Right");
     if (level == 2) {
         actor->clearFilters();
-        actor->setFilter(createHueFilter(310));
+        actor->setFilter(oneFilter(createHueFilter(310)));
     }
     actor->say("After Image", "_customEvent_StartAfterImage", nullptr);
     later(300, [this] {
@@ -325,7 +330,7 @@ void Design_3_3_PlayerBehavior::_customEvent_enemyCollision() {
 }
 
 void Design_3_3_PlayerBehavior::_customEvent_hitEffect() {
-    actor->setFilter(createSepiaFilter());
+    actor->setFilter(oneFilter(createSepiaFilter()));
     tellSoundManager("_customBlock_playHitSound");
     set_RecentlyHit(true);
     later(1500, [this] {

@@ -110,12 +110,11 @@ TEST(PlayerDash, TheDashKeyDashesByLevelAndFacing) {
         EXPECT_EQ(p->getAnimation(), c.facingLeft ? "Jump Left" : "Jump Right") << label;
         EXPECT_EQ(play::soundIDs(h), std::vector<int>{73}) << label;
         EXPECT_EQ(play::value(p, "Facing Right").toBool(), !c.facingLeft) << "a dash turns nobody";
-        if (c.tinted) {
-            EXPECT_NE(framePixels(p), plain) << label << ": the hue filter";
-        }
+        const auto during = framePixels(p);
         EXPECT_EQ(stepsDashing(h, p), 30) << label;
         EXPECT_FALSE(p->ignoresGravity()) << label;
-        EXPECT_EQ(framePixels(p).size(), plain.size());
+        p->setAnimation(c.facingLeft ? "Jump Left" : "Jump Right");
+        EXPECT_EQ(framePixels(p) != during, c.tinted) << label << ": the hue filter, for the dash only";
         p->setAnimation(c.facingLeft ? "Idle Left" : "Idle Right");
         p->setCurrentFrame(0);
         EXPECT_EQ(framePixels(p), plain) << label << ": the filters end with the dash";
