@@ -1,6 +1,10 @@
 #pragma once
 #include "game/GameScript.h"
 
+namespace platform {
+class TouchEvent;
+}
+
 namespace scripts {
 
 /// An on-screen button that stands for a named control: pinned to the screen, it presses and releases the
@@ -25,7 +29,19 @@ class Design_11_11_OnScreenButton : public ActorGameScript<Design_11_11_OnScreen
         (VerticalOffset, "Vertical Offset", Number, 0))
     // clang-format on
 
+    /// Button actor type's name to the touch point IDs that buttons of that type hold now.
+    static inline core::Ref<core::StrMap> touchIDs;
+
     void init() override;
+
+private:
+    /// Whether the touch is on the button, its area widened by the offsets; kept in "On Self".
+    bool touchIsOnSelf(const platform::TouchEvent& touch);
+    /// The touch point IDs held by buttons of this button's type.
+    core::Ref<core::Array> heldTouches();
+    void whenTouchStarts(const platform::TouchEvent& touch);
+    void whenTouchMoves(const platform::TouchEvent& touch);
+    void whenTouchEnds(const platform::TouchEvent& touch);
 };
 
 }  // namespace scripts
