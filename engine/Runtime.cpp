@@ -18,6 +18,7 @@
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tileset.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/utils/ColorMatrix.h"
 #include "engine/utils/Utils.h"
 #include "physics/Runtime.h"
@@ -52,6 +53,7 @@ void resetRuntime() {
     Tile::rect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
     Tileset::temp = nullptr;
     TileLayer::resetStatics();
+    releasePhysicsHolds();
     physics::resetRuntime();
     platform::resetRuntime();
 }

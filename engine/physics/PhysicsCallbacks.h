@@ -30,16 +30,16 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 
 namespace plindex {
 
-/// The array that stands for a fixed list inside a physics object: one per object and member.
-core::Ref<core::Array>& physicsListView(const void* holder, const char* member);
+/// The array that stands for a list inside a physics object: while a script holds it, the same
+/// one for that object and member.
+core::Ref<core::Array> physicsListView(const void* holder, const char* member);
 
 /// A list held inside `holder` (a native object) as a script reads it: the same array at every
 /// read, brought in line with the list; objects in it are handles on the list's own elements,
 /// kept alive with their holder when a script holds it.
 template <class H, class Range>
 core::Value listView(H& holder, const char* member, Range& items) {
-    core::Ref<core::Array>& view = physicsListView(&holder, member);
-    if (!view) view = core::Array::make();
+    core::Ref<core::Array> view = physicsListView(&holder, member);
     view->clear();
     core::NativeBox* box = core::findNativeBox(&holder, &core::nativeClassInfo<H>());
     for (auto& item : items) {

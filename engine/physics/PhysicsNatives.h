@@ -143,6 +143,11 @@ struct core::Conv<physics::P2UserData*> {
     static core::Value to(physics::P2UserData* p);
 };
 
+namespace plindex {
+/// Lets go of what scripts handed worlds (and their bodies) by name that are gone (runtime reset).
+void releasePhysicsHolds();
+}  // namespace plindex
+
 #undef VOSTRIK_PHYSICS_VALUE
 #undef VOSTRIK_PHYSICS_IN_WORLD
 #undef VOSTRIK_PHYSICS_IN_ENGINE_WORLD

@@ -423,35 +423,51 @@ core::Value core::Conv<physics::P2UserData*>::to(physics::P2UserData* p) {
 
 namespace plindex {
 
-core::Ref<core::Array>& physicsListView(const void* holder, const char* member) {
-    static std::map<std::pair<const void*, const char*>, core::Ref<core::Array>> views;
-    return views[{holder, member}];
+core::Ref<core::Array> physicsListView(const void* holder, const char* member) {
+    // Weakly: the array lives while a script holds it, and a later read finds the same one.
+    static std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>> views;
+    std::weak_ptr<core::Array>& slot = views[{holder, member}];
+    core::Ref<core::Array> view = slot.lock();
+    if (!view) {
+        if (views.size() > 4096)
+            std::erase_if(views, [](const auto& entry) { return entry.second.expired(); });
+        view = core::Array::make();
+        views[{holder, member}] = view;
+    }
+    return view;
 }
 
+
 namespace {
-// A world keeps raw pointers to its listeners and controllers. Those a script hands it by name
-// are kept alive here while the world holds them, so that a dropped handle cannot leave the world
-// calling into freed memory.
-std::map<const void*, std::array<core::Value, 3>>& heldListeners() {
-    static std::map<const void*, std::array<core::Value, 3>> held;
-    return held;
+// A world keeps raw pointers to its listeners, controllers and its bodies' user data. What a
+// script hands it by name is held here while that world lives, so that a dropped handle cannot
+// leave the world calling into freed memory; what a world that is gone held is let go.
+struct Held {
+    std::weak_ptr<void> world;
+    core::Value value;
+};
+enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData };
+std::map<std::pair<const void*, int>, Held>& held() {
+    static std::map<std::pair<const void*, int>, Held> map;
+    return map;
 }
-std::map<const void*, core::Value>& heldControllers() {
-    static std::map<const void*, core::Value> held;
-    return held;
+void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
+    releasePhysicsHolds();
+    if (value.isNull()) held().erase({holder, slot});
+    else held()[{holder, slot}] = Held{physicsOwner(world), value};
 }
-template <class L, int Slot, void (P2World::*Set)(L*)>
+template <class L, Slot S, void (P2World::*Set)(L*)>
 void setListenerKept(P2World& w, const core::Value& listener) {
     L* l = core::ConvOf<L*>::fromParam(listener);
     (w.*Set)(l);
-    heldListeners()[&w][Slot] = l ? listener : core::Value();
+    hold(&w, S, &w, l ? listener : core::Value());
 }
 template <P2Controller* (P2World::*Link)(P2Controller*)>
 P2Controller* linkControllerKept(P2World& w, const core::Value& controller) {
     P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
     if (!c) return nullptr;
     (w.*Link)(c);
-    heldControllers()[c] = controller;
+    hold(c, kController, &w, controller);
     return c;
 }
 template <void (P2World::*Unlink)(P2Controller*)>
@@ -459,16 +475,11 @@ void unlinkControllerKept(P2World& w, const core::Value& controller) {
     P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
     if (!c) return;
     (w.*Unlink)(c);
-    heldControllers().erase(c);
-}
-std::map<const void*, core::Value>& heldUserData() {
-    static std::map<const void*, core::Value> held;
-    return held;
+    if (!c->m_world) hold(c, kController, &w, core::Value());
 }
 void setUserDataKept(P2Body& b, const core::Value& data) {
     b.setUserData(core::ConvOf<P2UserData*>::fromParam(data));
-    if (b.getUserData()) heldUserData()[&b] = data;
-    else heldUserData().erase(&b);
+    hold(&b, kUserData, b.m_world, b.getUserData() ? data : core::Value());
 }
 void setGravityByValue(P2World& w, const P2Vec2& gravity) {
     w.setGravity(gravity);
@@ -477,6 +488,10 @@ void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& sh
     w.queryShape(callback, shape, xf);
 }
 }  // namespace
+
+void releasePhysicsHolds() {
+    std::erase_if(held(), [](const auto& entry) { return entry.second.world.expired(); });
+}
 
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
     c.constructor<P2Vec2, bool>()
@@ -504,9 +519,9 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .constant("e_newFixture", P2World::e_newFixture)
         .constant("e_locked", P2World::e_locked)
         .staticMethod<&P2World::resetStatics>("resetStatics")
-        .methodOf<&setListenerKept<P2DestructionListener, 0, &P2World::setDestructionListener>>("setDestructionListener")
-        .methodOf<&setListenerKept<P2ContactFilter, 1, &P2World::setContactFilter>>("setContactFilter")
-        .methodOf<&setListenerKept<P2ContactListener, 2, &P2World::setContactListener>>("setContactListener")
+        .methodOf<&setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>>("setDestructionListener")
+        .methodOf<&setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>>("setContactFilter")
+        .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>("setContactListener")
         .method<&P2World::setDebugDraw>("setDebugDraw")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
