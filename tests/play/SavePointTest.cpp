@@ -90,7 +90,9 @@ TEST(SavePoint, AJumpPressInASavePointSaves) {
     auto prompts = h.actorsOfType(kPromptType);
     ASSERT_EQ(prompts.size(), 1u) << "one prompt, however long the player stands there";
     EXPECT_EQ(prompts[0]->getX(), savePoint->getX() + 10);
-    EXPECT_NEAR(prompts[0]->getY(), savePoint->getY() - 22, 8) << "it bobs about its place";
+    // It bobs between its place and 15 pixels above it.
+    EXPECT_LE(prompts[0]->getY(), savePoint->getY() - 22);
+    EXPECT_GE(prompts[0]->getY(), savePoint->getY() - 22 - 15);
 
     h.setAttribute("Total Health", core::Value(4));
     Blocks::currHealth = 1;
