@@ -68,6 +68,35 @@ TEST(ShotsPlay, TheFinalBossShotLeavesByTheBoxInAnyScene) {
     checkBox(h, 145);
 }
 
+// The player's shot flies on through enemies (group 4) and goes at anything else, a wall too.
+TEST(ShotsPlay, ThePlayersShotGoesAtAnythingButAnEnemy) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_TRUE(h.enterScene(23)) << "Start Zone";
+    // The shot leaves once off screen: the view stays at the room's top-left corner, without the
+    // room's player to take it along.
+    if (auto player = h.actorOfType(1)) Script::recycleActor(player);
+    h.engine().moveCamera(plindex::Engine::screenWidthHalf, plindex::Engine::screenHeightHalf);
+    const struct {
+        int type;  // what it touches
+        bool removed;
+    } cases[] = {{113, false} /* a thorn, group 4 */, {8, true} /* a cube, group 6 */, {96, true} /* a door */};
+    for (const auto& c : cases) {
+        auto other = Script::createRecycledActor(Script::getActorType(c.type), 200, 100, Script::MIDDLE);
+        other->setIgnoreGravity(true);
+        auto shot = shotCentredAt(88, other->getXCenter(), other->getYCenter());
+        EXPECT_TRUE(shot->alwaysSimulates());
+        h.step(3);
+        EXPECT_EQ(shot->recycled, c.removed) << "touching actor type " << c.type;
+        Script::recycleActor(shot);
+        Script::recycleActor(other);
+        h.step(1);
+    }
+    auto atWall = shotCentredAt(88, 32, 200);
+    h.step(3);
+    EXPECT_TRUE(atWall->recycled) << "across the face of the room's left wall";
+}
+
 // The turret's shot goes at its first contact, whatever it touches.
 TEST(ShotsPlay, TheTurretShotGoesAtItsFirstContact) {
     GameHarness h;
