@@ -9,6 +9,7 @@
 
 #include "core/Array.h"
 #include "core/StrMap.h"
+#include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
@@ -39,6 +40,9 @@ struct Puzzle {
         ASSERT_TRUE(h.enterScene(sceneID));
         h.setAttribute("Mute", core::Value(false));
         h.setAttribute("Volume", core::Value(100));
+        // The room's own buttons and doors make way for the test's.
+        for (int type : {110, 96})
+            for (const auto& a : h.actorsOfType(type)) Script::recycleActor(a);
         for (int i = 0; i < buttonCount; ++i) buttons.push_back(make(110, 80 + 70 * i, 150));
         door = make(96, 600, 300);
         door->setAnimation("Opened");
@@ -51,6 +55,8 @@ struct Puzzle {
         h.addStepListener([this] {
             for (const auto& b : buttons) tinted = tinted || b->tint;
         });
+        // The room's own puzzle stands aside for the test's, which messages now reach.
+        plindex::Engine::engine->behaviors->disableBehavior("Simon Behavior");
         simon = std::dynamic_pointer_cast<Design_86_86_SimonBehavior>(
             h.attachSceneBehavior("Simon Behavior", "scripts.Design_86_86_SimonBehavior"));
         ASSERT_TRUE(simon);
@@ -77,6 +83,7 @@ struct Puzzle {
     std::shared_ptr<Actor> stepOn(int index) {
         const auto& b = buttons[size_t(index)];
         auto block = make(10, b->getX() + 8, b->getY() - 14);
+        block->makeAlwaysSimulate(true);  // the buttons may be out of the player's view
         EXPECT_TRUE(h.stepUntil([&] { return b->getAnimation() == "Down"; }, 30)) << "button " << index;
         return block;
     }

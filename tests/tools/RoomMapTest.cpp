@@ -15,7 +15,7 @@ Legend legend() {
   empty ch=.
   tile ch=# tile=1
   tile ch=: tile=0
-  actor ch=D type=96 role=door
+  actor ch=D type=96
   region ch=r name=Exit
 )",
                               "legend.vc");

@@ -19,7 +19,6 @@ Legend Legend::read(const Node& root, const std::map<int, bool>& tileSolid) {
         if (ch.size() != 1 || ch[0] == ' ' || ch[0] == ';')
             throw ContentError(n->where() + ": ch must be one printable character other than ';'");
         LegendEntry e;
-        e.role = n->get("role", "");
         if (n->name == "empty") {
             e.kind = LegendEntry::Kind::Empty;
         } else if (n->name == "tile") {

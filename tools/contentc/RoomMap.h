@@ -17,7 +17,6 @@ struct LegendEntry {
     bool solid = false;    ///< the tile has a collision shape: it joins the room's outlines
     int type = -1;         ///< actor type placed with its bottom-left corner at the cell's
     std::string name;      ///< region name; all cells of one region letter make one box
-    std::string role;      ///< what the room checks read it as (hazard, door, pickup, ...)
 };
 
 /// The letters of every room map.
