@@ -328,3 +328,20 @@ TEST(AfterImages, BlendModeByNumber) {
         h.step(5);
     }
 }
+
+// The cooldown is not reset by a new player: it starts from 0, so the player made for a room dashes
+// only from its 40th step on.
+TEST(PlayerDash, ANewPlayerWaitsFortyStepsForItsFirstDash) {
+    GameHarness h;
+    auto room = play::playerInStartZone(h, 120, 380, 2);
+    ASSERT_TRUE(room);
+    Script::recycleActor(room);
+    h.setAttribute("Dash Level", core::Value(1));
+    auto p = Script::createRecycledActor(Script::getActorType(play::kPlayerType), 200, 384, Script::MIDDLE);
+    ASSERT_TRUE(p);
+    h.step(39);
+    play::tap(h, "G Dash");
+    EXPECT_FALSE(dashing(p)) << "its 40th step: 39 steps counted";
+    play::tap(h, "G Dash");
+    EXPECT_TRUE(dashing(p)) << "its 41st step";
+}
