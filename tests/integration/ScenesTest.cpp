@@ -1,21 +1,32 @@
 // Every scene of the compiled content entered in the running program, headless and in the GL
-// window: its size, layers, tiles and regions checked against the zone map and the scene list.
+// window: its size, layers, tiles and regions checked against the zone map and the scene list;
+// its behaviours, event sheet and placed actors made and run for a few steps without a fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "app/ApplicationMain.h"
 #include "core/Array.h"
+#include "core/Log.h"
 #include "core/ScriptError.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/BehaviorInstance.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/io/AssetList.h"
 #include "engine/io/Data.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
@@ -23,6 +34,7 @@
 #include "game/MyAssets.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/display/BitmapData.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "physics/dynamics/P2World.h"
@@ -158,4 +170,89 @@ TEST_F(Scenes, PlacedContentComesWithTheScene) {
     EXPECT_EQ(start->name, "Start");
     EXPECT_DOUBLE_EQ(start->x, 9.6);
     EXPECT_DOUBLE_EQ(e.gravityY, 70);
+}
+
+namespace {
+
+/// Log lines of a scene running as it should: scene switches, the achievements service's notices
+/// and the game functions' own prints. Anything else (a script class missing, a handler that
+/// threw, a resource or layer not found) is a fault of the content or the scripts.
+bool expectedLine(const core::LogLine& l) {
+    if (l.source == "Engine") return l.message.rfind("Switching to scene ", 0) == 0;
+    if (l.source == "Achievements") return l.message.find("Could not") == std::string::npos;
+    if (l.source == "Audio") return l.message.rfind("No audio output", 0) == 0;
+    return l.source == "Game Functions";
+}
+
+}  // namespace
+
+TEST_P(EveryScene, EverySceneRunsWithItsActorsBehavioursAndEventSheet) {
+    core::LogCapture log;
+    auto data = plindex::Data::get();
+    std::vector<int> ids;
+    plindex::GameModel::get()->scenes.forEach([&](int32_t id, const auto&) { ids.push_back(id); });
+    ASSERT_EQ(ids.size(), 51u);
+    for (int id : ids) {
+        log.clear();
+        Engine& e = enter(id, false);
+        ASSERT_TRUE(e.scene && e.scene->ID == id) << "scene " << id << " was not entered";
+        const std::string where = "scene " + std::to_string(id) + " \"" + e.scene->name + "\"";
+
+        // Its behaviours and its event sheet, each a script of its registered class, initialised.
+        int sheets = 0;
+        ASSERT_TRUE(e.scene->behaviorValues && e.behaviors) << where;
+        e.scene->behaviorValues->map.forEach([&](const std::string& key, const core::Value& v) {
+            auto bi = v.as<plindex::BehaviorInstance>();
+            auto def = bi ? data->behaviors->get(bi->behaviorID) : nullptr;
+            ASSERT_TRUE(def) << where << ": behaviour " << key << " has no definition";
+            auto b = e.behaviors->find(def->name);
+            ASSERT_TRUE(b) << where << ": behaviour \"" << def->name << "\" is not attached";
+            EXPECT_TRUE(b->cls && b->script && b->script->scriptInit)
+                << where << ": \"" << def->name << "\" runs no initialised script of class " << def->classname;
+            if (b->isEvent) ++sheets;
+        });
+        EXPECT_EQ(sheets, 1) << where << ": its event sheet";
+        // Its placed actors, with their types' behaviours.
+        if (e.scene->actors)
+            e.scene->actors->forEach([&](int32_t aid, const core::Ref<plindex::ActorInstance>& ai) {
+                auto a = e.getActor(aid);
+                ASSERT_TRUE(a && a->typeID == ai->actorID)
+                    << where << ": placed actor " << aid << " of type " << ai->actorID << " is missing";
+                if (a->behaviors)
+                    for (const core::Value& v : a->behaviors->behaviors->items)
+                        if (auto b = v.as<plindex::Behavior>()) {
+                            EXPECT_TRUE(b->cls && b->script)
+                                << where << ": actor " << aid << " has no script for \"" << b->name << "\"";
+                        }
+            });
+
+        // A third of a second of play: its scripts run (a loading scene moves on meanwhile).
+        for (int i = 0; i < 19; ++i) frame();
+        if (window) window->setCaptureFrames(true);  // the last frame read back as it is shown
+        frame();
+        for (const core::LogLine& l : log.lines()) EXPECT_TRUE(expectedLine(l)) << where << ": " << l.text();
+        if (window) {
+            std::set<uint32_t> colours;
+            auto shot = window->screenshot();
+            for (int y = 0; y < shot->height(); y += 8)
+                for (int x = 0; x < shot->width(); x += 8) colours.insert(shot->getPixel(x, y));
+            EXPECT_GE(colours.size(), 3u) << where << ": the window shows no picture";
+            window->setCaptureFrames(false);
+        }
+    }
+}
+
+TEST_P(EveryScene, TheStartUpCachesEveryFileOfTheAssetList) {
+    std::ifstream list(plindex::AssetList::PATH);
+    std::string kind, file, key;
+    int files = 0;
+    auto assets = plindex::Data::get()->resourceAssets;
+    ASSERT_TRUE(assets);
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        if (!(words >> kind >> file >> key) || (kind != "image" && kind != "text")) continue;
+        ++files;
+        EXPECT_FALSE(assets->get(key).isNull()) << file << " under " << key;
+    }
+    EXPECT_EQ(files, 102);
 }
