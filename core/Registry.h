@@ -15,6 +15,21 @@
 
 namespace core {
 
+template <class T>
+class ArrayOf;
+template <class T>
+class IntMapOf;
+class StrMap;
+class ValueMap;
+class IntMap;
+
+/// What one parameter of a method reached by name takes, as a caller by name would build it.
+struct ParamInfo {
+    enum class Kind : unsigned char { Any, Number, Bool, Text, ClassName, Object, Closure, Array, Map };
+    Kind kind = Kind::Any;
+    const ClassInfo* (*cls)() = nullptr;  ///< an object's registered class; nullptr for any object
+};
+
 /// One member of a registered class: a field (read and write with conversion), a method
 /// (called by name; read as a bound closure) or a property (answered only in property access).
 struct Member {
@@ -28,6 +43,7 @@ struct Member {
     void* (*adjust)(Object*) = nullptr;                ///< Object* to the declaring class's pointer
     FnId id;                                           ///< identity of the method
     int arity = 0;
+    std::span<const ParamInfo> params;                 ///< methods: what each parameter takes
     std::function<void()> restore;  ///< statics of a plain type: puts back the value they had at boot
     std::shared_ptr<const DefaultArgs> defaults;       ///< values of left-out trailing arguments
 
@@ -64,6 +80,70 @@ struct ClassInfo {
     /// True when this class is `other` or derives from it.
     bool isA(const ClassInfo* other) const;
 };
+
+namespace detail {
+template <class T>
+struct IsArrayParam : std::false_type {};
+template <class T>
+struct IsArrayParam<ArrayOf<T>> : std::true_type {};
+template <class T>
+struct IsArrayParam<const ArrayOf<T>*> : std::true_type {};
+template <class T>
+struct IsArrayParam<std::vector<T>> : std::true_type {};
+template <class T>
+struct Pointee {
+    using type = T;
+};
+template <class T>
+struct Pointee<T*> {
+    using type = T;
+};
+template <class T>
+struct Pointee<Ref<T>> {
+    using type = T;
+};
+template <class T>
+const ClassInfo* paramClass() {
+    if constexpr (isNative<T>) return &nativeClassInfo<T>();
+    else return &T::staticClass();
+}
+template <class P>
+constexpr ParamInfo paramInfo() {
+    using K = ParamInfo::Kind;
+    using U = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<U, bool>) return {K::Bool};
+    else if constexpr (std::is_arithmetic_v<U>) return {K::Number};
+    else if constexpr (std::is_same_v<U, std::string>) return {K::Text};
+    else if constexpr (std::is_same_v<U, const ClassInfo*>) return {K::ClassName};
+    else if constexpr (IsArrayParam<U>::value) return {K::Array};
+    else {
+        using O = std::remove_cv_t<typename Pointee<U>::type>;
+        if constexpr (std::is_same_v<O, Value>) return {K::Any};
+        else if constexpr (std::is_same_v<O, Closure>) return {K::Closure};
+        else if constexpr (std::is_same_v<O, Array>) return {K::Array};
+        else if constexpr (std::is_same_v<O, StrMap> || std::is_same_v<O, ValueMap> || std::is_same_v<O, IntMap>)
+            return {K::Map};
+        else if constexpr (isNative<O> || requires { O::staticClass(); }) return {K::Object, &paramClass<O>};
+        else return {K::Object};
+    }
+}
+/// The parameters of a function reached by name (after the object, for `SelfFn`).
+template <class F, bool SelfFn = false>
+struct ParamsOf;
+template <class... A>
+struct ParamTable {
+    static constexpr ParamInfo table[sizeof...(A) + 1] = {paramInfo<A>()..., ParamInfo{}};
+    static constexpr std::span<const ParamInfo> span{table, sizeof...(A)};
+};
+template <class R, class... A>
+struct ParamsOf<R (*)(A...), false> : ParamTable<A...> {};
+template <class R, class S, class... A>
+struct ParamsOf<R (*)(S&, A...), true> : ParamTable<A...> {};
+template <class R, class C, class... A>
+struct ParamsOf<R (C::*)(A...), false> : ParamTable<A...> {};
+template <class R, class C, class... A>
+struct ParamsOf<R (C::*)(A...) const, false> : ParamTable<A...> {};
+}  // namespace detail
 
 /// Fills a `ClassInfo` beside its class (see `VOSTRIK_REGISTER`).
 template <class T>
@@ -116,6 +196,7 @@ public:
         m.adjust = [](Object* o) -> void* { return self(o); };
         m.id = fnId(Fn);
         m.arity = int(Traits::arity);
+        m.params = detail::ParamsOf<decltype(Fn), true>::span;
         if (defaults.size())
             m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
         return add(std::move(m));
@@ -234,6 +315,7 @@ private:
         m.adjust = adjust;
         m.id = fnId(Fn);
         m.arity = int(Traits::arity);
+        m.params = detail::ParamsOf<decltype(Fn)>::span;
         if (defaults.size())
             m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
         return m;

@@ -526,3 +526,31 @@ TEST(RegistryRoundTrip, ListedOperationsAreCalledByName) {
     }
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
+
+// A method reached by name records what each of its parameters takes, so that a caller by name
+// can build arguments of the right kinds.
+TEST(RegistryRoundTrip, MethodsRecordWhatTheirParametersTake) {
+    using K = core::ParamInfo::Kind;
+    auto params = [](const char* cls, const char* name) {
+        const core::Member* m = core::Registry::find(cls)->findMember(name);
+        EXPECT_NE(m, nullptr) << cls << "." << name;
+        return m ? std::vector<core::ParamInfo>(m->params.begin(), m->params.end()) : std::vector<core::ParamInfo>{};
+    };
+    auto kinds = [](const std::vector<core::ParamInfo>& ps) {
+        std::vector<K> out;
+        for (const core::ParamInfo& p : ps) out.push_back(p.kind);
+        return out;
+    };
+    auto createBody = params("physics.dynamics.P2World", "createBody");
+    ASSERT_EQ(kinds(createBody), std::vector<K>{K::Object});
+    ASSERT_TRUE(createBody[0].cls);
+    EXPECT_EQ(createBody[0].cls(), core::Registry::find("physics.dynamics.P2BodyDef"));
+    EXPECT_EQ(kinds(params("physics.dynamics.P2World", "step")), (std::vector<K>{K::Number, K::Number, K::Number}));
+    EXPECT_EQ(kinds(params("physics.dynamics.P2Body", "setAwake")), std::vector<K>{K::Bool});
+    EXPECT_EQ(kinds(params("physics.dynamics.P2Body", "getPosition")), std::vector<K>{});
+    EXPECT_EQ(kinds(params("com.plindex.models.Actor", "setValue")), (std::vector<K>{K::Text, K::Text, K::Any}));
+    auto addAnim = params("com.plindex.models.Actor", "addAnim");
+    ASSERT_GE(addAnim.size(), 3u);
+    EXPECT_EQ(addAnim[1].kind, K::Text);
+    EXPECT_EQ(addAnim[2].kind, K::Object);
+}
