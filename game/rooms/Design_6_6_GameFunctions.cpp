@@ -150,7 +150,9 @@ bool Design_6_6_GameFunctions::findOrSpawnPlayer() {
         for (const core::Ref<plindex::Actor>& a : liveActorsOfType(kPlayerType)) set_Player(a);
     if (_Player) return true;
 
-    const std::string saved = getGameAttribute("Save Location").toText();
+    // An absent location is no save, as an empty one is (its text would read "null").
+    const core::Value location = getGameAttribute("Save Location");
+    const std::string saved = location.isNull() ? std::string() : location.toText();
     if (saved.empty()) {
         if (getCurrentSceneName() != "Start Zone") return false;
         createRecycledActor(getActorType(kPlayerType), 120, 360, MIDDLE);

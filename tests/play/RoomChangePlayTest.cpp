@@ -293,12 +293,13 @@ TEST(RoomChangePlay, TheRoomFindsOrSpawnsItsPlayer) {
         {26, "Boss 1 Save-300-200", true, 305, 210},
         {26, "Jump Power", true, 5, 10},
         {26, "", false, 0, 0},
+        {26, nullptr, false, 0, 0},  // no "Save Location" at all: no save either
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.scene) + " \"" + c.saveLocation + "\"");
+        SCOPED_TRACE(std::to_string(c.scene) + " " + (c.saveLocation ? "\"" + std::string(c.saveLocation) + "\"" : "absent"));
         GameHarness h;
         ASSERT_NO_FATAL_FAILURE(h.start());
-        h.setAttribute("Save Location", core::Value(c.saveLocation));
+        h.setAttribute("Save Location", c.saveLocation ? core::Value(c.saveLocation) : core::Value());
         ASSERT_TRUE(h.enterScene(c.scene));
         h.step();
         const auto players = h.actorsOfType(kPlayer);
