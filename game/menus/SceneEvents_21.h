@@ -1,9 +1,17 @@
 #pragma once
+#include <initializer_list>
+#include <string>
+
 #include "game/GameScript.h"
+
+namespace plindex {
+class G;
+}
 
 namespace scripts {
 
-/// The main menu with its controls screen: New Game, Continue, Controls, Volume and Exit Game.
+/// The main menu with its controls screen: New Game, Continue, Controls, Volume and Exit Game;
+/// on the controls screen the five gameplay keys, the double-tap dash and the gamepad set-up.
 class SceneEvents_21 : public SceneGameScript<SceneEvents_21> {
     VOSTRIK_GAME_SCRIPT(SceneEvents_21)
     // clang-format off
@@ -34,6 +42,40 @@ class SceneEvents_21 : public SceneGameScript<SceneEvents_21> {
                    _customEvent_controlSelect)
 
     void init() override;
+
+    /// Actor types of the menu.
+    enum Type {
+        HEADING = 58,
+        NEW_GAME = 60,
+        CONTINUE = 62,
+        CONTROLS = 153,
+        VOLUME = 155,
+        EXIT_GAME = 157,
+        BORDER = 151,
+        VOLUME_READOUT = 166,
+        CONTROLS_PANEL = 159,
+        ROW_MARKER = 164,
+    };
+
+private:
+    /// The menu step: navigation, the actions and the volume.
+    void menuStep();
+    void select();
+    void continueGame();
+    /// Moves the border (and the volume read-out) to the button; nothing without one.
+    void moveSelectionTo(const core::Ref<plindex::Actor>& button);
+    void openControlsScreen();
+    bool controlsScreenOpen() const;
+    /// The gamepad set-up as the menu step sees it: only Escape, which cancels it.
+    void gamepadSetupStep();
+    /// A key went down: while waiting for one, a valid key binds the row's control.
+    void keyPressed(int code);
+    /// A gamepad input went down: during the set-up it is bound to the step's control.
+    void gamepadPressed(const std::string& input);
+    void drawCredits(plindex::G& g);
+    void drawControlsPanel(plindex::G& g);
+    static bool anyPressed(std::initializer_list<const char*> controls);
+    static bool anyDown(std::initializer_list<const char*> controls);
 };
 
 }  // namespace scripts

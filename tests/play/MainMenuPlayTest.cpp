@@ -1,0 +1,200 @@
+// The main menu played with keys: the selection it opens on, moving the border, New Game and
+// Continue, the volume read-out and the volume keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/StrMap.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/actor/Actor.h"
+#include "game/Design_19_19_GlobalCustomBlocks.h"
+#include "game/menus/SceneEvents_21.h"
+#include "tests/play/GameHarness.h"
+#include "tests/play/SavedGame.h"
+
+using core::Value;
+using play::GameHarness;
+using Globals = scripts::Design_19_19_GlobalCustomBlocks;
+using Menu = scripts::SceneEvents_21;
+
+namespace {
+
+/// Starts the game and waits for the main menu that the loading scene opens.
+void startAtMenu(GameHarness& h) {
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_TRUE(h.waitForScene(21, 200));
+}
+
+/// Presses a control's key for one step and lets it go.
+void tap(GameHarness& h, const std::string& control) {
+    h.pressControl(control);
+    h.step();
+    h.releaseControl(control);
+    h.step();
+}
+
+/// The menu button the border is on (by type), or -1.
+int selected(const GameHarness& h) {
+    const auto border = h.actorOfType(Menu::BORDER);
+    if (!border) return -1;
+    for (int type : {Menu::NEW_GAME, Menu::CONTINUE, Menu::CONTROLS, Menu::VOLUME, Menu::EXIT_GAME})
+        if (auto b = h.actorOfType(type); b && b->getY() == border->getY()) return type;
+    return -1;
+}
+
+}  // namespace
+
+TEST(MainMenu, WithoutASaveOpensOnNewGameAndContinueDoesNothing) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    EXPECT_EQ(selected(h), Menu::NEW_GAME);
+    tap(h, "Up");
+    EXPECT_EQ(selected(h), Menu::NEW_GAME) << "nothing is above New Game";
+    tap(h, "Down");
+    EXPECT_EQ(selected(h), Menu::CONTINUE);
+    tap(h, "Enter");
+    h.step(150);
+    EXPECT_TRUE(h.inScene(21)) << "there is no game to continue";
+    EXPECT_FALSE(h.saveSlot());
+}
+
+// The buttons stand in a column 30 pixels apart under the heading; the border walks them in order
+// and stops at either end.
+TEST(MainMenu, TheBorderWalksTheButtonsTopToBottom) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    const double top = h.actorOfType(Menu::NEW_GAME)->getY();
+    const int order[] = {Menu::NEW_GAME, Menu::CONTINUE, Menu::CONTROLS, Menu::VOLUME, Menu::EXIT_GAME};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(h.actorOfType(order[i])->getY(), top + 30 * i);
+        EXPECT_EQ(h.actorOfType(order[i])->getX(), h.actorOfType(Menu::NEW_GAME)->getX());
+    }
+    for (int i = 1; i < 5; ++i) {
+        tap(h, i % 2 ? "Down" : "S");
+        EXPECT_EQ(selected(h), order[i]);
+    }
+    tap(h, "Down");
+    EXPECT_EQ(selected(h), Menu::EXIT_GAME);
+    for (int i = 3; i >= 0; --i) {
+        tap(h, i % 2 ? "Up" : "W");
+        EXPECT_EQ(selected(h), order[i]);
+    }
+}
+
+TEST(MainMenu, NewGameSavesTheCountsThenResetsAndStartsTheFirstRoom) {
+    GameHarness h;
+    auto health = core::StrMap::make();
+    health->set("Extra Heart 1", Value(1));
+    health->set("Second Tower", Value(1));
+    play::writeSave({{"Time", Value(50000)},
+                     {"Deaths", Value(3)},
+                     {"Total Health", Value(5)},
+                     {"Double Jump", Value(true)},
+                     {"Bosses Killed", Value(2)},
+                     {"Health Map", Value(health)},
+                     {"Save Location", Value("Jump Power-160-480")}});
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    Globals::gameTime = 20000;
+    Globals::deaths = 9;
+    tap(h, "Up");
+    ASSERT_EQ(selected(h), Menu::NEW_GAME);
+    tap(h, "Enter");
+
+    // Saved before the reset: the larger counts and the old progress.
+    const auto slot = h.saveSlot();
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->get("Time"), Value(50000.0));
+    EXPECT_EQ(slot->get("Deaths"), Value(9.0));
+    EXPECT_EQ(slot->get("Save Location"), Value("Jump Power-160-480"));
+    EXPECT_EQ(slot->get("Total Health"), Value(5));
+
+    EXPECT_EQ(h.attribute("Total Health"), Value(3));
+    EXPECT_EQ(h.attribute("Double Jump"), Value(false));
+    EXPECT_EQ(h.attribute("Bosses Killed"), Value(0));
+    EXPECT_EQ(h.attribute("Save Location"), Value(""));
+    const auto map = h.attribute("Health Map").as<core::StrMap>();
+    ASSERT_TRUE(map);
+    for (const std::string& key : map->map.keys()) EXPECT_EQ(map->get(key), Value(0)) << key;
+    EXPECT_EQ(Globals::gameTime, 0);
+    EXPECT_EQ(Globals::deaths, 0);
+    EXPECT_EQ(Globals::currHealth, 3);
+    EXPECT_TRUE(Globals::startMusic);
+    EXPECT_TRUE(h.waitForScene(23, 300));
+}
+
+// Continue stores play time and deaths, saves and goes to the saved room after a one-second
+// fade; select also comes through "G Shoot 2". A room that no scene has sends it to the first
+// room, logged.
+TEST(MainMenu, ContinueResumesTheSavedRoom) {
+    struct Case {
+        const char* location;
+        int room;
+        const char* selectControl;
+    };
+    const Case cases[] = {
+        {"Jump Power-160-480", 26, "Enter"},
+        {"Boss 2 Save-100-200", 36, "G Shoot 2"},
+        {"Nowhere-1-2", 23, "Space"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        GameHarness h;
+        play::writeSave({{"Save Location", Value(c.location)}, {"Total Health", Value(4)}, {"Time", Value(700)}});
+        ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+        EXPECT_EQ(selected(h), Menu::CONTINUE);
+        Globals::gameTime = 1234;
+        Globals::deaths = 6;
+        Globals::currHealth = 1;
+        tap(h, c.selectControl);
+        EXPECT_EQ(h.saveSlot()->get("Time"), Value(1234.0));
+        EXPECT_EQ(h.saveSlot()->get("Deaths"), Value(6.0));
+        EXPECT_EQ(Globals::currHealth, 4);
+        EXPECT_TRUE(Globals::startMusic);
+        h.step(80);
+        EXPECT_EQ(h.sceneID(), 21) << "the fade out lasts a second";
+        EXPECT_TRUE(h.waitForScene(c.room, 300));
+        EXPECT_EQ(play::logged(h, "The saved game names no scene \"Nowhere\""), c.room == 23);
+    }
+}
+
+// The read-out stands beside the Volume button exactly while it is selected; held Left and Right
+// move "Volume" by one a step within 0 to 100, and only while the read-out is shown.
+TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    h.setAttribute("Volume", Value(95));
+    tap(h, "Down");
+    tap(h, "Down");
+    ASSERT_EQ(selected(h), Menu::CONTROLS);
+    h.holdControl("Left", 5);
+    h.step();
+    EXPECT_EQ(h.attribute("Volume"), Value(95)) << "no read-out, no change";
+    EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
+
+    tap(h, "Down");
+    ASSERT_EQ(selected(h), Menu::VOLUME);
+    const auto readout = h.actorOfType(Menu::VOLUME_READOUT);
+    ASSERT_TRUE(readout);
+    const auto button = h.actorOfType(Menu::VOLUME);
+    EXPECT_EQ(readout->getX(), button->getX() + 210);
+    EXPECT_EQ(readout->getY(), button->getY() + 5);
+
+    h.holdControl("Right", 10);
+    h.step();
+    EXPECT_EQ(h.attribute("Volume"), Value(100.0));
+    h.holdControl("Left", 30);
+    h.step();
+    EXPECT_EQ(h.attribute("Volume"), Value(70.0));
+    h.setAttribute("Volume", Value(2));
+    h.holdControl("A", 5);
+    h.step();
+    EXPECT_EQ(h.attribute("Volume"), Value(0.0));
+
+    tap(h, "Down");
+    EXPECT_EQ(selected(h), Menu::EXIT_GAME);
+    EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT)) << "leaving Volume removes the read-out";
+    tap(h, "Up");
+    EXPECT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
+    tap(h, "Up");
+    EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
+}
