@@ -32,7 +32,7 @@ std::string keysOf(const std::string& control) {
 bool dieInto(GameHarness& h, int roomID) {
     if (!h.stepUntil([] { return !plindex::Engine::engine->isTransitioning(); }, 1000)) return false;
     plindex::Engine::engine->switchScene(22, nullptr, nullptr);
-    return h.waitForScene(roomID, 200);
+    return h.stepUntil([&] { return h.sceneID() == roomID; }, 200);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST(MainMenu, ContinueResumesTheSavedRoom) {
         EXPECT_TRUE(Globals::startMusic);
         h.step(80);
         EXPECT_EQ(h.sceneID(), 21) << "the fade out lasts a second";
-        EXPECT_TRUE(h.waitForScene(c.room, 300));
+        EXPECT_TRUE(h.stepUntil([&] { return h.sceneID() == c.room; }, 300));
         EXPECT_EQ(play::logged(h, "The saved game names no scene \"Nowhere\""), c.room == 23);
     }
 }
