@@ -1,6 +1,10 @@
 #pragma once
 #include "game/GameScript.h"
 
+namespace plindex {
+class G;
+}
+
 namespace scripts {
 
 /// The game-end screen: the summary of play time, power-ups and deaths, the end achievements, and the way
@@ -13,6 +17,13 @@ class SceneEvents_64 : public SceneGameScript<SceneEvents_64> {
     // clang-format on
 
     void init() override;
+
+private:
+    void countPowerups();
+    void setAchievements();
+    /// Every step: counts the steps and, once the summary is shown, goes back to the menu on a key.
+    void step();
+    void drawSummary(plindex::G& g);
 };
 
 }  // namespace scripts
