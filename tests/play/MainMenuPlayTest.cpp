@@ -119,7 +119,10 @@ TEST(MainMenu, NewGameSavesTheCountsThenResetsAndStartsTheFirstRoom) {
     EXPECT_EQ(Globals::deaths, 0);
     EXPECT_EQ(Globals::currHealth, 3);
     EXPECT_TRUE(Globals::startMusic);
-    EXPECT_TRUE(h.waitForScene(23, 300));
+    ASSERT_TRUE(h.stepUntil([&] { return h.sceneID() == 23 && h.actorOfType(1); }, 300))
+        << "the first room starts the player";
+    EXPECT_EQ(h.actorOfType(1)->getX(), 120);
+    EXPECT_NEAR(h.actorOfType(1)->getY(), 360, 1) << "where a new game starts, before the fall to the floor";
 }
 
 // Continue stores play time and deaths, saves and goes to the saved room after a one-second
