@@ -1,6 +1,7 @@
 // Registry entries of the physics collision classes (see PhysicsRegistry.cpp).
 #include "core/Array.h"
 #include "core/Registry.h"
+#include "core/Shared.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/ClipVertex.h"
@@ -51,12 +52,84 @@ core::Value constantOf(const F& v) {
     else return core::ConvOf<F>::to(v);
 }
 /// By name the edge index comes back in the first element of an array.
+/// Every edge query needs a polygon with vertices.
+void requireVertices(const P2PolygonShape& poly) {
+    if (poly.getVertexCount() <= 0) throw core::ScriptError("The polygon has no vertices");
+}
+void requireEdge(const P2PolygonShape& poly, int edge) {
+    requireVertices(poly);
+    if (edge < 0 || edge >= poly.getVertexCount())
+        throw core::ScriptError("The polygon has no edge " + std::to_string(edge));
+}
+
 double findMaxSeparationInto(core::Ref<core::Array> edgeIndex, const P2PolygonShape& poly1, const P2Transform& xf1,
                              const P2PolygonShape& poly2, const P2Transform& xf2) {
+    requireVertices(poly1);
+    requireVertices(poly2);
     int index = 0;
     const double separation = P2Collision::findMaxSeparation(&index, poly1, xf1, poly2, xf2);
     if (edgeIndex) edgeIndex->set(0, core::Value(index));
     return separation;
+}
+
+double edgeSeparationChecked(const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
+                             const P2PolygonShape& poly2, const P2Transform& xf2) {
+    requireEdge(poly1, edge1);
+    requireVertices(poly2);
+    return P2Collision::edgeSeparation(poly1, xf1, edge1, poly2, xf2);
+}
+
+/// By name a segment is an array of clip vertices: the incident edge's two are appended to `c`.
+void findIncidentEdgeInto(std::vector<ClipVertex>& c, const P2PolygonShape& poly1, const P2Transform& xf1,
+                          int edge1, const P2PolygonShape& poly2, const P2Transform& xf2) {
+    requireEdge(poly1, edge1);
+    requireVertices(poly2);
+    ClipVertex out[2];
+    P2Collision::findIncidentEdge(out, poly1, xf1, edge1, poly2, xf2);
+    c.insert(c.end(), out, out + 2);
+}
+
+/// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
+int clipSegmentToLineInto(std::vector<ClipVertex>& vOut, const std::vector<ClipVertex>& vIn, const P2Vec2& normal,
+                          double offset) {
+    if (vIn.size() < 2) throw core::ScriptError("A segment to clip needs two clip vertices");
+    ClipVertex out[P2Collision::kClipCapacity];
+    const int n = P2Collision::clipSegmentToLine(out, vIn.data(), normal, offset);
+    vOut.insert(vOut.end(), out, out + n);
+    return n;
+}
+
+/// A node handed by name must be a leaf of the tree it is taken out of.
+void requireLeafOf(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
+    if (!node) throw core::ScriptError("A tree node is required where null was passed");
+    const P2DynamicTreeNode* top = node;
+    while (top->parent) top = top->parent;
+    if (top != tree.m_root || !node->isLeaf()) throw core::ScriptError("The node is not a leaf of this tree");
+}
+void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
+    requireLeafOf(tree, proxy);
+    tree.destroyProxy(proxy);
+}
+void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
+    requireLeafOf(tree, leaf);
+    tree.removeLeaf(leaf);
+}
+void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    requireLeafOf(broadPhase.m_tree, proxy);
+    broadPhase.destroyProxy(proxy);
+}
+void anyBroadPhaseDestroyProxy(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
+    if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(&broadPhase)) requireLeafOf(tree->m_tree, proxy);
+    else if (!proxy) throw core::ScriptError("A proxy is required where null was passed");
+    broadPhase.destroyProxy(proxy);
+}
+
+int distanceSupport(P2DistanceProxy& proxy, const P2Vec2& d) {
+    if (!proxy.m_vertices || proxy.m_count <= 0) throw core::ScriptError("The distance proxy has no vertices");
+    return proxy.getSupport(d);
+}
+P2Vec2 distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
+    return proxy.m_vertices[distanceSupport(proxy, d)];
 }
 }  // namespace
 
@@ -158,7 +231,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .field("m_freeList", &P2DynamicTree::m_freeList)
         .field("m_path", &P2DynamicTree::m_path)
         .field("m_insertionCount", &P2DynamicTree::m_insertionCount)
-        .method<&P2DynamicTree::destroyProxy>("destroyProxy")
+        .methodOf<&treeDestroyProxy>("destroyProxy")
         .method<&P2DynamicTree::moveProxy>("moveProxy")
         .method<&P2DynamicTree::rebalance>("rebalance")
         .method<&P2DynamicTree::getFatAABB>("getFatAABB")
@@ -167,7 +240,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .method<&P2DynamicTree::allocateNode>("allocateNode")
         .method<&P2DynamicTree::freeNode>("freeNode")
         .method<&P2DynamicTree::insertLeaf>("insertLeaf")
-        .method<&P2DynamicTree::removeLeaf>("removeLeaf")
+        .methodOf<&treeRemoveLeaf>("removeLeaf")
         .method<&P2DynamicTree::getNodeCount>("getNodeCount");
 }
 
@@ -178,7 +251,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreePair, "physics.collision.P2DynamicTreePair"
 }
 
 VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
-    c.method<&IBroadPhase::destroyProxy>("destroyProxy")
+    c.methodOf<&anyBroadPhaseDestroyProxy>("destroyProxy")
         .method<&IBroadPhase::moveProxy>("moveProxy")
         .method<&IBroadPhase::testOverlap>("testOverlap")
         .method<&IBroadPhase::getFatAABB>("getFatAABB")
@@ -196,7 +269,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .readOnly("m_tree", &P2DynamicTreeBroadPhase::m_tree)
         .custom("m_moveBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); }, nullptr)
         .custom("m_pairBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); }, nullptr)
-        .method<&P2DynamicTreeBroadPhase::destroyProxy>("destroyProxy")
+        .methodOf<&broadPhaseDestroyProxy>("destroyProxy")
         .method<&P2DynamicTreeBroadPhase::moveProxy>("moveProxy")
         .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
         .method<&P2DynamicTreeBroadPhase::getFatAABB>("getFatAABB")
@@ -240,8 +313,8 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", ""
         .field("m_count", &P2DistanceProxy::m_count)
         .field("m_radius", &P2DistanceProxy::m_radius)
         .method<&P2DistanceProxy::set>("set")
-        .method<&P2DistanceProxy::getSupport>("getSupport")
-        .method<&P2DistanceProxy::getSupportVertex>("getSupportVertex")
+        .methodOf<&distanceSupport>("getSupport")
+        .methodOf<&distanceSupportVertex>("getSupportVertex")
         .method<&P2DistanceProxy::getVertexCount>("getVertexCount")
         .method<&P2DistanceProxy::getVertex>("getVertex");
 }
@@ -333,9 +406,9 @@ VOSTRIK_REGISTER_NATIVE(P2Collision, "physics.collision.P2Collision", "") {
         .staticMethod<&P2Collision::collideCircles>("collideCircles")
         .staticMethod<&P2Collision::collidePolygonAndCircle>("collidePolygonAndCircle")
         .staticMethod<&P2Collision::collidePolygons>("collidePolygons")
-        .staticMethod<&P2Collision::edgeSeparation>("edgeSeparation")
-        .staticMethod<&P2Collision::findIncidentEdge>("findIncidentEdge")
-        .staticMethod<&P2Collision::clipSegmentToLine>("clipSegmentToLine")
+        .staticMethod<&edgeSeparationChecked>("edgeSeparation")
+        .staticMethod<&findIncidentEdgeInto>("findIncidentEdge")
+        .staticMethod<&clipSegmentToLineInto>("clipSegmentToLine")
         .staticMethod<&P2Collision::testOverlap>("testOverlap");
 }
 

@@ -1,5 +1,6 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include "core/Registry.h"
+#include "engine/physics/ObjectsRequired.h"
 #include "core/Shared.h"
 #include "physics/collision/IBroadPhase.h"
 #include "engine/physics/PhysicsCallbacks.h"
@@ -74,6 +75,33 @@ core::Value constantOf(const F& v) {
 void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts) {
     solver.initialize(step, contacts.data(), int(contacts.size()));
 }
+/// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
+int polyEdgeClipInto(std::vector<ClipVertex>& vOut, const std::vector<ClipVertex>& vIn, const P2Vec2& normal,
+                     double offset, int vertexIndexA) {
+    if (vIn.size() < 2) throw core::ScriptError("A segment to clip needs two clip vertices");
+    ClipVertex out[2];
+    const int n = P2PolyAndEdgeContact::clipSegmentToLine(out, vIn.data(), normal, offset, vertexIndexA);
+    vOut.insert(vOut.end(), out, out + n);
+    return n;
+}
+
+/// By name the island holds the listener and solver it is handed (a script's objects may go first).
+void islandInitialize(P2Island& island, int bodyCapacity, int contactCapacity, int jointCapacity,
+                      std::shared_ptr<P2ContactListener> listener, std::shared_ptr<P2ContactSolver> solver) {
+    island.initialize(bodyCapacity, contactCapacity, jointCapacity, listener.get(), solver.get());
+    island.m_heldListener = std::move(listener);
+    island.m_heldSolver = std::move(solver);
+}
+
+/// An island solves only once it has been given its contact solver.
+void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
+    if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
+    island.solve(step, gravity, allowSleep);
+}
+void islandSolveTOI(P2Island& island, const P2TimeStep& subStep) {
+    if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
+    island.solveTOI(subStep);
+}
 }  // namespace
 
 VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
@@ -90,12 +118,12 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
         .field("m_bodyCapacity", &P2Island::m_bodyCapacity)
         .field("m_contactCapacity", &P2Island::m_contactCapacity)
         .field("m_jointCapacity", &P2Island::m_jointCapacity)
-        .method<&P2Island::initialize>("initialize")
+        .methodOf<&islandInitialize>("initialize")
         .method<&P2Island::clear>("clear")
-        .method<&P2Island::solve>("solve")
-        .method<&P2Island::solveTOI>("solveTOI")
+        .methodOf<&islandSolve>("solve")
+        .methodOf<&islandSolveTOI>("solveTOI")
         .method<&P2Island::report>("report")
-        .method<&P2Island::addBody>("addBody")
+        .methodOf<&plindex::ObjectsRequired<&P2Island::addBody>::call>("addBody")
         .method<&P2Island::addContact>("addContact")
         .method<&P2Island::addJoint>("addJoint");
 }
@@ -125,7 +153,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
         .constant("TERRAIN_ID", constantOf(P2ContactFilter::TERRAIN_ID))
         .constant("NONE_ID", constantOf(P2ContactFilter::NONE_ID))
         .staticCustom("p2_defaultFilter", [] { return core::box(&P2ContactFilter::p2_defaultFilter); }, nullptr)
-        .method<&P2ContactFilter::shouldCollide>("shouldCollide")
+        .methodOf<&plindex::ObjectsRequired<&P2ContactFilter::shouldCollide>::call>("shouldCollide")
         .method<&P2ContactFilter::rayCollide>("rayCollide")
         .staticMethod<&P2ContactFilter::groupOf>("groupOf");
 }
@@ -138,8 +166,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener",
     c.constructor<>()
         .staticField("KEY_LOCK", &P2ContactListener::KEY_LOCK)
         .staticCustom("p2_defaultListener", [] { return core::box(&P2ContactListener::p2_defaultListener); }, nullptr)
-        .method<&P2ContactListener::beginContact>("beginContact")
-        .method<&P2ContactListener::endContact>("endContact")
+        .methodOf<&plindex::ObjectsRequired<&P2ContactListener::beginContact>::call>("beginContact")
+        .methodOf<&plindex::ObjectsRequired<&P2ContactListener::endContact>::call>("endContact")
         .method<&P2ContactListener::preSolve>("preSolve")
         .method<&P2ContactListener::postSolve>("postSolve")
         .staticMethod<&P2ContactListener::assignKey>("assignKey")
@@ -157,8 +185,8 @@ VOSTRIK_REGISTER_NATIVE(P2Controller, "physics.dynamics.controllers.P2Controller
         .field("m_world", &P2Controller::m_world)
         .method<&P2Controller::step>("step")
         .method<&P2Controller::draw>("draw")
-        .method<&P2Controller::addBody>("addBody")
-        .method<&P2Controller::removeBody>("removeBody")
+        .methodOf<&plindex::ObjectsRequired<&P2Controller::addBody>::call>("addBody")
+        .methodOf<&plindex::ObjectsRequired<&P2Controller::removeBody>::call>("removeBody")
         .method<&P2Controller::clear>("clear")
         .method<&P2Controller::getNext>("getNext")
         .method<&P2Controller::getWorld>("getWorld")
@@ -185,8 +213,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactRegister, "physics.dynamics.contacts.P2ContactR
 VOSTRIK_REGISTER_NATIVE(P2ContactFactory, "physics.dynamics.contacts.P2ContactFactory", "") {
     c.constructor<>()
         .method<&P2ContactFactory::initializeRegisters>("initializeRegisters")
-        .method<&P2ContactFactory::create>("create")
-        .method<&P2ContactFactory::destroy>("destroy")
+        .methodOf<&plindex::ObjectsRequired<&P2ContactFactory::create>::call>("create")
+        .methodOf<&plindex::ObjectsRequired<&P2ContactFactory::destroy>::call>("destroy")
         .method<&P2ContactFactory::registerFor>("registerFor")
         .method<&P2ContactFactory::getCreatedCount>("getCreatedCount")
         .method<&P2ContactFactory::adopt>("adopt");
@@ -231,7 +259,7 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
         .method<&P2PolyAndEdgeContact::p2CollidePolyAndEdge>("p2CollidePolyAndEdge")
         .method<&P2PolyAndEdgeContact::computeEdgeSeparation>("computeEdgeSeparation")
         .method<&P2PolyAndEdgeContact::computePolygonSeparation>("computePolygonSeparation")
-        .staticMethod<&P2PolyAndEdgeContact::clipSegmentToLine>("clipSegmentToLine");
+        .staticMethod<&polyEdgeClipInto>("clipSegmentToLine");
 }
 
 VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/Registry.h"
+#include "engine/physics/ObjectsRequired.h"
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsNatives.h"
@@ -446,7 +447,7 @@ struct Held {
     std::weak_ptr<void> world;
     core::Value value;
 };
-enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData };
+enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData, kDebugDraw };
 std::map<std::pair<const void*, int>, Held>& held() {
     static std::map<std::pair<const void*, int>, Held> map;
     return map;
@@ -522,7 +523,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .methodOf<&setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>>("setDestructionListener")
         .methodOf<&setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>>("setContactFilter")
         .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>("setContactListener")
-        .method<&P2World::setDebugDraw>("setDebugDraw")
+        .methodOf<&setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>>("setDebugDraw")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
         .method<&P2World::createBody>("createBody")
@@ -556,7 +557,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .method<&P2World::isLocked>("isLocked")
         .method<&P2World::solve>("solve")
         .method<&P2World::solveTOI>("solveTOI")
-        .method<&P2World::drawJoint>("drawJoint")
+        .methodOf<&plindex::ObjectsRequired<&P2World::drawJoint>::call>("drawJoint")
         .method<&P2World::drawShape>("drawShape")
         .method<&P2World::setScreenBounds>("setScreenBounds")
         .method<&P2World::getScreenBounds>("getScreenBounds");

@@ -13,25 +13,25 @@ std::int32_t withByte(std::int32_t key, int shift, int value) {
 
 int Features::set_referenceEdge(int value) {
     _referenceEdge = value;
-    _m_id->_key = withByte(_m_id->_key, 0, value);
+    if (_m_id) _m_id->_key = withByte(_m_id->_key, 0, value);
     return value;
 }
 
 int Features::set_incidentEdge(int value) {
     _incidentEdge = value;
-    _m_id->_key = withByte(_m_id->_key, 8, value);
+    if (_m_id) _m_id->_key = withByte(_m_id->_key, 8, value);
     return value;
 }
 
 int Features::set_incidentVertex(int value) {
     _incidentVertex = value;
-    _m_id->_key = withByte(_m_id->_key, 16, value);
+    if (_m_id) _m_id->_key = withByte(_m_id->_key, 16, value);
     return value;
 }
 
 int Features::set_flip(int value) {
     _flip = value;
-    _m_id->_key = withByte(_m_id->_key, 24, value);
+    if (_m_id) _m_id->_key = withByte(_m_id->_key, 24, value);
     return value;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     int m_bodyCapacity = 0;
     int m_contactCapacity = 0;
     int m_jointCapacity = 0;
+    /// The listener and solver a script handed to `initialize`, held while the island uses them.
+    std::shared_ptr<void> m_heldListener, m_heldSolver;
 
     void initialize(int bodyCapacity, int contactCapacity, int jointCapacity, P2ContactListener* listener,
                     P2ContactSolver* contactSolver);

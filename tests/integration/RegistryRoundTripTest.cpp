@@ -1,7 +1,7 @@
 // Every registered class, walked through the registry: created where it has a factory, each
 // field read, written back and read again; the two reads must agree. A table of each class's
 // members as listed for it is checked against the registry, and the listed operations are
-// reached (and the queries among them called) by name.
+// called by name with arguments of the kinds they take.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,8 @@
 
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/Log.h"
+#include "core/StrMap.h"
 #include "core/Registry.h"
 #include "platform/display/BitmapData.h"
 
@@ -501,30 +503,79 @@ TEST(RegistryRoundTrip, EveryListedMemberIsRegistered) {
     RecordProperty("members", checked);
 }
 
-// On an object made by name, each listed operation is reached by name as a bound closure, and
-// the queries among them (no arguments, a "get", "is" or "has" name) answer when called.
+namespace {
+/// A fresh object of the class, or of the first class deriving from it that can be made; null
+/// when none can.
+Value freshObject(const core::ClassInfo* cls) {
+    if (!cls) return Value();
+    std::vector<const core::ClassInfo*> candidates{cls};
+    for (const core::ClassInfo* c : core::Registry::all())
+        if (c != cls && c->isA(cls)) candidates.push_back(c);
+    for (const core::ClassInfo* c : candidates) {
+        if (!c->factory) continue;
+        auto it = factoryArguments().find(c->name);
+        try {
+            if (core::Ref<core::Object> obj = c->factory(it != factoryArguments().end() ? it->second : std::vector<Value>{}))
+                return Value(obj);
+        } catch (const std::exception&) {
+        }
+    }
+    return Value();
+}
+
+/// An argument of the kind a parameter takes: 0, false, an empty text, the class's own name, a
+/// fresh object, a closure that does nothing, an empty array or map, or null for any value.
+Value argumentFor(const core::ParamInfo& p, const core::ClassInfo& self, const core::Ref<core::Array>& owner) {
+    using K = core::ParamInfo::Kind;
+    switch (p.kind) {
+        case K::Number: return Value(0);
+        case K::Bool: return Value(false);
+        case K::Text: return Value(std::string());
+        case K::ClassName: return Value(self.name);
+        case K::Object: return freshObject(p.cls ? p.cls() : nullptr);
+        case K::Closure: return Value(core::closure(owner, 0, [](std::span<const Value>) { return Value(); }));
+        case K::Array: return Value(core::Array::make());
+        case K::Map: return Value(core::StrMap::make());
+        case K::Any: break;
+    }
+    return Value();
+}
+}  // namespace
+
+// On an object made by name, each listed operation is reached by name as a bound closure and is
+// called with arguments of the kinds it takes (each listed static function likewise); an error
+// it raises is its own answer, but a name that is not answered is a failure.
 TEST(RegistryRoundTrip, ListedOperationsAreCalledByName) {
+    core::LogCapture log;
     std::vector<std::string> failures;
+    auto owner = core::Array::make();
+    int called = 0;
     for (const auto& [name, members] : listedMembers()) {
         const core::ClassInfo* cls = core::Registry::find(name);
-        if (!cls || !cls->factory) continue;
-        auto it = factoryArguments().find(name);
-        core::Ref<core::Object> obj = cls->factory(it != factoryArguments().end() ? it->second : std::vector<Value>{});
-        ASSERT_TRUE(obj) << name;
+        if (!cls) continue;
+        Value obj = freshObject(cls);
+        if (cls->factory) {
+            ASSERT_FALSE(obj.isNull()) << name;
+        }
         for (const std::string& m : members) {
-            const core::Member* member = cls->findMember(m);
-            if (!member || member->type != core::Member::Type::Method) continue;
-            if (!core::Registry::get(*obj, m).closure()) failures.push_back(name + "." + m + ": no closure");
-            const bool query = m.rfind("get", 0) == 0 || m.rfind("is", 0) == 0 || m.rfind("has", 0) == 0;
-            if (!query || member->arity != 0) continue;
+            const core::Member* member = obj.isNull() ? nullptr : cls->findMember(m);
+            const core::Member* fn = member ? member : cls->findStatic(m);
+            if (!fn || fn->type != core::Member::Type::Method) continue;
+            if (member && !core::Registry::get(*obj.object(), m).closure())
+                failures.push_back(name + "." + m + ": no closure");
+            std::vector<Value> args;
+            for (const core::ParamInfo& p : fn->params) args.push_back(argumentFor(p, *cls, owner));
+            ++called;
             try {
-                core::Registry::call(*obj, m, {});
+                if (member) core::Registry::call(*obj.object(), m, args);
+                else core::Registry::callStatic(name, m, args);
             } catch (const std::exception& e) {
                 if (std::string(e.what()).rfind("No method", 0) == 0) failures.push_back(name + "." + m + ": " + e.what());
             }
         }
     }
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+    RecordProperty("called", called);
 }
 
 // A method reached by name records what each of its parameters takes, so that a caller by name

@@ -2,6 +2,7 @@
 // that the world's contact listener keeps.
 #include <cmath>
 
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Actor.h"
@@ -132,6 +133,7 @@ bool dropRecord(core::IntMap* records, int32_t key) {
 }  // namespace
 
 void Actor::addContact(physics::P2Contact* contact) {
+    if (!contact) throw core::ScriptError("addContact: no contact");
     if (destroyed) return;
     contacts.set(contact->key, contact);
     ++contactCount;
@@ -140,16 +142,19 @@ void Actor::addContact(physics::P2Contact* contact) {
 }
 
 void Actor::removeContact(physics::P2Contact* contact) {
+    if (!contact) throw core::ScriptError("removeContact: no contact");
     if (dropRecord(collisions.get(), contact->key)) --collisionsCount;
     if (contacts.remove(contact->key)) --contactCount;
 }
 
 void Actor::addRegionContact(physics::P2Contact* contact) {
+    if (!contact) throw core::ScriptError("addRegionContact: no contact");
     if (destroyed) return;
     regionContacts.set(contact->key, contact);
 }
 
 void Actor::removeRegionContact(physics::P2Contact* contact) {
+    if (!contact) throw core::ScriptError("removeRegionContact: no contact");
     regionContacts.remove(contact->key);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+#include <type_traits>
+#include <utility>
+
+#include "core/ScriptError.h"
+
+namespace plindex {
+
+/// The by-name form of a physics function that works on the objects it is handed: a null for
+/// any of its object parameters is a script error instead of a null dereference.
+template <auto Fn, class F = decltype(Fn)>
+struct ObjectsRequired;
+
+namespace detail {
+template <class P>
+void requireObject(const P& p) {
+    if constexpr (std::is_pointer_v<P>)
+        if (!p) throw core::ScriptError("An object is required where null was passed");
+}
+}  // namespace detail
+
+template <auto Fn, class R, class C, class... A>
+struct ObjectsRequired<Fn, R (C::*)(A...)> {
+    static R call(C& self, A... a) {
+        (detail::requireObject(a), ...);
+        return (self.*Fn)(std::forward<A>(a)...);
+    }
+};
+template <auto Fn, class R, class C, class... A>
+struct ObjectsRequired<Fn, R (C::*)(A...) const> {
+    static R call(C& self, A... a) {
+        (detail::requireObject(a), ...);
+        return (self.*Fn)(std::forward<A>(a)...);
+    }
+};
+
+}  // namespace plindex
