@@ -25,12 +25,8 @@ using ActorRef = std::shared_ptr<plindex::Actor>;
 inline void enterArena(play::GameHarness& h, int sceneID, const core::Value& bossesKilled) {
     ASSERT_NO_FATAL_FAILURE(h.start());
     h.setAttribute("Bosses Killed", bossesKilled);
-    h.setAttribute("Mute", core::Value(false));
-    h.setAttribute("Volume", core::Value(100));
     ASSERT_TRUE(h.enterScene(sceneID)) << "scene " << sceneID;
-    if (!h.engine().behaviors->hasBehavior("Sound Manager")) {
-        ASSERT_TRUE(h.attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager"));
-    }
+    ASSERT_TRUE(h.soundsOn());
 }
 
 /// The live actor of the type (the scene's, when it places one), else a new one; put at (x, y).

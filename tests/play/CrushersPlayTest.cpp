@@ -23,8 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(h.start());
         ASSERT_TRUE(h.enterScene(23));
-        if (auto roomPlayer = h.actorOfType(1)) Script::recycleActor(roomPlayer);
-        h.engine().moveCamera(plindex::Engine::screenWidthHalf, plindex::Engine::screenHeightHalf);
+        h.withoutRoomPlayer();
         player = make(1, 40, 60);
         player->disableBehavior("Player Behavior");
         player->setIgnoreGravity(true);

@@ -24,13 +24,8 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(h.start());
         ASSERT_TRUE(h.enterScene(23));
-        if (auto player = h.actorOfType(1)) Script::recycleActor(player);
-        h.engine().moveCamera(plindex::Engine::screenWidthHalf, plindex::Engine::screenHeightHalf);
-        if (!h.engine().behaviors->hasBehavior("Sound Manager")) {
-            ASSERT_TRUE(h.attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager"));
-        }
-        h.setAttribute("Mute", core::Value(false));
-        h.setAttribute("Volume", core::Value(100));
+        h.withoutRoomPlayer();
+        ASSERT_TRUE(h.soundsOn());
         h.step(1);
         h.clearRecorders();
     }

@@ -33,13 +33,8 @@ protected:
         ASSERT_TRUE(h.enterScene(23));
         // The room's player would keep the view on itself, below the open air the enemies are
         // made in: it goes, and the view is put back at the room's top-left corner.
-        if (auto player = h.actorOfType(1)) Script::recycleActor(player);
-        h.engine().moveCamera(plindex::Engine::screenWidthHalf, plindex::Engine::screenHeightHalf);
-        if (!h.engine().behaviors->hasBehavior("Sound Manager")) {
-            ASSERT_TRUE(h.attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager"));
-        }
-        h.setAttribute("Mute", core::Value(false));
-        h.setAttribute("Volume", core::Value(100));
+        h.withoutRoomPlayer();
+        ASSERT_TRUE(h.soundsOn());
         previous = platform::Achievements::install(achievements);
         achievements->init("test", core::Value());
         achievements->calls.clear();

@@ -319,6 +319,19 @@ std::shared_ptr<plindex::Script> GameHarness::attachSceneBehavior(const std::str
     return b->script;
 }
 
+bool GameHarness::soundsOn() {
+    setAttribute("Mute", core::Value(false));
+    setAttribute("Volume", core::Value(100));
+    if (Engine::engine && Engine::engine->behaviors && Engine::engine->behaviors->hasBehavior("Sound Manager"))
+        return true;
+    return attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager") != nullptr;
+}
+
+void GameHarness::withoutRoomPlayer() {
+    if (auto player = actorOfType(1)) plindex::Script::recycleActor(player);
+    if (Engine::engine) Engine::engine->moveCamera(Engine::screenWidthHalf, Engine::screenHeightHalf);
+}
+
 // ---- recorders ----
 
 std::vector<DrawnString> GameHarness::lastFrameStrings() const {

@@ -122,6 +122,12 @@ public:
     /// when no script class has that name.
     std::shared_ptr<plindex::Script> attachSceneBehavior(const std::string& name,
                                                          const std::string& className);
+    /// Sounds heard in the running scene: a "Sound Manager" attached when the scene has none,
+    /// "Mute" false and "Volume" 100. False when the manager could not be attached.
+    bool soundsOn();
+    /// The running room without its player (which would take the view along), the view back at
+    /// the room's top-left corner.
+    void withoutRoomPlayer();
 
     // ---- recorders ----
     const std::vector<PlayedSound>& sounds() const { return sounds_; }

@@ -75,8 +75,7 @@ TEST(ShotsPlay, ThePlayersShotGoesAtAnythingButAnEnemy) {
     ASSERT_TRUE(h.enterScene(23)) << "Start Zone";
     // The shot leaves once off screen: the view stays at the room's top-left corner, without the
     // room's player to take it along.
-    if (auto player = h.actorOfType(1)) Script::recycleActor(player);
-    h.engine().moveCamera(plindex::Engine::screenWidthHalf, plindex::Engine::screenHeightHalf);
+    h.withoutRoomPlayer();
     const struct {
         int type;  // what it touches
         bool removed;

@@ -21,11 +21,7 @@ namespace {
 void startWithSoundManager(GameHarness& h) {
     ASSERT_NO_FATAL_FAILURE(h.start());
     ASSERT_TRUE(h.enterScene(23));
-    if (!h.engine().behaviors->hasBehavior("Sound Manager")) {
-        ASSERT_TRUE(h.attachSceneBehavior("Sound Manager", "scripts.Design_64_64_SoundManager"));
-    }
-    h.setAttribute("Mute", core::Value(false));
-    h.setAttribute("Volume", core::Value(100));
+    ASSERT_TRUE(h.soundsOn());
     h.step(5);
     h.clearRecorders();
 }
