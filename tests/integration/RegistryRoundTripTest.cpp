@@ -192,7 +192,7 @@ TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
 }
 
 namespace {
-/// Each class's members as its specification lists them (fields, properties, statics and
+/// Each class's members as the engine's documented interface lists them (fields, properties, statics and
 /// operations), in the lists' order.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembers() {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
