@@ -111,6 +111,29 @@ bool readPixels(png_structp png, png_bytepp rows) {
     return true;
 }
 
+void onWrite(png_structp png, png_bytep data, size_t n) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+
+void onFlush(png_structp) {}
+
+bool writeImage(png_structp png, png_infop info, uint32_t width, uint32_t height, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);  // 0xAARRGGBB words are B, G, R, A bytes in memory
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+struct WriteStruct {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteStruct() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
 struct ReadStruct {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -160,6 +183,27 @@ PngImage PngImage::decode(std::string_view bytes, const std::string& name) {
         rows[y] = reinterpret_cast<png_bytep>(out.pixels.data() + size_t(y) * h.width);
     if (!readPixels(rs.png, rows.data()))
         throw core::ScriptError(name + ": damaged PNG image (" + src.message + ")");
+    return out;
+}
+
+std::string PngImage::encode(int width, int height, const uint32_t* pixels) {
+    if (width <= 0 || height <= 0 || uint32_t(width) > kMaxSide || uint32_t(height) > kMaxSide)
+        throw core::ScriptError("PNG image size out of range: " + std::to_string(width) + " x " +
+                                std::to_string(height));
+    std::string out;
+    Source errors{nullptr, 0, 0, {}};
+    WriteStruct ws;
+    ws.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onError, onWarning);
+    if (!ws.png) throw core::ScriptError("PNG image: out of memory");
+    ws.info = png_create_info_struct(ws.png);
+    if (!ws.info) throw core::ScriptError("PNG image: out of memory");
+    png_set_write_fn(ws.png, &out, onWrite, onFlush);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[size_t(y)] =
+            reinterpret_cast<png_bytep>(const_cast<uint32_t*>(pixels + size_t(y) * size_t(width)));
+    if (!writeImage(ws.png, ws.info, uint32_t(width), uint32_t(height), rows.data()))
+        throw core::ScriptError(std::string("PNG image could not be written (") + errors.message + ")");
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ScriptError.h"
 #include "platform/MemoryLimit.h"
@@ -148,6 +149,26 @@ TEST(Png, SixteenBitAndInterlacedImagesKeepTheirStoredColours) {
             }
         }
     }
+}
+
+// The reader above is checked against files made by hand, so a written file that reads back the
+// same has its channels in the right order.
+TEST(Png, WrittenImagesReadBackPixelForPixel) {
+    const int w = 13, h = 7;
+    std::vector<uint32_t> px(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[size_t(y * w + x)] = uint32_t(255 - x * 9) << 24 | uint32_t(x * 19) << 16 |
+                                    uint32_t(y * 31) << 8 | uint32_t((x * 7 + y * 3) % 256);
+    const std::string file = PngImage::encode(w, h, px.data());
+    ASSERT_EQ(file.substr(0, 8), kSignature);
+    EXPECT_EQ(file.substr(12, 4 + 8 + 2), "IHDR" + be32(w) + be32(h) + "\x08\x06") << "8-bit RGBA";
+    PngImage back = PngImage::decode(file, "written.png");
+    ASSERT_EQ(back.width, w);
+    ASSERT_EQ(back.height, h);
+    EXPECT_EQ(back.pixels, px);
+
+    EXPECT_THROW(PngImage::encode(0, 4, px.data()), core::ScriptError);
 }
 
 TEST(Png, PalettesLowDepthGreyAndTransparencyExpand) {
