@@ -3,7 +3,6 @@
 // its behaviours, event sheet and placed actors made and run for a few steps without a fault.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,11 +37,13 @@
 #include "platform/gl/GLBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "physics/dynamics/P2World.h"
+#include "support/ManualClockGL.h"
 #include "tests/integration/ProgramFixture.h"
 #include "tests/integration/ZoneMap.h"
 
 using plindex::Engine;
 using zonemap::kRooms;
+using testsupport::ManualClockGL;
 using zonemap::Room;
 
 namespace {
@@ -58,14 +59,6 @@ const Shell kShells[] = {
     {22, "Second Loading Scene", 480, 320}, {49, "Trailer End", 480, 320}, {64, "Game End", 480, 320},
     {65, "Steam BG 1", 480, 320}, {66, "Steam BG 2", 480, 320}, {67, "Steam BG 3", 480, 320},
     {68, "Steam BG 4", 480, 320}, {69, "Steam BG 5", 480, 320},
-};
-
-/// The GL window on a clock that moves only when told to, as the headless back end's does.
-class ManualClockGL : public platform::GLBackend {
-public:
-    double clock = 0;
-    double nowMs() override { return clock; }
-    void sleepUntil(double ms) override { clock = std::max(clock, ms); }
 };
 
 /// The program started on the headless back end, or in the GL window when `inWindow` says so.
@@ -92,7 +85,7 @@ protected:
     /// One frame 16 ms after the previous one.
     void frame() {
         if (window)
-            window->clock += 16;
+            window->advance(16);
         else
             headless->advance(16);
         ApplicationMain::app().frame();
