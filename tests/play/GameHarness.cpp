@@ -7,11 +7,14 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <utility>
 
 #include "app/ApplicationMain.h"
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorManager.h"
@@ -27,13 +30,18 @@
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "game/MyAssets.h"
 #include "game/Runtime.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/assets/PngImage.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/InputEvent.h"
+#include "platform/gl/GLBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/store/SharedObject.h"
+#include "support/ManualClockGL.h"
 
 using plindex::Engine;
 
@@ -77,7 +85,7 @@ std::vector<std::string> GameHarness::logTexts() const {
     return out;
 }
 
-GameHarness::GameHarness(uint64_t seed) : random_(seed) {
+GameHarness::GameHarness(uint64_t seed, Screen screen) : random_(seed), screen_(screen) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vostrik-play-XXXXXX").string();
     if (mkdtemp(pattern.data())) saveFolder_ = pattern;
     // From now on, so a test can lay down a save before the game starts.
@@ -95,6 +103,11 @@ void GameHarness::start() {
     ASSERT_TRUE(std::filesystem::exists("assets/data/game.xml"))
         << "content not compiled (target vostrik_content)";
     ASSERT_FALSE(saveFolder_.empty()) << "no temporary save folder";
+    if (screen_ == Screen::Window && !windowAvailable()) {
+        core::log("GameHarness", __LINE__, "No display to open the window on");
+        windowFailed_ = true;
+        return;
+    }
     started_ = true;
 
     Engine::random = [this] { return double(random_() >> 11) * 0x1.0p-53; };
@@ -108,18 +121,38 @@ void GameHarness::start() {
 
     audio_ = std::make_shared<platform::NullAudioDevice>();
     ApplicationMain::makeAudioDevice = [audio = audio_] { return audio; };
-    auto* headless = new platform::HeadlessBackend();
-    backend_ = headless;
-    ApplicationMain::makeBackend = [headless] { return std::unique_ptr<platform::Backend>(headless); };
+    if (screen_ == Screen::Window) {
+        backend_ = window_ = new testsupport::ManualClockGL();
+        // The game in its own window rather than full screen: a display without a window manager
+        // (Xvfb) does not honour the full-screen request, and the game would draw a picture of
+        // the display's size into the smaller window, which shows only a corner of it.
+        scripts::MyAssets::startInFullScreen = false;
+    } else {
+        backend_ = headless_ = new platform::HeadlessBackend();
+    }
+    ApplicationMain::makeBackend = [backend = backend_] {
+        return std::unique_ptr<platform::Backend>(backend);
+    };
     ApplicationMain::contentFolder = std::filesystem::current_path().string();
-    ApplicationMain::start();
+    try {
+        ApplicationMain::start();
+    } catch (const core::ScriptError& e) {
+        if (!window_) throw;
+        // A display without a usable GL context: the window opened no renderer.
+        core::log("GameHarness", __LINE__, e.what());
+        windowFailed_ = true;
+        stop();
+        return;
+    }
     ASSERT_TRUE(Engine::engine) << "start-up made no engine";
 
     // The loop steps while more than one step's time is owed: a first frame of one step's length
     // leaves exactly one step owed, and from then on each frame of that length runs one step.
-    backend_->advance(Engine::STEP_SIZE);
-    audio_->advance(Engine::STEP_SIZE);
-    ApplicationMain::app().frame();
+    frame(Engine::STEP_SIZE);
+}
+
+bool GameHarness::windowAvailable() {
+    return platform::GLBackend::displayAvailable();
 }
 
 void GameHarness::stop() {
@@ -135,7 +168,18 @@ void GameHarness::stop() {
     scripts::resetRuntime();
     core::setLogSink(std::move(sink));
     backend_ = nullptr;
+    headless_ = nullptr;
+    window_ = nullptr;
     audio_.reset();
+}
+
+void GameHarness::frame(double ms) {
+    if (window_)
+        window_->advance(ms);
+    else
+        headless_->advance(ms);
+    audio_->advance(ms);
+    ApplicationMain::app().frame();
 }
 
 // ---- time ----
@@ -147,9 +191,7 @@ void GameHarness::step(int n) {
     }
     for (int i = 0; i < n; ++i) {
         ++steps_;
-        backend_->advance(Engine::STEP_SIZE);
-        audio_->advance(Engine::STEP_SIZE);
-        ApplicationMain::app().frame();
+        frame(Engine::STEP_SIZE);
     }
 }
 
@@ -183,6 +225,48 @@ void GameHarness::addStepListener(std::function<void()> probe) {
             probe();
             return core::Value();
         })));
+}
+
+// ---- the window ----
+
+std::shared_ptr<platform::BitmapData> GameHarness::shownFrame() {
+    if (!window_) return nullptr;
+    // The last frame's draw list shown again with capture on: read back from the window just
+    // before it is shown, the very picture the window showed (the game does not step for it).
+    window_->setCaptureFrames(true);
+    window_->present(ApplicationMain::app().lastFrame());
+    std::shared_ptr<platform::BitmapData> shot = window_->screenshot();
+    window_->setCaptureFrames(false);
+    return shot;
+}
+
+bool GameHarness::saveScreenshot(const std::string& path) {
+    const std::shared_ptr<platform::BitmapData> shot = shownFrame();
+    if (!shot) return false;
+    std::string png;
+    try {
+        png = platform::PngImage::encode(shot->width(), shot->height(), shot->pixels());
+    } catch (const core::ScriptError& e) {
+        core::log("GameHarness", __LINE__, e.what());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(png.data(), std::streamsize(png.size()));
+    out.close();
+    if (out) return true;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);  // nothing half written
+    return false;
+}
+
+int GameHarness::screenshotColours() {
+    const std::shared_ptr<platform::BitmapData> shot = shownFrame();
+    if (!shot) return 0;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < shot->height(); y += 8)
+        for (int x = 0; x < shot->width(); x += 8) colours.insert(shot->getPixel(x, y));
+    return int(colours.size());
 }
 
 // ---- input ----
@@ -352,8 +436,9 @@ uint64_t GameHarness::stateHash() const {
     Hash h;
     h.num(double(steps_));
     h.num(sceneID());
-    h.num(Engine::cameraX);
-    h.num(Engine::cameraY);
+    // The view in game pixels: the image-set scale follows the screen the game fits itself to.
+    h.num(Engine::cameraX / Engine::SCALE);
+    h.num(Engine::cameraY / Engine::SCALE);
     if (Engine::engine) {
         Engine& e = *Engine::engine;
         std::vector<std::pair<int, std::shared_ptr<plindex::Actor>>> actors;

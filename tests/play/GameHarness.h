@@ -1,6 +1,7 @@
 #pragma once
-// The game as it is played, headless: the program's own start-up on the compiled content, keys
-// and gamepad buttons fed step by step, and what the game shows and plays read back.
+// The game as it is played, headless or in the GL window: the program's own start-up on the
+// compiled content, keys and gamepad buttons fed step by step, and what the game shows and plays
+// read back.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@ namespace core {
 class StrMap;
 }
 namespace platform {
+class Backend;
+class BitmapData;
 class HeadlessBackend;
 class NullAudioDevice;
 }  // namespace platform
@@ -23,8 +26,15 @@ class Actor;
 class Engine;
 class Script;
 }  // namespace plindex
+namespace testsupport {
+class ManualClockGL;
+}
 
 namespace play {
+
+/// Where the game is shown: nowhere (a headless back end) or in the GL window, as the program
+/// shows it.
+enum class Screen { Headless, Window };
 
 /// A sound one of the engine's channels started.
 struct PlayedSound {
@@ -44,23 +54,42 @@ struct DrawnString {
     long step;  ///< harness step whose frame drew it
 };
 
-/// Runs the program in this process on a headless window, a silent sound device, a save folder
-/// of its own and a seeded random source. One harness step is one frame of 10 ms on the manual
-/// clock, which runs exactly one game step. Input is queued into the window as the player's
-/// would be and reaches the game at the start of the next step. The destructor closes the program,
-/// puts every static back to a fresh program's (the log sink excepted) and deletes the save
-/// folder, so a test may run the game twice.
+/// Runs the program in this process on a headless window (or the GL window), a silent sound device,
+/// a save folder of its own and a seeded random source. One harness step is one frame of 10 ms on
+/// the manual clock, which runs exactly one game step, in either. Input is queued into the window
+/// as the player's would be and reaches the game at the start of the next step. The destructor
+/// closes the program, puts every static back to a fresh program's (the log sink excepted) and
+/// deletes the save folder, so a test may run the game twice.
 class GameHarness {
 public:
-    /// `seed` feeds the engine's random source (screen shake, transitions, script random numbers).
-    explicit GameHarness(uint64_t seed = 1);
+    /// `seed` feeds the engine's random source (screen shake, transitions, script random numbers);
+    /// `screen` says whether `start` opens the GL window.
+    explicit GameHarness(uint64_t seed = 1, Screen screen = Screen::Headless);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
     /// Runs the program's start-up; the engine is then at its first scene. Fails the test without
-    /// the compiled content.
+    /// the compiled content. In the window, sets `windowFailed` instead of starting when no
+    /// window can be had.
     void start();
+
+    // ---- the window ----
+    /// True when a window can be opened here (a display is available); a Window harness whose
+    /// start could not open one reports it through `windowFailed` and the test skips.
+    static bool windowAvailable();
+    /// Set by `start` when the window was asked for but no usable GL window could be made (no
+    /// display, or a display without a usable GL context; the reason is in the log): the test
+    /// should skip then.
+    bool windowFailed() const { return windowFailed_; }
+    /// Started in the GL window.
+    bool inWindow() const { return window_ != nullptr; }
+    /// The frame the window shows now (the last one drawn, read back as it is shown) written as a
+    /// PNG file at `path`; false, with nothing written, headless or when writing fails.
+    bool saveScreenshot(const std::string& path);
+    /// The number of distinct colours in the frame the window shows, sampled every 8 pixels across
+    /// and down (0 headless): whether the window shows a picture, without anyone looking.
+    int screenshotColours();
 
     // ---- time ----
     /// Runs n steps (frames of one game step each).
@@ -100,7 +129,8 @@ public:
 
     // ---- what the game is in ----
     plindex::Engine& engine() const;
-    platform::HeadlessBackend& backend() const { return *backend_; }
+    /// The window (headless or GL) the program runs on.
+    platform::Backend& backend() const { return *backend_; }
     platform::NullAudioDevice& audio() const { return *audio_; }
     /// The running scene's ID and name (-1 and empty before any).
     int sceneID() const;
@@ -141,12 +171,16 @@ public:
     /// The same in their "Source:line: message" form.
     std::vector<std::string> logTexts() const;
 
-    /// A hash of the game's state: step count, scene, camera, every live actor (type, position,
-    /// velocity, angle, animation), the game attributes and the recorders.
+    /// A hash of the game's state: step count, scene, camera (in game pixels), every live actor
+    /// (type, position, velocity, angle, animation), the game attributes and the recorders.
     uint64_t stateHash() const;
 
 private:
     void stop();
+    /// Runs one frame `ms` after the previous one.
+    void frame(double ms);
+    /// The frame the window shows, read back; null headless.
+    std::shared_ptr<platform::BitmapData> shownFrame();
     void inject(int kind, int code, int device, double x = 0, double y = 0);
     void injectMouse(int kind, double x, double y);
 
@@ -160,7 +194,11 @@ private:
     KeptLog log_;
     std::mt19937_64 random_;
     std::string saveFolder_;
-    platform::HeadlessBackend* backend_ = nullptr;  // owned by the application
+    Screen screen_;
+    platform::Backend* backend_ = nullptr;  // owned by the application, as are the two below
+    platform::HeadlessBackend* headless_ = nullptr;
+    testsupport::ManualClockGL* window_ = nullptr;
+    bool windowFailed_ = false;
     std::shared_ptr<platform::NullAudioDevice> audio_;
     std::vector<PlayedSound> sounds_;
     std::vector<DrawnString> strings_;

@@ -1,9 +1,13 @@
 // The game harness on the compiled content: start-up, keys and buttons step by step, attributes
-// and the save slot, the sound and text recorders, and runs that repeat exactly.
+// and the save slot, the sound and text recorders, runs that repeat exactly, and the same game in
+// the GL window with its screenshots.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +25,11 @@
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "platform/app/Backend.h"
+#include "platform/assets/PngImage.h"
 #include "platform/audio/AudioClip.h"
 #include "tests/play/GameHarness.h"
+#include "tests/play/PlayerRoom.h"
 
 using play::GameHarness;
 using plindex::Input;
@@ -218,4 +225,68 @@ TEST(Harness, SameSeedAndInputsGiveTheSameStates) {
     const std::vector<uint64_t> first = run(7), again = run(7), other = run(8);
     EXPECT_EQ(first, again);
     EXPECT_NE(first.back(), other.back());
+}
+
+// The GL window runs the same game as the headless back end: one input script gives the same
+// player position and state, the mouse lands on the same game pixel, and the window's frame can be
+// counted and saved as a picture. The headless run comes second, so a harness after a window run
+// starts afresh.
+TEST(Harness, TheWindowRunsTheSameGameAndSavesWhatItShows) {
+    struct Run {
+        double x = 0, mouseX = 0, mouseY = 0;
+        uint64_t hash = 0;
+    };
+    auto walk = [](GameHarness& h, Run& r) {
+        h.start();
+        if (h.windowFailed() || testing::Test::HasFatalFailure()) return;
+        ASSERT_TRUE(h.enterScene(play::kStartZone));
+        auto p = h.actorOfType(play::kPlayerType);
+        ASSERT_TRUE(p) << "Start Zone places its player";
+        const double x0 = p->getX(false);
+        h.holdControl("G Right", 40);
+        h.mouseMove(100, 50);
+        h.step(5);
+        r.x = p->getX(false);
+        EXPECT_GT(r.x, x0 + 30) << "the player ran right";
+        r.mouseX = Script::getMouseX(), r.mouseY = Script::getMouseY();
+        r.hash = h.stateHash();
+    };
+
+    Run shown, headless;
+    {
+        GameHarness h(1, play::Screen::Window);
+        ASSERT_NO_FATAL_FAILURE(walk(h, shown));
+        if (h.windowFailed()) GTEST_SKIP() << "no usable GL window here";
+        ASSERT_TRUE(h.inWindow());
+        EXPECT_STREQ(h.backend().name(), "gl");
+
+        const int colours = h.screenshotColours();
+        EXPECT_GE(colours, 3) << "the window shows a picture";
+        const std::string path = h.saveFolder() + "/room.png";
+        ASSERT_TRUE(h.saveScreenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const platform::PngImage png = platform::PngImage::decode(bytes, path);
+        ASSERT_EQ(png.width, 960) << "the window, the game's 480 x 320 drawn twice as large";
+        ASSERT_EQ(png.height, 640);
+        std::set<uint32_t> saved;
+        for (int y = 0; y < png.height; y += 8)
+            for (int x = 0; x < png.width; x += 8) saved.insert(png.pixels[size_t(y * png.width + x)]);
+        EXPECT_EQ(int(saved.size()), colours) << "the file holds the frame that was counted";
+        EXPECT_FALSE(h.saveScreenshot(h.saveFolder() + "/no such folder/room.png"));
+    }
+    {
+        GameHarness h;
+        ASSERT_NO_FATAL_FAILURE(walk(h, headless));
+        EXPECT_FALSE(h.inWindow());
+        EXPECT_EQ(h.screenshotColours(), 0);
+        EXPECT_FALSE(h.saveScreenshot(h.saveFolder() + "/room.png"));
+        EXPECT_FALSE(std::filesystem::exists(h.saveFolder() + "/room.png"));
+    }
+    EXPECT_EQ(shown.x, headless.x);
+    EXPECT_NEAR(shown.mouseX, 100, 0.5);
+    EXPECT_NEAR(shown.mouseY, 50, 0.5);
+    EXPECT_EQ(shown.mouseX, headless.mouseX);
+    EXPECT_EQ(shown.mouseY, headless.mouseY);
+    EXPECT_EQ(shown.hash, headless.hash) << "the whole game state";
 }
