@@ -76,7 +76,7 @@ bool Playthrough::waitForScene(int sceneID, int maxSteps) {
 
 bool Playthrough::startAtMenu() {
     h_.start();
-    if (testing::Test::HasFatalFailure()) return false;
+    if (testing::Test::HasFatalFailure() || h_.windowFailed()) return false;
     if (waitForScene(kMainMenu, 300)) return true;
     ADD_FAILURE() << "the start-up never reached the main menu";
     return false;

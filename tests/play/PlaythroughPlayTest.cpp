@@ -4,6 +4,7 @@
 // and the end of the game again from a prepared save.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,15 +58,6 @@ bool cross(Playthrough& p, std::initializer_list<const char*> rooms) {
     return true;
 }
 
-/// The end of the game from the last save point: the final fight, out by the arena's left edge,
-/// the game-end screen and back to the menu.
-void finalFightToMenu(Playthrough& p) {
-    ASSERT_TRUE(p.leaveFor("Final Fight"));
-    ASSERT_TRUE(p.fightBoss(Playthrough::kFinalBoss, 120));
-    ASSERT_TRUE(p.walkOutLeftTo(kGameEnd));
-    ASSERT_TRUE(p.returnFromGameEnd());
-}
-
 }  // namespace
 
 TEST(Playthrough, TheWholeGameFromNoSaveToTheEndAndBackToTheMenu) {
@@ -116,8 +108,10 @@ TEST(Playthrough, TheWholeGameFromNoSaveToTheEndAndBackToTheMenu) {
     const std::string savedAt = h.saveSlot()->get("Save Location").toText();  // "Boss 3 Save-x-y"
     ASSERT_TRUE(p.dieOnSpikesAndRespawnIn(kBoss3Save));
     ASSERT_TRUE(p.player());
+    // Made 5 right of and 10 below where it saved, it stands on the save point's floor again.
     const size_t dash = savedAt.find('-'), dash2 = savedAt.find('-', dash + 1);
     EXPECT_NEAR(p.player()->getX(), std::stod(savedAt.substr(dash + 1, dash2 - dash - 1)) + 5, 1) << savedAt;
+    EXPECT_NEAR(p.player()->getY(), std::stod(savedAt.substr(dash2 + 1)), 1) << savedAt;
     EXPECT_EQ(Globals::deaths, 1);
     EXPECT_GT(Globals::gameTime, timeBeforeDeath) << "play time runs on through a death";
     EXPECT_EQ(h.attribute("Bosses Killed").toFloat(), 3);
@@ -179,19 +173,49 @@ TEST(Playthrough, TheWholeGameFromNoSaveToTheEndAndBackToTheMenu) {
                                         "Done_In_40", "Done_In_20"}));
 }
 
-// The end of the game from a save at the last save point, continued from the menu.
-TEST(Playthrough, FromAPreparedSaveAtTheLastSavePoint) {
+// The end of the game from a save at the last save point, continued from the menu: headless, and
+// the same script in the GL window, where what a player sees at each stop is looked at (and, with
+// VOSTRIK_PLAY_SHOTS naming a folder, written there as pictures).
+class FromAPreparedSave : public testing::TestWithParam<play::Screen> {
+protected:
+    /// The window's frame at a stop of the script shows a picture, and is kept when asked for.
+    void look(GameHarness& h, const std::string& name) {
+        if (!h.inWindow()) return;
+        EXPECT_GE(h.screenshotColours(), 3) << name << ": the window shows no picture";
+        if (const char* folder = std::getenv("VOSTRIK_PLAY_SHOTS")) {
+            EXPECT_TRUE(h.saveScreenshot(std::string(folder) + "/" + name + ".png")) << name;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, FromAPreparedSave, testing::Values(play::Screen::Headless, play::Screen::Window),
+                         [](const auto& info) { return info.param == play::Screen::Window ? "Window" : "Headless"; });
+
+TEST_P(FromAPreparedSave, TheLastSavePointToTheEndAndBackToTheMenu) {
     RecordedAchievements achievements;
-    GameHarness h;
-    play::writeSave({{"Save Location", Value("Final Save-300-376")}, {"Bosses Killed", Value(3)},
+    GameHarness h(1, GetParam());
+    play::writeSave({{"Save Location", Value("Final Save-300-368")}, {"Bosses Killed", Value(3)},
                      {"Jump Height", Value(3)}, {"Dash Level", Value(2)}, {"Double Jump", Value(true)},
                      {"Total Health", Value(3)}, {"Time", Value(90000)}, {"Deaths", Value(4)}});
     Playthrough p(h);
-    ASSERT_TRUE(p.startAtMenu());
+    const bool started = p.startAtMenu();
+    if (h.windowFailed()) GTEST_SKIP() << "no window can be opened here";
+    ASSERT_TRUE(started);
     EXPECT_EQ(p.selectedMenuButton(), Menu::CONTINUE);
+    look(h, "1-menu");
     ASSERT_TRUE(p.choose(Menu::CONTINUE));
     ASSERT_TRUE(p.arriveIn(54));
-    ASSERT_NO_FATAL_FAILURE(finalFightToMenu(p));
+    look(h, "2-final-save");
+    ASSERT_TRUE(p.leaveFor("Final Fight"));
+    p.midFight = [&] { look(h, "3-final-fight"); };
+    ASSERT_TRUE(p.fightBoss(Playthrough::kFinalBoss, 120));
+    ASSERT_TRUE(p.walkOutLeftTo(kGameEnd));
+    p.step(350);
+    look(h, "4-game-end");
+    ASSERT_TRUE(p.returnFromGameEnd());
+    p.step(60);
+    look(h, "5-menu-again");
+
     EXPECT_EQ(p.scenes(), (std::vector<std::string>{"Loading Scene", "Main Menu", "Final Save", "Final Fight",
                                                     "Game End", "Main Menu"}));
     EXPECT_EQ(p.selectedMenuButton(), Menu::CONTINUE);
@@ -201,4 +225,37 @@ TEST(Playthrough, FromAPreparedSaveAtTheLastSavePoint) {
     EXPECT_EQ(unexpectedLogLines(h), std::vector<std::string>{});
     EXPECT_EQ(achievements.set(), (std::vector<std::string>{"Morvane", "Perfect_Morvane", "Three_Hearts", "Careful",
                                                             "Done_In_40", "Done_In_20"}));
+}
+
+// A new game's first rooms in the GL window, by the same script as headless, to the same state.
+TEST(Playthrough, TheFirstRoomsInTheWindowAsHeadless) {
+    struct Run {
+        std::vector<std::string> scenes;
+        double x = 0, y = 0;
+    };
+    const auto play = [](play::Screen screen, Run& run) {
+        GameHarness h(1, screen);
+        Playthrough p(h);
+        const bool started = p.startAtMenu();
+        if (h.windowFailed()) return false;
+        EXPECT_TRUE(started);
+        if (!started || !p.choose(Menu::NEW_GAME) || !p.arriveIn(kStartZone)) return true;
+        if (h.inWindow()) {
+            EXPECT_GE(h.screenshotColours(), 3) << "Start Zone: the window shows no picture";
+            if (const char* folder = std::getenv("VOSTRIK_PLAY_SHOTS")) {
+                EXPECT_TRUE(h.saveScreenshot(std::string(folder) + "/0-start-zone.png"));
+            }
+        }
+        EXPECT_TRUE(cross(p, {"Intro to Cubes", "First Tower", "Push Blocks"}));
+        run.scenes = p.scenes();
+        if (const auto pl = p.player()) run.x = pl->getX(), run.y = pl->getY();
+        return true;
+    };
+    Run headless, window;
+    ASSERT_TRUE(play(play::Screen::Headless, headless));
+    if (!play(play::Screen::Window, window)) GTEST_SKIP() << "no window can be opened here";
+    EXPECT_EQ(window.scenes, headless.scenes);
+    EXPECT_EQ(headless.scenes.back(), "Push Blocks");
+    EXPECT_EQ(window.x, headless.x);
+    EXPECT_EQ(window.y, headless.y);
 }
