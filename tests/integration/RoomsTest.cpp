@@ -29,7 +29,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "physics/dynamics/P2Body.h"
 #include "tests/integration/ProgramFixture.h"
-#include "tests/integration/ZoneMap.h"
+#include "tests/support/ZoneMap.h"
 
 using plindex::Engine;
 using zonemap::kRooms;

@@ -39,7 +39,7 @@
 #include "physics/dynamics/P2World.h"
 #include "support/ManualClockGL.h"
 #include "tests/integration/ProgramFixture.h"
-#include "tests/integration/ZoneMap.h"
+#include "tests/support/ZoneMap.h"
 
 using plindex::Engine;
 using zonemap::kRooms;

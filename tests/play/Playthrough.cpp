@@ -18,7 +18,7 @@
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "game/menus/SceneEvents_21.h"
 #include "game/rooms/Design_86_86_SimonBehavior.h"
-#include "tests/integration/ZoneMap.h"
+#include "tests/support/ZoneMap.h"
 
 using plindex::Actor;
 using plindex::Script;
