@@ -61,9 +61,10 @@ public:
     bool collect(int type);
     /// Stands on the room's save point, presses jump and waits until the slot names this room.
     bool save();
-    /// Fights the room's boss: the player held on the floor at `holdX` (hearts kept full, the
-    /// boss's shots taken away: the fight's own tests cover what it does to the player) while
-    /// scripted shots hit the boss, or its wall segments, until it is gone and counted.
+    /// Fights the room's boss: the player held on the highest ledge or floor under `holdX` (hearts
+    /// kept full, the boss's shots taken away: the fight's own tests cover what it does to the
+    /// player) while scripted shots hit the boss, or its wall segments, until it is gone and
+    /// counted.
     bool fightBoss(int bossType, double holdX);
     /// Called once in each fight after its third volley (a picture of the fight, say).
     std::function<void()> midFight;
