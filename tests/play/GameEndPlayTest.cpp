@@ -9,28 +9,16 @@
 
 #include "core/StrMap.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
-#include "platform/achievements/RecordingAchievements.h"
 #include "tests/play/GameHarness.h"
+#include "tests/play/RecordedAchievements.h"
 #include "tests/play/SavedGame.h"
 
 using core::Value;
 using play::GameHarness;
+using play::RecordedAchievements;
 using Globals = scripts::Design_19_19_GlobalCustomBlocks;
 
 namespace {
-
-/// The achievements service recorded for one test, the stand-in put back afterwards.
-struct RecordedAchievements {
-    std::shared_ptr<platform::RecordingAchievements> service = std::make_shared<platform::RecordingAchievements>();
-    RecordedAchievements() { platform::Achievements::install(service); }
-    ~RecordedAchievements() { platform::Achievements::install(nullptr); }
-    std::vector<std::string> set() const {
-        std::vector<std::string> ids;
-        for (const std::string& call : service->calls)
-            if (call.rfind("set:", 0) == 0) ids.push_back(call.substr(4));
-        return ids;
-    }
-};
 
 struct Finish {
     double gameTime = 100000;

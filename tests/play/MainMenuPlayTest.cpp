@@ -10,6 +10,7 @@
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "game/menus/SceneEvents_21.h"
 #include "tests/play/GameHarness.h"
+#include "tests/play/Playthrough.h"
 #include "tests/play/SavedGame.h"
 
 using core::Value;
@@ -33,25 +34,16 @@ void tap(GameHarness& h, const std::string& control) {
     h.step();
 }
 
-/// The menu button the border is on (by type), or -1.
-int selected(const GameHarness& h) {
-    const auto border = h.actorOfType(Menu::BORDER);
-    if (!border) return -1;
-    for (int type : {Menu::NEW_GAME, Menu::CONTINUE, Menu::CONTROLS, Menu::VOLUME, Menu::EXIT_GAME})
-        if (auto b = h.actorOfType(type); b && b->getY() == border->getY()) return type;
-    return -1;
-}
-
 }  // namespace
 
 TEST(MainMenu, WithoutASaveOpensOnNewGameAndContinueDoesNothing) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
-    EXPECT_EQ(selected(h), Menu::NEW_GAME);
+    EXPECT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME);
     tap(h, "Up");
-    EXPECT_EQ(selected(h), Menu::NEW_GAME) << "nothing is above New Game";
+    EXPECT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME) << "nothing is above New Game";
     tap(h, "Down");
-    EXPECT_EQ(selected(h), Menu::CONTINUE);
+    EXPECT_EQ(play::selectedMenuButton(h), Menu::CONTINUE);
     tap(h, "Enter");
     h.step(150);
     EXPECT_TRUE(h.inScene(21)) << "there is no game to continue";
@@ -71,13 +63,13 @@ TEST(MainMenu, TheBorderWalksTheButtonsTopToBottom) {
     }
     for (int i = 1; i < 5; ++i) {
         tap(h, i % 2 ? "Down" : "S");
-        EXPECT_EQ(selected(h), order[i]);
+        EXPECT_EQ(play::selectedMenuButton(h), order[i]);
     }
     tap(h, "Down");
-    EXPECT_EQ(selected(h), Menu::EXIT_GAME);
+    EXPECT_EQ(play::selectedMenuButton(h), Menu::EXIT_GAME);
     for (int i = 3; i >= 0; --i) {
         tap(h, i % 2 ? "Up" : "W");
-        EXPECT_EQ(selected(h), order[i]);
+        EXPECT_EQ(play::selectedMenuButton(h), order[i]);
     }
 }
 
@@ -97,7 +89,7 @@ TEST(MainMenu, NewGameSavesTheCountsThenResetsAndStartsTheFirstRoom) {
     Globals::gameTime = 20000;
     Globals::deaths = 9;
     tap(h, "Up");
-    ASSERT_EQ(selected(h), Menu::NEW_GAME);
+    ASSERT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME);
     tap(h, "Enter");
 
     // Saved before the reset: the larger counts and the old progress.
@@ -144,7 +136,7 @@ TEST(MainMenu, ContinueResumesTheSavedRoom) {
         GameHarness h;
         play::writeSave({{"Save Location", Value(c.location)}, {"Total Health", Value(4)}, {"Time", Value(700)}});
         ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
-        EXPECT_EQ(selected(h), Menu::CONTINUE);
+        EXPECT_EQ(play::selectedMenuButton(h), Menu::CONTINUE);
         Globals::gameTime = 1234;
         Globals::deaths = 6;
         Globals::currHealth = 1;
@@ -168,14 +160,14 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
     h.setAttribute("Volume", Value(95));
     tap(h, "Down");
     tap(h, "Down");
-    ASSERT_EQ(selected(h), Menu::CONTROLS);
+    ASSERT_EQ(play::selectedMenuButton(h), Menu::CONTROLS);
     h.holdControl("Left", 5);
     h.step();
     EXPECT_EQ(h.attribute("Volume"), Value(95)) << "no read-out, no change";
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
 
     tap(h, "Down");
-    ASSERT_EQ(selected(h), Menu::VOLUME);
+    ASSERT_EQ(play::selectedMenuButton(h), Menu::VOLUME);
     const auto readout = h.actorOfType(Menu::VOLUME_READOUT);
     ASSERT_TRUE(readout);
     const auto button = h.actorOfType(Menu::VOLUME);
@@ -194,7 +186,7 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
     EXPECT_EQ(h.attribute("Volume"), Value(0.0));
 
     tap(h, "Down");
-    EXPECT_EQ(selected(h), Menu::EXIT_GAME);
+    EXPECT_EQ(play::selectedMenuButton(h), Menu::EXIT_GAME);
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT)) << "leaving Volume removes the read-out";
     tap(h, "Up");
     EXPECT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));

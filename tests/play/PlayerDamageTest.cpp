@@ -11,7 +11,6 @@
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "platform/audio/NullAudioDevice.h"
-#include "platform/display/BitmapData.h"
 #include "tests/play/PlayerRoom.h"
 
 using play::Blocks;
@@ -22,14 +21,10 @@ namespace {
 
 using ActorRef = std::shared_ptr<plindex::Actor>;
 
-std::vector<uint32_t> framePixels(const ActorRef& p) {
+/// The pixels of the first frame of the player's animation, whatever frame it has come to.
+std::vector<uint32_t> firstFramePixels(const ActorRef& p) {
     p->setCurrentFrame(0);
-    std::vector<uint32_t> out;
-    const auto img = p->getCurrentImage();
-    if (!img) return out;
-    for (int y = 0; y < img->height(); ++y)
-        for (int x = 0; x < img->width(); ++x) out.push_back(img->getPixel32(x, y));
-    return out;
+    return play::framePixels(p);
 }
 
 /// A contact with an actor of the type as the collision listener hands it on: "Collided Actor" set,
@@ -79,7 +74,7 @@ TEST(PlayerDamage, AHitTintsBlinksAndProtectsForOneAndAHalfSeconds) {
     auto p = play::playerInStartZone(h, 200);
     ASSERT_TRUE(p);
     Blocks::currHealth = 3;
-    const auto plain = framePixels(p);
+    const auto plain = firstFramePixels(p);
     auto walker = Script::createRecycledActor(Script::getActorType(12), p->getX() + 8, p->getY() + 12, Script::MIDDLE);
     ASSERT_TRUE(walker);
     ASSERT_TRUE(h.stepUntil([&] { return recentlyHit(p); }, 10)) << "the walker's touch";
@@ -87,7 +82,7 @@ TEST(PlayerDamage, AHitTintsBlinksAndProtectsForOneAndAHalfSeconds) {
     const long hit = h.steps();
     EXPECT_EQ(Blocks::currHealth, 2);
     EXPECT_EQ(play::soundIDs(h), std::vector<int>{71});
-    EXPECT_NE(framePixels(p), plain) << "sepia";
+    EXPECT_NE(firstFramePixels(p), plain) << "sepia";
 
     touch(p, 124);
     EXPECT_EQ(Blocks::currHealth, 2) << "protected";
@@ -104,7 +99,7 @@ TEST(PlayerDamage, AHitTintsBlinksAndProtectsForOneAndAHalfSeconds) {
     } samples[] = {{1, 0.5}, {24, 0.5}, {26, 0.8}, {49, 0.8}, {52, 0.5}, {76, 0.8}, {102, 0.5}, {126, 0.8}, {155, 1}};
     for (const auto& s : samples) EXPECT_DOUBLE_EQ(alpha[size_t(s.step - 1)], s.alpha) << "step " << s.step;
     EXPECT_FALSE(recentlyHit(p));
-    EXPECT_EQ(framePixels(p), plain) << "the tint ends with the protection";
+    EXPECT_EQ(firstFramePixels(p), plain) << "the tint ends with the protection";
     touch(p, 12);
     EXPECT_EQ(Blocks::currHealth, 1) << "hurt again once the protection is over";
 }

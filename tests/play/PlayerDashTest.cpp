@@ -11,7 +11,6 @@
 #include "engine/behavior/Script.h"
 #include "engine/graphics/BitmapWrapper.h"
 #include "engine/models/scene/layers/RegularLayer.h"
-#include "platform/display/BitmapData.h"
 #include "tests/play/PlayerRoom.h"
 
 using play::GameHarness;
@@ -35,16 +34,6 @@ int stepsDashing(GameHarness& h, const std::shared_ptr<plindex::Actor>& p, int m
         ++n;
     }
     return n;
-}
-
-/// The pixels of the player's current frame, to tell a filtered frame from a plain one.
-std::vector<uint32_t> framePixels(const std::shared_ptr<plindex::Actor>& p) {
-    std::vector<uint32_t> out;
-    const auto img = p->getCurrentImage();
-    if (!img) return out;
-    for (int y = 0; y < img->height(); ++y)
-        for (int x = 0; x < img->width(); ++x) out.push_back(img->getPixel32(x, y));
-    return out;
 }
 
 using Images = std::vector<std::shared_ptr<plindex::BitmapWrapper>>;
@@ -95,7 +84,7 @@ TEST(PlayerDash, TheDashKeyDashesByLevelAndFacing) {
             h.step(2);
         }
         p->setCurrentFrame(0);
-        const auto plain = framePixels(p);
+        const auto plain = play::framePixels(p);
         h.clearRecorders();
         play::tap(h, "G Dash");
         if (c.velocity == 0) {
@@ -110,14 +99,14 @@ TEST(PlayerDash, TheDashKeyDashesByLevelAndFacing) {
         EXPECT_EQ(p->getAnimation(), c.facingLeft ? "Jump Left" : "Jump Right") << label;
         EXPECT_EQ(play::soundIDs(h), std::vector<int>{73}) << label;
         EXPECT_EQ(play::value(p, "Facing Right").toBool(), !c.facingLeft) << "a dash turns nobody";
-        const auto during = framePixels(p);
+        const auto during = play::framePixels(p);
         EXPECT_EQ(stepsDashing(h, p), 30) << label;
         EXPECT_FALSE(p->ignoresGravity()) << label;
         p->setAnimation(c.facingLeft ? "Jump Left" : "Jump Right");
-        EXPECT_EQ(framePixels(p) != during, c.tinted) << label << ": the hue filter, for the dash only";
+        EXPECT_EQ(play::framePixels(p) != during, c.tinted) << label << ": the hue filter, for the dash only";
         p->setAnimation(c.facingLeft ? "Idle Left" : "Idle Right");
         p->setCurrentFrame(0);
-        EXPECT_EQ(framePixels(p), plain) << label << ": the filters end with the dash";
+        EXPECT_EQ(play::framePixels(p), plain) << label << ": the filters end with the dash";
     }
 }
 

@@ -4,13 +4,16 @@
 // controller ("Player Behavior").
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Value.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/actor/Actor.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
+#include "platform/display/BitmapData.h"
 #include "tests/play/GameHarness.h"
 
 namespace play {
@@ -64,6 +67,16 @@ inline std::vector<int> soundIDs(const GameHarness& h) {
     std::vector<int> ids;
     for (const PlayedSound& s : h.sounds()) ids.push_back(s.soundID);
     return ids;
+}
+
+/// The pixels of the actor's current frame, to tell a filtered frame from a plain one.
+inline std::vector<uint32_t> framePixels(const std::shared_ptr<plindex::Actor>& p) {
+    std::vector<uint32_t> out;
+    const auto img = p->getCurrentImage();
+    if (!img) return out;
+    for (int y = 0; y < img->height(); ++y)
+        for (int x = 0; x < img->width(); ++x) out.push_back(img->getPixel32(x, y));
+    return out;
 }
 
 /// Presses a control for one step and lets go.

@@ -82,12 +82,12 @@ bool Playthrough::startAtMenu() {
     return false;
 }
 
-int Playthrough::selectedMenuButton() const {
+int selectedMenuButton(const GameHarness& h) {
     using Menu = scripts::SceneEvents_21;
-    const auto border = h_.actorOfType(Menu::BORDER);
+    const auto border = h.actorOfType(Menu::BORDER);
     if (!border) return -1;
     for (int type : {Menu::NEW_GAME, Menu::CONTINUE, Menu::CONTROLS, Menu::VOLUME, Menu::EXIT_GAME})
-        if (auto b = h_.actorOfType(type); b && b->getY() == border->getY()) return type;
+        if (auto b = h.actorOfType(type); b && b->getY() == border->getY()) return type;
     return -1;
 }
 

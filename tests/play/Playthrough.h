@@ -20,6 +20,9 @@ class Actor;
 
 namespace play {
 
+/// The type of the main menu's button the selection border is on, or -1.
+int selectedMenuButton(const GameHarness& h);
+
 class Playthrough {
 public:
     // The actor types a playthrough meets by name.
@@ -40,8 +43,7 @@ public:
     // ---- menus and screens ----
     /// Starts the game and waits for the main menu.
     bool startAtMenu();
-    /// The type of the menu button the selection border is on, or -1.
-    int selectedMenuButton() const;
+    int selectedMenuButton() const { return play::selectedMenuButton(h_); }
     /// Moves the border to the button with the arrow keys and presses Enter on it.
     bool choose(int buttonType);
     /// Waits on the game-end screen until its summary is all shown, then presses the return key

@@ -13,31 +13,19 @@
 #include "engine/models/actor/Actor.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "game/menus/SceneEvents_21.h"
-#include "platform/achievements/RecordingAchievements.h"
 #include "tests/play/GameHarness.h"
 #include "tests/play/Playthrough.h"
+#include "tests/play/RecordedAchievements.h"
 #include "tests/play/SavedGame.h"
 
 using core::Value;
 using play::GameHarness;
 using play::Playthrough;
+using play::RecordedAchievements;
 using Globals = scripts::Design_19_19_GlobalCustomBlocks;
 using Menu = scripts::SceneEvents_21;
 
 namespace {
-
-/// The achievements service recorded for one test, the stand-in put back afterwards.
-struct RecordedAchievements {
-    std::shared_ptr<platform::RecordingAchievements> service = std::make_shared<platform::RecordingAchievements>();
-    std::shared_ptr<platform::Achievements> previous = platform::Achievements::install(service);
-    ~RecordedAchievements() { platform::Achievements::install(previous); }
-    std::vector<std::string> set() const {
-        std::vector<std::string> ids;
-        for (const std::string& call : service->calls)
-            if (call.rfind("set:", 0) == 0) ids.push_back(call.substr(4));
-        return ids;
-    }
-};
 
 constexpr int kStartZone = 23, kBoss3Save = 47, kGameEnd = 64;
 

@@ -12,12 +12,13 @@
 #include "engine/core/Engine.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Font.h"
-#include "platform/achievements/RecordingAchievements.h"
 #include "platform/store/SharedObject.h"
 #include "tests/play/PlayerRoom.h"
+#include "tests/play/RecordedAchievements.h"
 
 using play::Blocks;
 using play::GameHarness;
+using play::RecordedAchievements;
 using plindex::Script;
 
 namespace {
@@ -26,17 +27,6 @@ using ActorRef = std::shared_ptr<plindex::Actor>;
 
 constexpr int kSavePointType = 23, kPromptType = 28;
 constexpr int kMenuUpKey = 112;
-
-/// A recording achievements service while it lives; the one before comes back after.
-struct RecordedAchievements {
-    RecordedAchievements() : previous(platform::Achievements::install(service)) {
-        service->init("test", core::Value());
-        service->calls.clear();
-    }
-    ~RecordedAchievements() { platform::Achievements::install(previous); }
-    std::shared_ptr<platform::RecordingAchievements> service = std::make_shared<platform::RecordingAchievements>();
-    std::shared_ptr<platform::Achievements> previous;
-};
 
 /// The player standing in the room's save point, its prompt up.
 ActorRef playerAtSavePoint(GameHarness& h, ActorRef& savePoint) {

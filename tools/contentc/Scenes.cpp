@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -377,34 +378,29 @@ std::vector<std::pair<int, std::string>> compileScenes(const Node& scenes, const
         const int id = toInt(*n, "id");
         if (!ids.insert(id).second) throw ContentError(n->where() + ": scene ID " + std::to_string(id) + " is used twice");
         list.emplace_back(id, n->at("name"));
+        // A scene drawn as a map takes its tiles and actors from the map; otherwise its tiles are
+        // the plain shell given, with any extra actors listed beside it.
+        const auto write = [&](int w, int h, const std::string& gravity, const std::string& names,
+                               const std::function<Grid()>& plain) {
+            if (n->has("map")) {
+                const RoomMap map = c.readMap(*n, w / c.tileW, h / c.tileH);
+                Grid g(map.cols, map.rows);
+                g.cells = map.tiles;
+                c.write(*n, w, h, &g, gravity, &map, names);
+            } else {
+                Grid g = plain();
+                c.extras(*n, g);
+                c.write(*n, w, h, &g, gravity, nullptr, names);
+            }
+        };
         if (n->name == "room") {
             const Room& room = c.rooms[roomIndex++];
-            const int w = (room.x1 - room.x0 + 1) * c.cellW, h = (room.y1 - room.y0 + 1) * c.cellH;
-            const std::string gravity = n->get("gravity", scenes.get("gravity", "0"));
-            const std::string names = n->get("behaviors", scenes.get("roomBehaviors", ""));
-            if (n->has("map")) {
-                const RoomMap map = c.readMap(*n, w / c.tileW, h / c.tileH);
-                Grid g(map.cols, map.rows);
-                g.cells = map.tiles;
-                c.write(*n, w, h, &g, gravity, &map, names);
-            } else {
-                Grid g = c.shell(room);
-                c.extras(*n, g);
-                c.write(*n, w, h, &g, gravity, nullptr, names);
-            }
+            write((room.x1 - room.x0 + 1) * c.cellW, (room.y1 - room.y0 + 1) * c.cellH,
+                  n->get("gravity", scenes.get("gravity", "0")), n->get("behaviors", scenes.get("roomBehaviors", "")),
+                  [&] { return c.shell(room); });
         } else if (n->name == "shell") {
             const int w = toInt(*n, "width"), h = toInt(*n, "height");
-            const std::string gravity = n->get("gravity", "0"), names = n->get("behaviors", "");
-            if (n->has("map")) {
-                const RoomMap map = c.readMap(*n, w / c.tileW, h / c.tileH);
-                Grid g(map.cols, map.rows);
-                g.cells = map.tiles;
-                c.write(*n, w, h, &g, gravity, &map, names);
-            } else {
-                Grid g(w / c.tileW, h / c.tileH);
-                c.extras(*n, g);
-                c.write(*n, w, h, &g, gravity, nullptr, names);
-            }
+            write(w, h, n->get("gravity", "0"), n->get("behaviors", ""), [&] { return Grid(w / c.tileW, h / c.tileH); });
         } else {
             throw ContentError(n->where() + ": a scene is a room or a shell");
         }
