@@ -46,7 +46,9 @@ core::Ref<plindex::TileLayer> tileLayer() {
     return layer ? layer->tiles : nullptr;
 }
 
-bool isTrue(const core::Value& v) { return v.isBool() && v.rawBool(); }
+bool isTrue(const core::Value& v) {
+    return v.isBool() && v.rawBool();
+}
 
 }  // namespace
 
@@ -132,7 +134,9 @@ bool Playthrough::returnFromGameEnd() {
 
 // ---- rooms ----
 
-std::shared_ptr<Actor> Playthrough::player() const { return h_.actorOfType(kPlayer); }
+std::shared_ptr<Actor> Playthrough::player() const {
+    return h_.actorOfType(kPlayer);
+}
 
 bool Playthrough::solid(int col, int row) const {
     const auto layer = tileLayer();
@@ -180,6 +184,48 @@ bool Playthrough::arriveIn(int sceneID) {
     return true;
 }
 
+std::optional<Playthrough::Spot> Playthrough::openingOf(Side side, int col0, int row0) const {
+    if (side == Side::Down) {
+        // A gap of two tiles in the bottom row, open above: the player drops through.
+        const int bottom = row0 + kCellRows - 1;
+        for (int c = col0; c < col0 + kCellCols - 1; ++c)
+            if (clear(c, c + 1, bottom - 3, bottom))
+                return Spot{c * kTile + 4.0, (bottom - 3) * kTile + 0.0, false};
+        return std::nullopt;
+    }
+    // The lowest opening in the edge column with a floor just inside it, else the lowest opening.
+    const int edge = side == Side::Right ? col0 + kCellCols - 1 : col0;
+    const int in0 = side == Side::Right ? edge - 3 : edge, in1 = side == Side::Right ? edge : edge + 3;
+    const int stand = side == Side::Right ? edge - 3 : edge + 2;
+    for (int r = row0 + kCellRows - 2; r >= row0 + 2; --r)
+        if (clear(in0, in1, r - 2, r) && solid(stand, r + 1) && solid(stand + 1, r + 1))
+            return Spot{stand * kTile + 4.0, (r + 1) * kTile - kPlayerHeight - 1, true};
+    for (int r = row0 + kCellRows - 2; r >= row0 + 2; --r)
+        if (clear(in0, in1, r - 2, r)) return Spot{stand * kTile + 4.0, (r - 2) * kTile + 8.0, false};
+    return std::nullopt;
+}
+
+bool Playthrough::goOut(const Spot& spot, Side side, int sceneID) {
+    const std::string from = h_.sceneName();
+    place(spot.x, spot.y);
+    // A drop falls by gravity; a walk out of an opening in mid-air is held level.
+    const bool level = side != Side::Down && !spot.floor;
+    if (level) player()->setIgnoreGravity(true);
+    const char* control = side == Side::Right ? "G Right" : side == Side::Left ? "G Left" : nullptr;
+    if (control) h_.pressControl(control);
+    const bool left = stepUntil(
+        [&] {
+            if (level && player()) place(player()->getX(), spot.y);
+            return h_.sceneID() == sceneID;
+        },
+        300);
+    if (control) h_.releaseControl(control);
+    if (!left)
+        ADD_FAILURE() << "leaving " << from << " never led to scene " << sceneID << " (now in "
+                      << h_.sceneName() << ")";
+    return left;
+}
+
 bool Playthrough::leaveFor(const std::string& room) {
     const std::string from = h_.sceneName();
     const zonemap::Room* here = roomNamed(from);
@@ -195,55 +241,14 @@ bool Playthrough::leaveFor(const std::string& room) {
     const auto inThere = [&](int x, int y) {
         return x >= there->x0 && x <= there->x1 && y >= there->y0 && y <= there->y1;
     };
-    enum { Right, Left, Down };
     for (int cy = here->y0; cy <= here->y1; ++cy)
         for (int cx = here->x0; cx <= here->x1; ++cx)
-            for (int side : {Right, Left, Down}) {
-                const int nx = cx + (side == Right) - (side == Left), ny = cy + (side == Down);
+            for (Side side : {Side::Right, Side::Left, Side::Down}) {
+                const int nx = cx + (side == Side::Right) - (side == Side::Left),
+                          ny = cy + (side == Side::Down);
                 if (!inThere(nx, ny)) continue;
-                const int col0 = (cx - here->x0) * kCellCols, row0 = (cy - here->y0) * kCellRows;
-                std::optional<Spot> spot;
-                const char* control = nullptr;
-                if (side == Down) {
-                    // A gap of two tiles in the bottom row, open above: the player drops through.
-                    const int bottom = row0 + kCellRows - 1;
-                    for (int c = col0; c < col0 + kCellCols - 1 && !spot; ++c)
-                        if (clear(c, c + 1, bottom - 3, bottom))
-                            spot = Spot{c * kTile + 4.0, (bottom - 3) * kTile + 0.0, false};
-                } else {
-                    // The lowest opening in the edge column with a floor just inside it.
-                    const int edge = side == Right ? col0 + kCellCols - 1 : col0;
-                    const int in0 = side == Right ? edge - 3 : edge, in1 = side == Right ? edge : edge + 3;
-                    const int stand = side == Right ? edge - 3 : edge + 2;
-                    for (int r = row0 + kCellRows - 2; r >= row0 + 2 && !spot; --r)
-                        if (clear(in0, in1, r - 2, r) && solid(stand, r + 1) && solid(stand + 1, r + 1))
-                            spot = Spot{stand * kTile + 4.0, (r + 1) * kTile - kPlayerHeight - 1, true};
-                    for (int r = row0 + kCellRows - 2; r >= row0 + 2 && !spot; --r)
-                        if (clear(in0, in1, r - 2, r))
-                            spot = Spot{stand * kTile + 4.0, (r - 2) * kTile + 8.0, false};
-                    control = side == Right ? "G Right" : "G Left";
-                }
-                if (!spot) continue;
-                const auto p = player();
-                place(spot->x, spot->y);
-                // A drop falls by gravity; a walk out of an opening in mid-air is held level.
-                const bool level = side != Down && !spot->floor;
-                if (level) p->setIgnoreGravity(true);
-                if (control) h_.pressControl(control);
-                const int target = there->id;
-                const bool left = stepUntil(
-                    [&] {
-                        if (level && player()) place(player()->getX(), spot->y);
-                        return h_.sceneID() == target;
-                    },
-                    300);
-                if (control) h_.releaseControl(control);
-                if (!left) {
-                    ADD_FAILURE() << "could not leave " << from << " for " << room << " (now in "
-                                  << h_.sceneName() << ")";
-                    return false;
-                }
-                return arriveIn(target);
+                const auto spot = openingOf(side, (cx - here->x0) * kCellCols, (cy - here->y0) * kCellRows);
+                if (spot) return goOut(*spot, side, there->id) && arriveIn(there->id);
             }
     ADD_FAILURE() << "no opening from " << from << " towards " << room;
     return false;
@@ -255,13 +260,7 @@ bool Playthrough::walkOutLeftTo(int sceneID) {
         ADD_FAILURE() << "no floor by the left edge of " << h_.sceneName();
         return false;
     }
-    const std::string from = h_.sceneName();
-    place(spot->x, spot->y);
-    h_.pressControl("G Left");
-    const bool left = stepUntil([&] { return h_.sceneID() == sceneID; }, 300);
-    h_.releaseControl("G Left");
-    if (!left) ADD_FAILURE() << "walking out of " << from << " to the left never led to scene " << sceneID;
-    return left;
+    return goOut(*spot, Side::Left, sceneID);
 }
 
 bool Playthrough::collect(int type) {
@@ -344,8 +343,8 @@ bool Playthrough::fightBoss(int bossType, double holdX) {
         for (const auto& t : targets) {
             const double side = t->getXCenter() < playerX ? 1 : -1;
             const auto shot = Script::createRecycledActor(Script::getActorType(kPlayerShot),
-                                                          t->getXCenter() + side * 40 - 6, t->getYCenter() - 3,
-                                                          Script::MIDDLE);
+                                                          t->getXCenter() + side * 40 - 6,
+                                                          t->getYCenter() - 3, Script::MIDDLE);
             if (shot) shot->setXVelocity(-side * 25);
         }
         ++volleys;
@@ -368,7 +367,8 @@ bool Playthrough::solvePuzzle() {
     const std::string room = h_.sceneName();
     const auto& behaviors = h_.engine().behaviors;
     const auto b = behaviors ? behaviors->find("Simon Behavior") : nullptr;
-    const auto simon = b ? std::dynamic_pointer_cast<scripts::Design_86_86_SimonBehavior>(b->script) : nullptr;
+    const auto simon =
+        b ? std::dynamic_pointer_cast<scripts::Design_86_86_SimonBehavior>(b->script) : nullptr;
     const auto aside = floorUnder(2, 2);
     if (!simon || !aside || !player()) {
         ADD_FAILURE() << "no memory puzzle in " << room;
@@ -383,7 +383,8 @@ bool Playthrough::solvePuzzle() {
     }
     place(aside->x, aside->y);
     std::vector<std::string> rounds;
-    for (int r = 1; r < simon->_SequenceList->length(); ++r) rounds.push_back(simon->_SequenceList->get(r).toText());
+    for (int r = 1; r < simon->_SequenceList->length(); ++r)
+        rounds.push_back(simon->_SequenceList->get(r).toText());
     for (size_t round = 0; round < rounds.size(); ++round) {
         step(60);
         for (size_t from = 0; from <= rounds[round].size();) {
@@ -392,7 +393,8 @@ bool Playthrough::solvePuzzle() {
             from = comma + 1;
             const auto button = simon->_ButtonList->get(index).as<Actor>();
             if (!button) {
-                ADD_FAILURE() << "round " << round + 1 << " names button " << index << ", which " << room << " lacks";
+                ADD_FAILURE() << "round " << round + 1 << " names button " << index << ", which " << room
+                              << " lacks";
                 return false;
             }
             place(button->getXCenter() - kPlayerWidth / 2, button->getY() - kPlayerHeight - 1);
@@ -419,7 +421,8 @@ bool Playthrough::dieOnSpikesAndRespawnIn(int respawnScene) {
     }
     Script::createRecycledActor(Script::getActorType(kSpikes), p->getX(), p->getY() + kPlayerHeight - 8,
                                 Script::MIDDLE);
-    const bool died = stepUntil([&] { return h_.sceneID() != respawnScene || p->getAnimation() == "Death"; }, 60);
+    const bool died =
+        stepUntil([&] { return h_.sceneID() != respawnScene || p->getAnimation() == "Death"; }, 60);
     if (!died || p->getAnimation() != "Death") {
         ADD_FAILURE() << "the spikes in " << h_.sceneName() << " did not kill";
         return false;

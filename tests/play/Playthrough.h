@@ -82,12 +82,19 @@ private:
         double x, y;
         bool floor;  ///< stands on a floor; otherwise held in the air
     };
+    enum class Side { Right, Left, Down };
     bool solid(int col, int row) const;
     bool clear(int col0, int col1, int row0, int row1) const;
     /// The top-left corner where the player stands on the floor under column `col` at or below
     /// `fromRow`.
     std::optional<Spot> floorUnder(int col, int fromRow) const;
     void place(double x, double y) const;
+    /// Where the player is set down to leave a cell of the room by one side: the cell's first
+    /// column and row in tiles. None when that side has no opening.
+    std::optional<Spot> openingOf(Side side, int col0, int row0) const;
+    /// Sets the player down at the spot and walks (or drops) out by the side; whether the scene
+    /// that follows is `sceneID`.
+    bool goOut(const Spot& spot, Side side, int sceneID);
 
     GameHarness& h_;
     std::vector<std::string> scenes_;

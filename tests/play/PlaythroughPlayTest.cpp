@@ -77,10 +77,12 @@ TEST(Playthrough, TheWholeGameFromNoSaveToTheEndAndBackToTheMenu) {
     ASSERT_TRUE(p.fightBoss(Playthrough::kBoss2, 700));
     EXPECT_EQ(h.attribute("Bosses Killed").toFloat(), 2);
 
-    // The double jump, back through the tower's foot and down through the second tower to the third boss and the super dash.
+    // The double jump, back through the tower's foot and down through the second tower to the third boss and
+    // the super dash.
     ASSERT_TRUE(p.leaveFor("Double Jump Room"));
     ASSERT_TRUE(p.collect(Playthrough::kDoubleJump));
-    ASSERT_TRUE(cross(p, {"First Tower", "Going Deeper", "Spike Pit 3", "Second Tower", "Arrow Room 1", "Spinner Room 2", "Boss 3 Save"}));
+    ASSERT_TRUE(cross(p, {"First Tower", "Going Deeper", "Spike Pit 3", "Second Tower", "Arrow Room 1",
+                          "Spinner Room 2", "Boss 3 Save"}));
     ASSERT_TRUE(p.save());
     ASSERT_TRUE(p.leaveFor("Boss 3 Fight"));
     ASSERT_TRUE(p.fightBoss(Playthrough::kBoss3, 120));
@@ -128,19 +130,22 @@ TEST(Playthrough, TheWholeGameFromNoSaveToTheEndAndBackToTheMenu) {
     EXPECT_GT(timeAtEnd, lastSave->get("Time").toFloat());
 
     const std::vector<std::string> expectedScenes = {
-        "Loading Scene", "Main Menu", "Start Zone", "Intro to Cubes", "First Tower", "Push Blocks",
-        "Jump Power", "Push Blocks", "First Tower", "Intro to Spiky", "Boss 1 Save", "Boss 1 Fight",
-        "Dash Power Room", "Boss 2 Save", "Drop Down", "Boss 2 Fight", "Double Jump Room", "First Tower",
-        "Going Deeper", "Spike Pit 3",
-        "Second Tower", "Arrow Room 1", "Spinner Room 2", "Boss 3 Save", "Boss 3 Fight", "Super Dash Room",
-        "Boss 3 Fight", "Boss 3 Save", "Second Loading Scene", "Boss 3 Save", "Spinner Room 2",
-        "Arrow Room 1", "Second Tower", "Arrow Room 2", "Simon Says 3", "Final Gauntlet", "Final Save",
-        "Final Fight", "Game End", "Main Menu"};
+        "Loading Scene",        "Main Menu",       "Start Zone",     "Intro to Cubes",
+        "First Tower",          "Push Blocks",     "Jump Power",     "Push Blocks",
+        "First Tower",          "Intro to Spiky",  "Boss 1 Save",    "Boss 1 Fight",
+        "Dash Power Room",      "Boss 2 Save",     "Drop Down",      "Boss 2 Fight",
+        "Double Jump Room",     "First Tower",     "Going Deeper",   "Spike Pit 3",
+        "Second Tower",         "Arrow Room 1",    "Spinner Room 2", "Boss 3 Save",
+        "Boss 3 Fight",         "Super Dash Room", "Boss 3 Fight",   "Boss 3 Save",
+        "Second Loading Scene", "Boss 3 Save",     "Spinner Room 2", "Arrow Room 1",
+        "Second Tower",         "Arrow Room 2",    "Simon Says 3",   "Final Gauntlet",
+        "Final Save",           "Final Fight",     "Game End",       "Main Menu"};
     EXPECT_EQ(p.scenes(), expectedScenes);
 
     const auto slot = h.saveSlot();
     ASSERT_TRUE(slot);
-    EXPECT_EQ(slot->get("Save Location").toText().rfind("Final Save-", 0), 0u) << slot->get("Save Location").toText();
+    EXPECT_EQ(slot->get("Save Location").toText().rfind("Final Save-", 0), 0u)
+        << slot->get("Save Location").toText();
     EXPECT_EQ(slot->get("Bosses Killed").toFloat(), 3);
     EXPECT_EQ(slot->get("Jump Height").toFloat(), 3);
     EXPECT_EQ(slot->get("Dash Level").toFloat(), 2);
@@ -155,10 +160,10 @@ TEST(Playthrough, TheWholeGameFromNoSaveToTheEndAndBackToTheMenu) {
     // then the end's: three hearts, at most five deaths, under 40 and 20 minutes.
     EXPECT_EQ(unexpectedLogLines(h), std::vector<std::string>{});
     EXPECT_EQ(achievements.set(),
-              (std::vector<std::string>{"Jump_Higher", "Angry_Face", "Perfect_Angry_Face", "Dash", "Spike_Wall",
-                                        "Perfect_Spike_Wall", "Double_Jump", "Mega_Roller", "Perfect_Mega_Roller",
-                                        "Super_Dash", "Morvane", "Perfect_Morvane", "Three_Hearts", "Careful",
-                                        "Done_In_40", "Done_In_20"}));
+              (std::vector<std::string>{"Jump_Higher", "Angry_Face", "Perfect_Angry_Face", "Dash",
+                                        "Spike_Wall", "Perfect_Spike_Wall", "Double_Jump", "Mega_Roller",
+                                        "Perfect_Mega_Roller", "Super_Dash", "Morvane", "Perfect_Morvane",
+                                        "Three_Hearts", "Careful", "Done_In_40", "Done_In_20"}));
 }
 
 // The end of the game from a save at the last save point, continued from the menu: headless, and
@@ -176,15 +181,22 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, FromAPreparedSave, testing::Values(play::Screen::Headless, play::Screen::Window),
-                         [](const auto& info) { return info.param == play::Screen::Window ? "Window" : "Headless"; });
+INSTANTIATE_TEST_SUITE_P(Screens, FromAPreparedSave,
+                         testing::Values(play::Screen::Headless, play::Screen::Window), [](const auto& info) {
+                             return info.param == play::Screen::Window ? "Window" : "Headless";
+                         });
 
 TEST_P(FromAPreparedSave, TheLastSavePointToTheEndAndBackToTheMenu) {
     RecordedAchievements achievements;
     GameHarness h(1, GetParam());
-    play::writeSave({{"Save Location", Value("Final Save-300-368")}, {"Bosses Killed", Value(3)},
-                     {"Jump Height", Value(3)}, {"Dash Level", Value(2)}, {"Double Jump", Value(true)},
-                     {"Total Health", Value(3)}, {"Time", Value(90000)}, {"Deaths", Value(4)}});
+    play::writeSave({{"Save Location", Value("Final Save-300-368")},
+                     {"Bosses Killed", Value(3)},
+                     {"Jump Height", Value(3)},
+                     {"Dash Level", Value(2)},
+                     {"Double Jump", Value(true)},
+                     {"Total Health", Value(3)},
+                     {"Time", Value(90000)},
+                     {"Deaths", Value(4)}});
     Playthrough p(h);
     const bool started = p.startAtMenu();
     if (h.windowFailed()) GTEST_SKIP() << "no window can be opened here";
@@ -211,8 +223,8 @@ TEST_P(FromAPreparedSave, TheLastSavePointToTheEndAndBackToTheMenu) {
     EXPECT_EQ(Globals::deaths, 4);
     EXPECT_GT(Globals::gameTime, 90000);
     EXPECT_EQ(unexpectedLogLines(h), std::vector<std::string>{});
-    EXPECT_EQ(achievements.set(), (std::vector<std::string>{"Morvane", "Perfect_Morvane", "Three_Hearts", "Careful",
-                                                            "Done_In_40", "Done_In_20"}));
+    EXPECT_EQ(achievements.set(), (std::vector<std::string>{"Morvane", "Perfect_Morvane", "Three_Hearts",
+                                                            "Careful", "Done_In_40", "Done_In_20"}));
 }
 
 // A new game's first rooms in the GL window, by the same script as headless, to the same state.

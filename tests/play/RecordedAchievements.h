@@ -11,7 +11,8 @@ namespace play {
 /// Installed when made (made before the game starts, the game's start-up readies it), the service
 /// there before put back when it goes.
 struct RecordedAchievements {
-    std::shared_ptr<platform::RecordingAchievements> service = std::make_shared<platform::RecordingAchievements>();
+    std::shared_ptr<platform::RecordingAchievements> service =
+        std::make_shared<platform::RecordingAchievements>();
     std::shared_ptr<platform::Achievements> previous = platform::Achievements::install(service);
 
     RecordedAchievements() = default;
