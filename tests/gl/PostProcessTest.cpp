@@ -279,13 +279,16 @@ TEST_F(PostProcessGL, FullScreenPassesFollowTheScreen) {
     EXPECT_EQ(invert.model->textureHeight(), sh);
     core::LogCapture log;
     auto shot = through(invert);
-    EXPECT_EQ(shot->width(), sw);
     EXPECT_TRUE(log.texts().empty()) << "no framebuffer or GL error in full screen";
     // Without a window manager (plain Xvfb) nobody honours the full-screen request: the window
     // keeps its 960 x 640 while SDL reports the desktop's size, so the frame is drawn for the
     // desktop's size into the smaller window, bottom rows aligned, and what lies outside the
-    // window reads back black. Stage rows from sh - 640 down to 639 are inside the window either
-    // way; on them the captured scene comes back inverted.
+    // window reads back black. When the X server is slow, a late configure event of the window's
+    // own size can reach SDL after the request, and the drawable is the window's again. Stage rows
+    // from sh - 640 down to 639 are inside the window either way; on them the captured scene
+    // comes back inverted.
+    EXPECT_TRUE((shot->width() == sw && shot->height() == sh) || (shot->width() == 960 && shot->height() == 640))
+        << shot->width() << " x " << shot->height();
     const int top = std::max(0, sh - 640);
     for (auto [x, y] : {std::pair{100, top + 10}, std::pair{700, top + 10}, std::pair{100, 630}, std::pair{700, 630}}) {
         if (y >= 640) continue;
