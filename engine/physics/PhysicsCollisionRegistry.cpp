@@ -51,7 +51,6 @@ core::Value constantOf(const F& v) {
     if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
     else return core::ConvOf<F>::to(v);
 }
-/// By name the edge index comes back in the first element of an array.
 /// Every edge query needs a polygon with vertices.
 void requireVertices(const P2PolygonShape& poly) {
     if (poly.getVertexCount() <= 0) throw core::ScriptError("The polygon has no vertices");
@@ -62,6 +61,7 @@ void requireEdge(const P2PolygonShape& poly, int edge) {
         throw core::ScriptError("The polygon has no edge " + std::to_string(edge));
 }
 
+/// By name the edge index comes back in the first element of an array.
 double findMaxSeparationInto(core::Ref<core::Array> edgeIndex, const P2PolygonShape& poly1, const P2Transform& xf1,
                              const P2PolygonShape& poly2, const P2Transform& xf2) {
     requireVertices(poly1);

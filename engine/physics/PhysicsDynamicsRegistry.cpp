@@ -1,7 +1,7 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include "core/Registry.h"
-#include "engine/physics/ObjectsRequired.h"
 #include "core/Shared.h"
+#include "engine/physics/ObjectsRequired.h"
 #include "physics/collision/IBroadPhase.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"

@@ -5,9 +5,9 @@
 #include <type_traits>
 
 #include "core/Registry.h"
-#include "engine/physics/ObjectsRequired.h"
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/ObjectsRequired.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2RayCastInput.h"

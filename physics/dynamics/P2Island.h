@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-
 #include <vector>
 
 #include "physics/dynamics/P2ContactImpulse.h"
