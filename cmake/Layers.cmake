@@ -3,8 +3,11 @@
 # Warnings as errors on our own code only.
 function(vostrik_warnings target)
   # -Wno-restrict: g++ 12 reports false overlaps in inlined std::string concatenation at -O3.
+  # -Wno-subobject-linkage in unity builds: g++ takes every file a unity source includes for a
+  # header, and a test fixture in an unnamed namespace for a type shared between files.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter
-                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+                         $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
 endfunction()
 
 # Gives a target an include root that holds only <folder> (a link to the source folder), so a

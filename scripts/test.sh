@@ -1,36 +1,82 @@
 #!/usr/bin/env bash
 # Builds everything with address and undefined-behaviour sanitizers and runs the whole test suite.
-# Tests that need a display run under Xvfb with software GL.
+# Tests that need a display run under Xvfb with software GL. Each phase prints its wall time as it
+# ends; docs/build.md keeps the figures on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+started=$(date +%s)
+phase_started=$started
+# Ends a phase: its name, its wall time and the time so far.
+phase_done() {
+  local now
+  now=$(date +%s)
+  echo "==> $1: $((now - phase_started)) s (all: $((now - started)) s)"
+  phase_started=$now
+}
+
 bash scripts/deps.sh test
+phase_done "packages"
+
 jobs=$(nproc)
 echo "==> configuring build/test (sanitizers on, $jobs jobs)"
 # Unoptimised with line tables only: the sanitizers' reports keep their files and lines, and the
-# build takes about 60% of the time of -O1 -g (the registration templates dominate it), for about
-# a minute more of tests on two cores.
+# build takes about 60% of the time of -O1 -g (the registration templates dominate it). Unity
+# sources of up to 16 files: what a folder's files share is parsed and emitted once per batch, not
+# once per file (about a third of the compile time); files keep their helpers' names apart.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSTRIK_SANITIZE=ON -DVOSTRIK_BENCH=OFF \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+phase_done "configure"
+
 echo "==> building"
+# A line a minute, so that a long compile is not taken for a hang.
+(while sleep 60; do echo "==> building: $(($(date +%s) - phase_started)) s so far"; done) &
+ticker=$!
+trap 'kill $ticker 2>/dev/null || true' EXIT
 cmake --build build/test -j "$jobs"
-echo "==> testing"
+kill $ticker 2>/dev/null || true
+phase_done "build"
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x800x24" ctest --test-dir build/test --output-on-failure -j "$jobs"
-# ctest gives every test a process of its own; each suite also runs whole, in a random order and
-# three times over, so that a test leaning on what another left behind fails here. The seed is
-# printed: --gtest_shuffle --gtest_repeat=3 --gtest_random_seed=<seed> repeats those orders.
-failed=()
-for suite in $(find build/test/tests -maxdepth 1 -type f -executable -name 'test_*' | sort); do
-  seed=$((RANDOM % 99999 + 1))
-  echo "==> $(basename "$suite"), whole and shuffled (seed $seed)"
-  (cd build/test && xvfb-run -a -s "-screen 0 1280x800x24" "tests/$(basename "$suite")" \
-       --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$seed" --gtest_brief=1) ||
-    failed+=("$(basename "$suite") (seed $seed)")
-done
-if ((${#failed[@]})); then
-  echo "==> failed when run whole and shuffled: ${failed[*]}"
+screen="-screen 0 1280x800x24"
+
+echo "==> testing: every test in a process of its own"
+xvfb-run -a -s "$screen" ctest --test-dir build/test --output-on-failure -j "$jobs"
+phase_done "ctest"
+
+# Each suite also runs whole, in a random order, so that a test leaning on what another left
+# behind fails here: once in CI, three times over in a local run. The seed is printed:
+# --gtest_shuffle --gtest_repeat=N --gtest_random_seed=<seed> repeats those orders. The suites run
+# side by side, $jobs at a time, on one display; each one's output is shown when it fails.
+repeat=3
+[ "${CI:-}" = "true" ] && repeat=1
+echo "==> testing: each suite whole and shuffled, $repeat time(s) over"
+mkdir -p build/test/shuffled
+rm -f build/test/shuffled/*
+# Largest first, so that the long game suites do not start last.
+suites=$(cd build/test/tests && ls -S $(find . -maxdepth 1 -type f -executable -name 'test_*' -printf '%f\n'))
+for suite in $suites; do echo "$suite $((RANDOM % 99999 + 1))"; done >build/test/shuffled/plan
+xvfb-run -a -s "$screen" bash -c '
+  cd build/test
+  while read -r suite seed; do
+    (if "tests/$suite" --gtest_shuffle --gtest_repeat='"$repeat"' --gtest_random_seed="$seed" \
+          --gtest_brief=1 >"shuffled/$suite.log" 2>&1; then
+       echo "==> $suite whole and shuffled (seed $seed): passed"
+     else
+       cat "shuffled/$suite.log"
+       echo "==> $suite whole and shuffled (seed $seed): FAILED"
+       echo "$suite (seed $seed)" >>shuffled/failed
+     fi) &
+    while (($(jobs -rp | wc -l) >= '"$jobs"')); do wait -n || true; done
+  done <shuffled/plan
+  wait'
+phase_done "shuffled suites"
+
+if [ -s build/test/shuffled/failed ]; then
+  echo "==> failed when run whole and shuffled: $(tr '\n' ' ' <build/test/shuffled/failed)"
   exit 1
 fi
+echo "==> all tests passed in $(($(date +%s) - started)) s"

@@ -9,7 +9,7 @@
 namespace plindex {
 
 namespace {
-const char* const kSource = "Universal";
+const char* const kUniversal = "Universal";
 
 std::string num(double v) {
     return core::numberToText(v);
@@ -46,11 +46,11 @@ ScreenSetup::Result ScreenSetup::compute(const Inputs& in) {
     } else {
         scaling = in.stageCurrentWidth != in.stageWidth;
     }
-    core::log(kSource, 101, "Stage Width: " + std::to_string(in.stageWidth));
-    core::log(kSource, 102, "Stage Height: " + std::to_string(in.stageHeight));
-    core::log(kSource, 103, "Screen Width: " + std::to_string(sw));
-    core::log(kSource, 104, "Screen Height: " + std::to_string(sh));
-    core::log(kSource, 105, "Screen DPI: " + num(in.dpi));
+    core::log(kUniversal, 101, "Stage Width: " + std::to_string(in.stageWidth));
+    core::log(kUniversal, 102, "Stage Height: " + std::to_string(in.stageHeight));
+    core::log(kUniversal, 103, "Screen Width: " + std::to_string(sw));
+    core::log(kUniversal, 104, "Screen Height: " + std::to_string(sh));
+    core::log(kUniversal, 105, "Screen DPI: " + num(in.dpi));
 
     double theoretical = 0;
     if (scaling) {
@@ -98,14 +98,14 @@ ScreenSetup::Result ScreenSetup::compute(const Inputs& in) {
                 r.imgBase = row.base;
                 break;
             }
-        core::log(kSource, 106, "Theoretical Scale: " + num(theoretical));
+        core::log(kUniversal, 106, "Theoretical Scale: " + num(theoretical));
     } else {
         r.scale = in.gameScale;
         r.imgBase = in.gameImageBase;
     }
     r.theoreticalScale = theoretical;
-    core::log(kSource, 107, "Max Scale: " + num(in.maxScale));
-    core::log(kSource, 108, "Engine Scale: " + r.imgBase);
+    core::log(kUniversal, 107, "Max Scale: " + num(in.maxScale));
+    core::log(kUniversal, 108, "Engine Scale: " + r.imgBase);
 
     int keptW = in.stageWidth, keptH = in.stageHeight;
     int scaledW = core::truncToInt(in.stageWidth * r.scale);
@@ -116,7 +116,7 @@ ScreenSetup::Result ScreenSetup::compute(const Inputs& in) {
         if (in.stretchToFit) {
             r.scaleX = r.scaleX * sw / scaledW;
             r.scaleY = r.scaleY * sh / scaledH;
-            core::log(kSource, 109, "Algorithm: Stretch to Fit");
+            core::log(kUniversal, 109, "Algorithm: Stretch to Fit");
             ran = true;
         }
         if (keptW == -1 || keptH == -1) {
@@ -129,29 +129,29 @@ ScreenSetup::Result ScreenSetup::compute(const Inputs& in) {
             scaledH = sh;
             keptW = core::truncToInt(sw / r.scale);
             keptH = core::truncToInt(sh / r.scale);
-            core::log(kSource, 110, "Algorithm: Full Screen");
+            core::log(kUniversal, 110, "Algorithm: Full Screen");
             ran = true;
         }
         if (!ran) {
             int rx = core::truncToInt(in.resolutionX), ry = core::truncToInt(in.resolutionY);
             if (rx < ry && in.landscape) std::swap(rx, ry);
-            core::log(kSource, 111, std::to_string(rx));
-            core::log(kSource, 112, std::to_string(ry));
-            core::log(kSource, 113, rx > ry ? "true" : "false");
+            core::log(kUniversal, 111, std::to_string(rx));
+            core::log(kUniversal, 112, std::to_string(ry));
+            core::log(kUniversal, 113, rx > ry ? "true" : "false");
             bool centre = true;
             const double ratioW = double(sw) / scaledW, ratioH = double(sh) / scaledH;
             if (in.scaleToFit1) {
                 r.scaleX *= std::min(ratioW, ratioH);
                 r.scaleY = r.scaleX;
-                core::log(kSource, 114, "Algorithm: Scale to Fit (Letterbox)");
+                core::log(kUniversal, 114, "Algorithm: Scale to Fit (Letterbox)");
             } else if (in.scaleToFit2) {
                 r.scaleX *= std::max(ratioW, ratioH);
                 r.scaleY = r.scaleX;
-                core::log(kSource, 115, "Algorithm: Scale to Fit (Fill)");
+                core::log(kUniversal, 115, "Algorithm: Scale to Fit (Fill)");
             } else if (in.scaleToFit3) {
                 r.scaleX *= std::min(ratioW, ratioH);
                 r.scaleY = r.scaleX;
-                core::log(kSource, 116, "Algorithm: Scale to Fit (Full Screen)");
+                core::log(kUniversal, 116, "Algorithm: Scale to Fit (Full Screen)");
                 keptW = core::truncToInt(sw / (r.scaleY * r.scale));
                 keptH = core::truncToInt(sh / (r.scaleX * r.scale));
                 scaledW = core::truncToInt(sw / r.scaleX);
@@ -166,7 +166,7 @@ ScreenSetup::Result ScreenSetup::compute(const Inputs& in) {
                     r.scaleY = double(sh) / scaledH;
                     r.scaleX = r.scaleY;
                 }
-                core::log(kSource, 117, "Algorithm: No Scaling (Integer Scaling)");
+                core::log(kUniversal, 117, "Algorithm: No Scaling (Integer Scaling)");
             }
             if (centre) {
                 r.x += (sw - r.scaleX * scaledW) * 0.5;
@@ -178,8 +178,8 @@ ScreenSetup::Result ScreenSetup::compute(const Inputs& in) {
     r.clipHeight = scaledH;
     r.stageWidth = keptW;
     r.stageHeight = keptH;
-    core::log(kSource, 118, "Scale X: " + num(r.scaleX));
-    core::log(kSource, 119, "Scale Y: " + num(r.scaleY));
+    core::log(kUniversal, 118, "Scale X: " + num(r.scaleX));
+    core::log(kUniversal, 119, "Scale Y: " + num(r.scaleY));
     return r;
 }
 

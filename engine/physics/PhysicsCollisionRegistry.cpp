@@ -45,12 +45,6 @@ using namespace physics;
 namespace plindex {
 
 namespace {
-/// A constant by name: numbers and flags as they are, texts as texts, other values boxed once.
-template <class F>
-core::Value constantOf(const F& v) {
-    if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
-    else return core::ConvOf<F>::to(v);
-}
 /// Every edge query needs a polygon with vertices.
 void requireVertices(const P2PolygonShape& poly) {
     if (poly.getVertexCount() <= 0) throw core::ScriptError("The polygon has no vertices");

@@ -65,12 +65,6 @@ VOSTRIK_OWNED_AS_CONTACT(P2EdgeAndCircleContact)
 #undef VOSTRIK_OWNED_AS_CONTACT
 
 namespace {
-/// A constant by name: numbers and flags as they are, texts as texts, other values boxed once.
-template <class F>
-core::Value constantOf(const F& v) {
-    if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
-    else return core::ConvOf<F>::to(v);
-}
 /// By name the contacts come as an array.
 void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts) {
     solver.initialize(step, contacts.data(), int(contacts.size()));

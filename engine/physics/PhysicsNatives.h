@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <type_traits>
 
+#include "core/Convert.h"
 #include "core/Native.h"
 
 /// The physics classes that scripts reach by name (registered in engine/physics/PhysicsRegistry.cpp)
@@ -151,3 +154,15 @@ void releasePhysicsHolds();
 #undef VOSTRIK_PHYSICS_VALUE
 #undef VOSTRIK_PHYSICS_IN_WORLD
 #undef VOSTRIK_PHYSICS_IN_ENGINE_WORLD
+
+namespace plindex {
+
+/// A physics constant by name: numbers and flags as they are, texts as texts, other values boxed
+/// once.
+template <class F>
+core::Value constantOf(const F& v) {
+    if constexpr (std::is_pointer_v<F>) return core::Value(std::string(v));
+    else return core::ConvOf<F>::to(v);
+}
+
+}  // namespace plindex

@@ -22,7 +22,7 @@ namespace plindex {
 
 namespace {
 /// The current scene; null before the first scene loads.
-Scene* current() {
+Scene* currentScene() {
     return Script::engine ? Script::engine->scene.get() : nullptr;
 }
 }  // namespace
@@ -32,11 +32,11 @@ core::Ref<Scene> Script::getScene() {
 }
 
 int Script::getCurrentScene() {
-    return current() ? current()->ID : 0;
+    return currentScene() ? currentScene()->ID : 0;
 }
 
 std::string Script::getCurrentSceneName() {
-    return current() ? current()->name : std::string();
+    return currentScene() ? currentScene()->name : std::string();
 }
 
 int Script::getIDForScene(const std::string& sceneName) {
@@ -54,19 +54,19 @@ int Script::getIDForScene(const std::string& sceneName) {
 }
 
 int Script::getSceneWidth() {
-    return current() ? current()->sceneWidth : 0;
+    return currentScene() ? currentScene()->sceneWidth : 0;
 }
 
 int Script::getSceneHeight() {
-    return current() ? current()->sceneHeight : 0;
+    return currentScene() ? currentScene()->sceneHeight : 0;
 }
 
 int Script::getTileWidth() {
-    return current() ? current()->tileWidth : 0;
+    return currentScene() ? currentScene()->tileWidth : 0;
 }
 
 int Script::getTileHeight() {
-    return current() ? current()->tileHeight : 0;
+    return currentScene() ? currentScene()->tileHeight : 0;
 }
 
 void Script::reloadCurrentScene(core::Ref<Transition> leave, core::Ref<Transition> enter) {

@@ -2,20 +2,13 @@
 
 #include "core/Closure.h"
 #include "core/StrMap.h"
+#include "engine/utils/Completion.h"
 #include "engine/utils/SavedMaps.h"
 #include "platform/store/SharedObject.h"
 
 namespace plindex {
 
-namespace {
-
 using platform::SharedObject;
-
-void report(const core::Value& onComplete, bool ok) {
-    if (core::Closure* c = onComplete.closure()) c->call({ok});
-}
-
-}  // namespace
 
 void SaveSlots::saveGame(const std::string& slot, const core::Ref<core::StrMap>& attributes,
                          const core::Value& onComplete) {
@@ -38,7 +31,7 @@ core::Value SaveSlots::loadData(const std::string& slot, const std::string& tag,
                                 const core::Value& onComplete) {
     auto so = SharedObject::getLocal(slot);
     core::Value v = so->data()->get(tag);
-    report(onComplete, so->state() != SharedObject::State::Unreadable);
+    reportCompletion(onComplete, so->state() != SharedObject::State::Unreadable);
     return v;
 }
 

@@ -4,17 +4,10 @@
 #include "core/Log.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
+#include "engine/utils/Completion.h"
 #include "platform/store/SharedObject.h"
 
 namespace plindex {
-
-namespace {
-
-void report(const core::Value& onComplete, bool ok) {
-    if (core::Closure* c = onComplete.closure()) c->call({ok});
-}
-
-}  // namespace
 
 void SavedMaps::saveToSharedObject(const core::Ref<platform::SharedObject>& so, const std::string& key,
                                    const core::Value& value) {
@@ -29,7 +22,7 @@ core::Value SavedMaps::loadFromSharedObject(const core::Ref<platform::SharedObje
 bool SavedMaps::flushSharedObject(const core::Ref<platform::SharedObject>& so,
                                   const core::Value& onComplete) {
     if (!so) {
-        report(onComplete, false);
+        reportCompletion(onComplete, false);
         return false;
     }
     int status;
@@ -37,17 +30,17 @@ bool SavedMaps::flushSharedObject(const core::Ref<platform::SharedObject>& so,
         status = so->flush();
     } catch (const std::exception& e) {
         core::log("Utils", 362, std::string("Error: Failed to flush save file: ") + e.what());
-        report(onComplete, false);
+        reportCompletion(onComplete, false);
         return false;
     }
-    if (status == 0) report(onComplete, true);
+    if (status == 0) reportCompletion(onComplete, true);
     return status == 0;
 }
 
 void SavedMaps::saveMap(const core::Ref<core::StrMap>& map, const std::string& fileName,
                         const core::Value& onComplete) {
     if (!map) {
-        report(onComplete, false);
+        reportCompletion(onComplete, false);
         return;
     }
     auto so = platform::SharedObject::getLocal(fileName);
@@ -59,11 +52,11 @@ void SavedMaps::loadMap(const core::Ref<core::StrMap>& map, const std::string& f
                         const core::Value& onComplete) {
     auto so = platform::SharedObject::getLocal(fileName);
     if (!map || so->state() == platform::SharedObject::State::Unreadable) {
-        report(onComplete, false);
+        reportCompletion(onComplete, false);
         return;
     }
     for (const std::string& k : so->data()->map.keys()) map->set(k, so->data()->get(k));
-    report(onComplete, true);
+    reportCompletion(onComplete, true);
 }
 
 }  // namespace plindex

@@ -8,7 +8,7 @@ namespace scripts {
 
 namespace {
 constexpr int kSegmentType = 117;
-constexpr int kShotType = 100;
+constexpr int kWallShotType = 100;
 }  // namespace
 
 void ActorEvents_115::init() {
@@ -56,7 +56,7 @@ void ActorEvents_115::_customEvent_shoot() {
     if (n == 0) return;
     set_TempNumber(plindex::Script::randomInt(0, n - 1));
     set_TempActor(_TempList->get(int(_TempNumber)).as<plindex::Actor>());
-    const auto shot = createOnMiddleLayer(kShotType, _TempActor->getX(true) + 5, _TempActor->getY(true) + 5);
+    const auto shot = createOnMiddleLayer(kWallShotType, _TempActor->getX(true) + 5, _TempActor->getY(true) + 5);
     if (shot && _Player) shot->setVelocity(aimDegrees(shot, _Player), plindex::Script::randomInt(10, 15));
     later(((1 - n * 0.125) * 2 + 1) * 1000, [this] { _customEvent_shoot(); });
 }

@@ -8,7 +8,7 @@ namespace scripts {
 
 namespace {
 
-constexpr int kShotType = 145;
+constexpr int kFinalBossShotType = 145;
 
 /// A place the boss jumps to: its left and top edge, and the way it faces there.
 struct Position {
@@ -65,7 +65,7 @@ void ActorEvents_143::_customEvent_teleport() {
 void ActorEvents_143::_customEvent_shoot() {
     const double x = actor->getX(true) + 10, y = actor->getY(true) + 10;
     for (int i = 0; i < 3; ++i) {
-        const auto shot = createOnMiddleLayer(kShotType, x, y);
+        const auto shot = createOnMiddleLayer(kFinalBossShotType, x, y);
         if (!shot || !_Player) continue;
         set_Direction(aimDegrees(shot, _Player));
         shot->setVelocity(_Direction + 20 * i - 20, 20);

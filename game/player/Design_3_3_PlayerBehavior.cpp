@@ -21,7 +21,7 @@ using plindex::Actor;
 using plindex::Script;
 
 constexpr int kPuffType = 65;
-constexpr int kShotType = 88;
+constexpr int kPlayerShotType = 88;
 constexpr int kSavePromptType = 28;
 constexpr int kDeathFadeColor = 0xFF6464;
 
@@ -306,9 +306,9 @@ void Design_3_3_PlayerBehavior::_customEvent_shoot() {
     set_FireLock(true);
     const bool rapidFire = isTrue("Rapid Fire");
     later(rapidFire ? 150 : 100, [this] { set_FireLock(false); });
-    if (liveActorsOfType(kShotType).size() >= 3 && !rapidFire) return;
+    if (liveActorsOfType(kPlayerShotType).size() >= 3 && !rapidFire) return;
     const double x = actor->getX(true), y = actor->getY(true);
-    createRecycledActor(getActorType(kShotType), _FacingRight ? x + 20 : x + 5, y + 17, BACK);
+    createRecycledActor(getActorType(kPlayerShotType), _FacingRight ? x + 20 : x + 5, y + 17, BACK);
     const double speed = rapidFire ? 30 : 25;
     if (const core::Ref<Actor> shot = getLastCreatedActor()) shot->setXVelocity(_FacingRight ? speed : -speed);
     tellSoundManager("_customBlock_playBulletSound");

@@ -25,11 +25,11 @@ using G = Design_19_19_GlobalCustomBlocks;
 
 constexpr double kCellWidth = 640;
 constexpr double kCellHeight = 480;
-constexpr int kPlayerType = 1;
+constexpr int kPlayerActorType = 1;
 constexpr int kHeartType = 14;
 constexpr int kEndingType = 50;
 constexpr int kMusic = 80;
-constexpr int kEndingSound = 87;
+constexpr int kGameEndSound = 87;
 constexpr int kLoadingScene = 7;
 constexpr int kMainMenu = 21;
 constexpr int kTrailerEnd = 49;
@@ -147,7 +147,7 @@ void Design_6_6_GameFunctions::whenUpdated() {
 
 bool Design_6_6_GameFunctions::findOrSpawnPlayer() {
     if (!_Player)
-        for (const core::Ref<plindex::Actor>& a : liveActorsOfType(kPlayerType)) set_Player(a);
+        for (const core::Ref<plindex::Actor>& a : liveActorsOfType(kPlayerActorType)) set_Player(a);
     if (_Player) return true;
 
     // An absent location is no save, as an empty one is (its text would read "null").
@@ -155,7 +155,7 @@ bool Design_6_6_GameFunctions::findOrSpawnPlayer() {
     const std::string saved = location.isNull() ? std::string() : location.toText();
     if (saved.empty()) {
         if (getCurrentSceneName() != "Start Zone") return false;
-        createRecycledActor(getActorType(kPlayerType), 120, 360, MIDDLE);
+        createRecycledActor(getActorType(kPlayerActorType), 120, 360, MIDDLE);
     } else {
         // "Room-x-y"; a missing or unreadable number counts as 0.
         const std::vector<std::string> parts = split(saved, '-');
@@ -163,7 +163,7 @@ bool Design_6_6_GameFunctions::findOrSpawnPlayer() {
             const double v = i < parts.size() ? numberOf(parts[i]) : 0;
             return std::isnan(v) ? 0 : v;
         };
-        createRecycledActor(getActorType(kPlayerType), part(1) + 5, part(2) + 10, MIDDLE);
+        createRecycledActor(getActorType(kPlayerActorType), part(1) + 5, part(2) + 10, MIDDLE);
     }
     set_Player(getLastCreatedActor());
     return true;
@@ -233,7 +233,7 @@ std::optional<Design_6_6_GameFunctions::Room> Design_6_6_GameFunctions::roomAt(c
 }
 
 void Design_6_6_GameFunctions::changeRoom(const Room& next, double x, double y) {
-    createActorInNextScene(getActorType(kPlayerType), x, y, MIDDLE);
+    createActorInNextScene(getActorType(kPlayerActorType), x, y, MIDDLE);
     switchScene(getIDForScene(next.name), createFadeOut(0, 0), createFadeIn(0, 0));
     set_Transitioning(true);
 }
@@ -309,7 +309,7 @@ void Design_6_6_GameFunctions::_customEvent_end() {
     later(1000, [this] {
         _Player->setXVelocity(13);
         _Player->setAnimation("Move Right");
-        playSound(getSound(kEndingSound));
+        playSound(getSound(kGameEndSound));
     });
     every(50, [this] {
         if (_Player->getX() > getScreenWidth())
@@ -338,7 +338,7 @@ void Design_6_6_GameFunctions::_customEvent_debugControls() {
     }
     if (isKeyPressed("H")) G::currHealth = numberAttribute("Total Health").value_or(0);
     if (isKeyPressed("P"))
-        for (const core::Ref<plindex::Actor>& player : liveActorsOfType(kPlayerType))
+        for (const core::Ref<plindex::Actor>& player : liveActorsOfType(kPlayerActorType))
             core::log("Game Functions", 0, player->toString());
     if (isKeyPressed("F")) _customEvent_resolutionTest();
     if (isKeyPressed("E")) switchScene(kTrailerEnd, createFadeOut(1, 0), createFadeIn(1, 0));

@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-std::shared_ptr<AudioDevice>& installed() {
+std::shared_ptr<AudioDevice>& installedDevice() {
     static std::shared_ptr<AudioDevice> device;
     return device;
 }
@@ -21,13 +21,13 @@ AudioDevice::AudioDevice(int rate) : mixer_(rate) {}
 AudioDevice::~AudioDevice() = default;
 
 AudioDevice& AudioDevice::current() {
-    if (!installed()) installed() = std::make_shared<NullAudioDevice>();
-    return *installed();
+    if (!installedDevice()) installedDevice() = std::make_shared<NullAudioDevice>();
+    return *installedDevice();
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::install(std::shared_ptr<AudioDevice> device) {
-    auto previous = std::move(installed());
-    installed() = device ? std::move(device) : std::make_shared<NullAudioDevice>();
+    auto previous = std::move(installedDevice());
+    installedDevice() = device ? std::move(device) : std::make_shared<NullAudioDevice>();
     return previous;
 }
 

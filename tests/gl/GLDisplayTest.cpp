@@ -27,7 +27,7 @@ using namespace platform;
 
 namespace {
 
-int channelDiff(uint32_t a, uint32_t b) {
+int largestChannelDiff(uint32_t a, uint32_t b) {
     int d = 0;
     for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)));
     return d;
@@ -69,9 +69,9 @@ TEST_F(GLWindow, DrawsTheSampleFrameLikeTheHeadlessBackEnd) {
     Rasterizer::draw(app->lastFrame(), cpu);
     for (const sample::Probe& p : sample::kSampleProbes) {
         uint32_t gl = shot->getPixel(p.x, p.y), soft = cpu.getPixel(p.x, p.y);
-        EXPECT_LE(channelDiff(gl, p.rgb), 3)
+        EXPECT_LE(largestChannelDiff(gl, p.rgb), 3)
             << p.what << std::hex << ": GL 0x" << gl << " expected 0x" << p.rgb;
-        EXPECT_LE(channelDiff(soft, p.rgb), 3)
+        EXPECT_LE(largestChannelDiff(soft, p.rgb), 3)
             << p.what << std::hex << ": CPU 0x" << soft << " expected 0x" << p.rgb;
     }
 }
@@ -86,7 +86,7 @@ TEST_F(GLWindow, RenderToBitmapMatchesTheCpuDraw) {
         for (int x = 0; x < 400; ++x) {
             uint32_t a = viaGl.getPixel32(x, y), b = viaCpu.getPixel32(x, y);
             ++compared;
-            if (std::abs(int(a >> 24) - int(b >> 24)) > 3 || channelDiff(a, b) > 3) ++differing;
+            if (std::abs(int(a >> 24) - int(b >> 24)) > 3 || largestChannelDiff(a, b) > 3) ++differing;
         }
     // Only edge pixels of turned shapes may fall differently.
     EXPECT_LT(differing, compared / 200) << differing << " of " << compared;
@@ -288,10 +288,10 @@ TEST_F(GLWindow, TranslucentImagePixelsBlendLikeTheCpuDraw) {
     Rasterizer::draw(app->lastFrame(), cpu);
     for (int i = 0; i < 4; ++i) {
         uint32_t gl = shot->getPixel(i * 10 + 5, 5), soft = cpu.getPixel(i * 10 + 5, 5);
-        EXPECT_LE(channelDiff(gl, soft), 3)
+        EXPECT_LE(largestChannelDiff(gl, soft), 3)
             << "pixel " << i << std::hex << ": GL 0x" << gl << " CPU 0x" << soft;
     }
-    EXPECT_LE(channelDiff(shot->getPixel(5, 5), 0x000000u), 3);
+    EXPECT_LE(largestChannelDiff(shot->getPixel(5, 5), 0x000000u), 3);
 }
 
 TEST_F(GLWindow, AFailedDrawIntoAnImageGivesTheWindowItsFramebufferBack) {

@@ -16,12 +16,12 @@ using plindex::Script;
 
 namespace {
 
-constexpr int kBoss = 98, kShot = 100;
+constexpr int kFirstBoss = 98, kFirstBossShot = 100;
 /// Steps from the start to the first shot: the begin runs 1000 ms (100 steps) in and schedules the
 /// 500 ms lock task while the step's tasks run, and a task added then already counts that step.
 constexpr long kFirstShot = 149;
 
-struct Fight {
+struct FirstFight {
     ActorRef boss, player;
     std::shared_ptr<scripts::ActorEvents_98> sheet;
     long trigger = 0;
@@ -29,10 +29,10 @@ struct Fight {
 
 /// The first boss alone in its arena with the player on the floor, its fight started; `health`, when
 /// given, replaces its health just after the start.
-void startFight(GameHarness& h, Fight& f, double health = -1, bool withEnemies = true) {
+void startFirstFight(GameHarness& h, FirstFight& f, double health = -1, bool withEnemies = true) {
     ASSERT_NO_FATAL_FAILURE(enterArena(h, 29, core::Value(0)));
     f.player = holdPlayer(h, 300, 380);
-    f.boss = bossAlone(h, kBoss, 400, 150);
+    f.boss = bossAlone(h, kFirstBoss, 400, 150);
     ASSERT_TRUE(f.player && f.boss);
     if (!withEnemies) f.boss->behaviors->disableBehavior("Enemies");
     f.sheet = sheet<scripts::ActorEvents_98>(h, f.boss, "ActorEvents_98");
@@ -47,7 +47,7 @@ void startFight(GameHarness& h, Fight& f, double health = -1, bool withEnemies =
 
 /// Steps until `count` shots have been fired (each removed once seen) or `maxSteps` have run.
 /// The velocity and aim of each shot at its creation are checked as it is seen.
-void watchShots(GameHarness& h, Fight& f, NewActors& shots, size_t count, int maxSteps, double speed) {
+void watchShots(GameHarness& h, FirstFight& f, NewActors& shots, size_t count, int maxSteps, double speed) {
     for (int i = 0; i < maxSteps && shots.steps.size() < count; ++i) {
         h.step();
         for (const ActorRef& s : shots.look(h)) {
@@ -70,9 +70,9 @@ void watchShots(GameHarness& h, Fight& f, NewActors& shots, size_t count, int ma
 // fight step and turns 0.25 degrees a step.
 TEST(FirstBoss, AtFullHealthItFiresAt1500AndThen3000MsLater) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
-    NewActors shots(kShot);
+    FirstFight f;
+    ASSERT_NO_FATAL_FAILURE(startFirstFight(h, f));
+    NewActors shots(kFirstBossShot);
     h.step(99);
     EXPECT_FALSE(f.sheet->_Started);
     h.step();
@@ -106,13 +106,13 @@ TEST(FirstBoss, LostHealthTurnsItFasterAndFiresFasterShotsSooner) {
     for (const Case& c : cases) {
         SCOPED_TRACE("health " + std::to_string(c.health));
         GameHarness h;
-        Fight f;
-        ASSERT_NO_FATAL_FAILURE(startFight(h, f, c.health));
+        FirstFight f;
+        ASSERT_NO_FATAL_FAILURE(startFirstFight(h, f, c.health));
         h.step(110);
         const double before = f.sheet->_Direction;
         h.step();
         EXPECT_NEAR(f.sheet->_Direction - before, c.turn, 1e-9);
-        NewActors shots(kShot);
+        NewActors shots(kFirstBossShot);
         shots.look(h);
         watchShots(h, f, shots, 2, 400, c.speed);
         ASSERT_EQ(shots.steps.size(), 2u);
@@ -125,9 +125,9 @@ TEST(FirstBoss, LostHealthTurnsItFasterAndFiresFasterShotsSooner) {
 // of dividing by zero.
 TEST(FirstBoss, WithoutAHealthToCompareItFightsAsWhole) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f, -1, false));
-    NewActors shots(kShot);
+    FirstFight f;
+    ASSERT_NO_FATAL_FAILURE(startFirstFight(h, f, -1, false));
+    NewActors shots(kFirstBossShot);
     h.step(101);
     EXPECT_EQ(f.sheet->_MaxHealth, 0);
     const double before = f.sheet->_Direction;
@@ -142,12 +142,12 @@ TEST(FirstBoss, WithoutAHealthToCompareItFightsAsWhole) {
 // Once its death starts the boss stops: no more placing on the circle and no more shots.
 TEST(FirstBoss, ADyingBossNeitherMovesNorFires) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    FirstFight f;
+    ASSERT_NO_FATAL_FAILURE(startFirstFight(h, f));
     h.step(120);
     f.boss->say("Enemies", "_customEvent_death", nullptr);
     const double x = f.boss->getX(false), y = f.boss->getY(false), dir = f.sheet->_Direction;
-    NewActors shots(kShot);
+    NewActors shots(kFirstBossShot);
     shots.look(h);
     h.step(50);
     EXPECT_TRUE(shots.look(h).empty());

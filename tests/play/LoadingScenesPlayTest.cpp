@@ -20,7 +20,7 @@ using Globals = scripts::Design_19_19_GlobalCustomBlocks;
 namespace {
 
 /// The key codes of a control, joined by "," ("-" when the control is not defined).
-std::string keysOf(const std::string& control) {
+std::string keyCodesOf(const std::string& control) {
     const core::Array* keys = plindex::Input::getControlMap()->get(control).array();
     if (!keys) return "-";
     std::string s;
@@ -45,7 +45,7 @@ TEST(LoadingScenes, FirstStartWithoutASaveOpensTheMenuSilently) {
     EXPECT_EQ(h.attribute("Double Tap Dash"), Value(false));
     EXPECT_EQ(h.attribute("Mute"), Value(false));
     EXPECT_EQ(Globals::currHealth, 3);
-    EXPECT_EQ(keysOf("G Left"), "37");
+    EXPECT_EQ(keyCodesOf("G Left"), "37");
     EXPECT_FALSE(play::logged(h, "could not be read"));
     EXPECT_FALSE(h.saveSlot()) << "nothing is saved on the way to the menu";
 }
@@ -105,12 +105,12 @@ TEST(LoadingScenes, AppliesTheSavedControlsThatAreValid) {
     play::writeSave({{"Controls", Value(controls)}});
     ASSERT_NO_FATAL_FAILURE(h.start());
     ASSERT_TRUE(h.waitForScene(21, 200));
-    EXPECT_EQ(keysOf("G Left"), "74");
-    EXPECT_EQ(keysOf("G Jump"), "0");
-    EXPECT_EQ(keysOf("G Dash"), "0,75");
-    EXPECT_EQ(keysOf("G Right"), "39");
-    EXPECT_EQ(keysOf("G Shoot"), "32");
-    EXPECT_EQ(keysOf("Nowhere"), "-");
+    EXPECT_EQ(keyCodesOf("G Left"), "74");
+    EXPECT_EQ(keyCodesOf("G Jump"), "0");
+    EXPECT_EQ(keyCodesOf("G Dash"), "0,75");
+    EXPECT_EQ(keyCodesOf("G Right"), "39");
+    EXPECT_EQ(keyCodesOf("G Shoot"), "32");
+    EXPECT_EQ(keyCodesOf("Nowhere"), "-");
     EXPECT_TRUE(play::logged(h, "Ignored the saved control \"G Right;-1\""));
     EXPECT_TRUE(play::logged(h, "Ignored 4 saved controls in all."));
 }
@@ -120,7 +120,7 @@ TEST(LoadingScenes, ControlsThatAreNotAListLeaveTheDefaults) {
     play::writeSave({{"Controls", Value("G Left;74")}});
     ASSERT_NO_FATAL_FAILURE(h.start());
     ASSERT_TRUE(h.waitForScene(21, 200));
-    EXPECT_EQ(keysOf("G Left"), "37");
+    EXPECT_EQ(keyCodesOf("G Left"), "37");
     EXPECT_TRUE(play::logged(h, "The saved controls are not a list"));
 }
 

@@ -27,7 +27,7 @@ void startAtMenu(GameHarness& h) {
 }
 
 /// Presses a control's key for one step and lets it go.
-void tap(GameHarness& h, const std::string& control) {
+void tapControl(GameHarness& h, const std::string& control) {
     h.pressControl(control);
     h.step();
     h.releaseControl(control);
@@ -40,11 +40,11 @@ TEST(MainMenu, WithoutASaveOpensOnNewGameAndContinueDoesNothing) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
     EXPECT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME);
-    tap(h, "Up");
+    tapControl(h, "Up");
     EXPECT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME) << "nothing is above New Game";
-    tap(h, "Down");
+    tapControl(h, "Down");
     EXPECT_EQ(play::selectedMenuButton(h), Menu::CONTINUE);
-    tap(h, "Enter");
+    tapControl(h, "Enter");
     h.step(150);
     EXPECT_TRUE(h.inScene(21)) << "there is no game to continue";
     EXPECT_FALSE(h.saveSlot());
@@ -62,13 +62,13 @@ TEST(MainMenu, TheBorderWalksTheButtonsTopToBottom) {
         EXPECT_EQ(h.actorOfType(order[i])->getX(), h.actorOfType(Menu::NEW_GAME)->getX());
     }
     for (int i = 1; i < 5; ++i) {
-        tap(h, i % 2 ? "Down" : "S");
+        tapControl(h, i % 2 ? "Down" : "S");
         EXPECT_EQ(play::selectedMenuButton(h), order[i]);
     }
-    tap(h, "Down");
+    tapControl(h, "Down");
     EXPECT_EQ(play::selectedMenuButton(h), Menu::EXIT_GAME);
     for (int i = 3; i >= 0; --i) {
-        tap(h, i % 2 ? "Up" : "W");
+        tapControl(h, i % 2 ? "Up" : "W");
         EXPECT_EQ(play::selectedMenuButton(h), order[i]);
     }
 }
@@ -88,9 +88,9 @@ TEST(MainMenu, NewGameSavesTheCountsThenResetsAndStartsTheFirstRoom) {
     ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
     Globals::gameTime = 20000;
     Globals::deaths = 9;
-    tap(h, "Up");
+    tapControl(h, "Up");
     ASSERT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME);
-    tap(h, "Enter");
+    tapControl(h, "Enter");
 
     // Saved before the reset: the larger counts and the old progress.
     const auto slot = h.saveSlot();
@@ -140,7 +140,7 @@ TEST(MainMenu, ContinueResumesTheSavedRoom) {
         Globals::gameTime = 1234;
         Globals::deaths = 6;
         Globals::currHealth = 1;
-        tap(h, c.selectControl);
+        tapControl(h, c.selectControl);
         EXPECT_EQ(h.saveSlot()->get("Time"), Value(1234.0));
         EXPECT_EQ(h.saveSlot()->get("Deaths"), Value(6.0));
         EXPECT_EQ(Globals::currHealth, 4);
@@ -158,15 +158,15 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
     h.setAttribute("Volume", Value(95));
-    tap(h, "Down");
-    tap(h, "Down");
+    tapControl(h, "Down");
+    tapControl(h, "Down");
     ASSERT_EQ(play::selectedMenuButton(h), Menu::CONTROLS);
     h.holdControl("Left", 5);
     h.step();
     EXPECT_EQ(h.attribute("Volume"), Value(95)) << "no read-out, no change";
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
 
-    tap(h, "Down");
+    tapControl(h, "Down");
     ASSERT_EQ(play::selectedMenuButton(h), Menu::VOLUME);
     const auto readout = h.actorOfType(Menu::VOLUME_READOUT);
     ASSERT_TRUE(readout);
@@ -185,11 +185,11 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
     h.step();
     EXPECT_EQ(h.attribute("Volume"), Value(0.0));
 
-    tap(h, "Down");
+    tapControl(h, "Down");
     EXPECT_EQ(play::selectedMenuButton(h), Menu::EXIT_GAME);
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT)) << "leaving Volume removes the read-out";
-    tap(h, "Up");
+    tapControl(h, "Up");
     EXPECT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
-    tap(h, "Up");
+    tapControl(h, "Up");
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
 }

@@ -17,11 +17,11 @@ using plindex::Script;
 
 namespace {
 
-constexpr int kCrystal = 48;  // a still decoration with no behaviour of its own
+constexpr int kPulsingCrystal = 48;  // a still decoration with no behaviour of its own
 
 /// A new actor carrying only the behaviour of `className`, started as a created actor's are.
 core::Ref<plindex::Actor> actorWith(const std::string& name, const std::string& className) {
-    Script::createRecycledActor(Script::getActorType(kCrystal), 200, 200, Script::FRONT);
+    Script::createRecycledActor(Script::getActorType(kPulsingCrystal), 200, 200, Script::FRONT);
     const core::Ref<plindex::Actor> a = Script::getLastCreatedActor();
     auto b =
         std::make_shared<plindex::Behavior>(core::Value(a), core::Value(plindex::Engine::engine), -1, name,

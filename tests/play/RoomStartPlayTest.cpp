@@ -26,18 +26,18 @@ using Values = scripts::Design_19_19_GlobalCustomBlocks;
 
 namespace {
 
-constexpr int kPlayer = 1;
+constexpr int kStartingPlayer = 1;
 constexpr int kHeart = 14;
 
 /// The game in a room with its player, the room's start done.
-void startIn(GameHarness& h, int sceneID) {
+void startGameIn(GameHarness& h, int sceneID) {
     ASSERT_NO_FATAL_FAILURE(h.start());
     h.setAttribute("Save Location", core::Value(""));
     ASSERT_TRUE(h.enterScene(sceneID));
-    if (!h.actorOfType(kPlayer))
-        Script::createRecycledActor(Script::getActorType(kPlayer), 120, 100, Script::MIDDLE);
+    if (!h.actorOfType(kStartingPlayer))
+        Script::createRecycledActor(Script::getActorType(kStartingPlayer), 120, 100, Script::MIDDLE);
     h.step();
-    ASSERT_TRUE(h.actorOfType(kPlayer));
+    ASSERT_TRUE(h.actorOfType(kStartingPlayer));
 }
 
 /// The pieces of the right-edge strip on layer 0: their top-left corners in scene pixels.
@@ -135,7 +135,7 @@ TEST(RoomStartPlay, HeartsAndTheirRowOfIcons) {
 // stands still during the fades, and a second Escape during them does nothing.
 TEST(RoomStartPlay, TheClockCountsStepsAndEscapeSavesAndReturnsToTheMenu) {
     GameHarness h;
-    ASSERT_NO_FATAL_FAILURE(startIn(h, 62));
+    ASSERT_NO_FATAL_FAILURE(startGameIn(h, 62));
     h.setAttribute("Save Location", core::Value("Boss 1 Save-300-200"));
     Values::gameTime = 1000;
     Values::deaths = 7;
@@ -174,7 +174,7 @@ TEST(RoomStartPlay, TheDeveloperResetKey) {
     for (const bool shift : {true, false}) {
         SCOPED_TRACE(shift ? "R with Shift" : "R");
         GameHarness h;
-        ASSERT_NO_FATAL_FAILURE(startIn(h, 62));
+        ASSERT_NO_FATAL_FAILURE(startGameIn(h, 62));
         auto hearts = core::StrMap::make();
         hearts->set("Extra Heart 1", core::Value(1));
         h.setAttribute("Health Map", core::Value(hearts));

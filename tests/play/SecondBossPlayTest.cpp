@@ -21,7 +21,7 @@ using plindex::Script;
 
 namespace {
 
-constexpr int kBoss = 115, kSegment = 117, kShot = 100;
+constexpr int kSecondBoss = 115, kSegment = 117, kSecondBossShot = 100;
 constexpr double kBossX = 2800, kBossY = 100;
 
 /// A shot as the step it left in saw it, before anything moved.
@@ -32,7 +32,7 @@ struct Volley {
     double speed, aimError;
 };
 
-struct Fight {
+struct SecondFight {
     ActorRef boss, player;
     std::shared_ptr<scripts::ActorEvents_115> sheet;
     long trigger = 0;
@@ -41,8 +41,8 @@ struct Fight {
 
 /// Records every new shot in the step it leaves in (volleys run as tasks, before the scene's step
 /// listeners) and removes it.
-void watchVolleys(GameHarness& h, Fight& f) {
-    auto shots = std::make_shared<NewActors>(kShot);
+void watchVolleys(GameHarness& h, SecondFight& f) {
+    auto shots = std::make_shared<NewActors>(kSecondBossShot);
     h.addStepListener([&h, &f, shots] {
         for (const ActorRef& s : shots->look(h)) {
             Volley v{h.steps(), 0, false, 0, 0};
@@ -61,11 +61,11 @@ void watchVolleys(GameHarness& h, Fight& f) {
     });
 }
 
-void startFight(GameHarness& h, Fight& f) {
+void startSecondFight(GameHarness& h, SecondFight& f) {
     ASSERT_NO_FATAL_FAILURE(enterArena(h, 38, core::Value(1)));
     f.player = holdPlayer(h, 300, 380);
     for (const ActorRef& s : h.actorsOfType(kSegment)) Script::recycleActor(s);
-    f.boss = bossAlone(h, kBoss, kBossX, kBossY);
+    f.boss = bossAlone(h, kSecondBoss, kBossX, kBossY);
     ASSERT_TRUE(f.player && f.boss);
     f.sheet = sheet<scripts::ActorEvents_115>(h, f.boss, "ActorEvents_115");
     ASSERT_TRUE(f.sheet);
@@ -79,7 +79,7 @@ void startFight(GameHarness& h, Fight& f) {
 
 /// Every volley so far fired one shot from a segment, aimed at the player, at a whole speed from
 /// 10 to 15.
-void checkVolleys(const Fight& f) {
+void checkVolleys(const SecondFight& f) {
     for (const Volley& v : f.volleys) {
         EXPECT_TRUE(v.fromSegment) << "the shot leaves from a segment, never from the boss";
         EXPECT_NEAR(v.speed, std::round(v.speed), 1e-3);
@@ -95,8 +95,8 @@ void checkVolleys(const Fight& f) {
 // left at 5 like the boss; the first volley leaves in the same step.
 TEST(SecondBoss, ItsBeginBuildsTheWallAndFiresAtOnce) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    SecondFight f;
+    ASSERT_NO_FATAL_FAILURE(startSecondFight(h, f));
     h.step(99);
     EXPECT_TRUE(h.actorsOfType(kSegment).empty());
     EXPECT_TRUE(f.volleys.empty());
@@ -124,8 +124,8 @@ TEST(SecondBoss, ItsBeginBuildsTheWallAndFiresAtOnce) {
 // one step short of its length.
 TEST(SecondBoss, VolleysComeSlowerAsSegmentsGo) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    SecondFight f;
+    ASSERT_NO_FATAL_FAILURE(startSecondFight(h, f));
     const long ms[] = {0, 2750, 2500, 2250, 2000, 1750, 1500, 1250, 1000};  // by n
     h.step(100);
     ASSERT_EQ(f.volleys.size(), 1u);
@@ -151,8 +151,8 @@ TEST(SecondBoss, VolleysComeSlowerAsSegmentsGo) {
 // only once. Each segment turns to face the player.
 TEST(SecondBoss, TheBossKeepsCreepingAndTheSegmentsFaceThePlayer) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    SecondFight f;
+    ASSERT_NO_FATAL_FAILURE(startSecondFight(h, f));
     h.step(101);
     const auto segments = h.actorsOfType(kSegment);
     ASSERT_EQ(segments.size(), 8u);
@@ -179,8 +179,8 @@ TEST(SecondBoss, ItDiesOnceNoSegmentIsLeft) {
     const auto previous = platform::Achievements::install(achievements);
     {
         GameHarness h;
-        Fight f;
-        ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+        SecondFight f;
+        ASSERT_NO_FATAL_FAILURE(startSecondFight(h, f));
         achievements->init("test", core::Value());
         achievements->calls.clear();
         h.step(101);

@@ -17,9 +17,9 @@ using plindex::Script;
 
 namespace {
 
-constexpr int kBoss = 134, kFace = 136;
+constexpr int kThirdBoss = 134, kFace = 136;
 
-struct Fight {
+struct ThirdFight {
     ActorRef boss, player;
     std::shared_ptr<scripts::ActorEvents_134> sheet;
     long trigger = 0;
@@ -27,11 +27,11 @@ struct Fight {
 
 /// The roller alone in its arena, in the air with gravity off (so only its own rules move it), its
 /// fight started.
-void startFight(GameHarness& h, Fight& f, double x = 300, double y = 200) {
+void startThirdFight(GameHarness& h, ThirdFight& f, double x = 300, double y = 200) {
     ASSERT_NO_FATAL_FAILURE(enterArena(h, 48, core::Value(2)));
     f.player = holdPlayer(h, 560, 100);
     for (const ActorRef& face : h.actorsOfType(kFace)) Script::recycleActor(face);
-    f.boss = bossAlone(h, kBoss, x, y);
+    f.boss = bossAlone(h, kThirdBoss, x, y);
     ASSERT_TRUE(f.player && f.boss);
     f.boss->setIgnoreGravity(true);
     f.sheet = sheet<scripts::ActorEvents_134>(h, f.boss, "ActorEvents_134");
@@ -57,8 +57,8 @@ ActorRef wall(double x, double y, const char* animation = "Closed") {
 // begin; from then on the boss rolls left at 14 and the face follows its corner in every step.
 TEST(ThirdBoss, ItsStartMakesTheFaceAndItsBeginSetsItRolling) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    ThirdFight f;
+    ASSERT_NO_FATAL_FAILURE(startThirdFight(h, f));
     const auto faces = h.actorsOfType(kFace);
     ASSERT_EQ(faces.size(), 1u);
     const ActorRef face = faces[0];
@@ -89,8 +89,8 @@ TEST(ThirdBoss, ItsSpeedFollowsItsHealthFromTheNextBounceOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE("health " + std::to_string(c.health));
         GameHarness h;
-        Fight f;
-        ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+        ThirdFight f;
+        ASSERT_NO_FATAL_FAILURE(startThirdFight(h, f));
         wall(200, 190);
         h.step(100);
         f.boss->setValue("Enemies", "_Health", core::Value(c.health));
@@ -105,8 +105,8 @@ TEST(ThirdBoss, ItsSpeedFollowsItsHealthFromTheNextBounceOn) {
 // A bump on the right sends it left; a sensor (an open door) never turns it.
 TEST(ThirdBoss, SideBumpsTurnItAndSensorsDoNot) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    ThirdFight f;
+    ASSERT_NO_FATAL_FAILURE(startThirdFight(h, f));
     wall(200, 190, "Opened");
     wall(420, 190);
     h.step(101);
@@ -121,8 +121,8 @@ TEST(ThirdBoss, SideBumpsTurnItAndSensorsDoNot) {
 // step's tasks run, counts that step).
 TEST(ThirdBoss, ItHopsEveryThreeSeconds) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    ThirdFight f;
+    ASSERT_NO_FATAL_FAILURE(startThirdFight(h, f));
     std::vector<long> hops;
     h.addStepListener([&] {
         if (std::abs(f.boss->getYVelocity() + 50) < 1e-3) hops.push_back(h.steps());
@@ -136,8 +136,8 @@ TEST(ThirdBoss, ItHopsEveryThreeSeconds) {
 // The death takes every face away in its first step, the follower and any other.
 TEST(ThirdBoss, ItsDeathRemovesEveryFace) {
     GameHarness h;
-    Fight f;
-    ASSERT_NO_FATAL_FAILURE(startFight(h, f));
+    ThirdFight f;
+    ASSERT_NO_FATAL_FAILURE(startThirdFight(h, f));
     h.step(110);
     makeActor(kFace, 50, 50);
     ASSERT_EQ(h.actorsOfType(kFace).size(), 2u);

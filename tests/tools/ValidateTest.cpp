@@ -12,13 +12,13 @@ using namespace contentc;
 
 namespace {
 
-const char* kGame = R"(game
+const char* kValidGame = R"(game
   atlases
     atlas id=0 name=Shared members="2,3," allScenes=true
     atlas id=1 name=Menu members="5," allScenes=false
 )";
 
-const char* kResources = R"(resources
+const char* kValidResources = R"(resources
   sprite id=2 name=Hero atlasID=0 width=8 height=8 defaultAnimation=0
     animation id=0 name=Idle width=8 height=8
   actor id=3 name=Hero atlasID=0 sprite=2 eventsnippetid=1003
@@ -32,7 +32,7 @@ const char* kResources = R"(resources
   sound id=70 name=Jump atlasID=-1
 )";
 
-const char* kBehaviors = R"(behaviors
+const char* kValidBehaviors = R"(behaviors
   behavior id=36 name="After Image" class=scripts.Design_36_36_AfterImage type=actor
     bool id=2 name=_Activate fullname=Activate hidden=false defaultValue=true
   behavior id=1003 name=ActorEvents_3 class=scripts.ActorEvents_3 type=actor attachedevent=true
@@ -61,7 +61,7 @@ std::string refusal(const std::string& game, const std::string& resources, const
 }  // namespace
 
 TEST(ContentRefusals, WellFormedContentIsAccepted) {
-    EXPECT_EQ(refusal(kGame, kResources, kBehaviors), "accepted");
+    EXPECT_EQ(refusal(kValidGame, kValidResources, kValidBehaviors), "accepted");
 }
 
 TEST(ContentRefusals, BrokenReferencesAreRefusedWithFileAndLine) {
@@ -70,35 +70,35 @@ TEST(ContentRefusals, BrokenReferencesAreRefusedWithFileAndLine) {
         std::string game, resources, behaviors;
         const char* message;
     } cases[] = {
-        {"an ID used by two resource kinds", kGame, replaced(kResources, "sound id=70", "sound id=3"), kBehaviors,
+        {"an ID used by two resource kinds", kValidGame, replaced(kValidResources, "sound id=70", "sound id=3"), kValidBehaviors,
          "resources.vc:12: sound: resource ID 3 is used twice (also the actor at resources.vc:4)"},
-        {"a missing sprite", kGame, replaced(kResources, "sprite=2", "sprite=9"), kBehaviors,
+        {"a missing sprite", kValidGame, replaced(kValidResources, "sprite=2", "sprite=9"), kValidBehaviors,
          "resources.vc:4: actor: sprite 9 does not exist"},
-        {"a sprite of another kind", kGame, replaced(kResources, "sprite=2", "sprite=70"), kBehaviors,
+        {"a sprite of another kind", kValidGame, replaced(kValidResources, "sprite=2", "sprite=70"), kValidBehaviors,
          "resources.vc:4: actor: sprite 70 does not exist"},
-        {"a missing atlas", kGame, replaced(kResources, "name=Hero atlasID=0 width", "name=Hero atlasID=7 width"), kBehaviors,
+        {"a missing atlas", kValidGame, replaced(kValidResources, "name=Hero atlasID=0 width", "name=Hero atlasID=7 width"), kValidBehaviors,
          "resources.vc:2: sprite: atlas 7 does not exist"},
-        {"a missing behaviour", kGame, replaced(kResources, "snippet id=36", "snippet id=37"), kBehaviors,
+        {"a missing behaviour", kValidGame, replaced(kValidResources, "snippet id=36", "snippet id=37"), kValidBehaviors,
          "resources.vc:6: snippet: behaviour 37 is not defined in behaviors.vc"},
-        {"a missing attribute", kGame, replaced(kResources, "value id=2", "value id=9"), kBehaviors,
+        {"a missing attribute", kValidGame, replaced(kValidResources, "value id=2", "value id=9"), kValidBehaviors,
          "resources.vc:7: value: behaviour After Image has no attribute 9"},
-        {"a missing event sheet", kGame, replaced(kResources, "eventsnippetid=1003", "eventsnippetid=1004"), kBehaviors,
+        {"a missing event sheet", kValidGame, replaced(kValidResources, "eventsnippetid=1003", "eventsnippetid=1004"), kValidBehaviors,
          "resources.vc:4: actor: event sheet 1004 is not defined in behaviors.vc"},
-        {"a behaviour as event sheet", kGame, replaced(kResources, "eventsnippetid=1003", "eventsnippetid=36"), kBehaviors,
+        {"a behaviour as event sheet", kValidGame, replaced(kValidResources, "eventsnippetid=1003", "eventsnippetid=36"), kValidBehaviors,
          "resources.vc:4: actor: behaviour 36 is not an event sheet"},
-        {"a missing default animation", kGame, replaced(kResources, "defaultAnimation=0", "defaultAnimation=1"), kBehaviors,
+        {"a missing default animation", kValidGame, replaced(kValidResources, "defaultAnimation=0", "defaultAnimation=1"), kValidBehaviors,
          "resources.vc:2: sprite: default animation 1 does not exist"},
-        {"an animation name used twice", kGame,
-         replaced(kResources, "    animation id=0 name=Idle width=8 height=8\n  actor id=3",
+        {"an animation name used twice", kValidGame,
+         replaced(kValidResources, "    animation id=0 name=Idle width=8 height=8\n  actor id=3",
                   "    animation id=0 name=Idle width=8 height=8\n    animation id=1 name=Idle width=8 height=8\n  actor id=3"),
-         kBehaviors, "resources.vc:4: animation: animation name \"Idle\" used twice"},
-        {"an atlas member that is no resource", replaced(kGame, "\"2,3,\"", "\"2,3,8,\""), kResources, kBehaviors,
+         kValidBehaviors, "resources.vc:4: animation: animation name \"Idle\" used twice"},
+        {"an atlas member that is no resource", replaced(kValidGame, "\"2,3,\"", "\"2,3,8,\""), kValidResources, kValidBehaviors,
          "game.vc:3: atlas: atlas 0 lists 8, which is no resource"},
-        {"an atlas member of another atlas", replaced(kGame, "\"2,3,\"", "\"2,3,5,\""), kResources, kBehaviors,
+        {"an atlas member of another atlas", replaced(kValidGame, "\"2,3,\"", "\"2,3,5,\""), kValidResources, kValidBehaviors,
          "game.vc:3: atlas: atlas 0 lists 5, which belongs to atlas 1"},
-        {"a graphic its atlas does not list", replaced(kGame, "\"2,3,\"", "\"3,\""), kResources, kBehaviors,
+        {"a graphic its atlas does not list", replaced(kValidGame, "\"2,3,\"", "\"3,\""), kValidResources, kValidBehaviors,
          "resources.vc:2: sprite: atlas 0 does not list sprite 2"},
-        {"a behaviour ID used twice", kGame, kResources, replaced(kBehaviors, "behavior id=2000", "behavior id=36"),
+        {"a behaviour ID used twice", kValidGame, kValidResources, replaced(kValidBehaviors, "behavior id=2000", "behavior id=36"),
          "behaviors.vc:5: behavior: behaviour ID 36 is used twice (also at behaviors.vc:2)"},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.game, c.resources, c.behaviors), c.message) << c.what;
@@ -107,8 +107,8 @@ TEST(ContentRefusals, BrokenReferencesAreRefusedWithFileAndLine) {
 TEST(ContentRefusals, ScenesThatPlaceWhatTheDataLacksAreRefused) {
     const auto dir = std::filesystem::temp_directory_path() / ("vostrik-validate-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    auto g = parseTextTree(kGame, "game.vc"), r = parseTextTree(kResources, "resources.vc"),
-         b = parseTextTree(kBehaviors, "behaviors.vc");
+    auto g = parseTextTree(kValidGame, "game.vc"), r = parseTextTree(kValidResources, "resources.vc"),
+         b = parseTextTree(kValidBehaviors, "behaviors.vc");
     auto check = [&](const std::string& body) -> std::string {
         std::ofstream(dir / "scene-5.xml") << "<?xml version=\"1.0\"?>\n" << body;
         try {

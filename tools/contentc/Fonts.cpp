@@ -23,7 +23,7 @@ uint32_t colorOf(const Node& n, const std::string& key, uint32_t fallback) {
 }
 
 /// One glyph as a small grid of game pixels: 0 empty, 1 glyph, 2 outline, 3 shadow.
-struct Cell {
+struct GlyphCell {
     int ch, w, h;
     std::vector<uint8_t> px;
     uint8_t at(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? 0 : px[size_t(y * w + x)]; }
@@ -47,9 +47,9 @@ void writeGameFont(const Node& font, const std::filesystem::path& dir, const std
     // The glyphs in game pixels: the set's bits, thickened, slanted, then outlined or shadowed.
     const int slant = italic ? (gh - 1) / 3 : 0, border = outline ? 1 : 0, drop = shadow ? 1 : 0;
     const int cw = gw + (bold ? 1 : 0) + slant + 2 * border + drop, ch = gh + 2 * border + drop;
-    std::vector<Cell> cells;
+    std::vector<GlyphCell> cells;
     auto add = [&](int code, auto bit) {
-        Cell c{code, cw, ch, std::vector<uint8_t>(size_t(cw * ch), 0)};
+        GlyphCell c{code, cw, ch, std::vector<uint8_t>(size_t(cw * ch), 0)};
         for (int y = 0; y < gh; ++y)
             for (int x = 0; x < gw; ++x)
                 if (bit(x, y)) {
@@ -57,7 +57,7 @@ void writeGameFont(const Node& font, const std::filesystem::path& dir, const std
                     c.put(sx, sy, 1);
                     if (bold) c.put(sx + 1, sy, 1);
                 }
-        Cell base = c;
+        GlyphCell base = c;
         for (int y = 0; y < ch; ++y)
             for (int x = 0; x < cw; ++x) {
                 if (base.at(x, y) != 1) continue;
@@ -89,7 +89,7 @@ void writeGameFont(const Node& font, const std::filesystem::path& dir, const std
     Image img(perRow * (iw + pad) + pad, rows * (ih + pad) + pad);
     std::ostringstream chars;
     for (size_t k = 0; k < cells.size(); ++k) {
-        const Cell& c = cells[k];
+        const GlyphCell& c = cells[k];
         const int x0 = pad + int(k % perRow) * (iw + pad), y0 = pad + int(k / perRow) * (ih + pad);
         for (int y = 0; y < ih; ++y)
             for (int x = 0; x < iw; ++x) {

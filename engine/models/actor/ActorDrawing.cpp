@@ -8,13 +8,13 @@
 #include "engine/graphics/G.h"
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorAngles.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Tilesheet.h"
 
 namespace plindex {
 
 namespace {
-constexpr double kRadians = 0.01745329251994278;
 
 /// Rewrites the colour of every pixel that is not fully transparent; alpha stays.
 template <class F>
@@ -64,12 +64,12 @@ void Actor::drawImage(G& g) {
         transformPoint->y = -cacheHeight * s * 0.5;
         m.translate(-transformPoint->x * s, -transformPoint->y * s);
         m.scale(realScaleX, realScaleY);
-        m.rotate(realAngle * kRadians);
+        m.rotate(realAngle * kRadiansPerDegree);
         m.translate(colX * s, colY * s);
         px += transformMatrix->tx - m.tx;
         py += transformMatrix->ty - m.ty;
     }
-    currAnim->draw(g, px, py, realAngle * kRadians, g.alpha);
+    currAnim->draw(g, px, py, realAngle * kRadiansPerDegree, g.alpha);
 }
 
 std::shared_ptr<platform::BitmapData> Actor::getCurrentImage() {

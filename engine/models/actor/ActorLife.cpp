@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorAngles.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Mask.h"
@@ -21,7 +22,6 @@
 namespace plindex {
 
 namespace {
-constexpr double kRadians = 0.01745329251994278;
 
 core::Ref<Actor> self(Actor& a) {
     return std::static_pointer_cast<Actor>(a.shared_from_this());
@@ -243,7 +243,7 @@ bool Actor::isMouseOver() {
     const double w = cacheWidth + 2 * ox, h = cacheHeight + 2 * oy;
     if (rotation != 0) {
         const double px = left + currOrigin->x, py = top + currOrigin->y;
-        const double dx = mx - px, dy = my - py, a = rotation * kRadians;
+        const double dx = mx - px, dy = my - py, a = rotation * kRadiansPerDegree;
         mx = px + dx * std::cos(a) + dy * std::sin(a);
         my = py - dx * std::sin(a) + dy * std::cos(a);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorAngles.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "physics/collision/shapes/P2MassData.h"
@@ -14,8 +15,6 @@
 namespace plindex {
 
 namespace {
-constexpr double kDegrees = 57.29577951308402;   // per radian
-constexpr double kRadians = 0.01745329251994278;  // per degree
 
 double roundHalfUp(double v) {
     return std::floor(v + 0.5);
@@ -168,7 +167,7 @@ void Actor::setOriginPoint(int x, int y) {
                                : physics::P2Vec2(Engine::toPhysicalUnits(realX), Engine::toPhysicalUnits(realY));
     const double oldX = currOffset->x, oldY = currOffset->y;
     const double a = getAngle();
-    const bool turned = int(a * kDegrees) != 0;
+    const bool turned = int(a * kDegreesPerRadian) != 0;
     const double nx = std::trunc(x - cacheWidth * 0.5);
     const double ny = std::trunc(y - cacheHeight * 0.5);
     const bool offsetChanged = std::trunc(currOffset->x) != nx || std::trunc(currOffset->y) != ny;
@@ -233,8 +232,8 @@ void Actor::setYVelocity(double v) {
 }
 
 void Actor::setVelocity(double angle, double speed) {
-    setXVelocity(std::cos(angle * kRadians) * speed);
-    setYVelocity(std::sin(angle * kRadians) * speed);
+    setXVelocity(std::cos(angle * kRadiansPerDegree) * speed);
+    setYVelocity(std::sin(angle * kRadiansPerDegree) * speed);
 }
 
 void Actor::accelerateX(double dv) {
@@ -246,37 +245,37 @@ void Actor::accelerateY(double dv) {
 }
 
 void Actor::accelerate(double angle, double magnitude) {
-    setXVelocity(getXVelocity() + std::cos(angle * kRadians) * magnitude);
-    setYVelocity(getYVelocity() + std::sin(angle * kRadians) * magnitude);
+    setXVelocity(getXVelocity() + std::cos(angle * kRadiansPerDegree) * magnitude);
+    setYVelocity(getYVelocity() + std::sin(angle * kRadiansPerDegree) * magnitude);
 }
 
 double Actor::getAngle() {
-    return physicsMode == 0 && body ? body->getAngle() : realAngle * kRadians;
+    return physicsMode == 0 && body ? body->getAngle() : realAngle * kRadiansPerDegree;
 }
 
 double Actor::getAngleInDegrees() {
-    return physicsMode == 0 && body ? body->getAngle() * kDegrees : realAngle;
+    return physicsMode == 0 && body ? body->getAngle() * kDegreesPerRadian : realAngle;
 }
 
 void Actor::setAngle(double angle, bool inRadians) {
     if (physicsMode == 0) {
-        if (body) body->setAngle(inRadians ? angle : angle * kRadians);
+        if (body) body->setAngle(inRadians ? angle : angle * kRadiansPerDegree);
     } else {
-        realAngle = inRadians ? angle * kDegrees : angle;
+        realAngle = inRadians ? angle * kDegreesPerRadian : angle;
     }
     updateMatrix = true;
 }
 
 void Actor::rotate(double angle, bool inRadians) {
     if (physicsMode == 0) {
-        if (body) body->setAngle(body->getAngle() + (inRadians ? angle : angle * kRadians));
+        if (body) body->setAngle(body->getAngle() + (inRadians ? angle : angle * kRadiansPerDegree));
     } else {
-        realAngle += inRadians ? angle * kDegrees : angle;
+        realAngle += inRadians ? angle * kDegreesPerRadian : angle;
     }
 }
 
 double Actor::getAngularVelocity() {
-    return physicsMode == 0 && body ? body->getAngularVelocity() : rSpeed * kRadians;
+    return physicsMode == 0 && body ? body->getAngularVelocity() : rSpeed * kRadiansPerDegree;
 }
 
 void Actor::setAngularVelocity(double omega) {
@@ -285,7 +284,7 @@ void Actor::setAngularVelocity(double omega) {
         body->setAngularVelocity(omega);
         body->setAwake(true);
     } else {
-        rSpeed = omega * kDegrees;
+        rSpeed = omega * kDegreesPerRadian;
     }
 }
 
@@ -295,7 +294,7 @@ void Actor::changeAngularVelocity(double omega) {
         body->setAngularVelocity(body->getAngularVelocity() + omega);
         body->setAwake(true);
     } else {
-        rSpeed += omega * kDegrees;
+        rSpeed += omega * kDegreesPerRadian;
     }
 }
 
@@ -342,7 +341,7 @@ void Actor::push(double dirX, double dirY, double magnitude) {
 }
 
 void Actor::pushInDirection(double angle, double speed) {
-    push(std::cos(angle * kRadians), std::sin(angle * kRadians), speed);
+    push(std::cos(angle * kRadiansPerDegree), std::sin(angle * kRadiansPerDegree), speed);
 }
 
 void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
@@ -361,7 +360,7 @@ void Actor::applyImpulse(double dirX, double dirY, double magnitude) {
 }
 
 void Actor::applyImpulseInDirection(double angle, double speed) {
-    applyImpulse(std::cos(angle * kRadians), std::sin(angle * kRadians), speed);
+    applyImpulse(std::cos(angle * kRadiansPerDegree), std::sin(angle * kRadiansPerDegree), speed);
 }
 
 void Actor::applyTorque(double torque) {

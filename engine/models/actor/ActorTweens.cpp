@@ -6,6 +6,7 @@
 #include "core/Closure.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorAngles.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
@@ -18,7 +19,6 @@
 namespace plindex {
 
 namespace {
-constexpr double kRadians = 0.01745329251994278;
 
 platform::Tween& start(const core::Ref<core::Object>& target, double duration,
                        const std::vector<std::pair<std::string, double>>& to, const core::Value& easing) {
@@ -100,7 +100,7 @@ void Actor::updateTweenProperties() {
             if (body) {
                 dummy.x = Engine::toPhysicalUnits(std::floor(cacheWidth * 0.5) + realX + currOffset->x);
                 dummy.y = Engine::toPhysicalUnits(std::floor(cacheHeight * 0.5) + realY + currOffset->y);
-                body->setPositionAndAngle(dummy, realAngle * kRadians);
+                body->setPositionAndAngle(dummy, realAngle * kRadiansPerDegree);
             }
         } else {
             moveActorBy(tweenLoc->x - getX(false), tweenLoc->y - getY(false), &groupsToCollideWith, false);

@@ -8,14 +8,13 @@
 #include "engine/graphics/animation/AbstractAnimation.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorAngles.h"
 #include "engine/models/actor/ActorType.h"
 #include "physics/dynamics/P2Body.h"
 
 namespace plindex {
 
 namespace {
-constexpr double kDegrees = 57.29577951308402;
-constexpr double kRadians = 0.01745329251994278;
 
 /// Whether the engine's integer-keyed map holds a list under the key. Asked twice per actor and
 /// step of maps that are mostly empty, so an empty map answers without hashing the key.
@@ -100,7 +99,7 @@ void Actor::internalUpdate(double elapsedTime, bool animate) {
             realX = p.x * Engine::physicsScale;
             realY = p.y * Engine::physicsScale;
             resetReal(realX, realY);
-            realAngle = body->getAngle() * kDegrees;
+            realAngle = body->getAngle() * kDegreesPerRadian;
         }
     } else {
         if (physicsMode == 1 && !ignoreGravity && !isHUD && Engine::engine) {
@@ -177,7 +176,7 @@ void Actor::updateDrawingMatrix() {
     m.identity();
     m.translate(-transformPoint->x * s, -transformPoint->y * s);
     m.scale(realScaleX, realScaleY);
-    if (realAngle != 0) m.rotate(realAngle * kRadians);
+    if (realAngle != 0) m.rotate(realAngle * kRadiansPerDegree);
     if (ProjectSettings::pixelSnap)
         m.translate(std::floor(drawX + 0.5) * s, std::floor(drawY + 0.5) * s);
     else

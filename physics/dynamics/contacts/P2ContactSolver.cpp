@@ -18,12 +18,8 @@ namespace {
 P2WorldManifold s_worldManifold;
 P2PositionSolverManifold s_psm;
 
-inline double cross(const P2Vec2& a, const P2Vec2& b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 inline double squaredCross(const P2Vec2& a, const P2Vec2& b) {
-    const double c = cross(a, b);
+    const double c = P2Math::crossVV(a, b);
     return c * c;
 }
 
@@ -131,10 +127,10 @@ void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* conta
         if (cc.pointCount == 2) {
             const P2ContactConstraintPoint& ccp1 = cc.points[0];
             const P2ContactConstraintPoint& ccp2 = cc.points[1];
-            const double rn1A = cross(ccp1.rA, n);
-            const double rn1B = cross(ccp1.rB, n);
-            const double rn2A = cross(ccp2.rA, n);
-            const double rn2B = cross(ccp2.rB, n);
+            const double rn1A = P2Math::crossVV(ccp1.rA, n);
+            const double rn1B = P2Math::crossVV(ccp1.rB, n);
+            const double rn2A = P2Math::crossVV(ccp2.rA, n);
+            const double rn2B = P2Math::crossVV(ccp2.rB, n);
             const double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
             const double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
             const double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;

@@ -29,8 +29,8 @@ P2PolyAndEdgeContact::EPAxis s_edgeAxis;
 P2PolyAndEdgeContact::EPAxis s_polygonAxis;
 ReferenceFace s_rf;
 ClipVertex s_ie[2];
-ClipVertex s_clipPoints1[2];
-ClipVertex s_clipPoints2[2];
+ClipVertex s_edgeClip1[2];
+ClipVertex s_edgeClip2[2];
 
 }  // namespace
 
@@ -209,9 +209,9 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
     rf.sideOffset1 = P2Math::dot(rf.sideNormal1, rf.v1);
     rf.sideOffset2 = P2Math::dot(rf.sideNormal2, rf.v2);
 
-    int np = clipSegmentToLine(s_clipPoints1, s_ie, rf.sideNormal1, rf.sideOffset1, rf.i1);
+    int np = clipSegmentToLine(s_edgeClip1, s_ie, rf.sideNormal1, rf.sideOffset1, rf.i1);
     if (np < P2Settings::p2_maxManifoldPoints) return;
-    np = clipSegmentToLine(s_clipPoints2, s_clipPoints1, rf.sideNormal2, rf.sideOffset2, rf.i2);
+    np = clipSegmentToLine(s_edgeClip2, s_edgeClip1, rf.sideNormal2, rf.sideOffset2, rf.i2);
     if (np < P2Settings::p2_maxManifoldPoints) return;
 
     if (primaryAxis->type == Type::EDGE_A) {
@@ -223,18 +223,18 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
     }
     int pointCount = 0;
     for (int i = 0; i < P2Settings::p2_maxManifoldPoints; ++i) {
-        const double separation = P2Math::dot(rf.normal, s_clipPoints2[i].v - rf.v1);
+        const double separation = P2Math::dot(rf.normal, s_edgeClip2[i].v - rf.v1);
         if (separation <= m_radius) {
             P2ManifoldPoint& cp = manifold.m_points[pointCount];
             if (primaryAxis->type == Type::EDGE_A) {
-                cp.m_localPoint = P2Math::mulXTValue(m_xf, s_clipPoints2[i].v);
-                cp.m_id.set(s_clipPoints2[i].id);
+                cp.m_localPoint = P2Math::mulXTValue(m_xf, s_edgeClip2[i].v);
+                cp.m_id.set(s_edgeClip2[i].id);
             } else {
-                cp.m_localPoint = s_clipPoints2[i].v;
-                cp.m_id.typeA = s_clipPoints2[i].id.typeB;
-                cp.m_id.typeB = s_clipPoints2[i].id.typeA;
-                cp.m_id.indexA = s_clipPoints2[i].id.indexB;
-                cp.m_id.indexB = s_clipPoints2[i].id.indexA;
+                cp.m_localPoint = s_edgeClip2[i].v;
+                cp.m_id.typeA = s_edgeClip2[i].id.typeB;
+                cp.m_id.typeB = s_edgeClip2[i].id.typeA;
+                cp.m_id.indexA = s_edgeClip2[i].id.indexB;
+                cp.m_id.indexB = s_edgeClip2[i].id.indexA;
             }
             ++pointCount;
         }

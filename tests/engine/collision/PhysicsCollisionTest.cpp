@@ -22,14 +22,14 @@ using collisiontest::kFloorType;
 using core::Value;
 
 namespace {
-constexpr int kBox = actortest::kTypeOfMode[0];
+constexpr int kBodyBox = actortest::kTypeOfMode[0];
 constexpr int kBoxGroup = 0 + Actor::GROUP_OFFSET;
 constexpr int kFloorGroup = 1 + Actor::GROUP_OFFSET;
 }  // namespace
 
 TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) {
     // The box is made first, so it is updated first and dispatches the pair.
-    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
     std::vector<std::string> order;
     std::set<Collision*> records;
     core::Ref<Collision> seen;
@@ -40,11 +40,11 @@ TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) 
     }));
     auto from = [&](const char* what) {
         return listener([&order, what](const core::Ref<Collision>& c) {
-            order.push_back(std::string(what) + (c->thisActor->typeID == kBox ? " box" : " floor"));
+            order.push_back(std::string(what) + (c->thisActor->typeID == kBodyBox ? " box" : " floor"));
         });
     };
-    listenToPair(kBox, kFloorType, from("type"));
-    listenToPair(kFloorType, kBox, from("type"));
+    listenToPair(kBodyBox, kFloorType, from("type"));
+    listenToPair(kFloorType, kBodyBox, from("type"));
     listenToPair(kBoxGroup, kFloorGroup, from("group"));
     listenToPair(kFloorGroup, kBoxGroup, from("group"));
 
@@ -101,7 +101,7 @@ TEST_F(CollisionTest, TheGamesGroupTableDecidesWhichBodiesMeet) {
     for (const bool collide : {true, false}) {
         SCOPED_TRACE(collide);
         actortest::setGroupsMeet(0, 1, collide);
-        core::Ref<Actor> box = make(kBox, 100 + 200 * collide, 60), floor = make(kFloorType, 100 + 200 * collide, 100);
+        core::Ref<Actor> box = make(kBodyBox, 100 + 200 * collide, 60), floor = make(kFloorType, 100 + 200 * collide, 100);
         step(120);
         EXPECT_EQ(box->contactCount, collide ? 1 : 0);
         EXPECT_EQ(box->body->getPosition().y < floor->body->getPosition().y, collide)
@@ -113,7 +113,7 @@ TEST_F(CollisionTest, ABodyFallsThroughARegionOntoTerrain) {
     // The box (x 90..110) falls through a region at y 70..80 onto terrain whose top is y = 130.
     core::Ref<Region> region = engine->createBoxRegion(60, 70, 80, 10);
     core::Ref<Terrain> ground = engine->createBoxTerrainRegion(40, 130, 120, 10);
-    core::Ref<Actor> box = make(kBox, 100, 40);
+    core::Ref<Actor> box = make(kBodyBox, 100, 40);
     std::vector<std::string> events;
     for (auto* list : {&region->whenActorEntersListeners, &region->whenActorExitsListeners}) {
         const std::string what = list == &region->whenActorEntersListeners ? "enter" : "exit";
@@ -139,7 +139,7 @@ TEST_F(CollisionTest, ABodyFallsThroughARegionOntoTerrain) {
 
 TEST_F(CollisionTest, PointsOnAWorldAxisAreKept) {
     // A 2-unit box resting with its left edge on x = 0: one contact point lies on the axis.
-    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
     box->body->setPosition(physics::P2Vec2(1, 5));
     floor->body->setPosition(physics::P2Vec2(1, 8));
     core::Ref<Collision> seen;
@@ -154,13 +154,13 @@ TEST_F(CollisionTest, PointsOnAWorldAxisAreKept) {
 }
 
 TEST_F(CollisionTest, SensorsAreReportedWithoutPoints) {
-    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
     box->body->getFixtureList()->setSensor(true);
     std::vector<core::Ref<Collision>> boxSaw, floorSaw;
     listenTo(*box, listener([&](const core::Ref<Collision>& c) { boxSaw.push_back(c); }));
     listenTo(*floor, listener([&](const core::Ref<Collision>& c) { floorSaw.push_back(c); }));
     // A fill from an ordinary contact first, which a sensor's record must not take over.
-    core::Ref<Actor> other = make(kBox, 300, 90), ground = make(kFloorType, 300, 100);
+    core::Ref<Actor> other = make(kBodyBox, 300, 90), ground = make(kFloorType, 300, 100);
     for (int i = 0; i < 300 && floorSaw.empty(); ++i) step();
     ASSERT_FALSE(boxSaw.empty());
     ASSERT_FALSE(floorSaw.empty());
@@ -180,11 +180,11 @@ TEST_F(CollisionTest, SensorsAreReportedWithoutPoints) {
 }
 
 TEST_F(CollisionTest, APairOfOneTypeIsDispatchedOncePerStepFromTheFirstUpdated) {
-    core::Ref<Actor> lower = make(kBox, 100, 85), upper = make(kBox, 100, 60);
+    core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
     make(kFloorType, 100, 100);
     lower->body->setType(0);
     std::vector<core::Ref<Actor>> firstSide;
-    listenToPair(kBox, kBox, listener([&](const core::Ref<Collision>& c) { firstSide.push_back(c->thisActor.lock()); }));
+    listenToPair(kBodyBox, kBodyBox, listener([&](const core::Ref<Collision>& c) { firstSide.push_back(c->thisActor.lock()); }));
     for (int i = 0; i < 300 && upper->contactCount == 0; ++i) step();
     ASSERT_GT(upper->contactCount, 0);
     firstSide.clear();
@@ -194,7 +194,7 @@ TEST_F(CollisionTest, APairOfOneTypeIsDispatchedOncePerStepFromTheFirstUpdated) 
 }
 
 TEST_F(CollisionTest, ActorsNobodyListensToFileContactsButBuildNoRecords) {
-    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
     for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
     EXPECT_EQ(box->contactCount, 1);
     EXPECT_EQ(floor->contactCount, 1);
@@ -204,11 +204,11 @@ TEST_F(CollisionTest, ActorsNobodyListensToFileContactsButBuildNoRecords) {
 }
 
 TEST_F(CollisionTest, AThrowingListenerIsLoggedAndTheRestStillRun) {
-    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
     int after = 0, engineHeard = 0;
     listenTo(*box, Value(core::Closure::make([](std::span<const Value>) -> Value { throw core::ScriptError("boom"); })));
     listenTo(*box, listener([&](const core::Ref<Collision>&) { ++after; }));
-    listenToPair(kBox, kFloorType, listener([&](const core::Ref<Collision>&) { ++engineHeard; }));
+    listenToPair(kBodyBox, kFloorType, listener([&](const core::Ref<Collision>&) { ++engineHeard; }));
     core::LogCapture log;
     for (int i = 0; i < 300 && after == 0; ++i) step();
     EXPECT_EQ(after, 1);
@@ -225,13 +225,13 @@ TEST_F(CollisionTest, ScenesOfCollidingActorsLeaveNoRecordsContactsOrListeners) 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         for (int x = 0; x < 3; ++x) {
-            core::Ref<Actor> box = make(kBox, 100 + 40 * x, 80), floor = make(kFloorType, 100 + 40 * x, 100);
+            core::Ref<Actor> box = make(kBodyBox, 100 + 40 * x, 80), floor = make(kFloorType, 100 + 40 * x, 100);
             listenTo(*box, listener([](const core::Ref<Collision>&) {}));
             listenTo(*floor, listener([](const core::Ref<Collision>&) {}));
             made.push_back(box);
             made.push_back(floor);
         }
-        listenToPair(kBox, kFloorType, listener([](const core::Ref<Collision>&) {}));
+        listenToPair(kBodyBox, kFloorType, listener([](const core::Ref<Collision>&) {}));
         step(40);
         EXPECT_GT(recordsInUse(), 0);
         engine->switchScene(round % 2 ? 1 : 2, nullptr, nullptr);
@@ -247,7 +247,7 @@ TEST_F(CollisionTest, ScenesOfCollidingActorsLeaveNoRecordsContactsOrListeners) 
 }
 
 TEST_F(CollisionTest, ShapesAddedByScriptsArePlacedFromTheFrameCorner) {
-    core::Ref<Actor> box = make(kBox, 100, 60);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60);
     box->body->setType(0);
     box->addRectangularShape(0, 0, 20, 10);
     auto* rect = dynamic_cast<physics::P2PolygonShape*>(box->getLastCreatedFixture()->getShape());
@@ -271,7 +271,7 @@ TEST_F(CollisionTest, ShapesAddedByScriptsArePlacedFromTheFrameCorner) {
 
 // A script builds a polygon by name: each vertex lands in the script's own array.
 TEST_F(CollisionTest, APolygonByNameFromTheScriptsVertexArray) {
-    core::Ref<Actor> box = make(kBox, 100, 60);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60);
     auto vertices = core::Array::make();
     for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 10.0}})
         core::Registry::call(*box, "addVertex", std::vector<core::Value>{core::Value(vertices), x, y});

@@ -13,7 +13,7 @@ using plindex::Script;
 
 namespace {
 
-core::Ref<BitmapData> image(int w, int h, uint32_t fill = 0xFF000000) {
+core::Ref<BitmapData> filledImage(int w, int h, uint32_t fill = 0xFF000000) {
     return std::make_shared<BitmapData>(w, h, true, fill);
 }
 
@@ -26,7 +26,7 @@ TEST_F(ScriptImageEdit, SetPixelCoversItsWholeBlockAtEveryScale) {
     for (double scale : {1.0, 1.5, 2.0, 3.0, 4.0}) {
         Engine::SCALE = scale;
         const int n = 5, size = int(n * scale);
-        auto img = image(size, size);
+        auto img = filledImage(size, size);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) Script::imageSetPixel(img, x, y, 0x010000 * (x + 1) + 0x000100 * (y + 1));
         // Every image pixel belongs to exactly one scene pixel: the one whose block starts at or
@@ -52,7 +52,7 @@ TEST_F(ScriptImageEdit, SetPixelCoversItsWholeBlockAtEveryScale) {
     }
     Script::imageSetPixel(nullptr, 0, 0, 1);
     EXPECT_EQ(Script::imageGetPixel(nullptr, 0, 0), 0);
-    auto half = image(1, 1, 0x80123456);
+    auto half = filledImage(1, 1, 0x80123456);
     EXPECT_EQ(Script::imageGetPixel(half, 0, 0), 0x123456) << "read without alpha";
     Script::imageSetPixel(half, 0, 0, 0xFFABCDEF);
     EXPECT_EQ(half->getPixel32(0, 0), 0x80ABCDEFu) << "the pixel keeps its alpha";
@@ -60,7 +60,7 @@ TEST_F(ScriptImageEdit, SetPixelCoversItsWholeBlockAtEveryScale) {
 
 TEST_F(ScriptImageEdit, SubImagesAndResizing) {
     Engine::SCALE = 2;
-    auto img = image(40, 40);
+    auto img = filledImage(40, 40);
     img->setPixel32(10, 10, 0xFF112233);
     img->setPixel32(29, 29, 0xFF445566);
     img->setPixel32(30, 30, 0xFF778899);
@@ -89,9 +89,9 @@ TEST_F(ScriptImageEdit, SubImagesAndResizing) {
 
 TEST_F(ScriptImageEdit, DrawingClearingFillingAndMasks) {
     Engine::SCALE = 2;
-    auto src = image(2, 2, 0xFFFF0000);
+    auto src = filledImage(2, 2, 0xFFFF0000);
     for (const char* blend : {"normal", "add"}) {
-        auto dest = image(8, 8, 0xFF000000);
+        auto dest = filledImage(8, 8, 0xFF000000);
         Script::drawImageOnImage(src, dest, 1, 2, blend);
         EXPECT_EQ(dest->getPixel32(2, 4), 0xFFFF0000u) << blend;
         EXPECT_EQ(dest->getPixel32(3, 5), 0xFFFF0000u) << blend;
@@ -99,7 +99,7 @@ TEST_F(ScriptImageEdit, DrawingClearingFillingAndMasks) {
         EXPECT_EQ(dest->getPixel32(4, 4), 0xFF000000u) << blend;
     }
 
-    auto img = image(8, 8, 0xFF00FF00);
+    auto img = filledImage(8, 8, 0xFF00FF00);
     Script::clearImagePartially(img, 1, 1, 1, 1);
     EXPECT_EQ(img->getPixel32(2, 2), 0u);
     EXPECT_EQ(img->getPixel32(3, 3), 0u);
@@ -110,23 +110,23 @@ TEST_F(ScriptImageEdit, DrawingClearingFillingAndMasks) {
     EXPECT_EQ(img->getPixel32(7, 7), 0u);
 
     Engine::SCALE = 1;
-    auto opaqueMask = image(4, 4, 0xFF000000), clearMask = image(4, 4, 0);
-    auto a = image(4, 4, 0xFF123456);
+    auto opaqueMask = filledImage(4, 4, 0xFF000000), clearMask = filledImage(4, 4, 0);
+    auto a = filledImage(4, 4, 0xFF123456);
     Script::clearImageUsingMask(a, opaqueMask, 0, 0);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(a->pixels()[i] >> 24, 0u);
-    auto b = image(4, 4, 0xFF123456);
+    auto b = filledImage(4, 4, 0xFF123456);
     Script::retainImageUsingMask(b, opaqueMask, 0, 0);
     EXPECT_EQ(b->getPixel32(3, 3), 0xFF123456u);
     Script::retainImageUsingMask(b, clearMask, 0, 0);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(b->pixels()[i] >> 24, 0u);
-    auto c = image(4, 4, 0xFF123456);
-    Script::clearImageUsingMask(c, image(2, 2, 0xFF000000), 3, 3);
+    auto c = filledImage(4, 4, 0xFF123456);
+    Script::clearImageUsingMask(c, filledImage(2, 2, 0xFF000000), 3, 3);
     EXPECT_EQ(c->getPixel32(3, 3) >> 24, 0u) << "only where the mask lies";
     EXPECT_EQ(c->getPixel32(2, 2), 0xFF123456u);
 }
 
 TEST_F(ScriptImageEdit, SwapColourAndFlips) {
-    auto img = image(3, 2, 0xFFFF0000);
+    auto img = filledImage(3, 2, 0xFFFF0000);
     img->setPixel32(1, 0, 0x80FF0000);
     img->setPixel32(2, 1, 0xFF0000FF);
     const auto original = std::vector<uint32_t>(img->pixels(), img->pixels() + 6);

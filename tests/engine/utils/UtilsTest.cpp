@@ -18,7 +18,7 @@ using plindex::Utils;
 namespace {
 const char* const kUtils = "com.plindex.utils.Utils";
 
-Value callUtils(const char* name, std::vector<Value> args) {
+Value callUtilsByName(const char* name, std::vector<Value> args) {
     return core::Registry::callStatic(kUtils, name, args);
 }
 
@@ -49,9 +49,9 @@ TEST(Utils, StaticsKeepTheirExactValues) {
 TEST(Utils, ToBooleanOnlyForExactTrue) {
     EXPECT_TRUE(Utils::toBoolean("true"));
     for (const char* s : {"True", "TRUE", "1", "", " true", "true "}) EXPECT_FALSE(Utils::toBoolean(s)) << s;
-    EXPECT_EQ(callUtils("toBoolean", {Value(true)}), Value(true));  // text form of the boolean
-    EXPECT_EQ(callUtils("toBoolean", {Value()}), Value(false));
-    EXPECT_EQ(callUtils("toBoolean", {}), Value(false));
+    EXPECT_EQ(callUtilsByName("toBoolean", {Value(true)}), Value(true));  // text form of the boolean
+    EXPECT_EQ(callUtilsByName("toBoolean", {Value()}), Value(false));
+    EXPECT_EQ(callUtilsByName("toBoolean", {}), Value(false));
 }
 
 TEST(Utils, SignClampApproach) {
@@ -76,7 +76,7 @@ TEST(Utils, SignClampApproach) {
 TEST(Utils, LerpAndScale) {
     EXPECT_EQ(Utils::lerp(2, 4, 0.5), 3);
     EXPECT_EQ(Utils::lerp(2, 4, 2), 6);                              // extrapolates
-    EXPECT_EQ(callUtils("lerp", {Value(2), Value(4)}), Value(4.0));  // t defaults to 1 by name
+    EXPECT_EQ(callUtilsByName("lerp", {Value(2), Value(4)}), Value(4.0));  // t defaults to 1 by name
 
     EXPECT_EQ(Utils::scale(5, 0, 10, 0, 100), 50);
     EXPECT_EQ(Utils::scaleClamp(20, 0, 10, 0, 100), 100);
@@ -103,7 +103,7 @@ TEST(Utils, Distances) {
     EXPECT_EQ(Utils::distance(0, 0, 3, 4), 5);
     EXPECT_EQ(Utils::distance(3, 4), 5);  // second point defaults to the origin
     EXPECT_EQ(Utils::distanceSquared(1, 1, 4, 5), 25);
-    EXPECT_EQ(callUtils("distance", {Value(3), Value(4)}), Value(5.0));
+    EXPECT_EQ(callUtilsByName("distance", {Value(3), Value(4)}), Value(5.0));
 
     struct R {
         double x1, y1, w1, h1, x2, y2, w2, h2, want;
@@ -137,7 +137,7 @@ TEST(Utils, Frames) {
     EXPECT_EQ(ints(Utils::frames(3, 0, -5)), (V{3, 2, 1, 0}));
     // Near the end of the int range the count stops instead of wrapping.
     EXPECT_EQ(ints(Utils::frames(2147483646, 2147483647, 5)), (V{2147483646}));
-    Value byName = callUtils("frames", {Value(1), Value(3)});
+    Value byName = callUtilsByName("frames", {Value(1), Value(3)});
     ASSERT_TRUE(byName.isArray());
     EXPECT_EQ(byName.array()->length(), 3);
 }
@@ -146,7 +146,7 @@ TEST(Utils, PackedColours) {
     EXPECT_EQ(Utils::getColorRGB(255, 128, 0), 0xFF8000);
     EXPECT_EQ(Utils::getColorRGB(256, 0, 0), 0x1000000);  // spills, not masked
     EXPECT_EQ(Utils::getColorRGB(0, 0, -1), -1);          // a negative channel fills the upper bits
-    EXPECT_EQ(callUtils("getColorRGB", {Value(1)}), Value(0x10000));
+    EXPECT_EQ(callUtilsByName("getColorRGB", {Value(1)}), Value(0x10000));
     int32_t c = int32_t(0xFF112233);
     EXPECT_EQ(Utils::getRed(c), 0x11);
     EXPECT_EQ(Utils::getGreen(c), 0x22);
@@ -166,8 +166,8 @@ TEST(Utils, ColorLerp) {
     // A falling channel's fraction is cut towards zero too: 255 + trunc(-127.5) = 128.
     EXPECT_EQ(Utils::colorLerp(int32_t(0xFFFFFFFF), int32_t(0xFF000000), 0.5), int32_t(0xFF808080));
     // By name, an omitted t gives the target; an explicit 0 the start.
-    EXPECT_EQ(callUtils("colorLerp", {Value(a), Value(b)}), Value(b));
-    EXPECT_EQ(callUtils("colorLerp", {Value(a), Value(b), Value(0)}), Value(a));
+    EXPECT_EQ(callUtilsByName("colorLerp", {Value(a), Value(b)}), Value(b));
+    EXPECT_EQ(callUtilsByName("colorLerp", {Value(a), Value(b), Value(0)}), Value(a));
 }
 
 TEST(Utils, TimeFlagMeasuresFromTheLastMark) {
@@ -180,7 +180,7 @@ TEST(Utils, TimeFlagMeasuresFromTheLastMark) {
     EXPECT_TRUE(core::Registry::getStatic(kUtils, "time").isNull());  // write-only
     EXPECT_EQ(Utils::timeFlag(), 2.5);
     now = 13.0;
-    EXPECT_EQ(callUtils("timeFlag", {}), Value(0.5));
+    EXPECT_EQ(callUtilsByName("timeFlag", {}), Value(0.5));
     EXPECT_EQ(Utils::set_time(20), 20);
     EXPECT_EQ(Utils::timeFlag(), -7);
     Utils::clock = saved;
