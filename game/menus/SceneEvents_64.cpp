@@ -27,8 +27,6 @@ constexpr int kTitleFont = 170, kSummaryFont = 173, kEndingSound = 87;
 /// Steps after which each line shows, and after which the return key is taken.
 constexpr double kTitleShown = 50, kTimeShown = 150, kPowerupsShown = 230, kDeathsShown = 310, kReturnTaken = 320;
 
-void setAchievement(const char* id) { platform::Achievements::current().setAchievement(id); }
-
 }  // namespace
 
 void SceneEvents_64::init() {
@@ -55,11 +53,12 @@ void SceneEvents_64::countPowerups() {
 }
 
 void SceneEvents_64::setAchievements() {
+    platform::Achievements& store = platform::Achievements::current();
     const Value totalHealth = getGameAttribute("Total Health");
-    if (totalHealth.isNumber() && totalHealth.toFloat() == 3) setAchievement("Three_Hearts");
-    if (Globals::deaths <= 5) setAchievement("Careful");
-    if (Globals::gameTime <= 240000) setAchievement("Done_In_40");
-    if (Globals::gameTime <= 120000) setAchievement("Done_In_20");
+    if (totalHealth.isNumber() && totalHealth.toFloat() == 3) store.setAchievement("Three_Hearts");
+    if (Globals::deaths <= 5) store.setAchievement("Careful");
+    if (Globals::gameTime <= 240000) store.setAchievement("Done_In_40");
+    if (Globals::gameTime <= 120000) store.setAchievement("Done_In_20");
 }
 
 void SceneEvents_64::step() {

@@ -40,10 +40,6 @@ void tellSoundManager(const char* block) {
     Script::sayToScene("Sound Manager", block);
 }
 
-void setAchievement(const std::string& id) {
-    platform::Achievements::current().setAchievement(id);
-}
-
 /// A filter list of one filter description.
 core::Ref<core::Array> oneFilter(const core::Ref<core::Array>& filter) {
     return core::Array::make({core::Value(filter)});
@@ -414,13 +410,13 @@ void Design_3_3_PlayerBehavior::collectPowerup(const core::Ref<Actor>& powerup) 
         case 21:
             setGameAttribute("Jump Height", asNumber(getGameAttribute("Jump Height")) + 1);
             set_PowerupText(std::string("Now you can jump higher!"));
-            setAchievement("Jump_Higher");
+            platform::Achievements::current().setAchievement("Jump_Higher");
             break;
         case 34: {
             const double total = asNumber(getGameAttribute("Total Health")) + 1;
             setGameAttribute("Total Health", total);
             set_PowerupText(std::string("You got another life heart!"));
-            if (total == 7) setAchievement("Full_Life");
+            if (total == 7) platform::Achievements::current().setAchievement("Full_Life");
             Blocks::_customBlock_setCurrHealth(asNumber(getGameAttribute("Total Health")));
             shoutToScene("_customEvent_createHearts");
             if (const auto healthMap = getGameAttribute("Health Map").as<core::StrMap>())
@@ -430,22 +426,22 @@ void Design_3_3_PlayerBehavior::collectPowerup(const core::Ref<Actor>& powerup) 
         case 38:
             setGameAttribute("Dash Level", 1);
             set_PowerupText("Dash by pressing " + Blocks::_customBlock_keyNameOfControl("G Dash") + "!");
-            setAchievement("Dash");
+            platform::Achievements::current().setAchievement("Dash");
             break;
         case 42:
             setGameAttribute("Double Jump", true);
             set_PowerupText(std::string("You can now double jump!"));
-            setAchievement("Double_Jump");
+            platform::Achievements::current().setAchievement("Double_Jump");
             break;
         case 44:
             setGameAttribute("Dash Level", 2);
             set_PowerupText(std::string("Dash now makes you invulnerable!"));
-            setAchievement("Super_Dash");
+            platform::Achievements::current().setAchievement("Super_Dash");
             break;
         case 147:
             setGameAttribute("Rapid Fire", true);
             set_PowerupText(std::string("Hold down shoot to rapid fire!"));
-            setAchievement("Rapid_Fire");
+            platform::Achievements::current().setAchievement("Rapid_Fire");
             break;
         default: break;
     }
