@@ -425,7 +425,13 @@ void speaker(Canvas& c, const ArtParams& p, int, int) {
     c.roundBox(0, 0, W, H, 4, kDark);
     c.rect(W * 0.18, H * 0.38, W * 0.16, H * 0.24, p.color);
     c.poly({{W * 0.3, H * 0.38}, {W * 0.55, H * 0.16}, {W * 0.55, H * 0.84}, {W * 0.3, H * 0.62}}, p.color);
-    c.ring(W * 0.55, H / 2, H * 0.32, 1.5, p.accent);
+    if (p.pose == "off") {
+        // Muted: a red cross where the sound waves were.
+        c.line(W * 0.62, H * 0.34, W * 0.86, H * 0.66, 2, 0xFFFF4F4F);
+        c.line(W * 0.62, H * 0.66, W * 0.86, H * 0.34, 2, 0xFFFF4F4F);
+    } else {
+        c.ring(W * 0.55, H / 2, H * 0.32, 1.5, p.accent);
+    }
 }
 
 void flag(Canvas& c, const ArtParams& p, int f, int) {
