@@ -10,6 +10,7 @@ namespace scripts {
 void ActorEvents_68::init() {
     actor->makeAlwaysSimulate();
     actor->anchorToScreen();
+    showSound();
     onUpdate([this] {
         if (actor->isMousePressed()) whenClicked();
     });
@@ -21,6 +22,12 @@ void ActorEvents_68::whenClicked() {
     // Unmuting gives full volume; the next room applies "Volume" again.
     setVolumeForAllSounds(muted ? 1 : 0);
     engine->gameAttributes->set("Mute", core::Value(!muted));
+    showSound();
+}
+
+void ActorEvents_68::showSound() {
+    const core::Value mute = getGameAttribute("Mute");
+    actor->setAnimation(mute.isBool() && mute.rawBool() ? "Sound Off" : "Sound On");
 }
 
 void ActorEvents_68::_customEvent_scMode() {}

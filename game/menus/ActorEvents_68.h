@@ -3,7 +3,7 @@
 
 namespace scripts {
 
-/// The mute button: each mouse press mutes or unmutes all sounds.
+/// The mute button: each mouse press mutes or unmutes all sounds; its speaker shows which.
 class ActorEvents_68 : public ActorGameScript<ActorEvents_68> {
     VOSTRIK_GAME_SCRIPT(ActorEvents_68)
 
@@ -15,6 +15,8 @@ class ActorEvents_68 : public ActorGameScript<ActorEvents_68> {
 private:
     /// A mouse press on the button: mute, or unmute at full volume.
     void whenClicked();
+    /// The speaker picture: "Sound Off" while "Mute" holds true, else "Sound On".
+    void showSound();
 };
 
 }  // namespace scripts

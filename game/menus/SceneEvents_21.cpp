@@ -58,8 +58,9 @@ constexpr std::array<SetupStep, 8> kSetupSteps = {{
 }};
 constexpr int kShootStep = 6;
 
-Ref<Actor> create(int type, double x, double y, int layer) {
-    return plindex::Script::createActor(plindex::Script::getActorType(type), x, y, layer);
+/// An actor of the type at (x, y) on the front, middle or back layer (`FRONT`, `MIDDLE`, `BACK`).
+Ref<Actor> create(int type, double x, double y, int layerSelector) {
+    return plindex::Script::createRecycledActor(plindex::Script::getActorType(type), x, y, layerSelector);
 }
 
 /// A one-second fade out and in, colour 0, as the menu leaves.

@@ -61,6 +61,7 @@ TEST_F(GameContent, EveryAnimationAScriptUsesIsOnItsActorsSprite) {
     const std::map<int, std::vector<std::string>> used = {
         {1, {"Move Left", "Move Right", "Idle Left", "Idle Right", "Jump Left", "Jump Right", "Death"}},
         {14, {"Filled", "Empty"}},
+        {68, {"Sound On", "Sound Off"}},
         {96, {"Open", "Close", "Opened", "Closed"}},
         {110, {"Down", "Up"}},
         {12, walker},
@@ -123,8 +124,8 @@ TEST_F(GameContent, EverySoundFontBackgroundAndGroupTheScriptsNameIsThere) {
 
 TEST_F(GameContent, TheAssetListHoldsEveryGraphicFileInResourceOrderWithItsProgress) {
     // Sprites with more than one animation, and how many.
-    const std::map<int, int> counts = {{2, 7},   {13, 3},  {15, 2},  {37, 2},  {95, 2},  {97, 4},  {99, 2},  {111, 2},
-                                       {116, 2}, {118, 2}, {122, 2}, {125, 3}, {135, 2}, {144, 3}, {150, 2}};
+    const std::map<int, int> counts = {{2, 7},   {13, 3},  {15, 2},  {37, 2},  {69, 2},  {95, 2},  {97, 4},  {99, 2},
+                                       {111, 2}, {116, 2}, {118, 2}, {122, 2}, {125, 3}, {135, 2}, {144, 3}, {150, 2}};
     const std::vector<int> sprites = {2,   7,   9,   11,  13,  15,  20,  22,  24,  29,  33,  35,  37,  39,  41,
                                       43,  45,  47,  49,  51,  53,  55,  59,  61,  63,  66,  69,  89,  93,  95,
                                       97,  99,  101, 111, 114, 116, 118, 120, 122, 125, 127, 129, 131, 133, 135,
@@ -141,7 +142,7 @@ TEST_F(GameContent, TheAssetListHoldsEveryGraphicFileInResourceOrderWithItsProgr
     size_t files = 0;
     for (auto& [id, keys] : expected) files += keys.size();
     ASSERT_EQ(expected.size(), 70u);
-    ASSERT_EQ(files, 102u);
+    ASSERT_EQ(files, 103u);
 
     std::vector<std::string> loaded;
     auto previous = Data::imageSource;

@@ -1,6 +1,7 @@
 // The rooms as a player meets them: every opening leads into the room beyond, every room can be
-// crossed with the abilities the game gives on the way to it and in the game's order, and a
-// body dropped anywhere a player can stand comes to rest on the floor.
+// crossed with the abilities the game gives on the way to it and in the game's order, what a
+// room's notes promise is within reach from the stage they name, what stands in its picture
+// stands on the floor, and a body dropped anywhere a player can stand comes to rest there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +68,30 @@ constexpr int kHigherJump = 21, kHeart = 34, kDash = 38, kDoubleJump = 42, kSupe
 constexpr int kArenas[] = {29, 38, 48, 55};
 constexpr int kPuzzleRooms[] = {34, 41, 52};
 
+// The stages of the game, each with the abilities the one before gave.
+enum class Stage { FirstJump, HigherJump, FirstBoss, Dash, SecondBoss, DoubleJump, ThirdBoss, SuperDash, AllBosses };
+
+/// What a room's notes promise a player from a stage on: every ledge of the tile (a run of it
+/// with room above) is stood on.
+struct Promise {
+    int sceneID;
+    Stage stage;
+    int tile;
+    const char* what;
+};
+constexpr Promise kPromises[] = {
+    {23, Stage::FirstJump, 2, "Start Zone's stair of easy ledges for practice, with the first jump"},
+};
+
+/// Placed actors whose picture rests on the ground (a door, a save point, a torch or lamp on its
+/// post, a pick-up on its stand): each stands on a solid cell.
+bool standsInItsPicture(int type) {
+    switch (type) {
+        case 96: case 23: case 6: case 54: case 21: case 34: case 38: case 42: case 44: case 147: return true;
+        default: return false;
+    }
+}
+
 struct Box {
     double x0, y0, x1, y1;
     bool overlaps(const Box& o, double grow = 0) const {
@@ -95,6 +120,7 @@ public:
     int cols = kMapCellsX * kCellCols, rows = kMapCellsY * kCellRows;
     std::vector<int> room;  ///< index into kRooms per tile, -1 outside every room
     std::vector<char> solid;
+    std::vector<int> tile;      ///< the tile ID per tile, -1 none
     std::vector<int> doorRoom;  ///< the room whose gate a door tile belongs to, -1 none
     std::vector<PlacedActor> actors;
     std::vector<std::vector<int>> actorsAt;  ///< per tile, the actors that a player there may touch
@@ -103,6 +129,7 @@ public:
     World()
         : room(size_t(cols * rows), -1),
           solid(size_t(cols * rows), 0),
+          tile(size_t(cols * rows), -1),
           doorRoom(size_t(cols * rows), -1),
           actorsAt(size_t(cols * rows)) {}
     /// Files the actor under every tile it covers and those around them.
@@ -138,6 +165,7 @@ int roomIndex(int sceneID) {
 struct Reach {
     std::set<int> rooms;    ///< rooms where the player stood
     std::set<int> pickups;  ///< types touched
+    std::vector<std::pair<double, double>> spots;  ///< where the player stood: its box's top-left
     size_t states = 0;
 };
 
@@ -187,6 +215,7 @@ public:
             }
         }
         out.states = seen.size();
+        out.spots = std::move(states);
         return out;
     }
 
@@ -367,7 +396,10 @@ protected:
                     const size_t k = world.at(ox + col, oy + row);
                     world.room[k] = int(i);
                     for (auto& layer : tiles)
-                        if (auto t = layer->getTileAt(row, col); t && t->collisionID >= 0) world.solid[k] = 1;
+                        if (auto t = layer->getTileAt(row, col)) {
+                            world.tile[k] = t->tileID;
+                            if (t->collisionID >= 0) world.solid[k] = 1;
+                        }
                 }
             for (auto& inst : scene->actors->values()) {
                 const Role role = roleOf(inst->actorID);
@@ -414,6 +446,34 @@ protected:
     }
 
     static bool reaches(const Reach& r, int sceneID) { return r.rooms.count(roomIndex(sceneID)) > 0; }
+
+    /// Checks the promises made for this stage: each ledge they name has a spot of the reach on it.
+    void expectPromisesKept(Stage stage, const Reach& r) const {
+        for (const Promise& p : kPromises) {
+            if (p.stage != stage) continue;
+            const Room& room = kRooms[size_t(roomIndex(p.sceneID))];
+            const int c0 = World::originX(room) / kTile, r0 = World::originY(room) / kTile;
+            const int cols = (room.x1 - room.x0 + 1) * kCellCols, rows = (room.y1 - room.y0 + 1) * kCellRows;
+            auto ledgeAt = [&](int c, int row) {
+                return world.tile[world.at(c0 + c, r0 + row)] == p.tile && !world.solid[world.at(c0 + c, r0 + row - 1)];
+            };
+            int ledges = 0;
+            for (int row = 1; row < rows; ++row)
+                for (int c = 0; c < cols; ++c) {
+                    if (!ledgeAt(c, row)) continue;
+                    const int first = c;
+                    while (c + 1 < cols && ledgeAt(c + 1, row)) ++c;
+                    const double x0 = (c0 + first) * kTile, x1 = (c0 + c + 1) * kTile, top = (r0 + row) * kTile;
+                    const bool stoodOn = std::any_of(r.spots.begin(), r.spots.end(), [&](const auto& spot) {
+                        return std::abs(spot.second + kBoxH - top) < 0.5 && spot.first < x1 && spot.first + kBoxW > x0;
+                    });
+                    EXPECT_TRUE(stoodOn) << p.what << ": the ledge on row " << row << ", columns " << first << "-" << c
+                                         << ", is out of reach";
+                    ++ledges;
+                }
+            EXPECT_GT(ledges, 0) << p.what << ": the room has no ledge of tile " << p.tile;
+        }
+    }
 
     /// Spots of a room where a player stands (tile column, floor row, room-local), a few tiles
     /// apart and clear of the actors placed there.
@@ -473,43 +533,52 @@ TEST_F(RoomsTest, EveryRoomIsPlayableWithTheAbilitiesGivenOnTheWayAndInTheGamesO
     // next boss has led to its ability.
     Abilities a;
     Reach r = explore(a);
+    expectPromisesKept(Stage::FirstJump, r);
     EXPECT_TRUE(r.pickups.count(kHigherJump)) << "reached: " << names(r.rooms);
     for (int arena : kArenas) EXPECT_FALSE(reaches(r, arena)) << "arena " << arena << " before the higher jump";
 
     a.jump = kJump3;
     r = explore(a);
+    expectPromisesKept(Stage::HigherJump, r);
     EXPECT_TRUE(reaches(r, kArenas[0])) << "reached: " << names(r.rooms);
     for (int k = 1; k < 4; ++k) EXPECT_FALSE(reaches(r, kArenas[k])) << "arena " << k + 1 << " before the first boss";
 
     a.bossesBeaten = 1;
     r = explore(a);
+    expectPromisesKept(Stage::FirstBoss, r);
     EXPECT_TRUE(r.pickups.count(kDash)) << "reached: " << names(r.rooms);
     for (int k = 1; k < 4; ++k) EXPECT_FALSE(reaches(r, kArenas[k])) << "arena " << k + 1 << " without the dash";
     a.dash = 1;
     r = explore(a);
+    expectPromisesKept(Stage::Dash, r);
     EXPECT_TRUE(reaches(r, kArenas[1])) << "reached: " << names(r.rooms);
     for (int k = 2; k < 4; ++k) EXPECT_FALSE(reaches(r, kArenas[k])) << "arena " << k + 1 << " before the second boss";
 
     a.bossesBeaten = 2;
     r = explore(a);
+    expectPromisesKept(Stage::SecondBoss, r);
     EXPECT_TRUE(r.pickups.count(kDoubleJump)) << "reached: " << names(r.rooms);
     for (int k = 2; k < 4; ++k) EXPECT_FALSE(reaches(r, kArenas[k])) << "arena " << k + 1 << " without the double jump";
     a.doubleJump = true;
     r = explore(a);
+    expectPromisesKept(Stage::DoubleJump, r);
     EXPECT_TRUE(reaches(r, kArenas[2])) << "reached: " << names(r.rooms);
     EXPECT_FALSE(reaches(r, kArenas[3])) << "the final arena before the third boss";
 
     a.bossesBeaten = 3;
     r = explore(a);
+    expectPromisesKept(Stage::ThirdBoss, r);
     EXPECT_TRUE(r.pickups.count(kSuperDash)) << "reached: " << names(r.rooms);
     EXPECT_FALSE(reaches(r, kArenas[3])) << "the final arena without the super dash";
     a.dash = 2;
     r = explore(a);
+    expectPromisesKept(Stage::SuperDash, r);
     EXPECT_TRUE(reaches(r, kArenas[3])) << "reached: " << names(r.rooms);
 
     // By the end every room and every pick-up is within reach.
     a.bossesBeaten = 4;
     r = explore(a);
+    expectPromisesKept(Stage::AllBosses, r);
     std::set<int> missing;
     for (size_t i = 0; i < std::size(kRooms); ++i)
         if (!r.rooms.count(int(i))) missing.insert(int(i));
@@ -518,6 +587,20 @@ TEST_F(RoomsTest, EveryRoomIsPlayableWithTheAbilitiesGivenOnTheWayAndInTheGamesO
     int hearts = 0;
     for (const PlacedActor& p : world.actors) hearts += p.type == kHeart;
     EXPECT_EQ(hearts, 4) << "the four extra hearts";
+}
+
+TEST_F(RoomsTest, WhatRestsOnTheGroundInItsPictureStandsOnASolidCell) {
+    int standing = 0;
+    for (const PlacedActor& a : world.actors) {
+        if (!standsInItsPicture(a.type)) continue;
+        ++standing;
+        const Room& room = kRooms[size_t(a.room)];
+        const int c = int(std::floor((a.box.x0 + a.box.x1) / 2 / kTile)), row = int(std::floor(a.box.y1 / kTile));
+        const bool onACell = std::fmod(a.box.y1, kTile) == 0 && world.inside(c, row) && world.solid[world.at(c, row)];
+        EXPECT_TRUE(onACell) << "actor type " << a.type << " in " << room.name << " hangs over column "
+                             << c - World::originX(room) / kTile << ", row " << row - World::originY(room) / kTile;
+    }
+    EXPECT_GT(standing, 0);
 }
 
 TEST_F(RoomsTest, TheStartHasAFloorUnderThePlayersFirstSpotAndNoPlayerIsPlaced) {

@@ -55,7 +55,7 @@ struct Shell {
     int width, height;
 };
 const Shell kShells[] = {
-    {0, "Level Template", 640, 480}, {7, "Loading Scene", 480, 320}, {21, "Main Menu", 480, 320},
+    {0, "Level Template", 640, 480}, {7, "Loading Scene", 480, 320}, {21, "Main Menu", 1280, 320},
     {22, "Second Loading Scene", 480, 320}, {49, "Trailer End", 480, 320}, {64, "Game End", 480, 320},
     {65, "Steam BG 1", 480, 320}, {66, "Steam BG 2", 480, 320}, {67, "Steam BG 3", 480, 320},
     {68, "Steam BG 4", 480, 320}, {69, "Steam BG 5", 480, 320},
@@ -138,7 +138,7 @@ TEST_P(EveryScene, EveryRoomLoadsWithItsSizeLayersAndTiles) {
     }
 }
 
-TEST_P(EveryScene, EveryOtherSceneLoadsAsASmallShell) {
+TEST_P(EveryScene, EveryOtherSceneLoadsAsAShellOfItsSize) {
     for (const Shell& s : kShells) {
         SCOPED_TRACE(s.name);
         Engine& e = enter(s.id, false);
@@ -247,5 +247,5 @@ TEST_P(EveryScene, TheStartUpCachesEveryFileOfTheAssetList) {
         ++files;
         EXPECT_FALSE(assets->get(key).isNull()) << file << " under " << key;
     }
-    EXPECT_EQ(files, 102);
+    EXPECT_EQ(files, 103);
 }

@@ -125,8 +125,12 @@ void GameHarness::start() {
         backend_ = window_ = new testsupport::ManualClockGL();
         // The game in its own window rather than full screen: a display without a window manager
         // (Xvfb) does not honour the full-screen request, and the game would draw a picture of
-        // the display's size into the smaller window, which shows only a corner of it.
-        scripts::MyAssets::startInFullScreen = false;
+        // the display's size into the smaller window, which shows only a corner of it. A screen
+        // of a given size is a window of that size that stands for the whole screen: the game
+        // starts full screen on it, as it does on a real one.
+        window_->screenWidth = screenWidth_;
+        window_->screenHeight = screenHeight_;
+        scripts::MyAssets::startInFullScreen = screenWidth_ > 0;
     } else {
         backend_ = headless_ = new platform::HeadlessBackend();
     }

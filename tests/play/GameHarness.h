@@ -84,6 +84,17 @@ public:
     bool windowFailed() const { return windowFailed_; }
     /// Started in the GL window.
     bool inWindow() const { return window_ != nullptr; }
+    /// A screen of this size in pixels, set before `start`: the GL window opens at that size and
+    /// stands for the whole screen, and the game starts full screen on it (the view widens to the
+    /// screen's shape). Unset, the game starts in its own 960 x 640 window. The display must be
+    /// at least as large for the picture to be read back whole.
+    void setScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    /// The frame the window shows now (the last one drawn, read back as it is shown); null headless.
+    std::shared_ptr<platform::BitmapData> shownFrame();
+    /// The frame the window shows now (the last one drawn, read back as it is shown); null headless.
     /// The frame the window shows now (the last one drawn, read back as it is shown) written as a
     /// PNG file at `path`; false, with nothing written, headless or when writing fails.
     bool saveScreenshot(const std::string& path);
@@ -179,8 +190,6 @@ private:
     void stop();
     /// Runs one frame `ms` after the previous one.
     void frame(double ms);
-    /// The frame the window shows, read back; null headless.
-    std::shared_ptr<platform::BitmapData> shownFrame();
     void inject(int kind, int code, int device, double x = 0, double y = 0);
     void injectMouse(int kind, double x, double y);
 
@@ -199,6 +208,7 @@ private:
     platform::HeadlessBackend* headless_ = nullptr;
     testsupport::ManualClockGL* window_ = nullptr;
     bool windowFailed_ = false;
+    int screenWidth_ = 0, screenHeight_ = 0;
     std::shared_ptr<platform::NullAudioDevice> audio_;
     std::vector<PlayedSound> sounds_;
     std::vector<DrawnString> strings_;

@@ -2,10 +2,14 @@
 // Continue, the volume read-out and the volume keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/StrMap.h"
+#include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
+#include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "game/menus/SceneEvents_21.h"
@@ -192,4 +196,57 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
     EXPECT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
     tapControl(h, "Up");
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
+}
+
+// The heading, the border and the volume read-out stand on the front layer, the five buttons on
+// the middle one.
+TEST(MainMenu, EachMenuActorStandsOnTheLayerOfItsRole) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    tap(h, "Down");
+    tap(h, "Down");
+    tap(h, "Down");
+    ASSERT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
+    plindex::Engine& e = h.engine();
+    for (const int type : {Menu::HEADING, Menu::BORDER, Menu::VOLUME_READOUT}) {
+        ASSERT_TRUE(h.actorOfType(type)) << type;
+        EXPECT_EQ(h.actorOfType(type)->layerID, e.getTopLayer()) << "actor type " << type;
+    }
+    for (const int type : {Menu::NEW_GAME, Menu::CONTINUE, Menu::CONTROLS, Menu::VOLUME, Menu::EXIT_GAME})
+        EXPECT_EQ(h.actorOfType(type)->layerID, e.getMiddleLayer()) << "actor type " << type;
+}
+
+// The title screen's player walks the menu's floor, ignoring the controls, and turns back at each
+// post at the sides of the view; no room logic runs on the menu.
+TEST(MainMenu, TheTitleScreenPlayerWalksBetweenThePostsAndIgnoresTheControls) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    ASSERT_EQ(h.actorsOfType(1).size(), 1u) << "one player on the menu";
+    const auto player = h.actorOfType(1);
+    EXPECT_FALSE(h.engine().behaviors->hasBehavior("Game Functions"));
+    h.step(20);
+    const double floorY = player->getY();
+    double left = player->getScreenX(), right = left;
+    int turns = 0;
+    double lastVelocity = player->getXVelocity();
+    EXPECT_EQ(lastVelocity, 15) << "walks right first";
+    h.holdControl("Left", 1200);
+    h.holdControl("G Jump", 1200);
+    for (int i = 0; i < 1200; ++i) {
+        h.step();
+        left = std::min(left, player->getScreenX());
+        right = std::max(right, player->getScreenX() + player->getWidth());
+        EXPECT_NEAR(player->getY(), floorY, 1) << "stays on the floor, step " << i;
+        const double v = player->getXVelocity();
+        if (std::abs(v) < 1) continue;  // the step it meets a post
+        if ((v > 0) != (lastVelocity > 0)) ++turns;
+        lastVelocity = v;
+    }
+    EXPECT_GE(turns, 3) << "back and forth";
+    EXPECT_GE(left, 0) << "the view's left side";
+    EXPECT_LE(right, plindex::Engine::screenWidth) << "the view's right side";
+    EXPECT_GT(right - left, 400) << "across the view";
+    EXPECT_TRUE(h.actorsOfType(14).empty()) << "no hearts: no room's start ran";
+    EXPECT_TRUE(h.inScene(21));
+    EXPECT_EQ(play::selectedMenuButton(h), Menu::NEW_GAME) << "Left moves nothing on the menu";
 }

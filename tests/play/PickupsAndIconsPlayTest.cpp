@@ -119,30 +119,37 @@ TEST(MenuButtonsPlay, ContinueIsDarkenedWithNoGameInProgress) {
     EXPECT_FALSE(make(62, 100, 200)->animsBackedUp);
 }
 
-// Two clicks on the mute button mute and then unmute every sound; unmuting sets the volume to 1,
+// The menu as a new player finds it has the mute button in the screen's top-left corner. Two clicks
+// on it mute and then unmute every sound, its speaker showing which; unmuting sets the volume to 1,
 // not to "Volume" / 100.
-TEST(MenuButtonsPlay, TheMuteButtonMutesAndUnmutes) {
+TEST(MenuButtonsPlay, TheMenusMuteButtonMutesAndUnmutes) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
-    ASSERT_TRUE(h.enterScene(21));
+    ASSERT_TRUE(h.waitForScene(21, 200));
+    const auto buttons = h.actorsOfType(68);
+    ASSERT_EQ(buttons.size(), 1u) << "the menu's own mute button";
+    const auto button = buttons[0];
+    ASSERT_TRUE(button->isAnchoredToScreen());
+    EXPECT_LT(button->getScreenX(), 10);
+    EXPECT_LT(button->getScreenY(), 10);
+    EXPECT_EQ(button->getAnimation(), "Sound On");
     h.setAttribute("Volume", core::Value(40));
     Script::setVolumeForAllSounds(0.4);
-    const auto button = make(68, 100, 100);
-    h.step();
-    ASSERT_TRUE(button->isAnchoredToScreen());
-    const double x = 100 + button->getWidth() / 2, y = 100 + button->getHeight() / 2;
+    const double x = button->getScreenX() + button->getWidth() / 2, y = button->getScreenY() + button->getHeight() / 2;
     h.mouseMove(x, y);
     h.step();
     h.click(x, y);
     h.step();
     EXPECT_EQ(h.attribute("Mute"), core::Value(true));
     EXPECT_EQ(plindex::SoundChannel::masterVolume, 0);
+    EXPECT_EQ(button->getAnimation(), "Sound Off");
     h.step(3);
     EXPECT_EQ(h.attribute("Mute"), core::Value(true)) << "one toggle per press";
     h.click(x, y);
     h.step();
     EXPECT_EQ(h.attribute("Mute"), core::Value(false));
     EXPECT_EQ(plindex::SoundChannel::masterVolume, 1);
+    EXPECT_EQ(button->getAnimation(), "Sound On");
     h.mouseMove(x + 200, y);
     h.step();
     h.click(x + 200, y);

@@ -167,22 +167,19 @@ TEST(PlayerMovement, TheCameraTargetFollowsAFifteenthAStep) {
 }
 
 // On the title screen the player walks by itself, ignores the controls, and turns back at a side
-// contact.
+// contact: the post at the side of the view.
 TEST(PlayerMovement, OnTheTitleScreenThePlayerWalksAndTurnsAtWalls) {
     GameHarness h;
     h.start();
-    ASSERT_TRUE(h.enterScene(21)) << "Main Menu";
-    auto p = Script::createRecycledActor(Script::getActorType(play::kPlayerType), 200, 100, Script::MIDDLE);
-    ASSERT_TRUE(p);
-    p->setIgnoreGravity(true);
+    ASSERT_TRUE(h.waitForScene(21, 200)) << "Main Menu";
+    const auto p = h.actorOfType(play::kPlayerType);
+    ASSERT_TRUE(p) << "the menu's own player";
     h.pressControl("G Left");
     h.step(3);
     EXPECT_DOUBLE_EQ(p->getXVelocity(), 15);
     EXPECT_EQ(p->getAnimation(), "Move Right");
-    auto wall = Script::createRecycledActor(Script::getActorType(8), p->getX() + p->getWidth() + 6, 100, Script::MIDDLE);
-    ASSERT_TRUE(wall);
-    wall->setIgnoreGravity(true);
-    ASSERT_TRUE(h.stepUntil([&] { return p->getXVelocity() < 0; }, 30)) << "never turned at the wall";
+    ASSERT_TRUE(h.stepUntil([&] { return p->getXVelocity() < 0; }, 400)) << "never turned at the post";
+    h.step();
     EXPECT_DOUBLE_EQ(p->getXVelocity(), -15);
     EXPECT_EQ(p->getAnimation(), "Move Left");
     h.releaseControl("G Left");

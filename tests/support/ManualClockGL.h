@@ -3,8 +3,10 @@
 // to, and input only from what the test injects.
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "platform/app/WindowSettings.h"
 #include "platform/display/InputEvent.h"
 #include "platform/gl/GLBackend.h"
 
@@ -17,6 +19,24 @@ namespace testsupport {
 class ManualClockGL : public platform::GLBackend {
 public:
     double clock = 0;
+    /// A screen of this size in pixels when set before the window opens (0: the display's own):
+    /// the window opens at that size, the screen reports it, and full screen is the window as it
+    /// stands, so the game fits itself to it as to a full screen of that size.
+    int screenWidth = 0, screenHeight = 0;
+
+    bool open(const platform::WindowSettings& settings, std::string& error) override {
+        platform::WindowSettings s = settings;
+        if (ownScreen()) s.width = screenWidth, s.height = screenHeight;
+        return GLBackend::open(s, error);
+    }
+    void screenResolution(int& w, int& h) override {
+        if (!ownScreen()) return GLBackend::screenResolution(w, h);
+        w = screenWidth, h = screenHeight;
+    }
+    void setFullScreen(bool on, int& w, int& h) override {
+        if (!ownScreen()) return GLBackend::setFullScreen(on, w, h);
+        w = screenWidth, h = screenHeight;
+    }
     double nowMs() override { return clock; }
     void sleepUntil(double ms) override { clock = std::max(clock, ms); }
     /// Advances the clock by `ms` milliseconds.
@@ -31,6 +51,9 @@ public:
                                  }),
                   out.end());
     }
+
+private:
+    bool ownScreen() const { return screenWidth > 0 && screenHeight > 0; }
 };
 
 }  // namespace testsupport

@@ -413,6 +413,16 @@ void frame(Canvas& c, const ArtParams& p, int, int) {
     for (double x : {0.0, W - 5}) for (double y : {0.0, H - 5}) c.rect(x, y, 5, 5, p.accent);
 }
 
+void plate(Canvas& c, const ArtParams& p, int, int) {
+    // A read-out: a dark plate framed at its sides and bottom, with corner marks at the top, whose
+    // top band stays clear for the text drawn on the actor's top edge.
+    double W = c.gw(), H = c.gh(), t = 2;
+    c.rect(0, 0, W, H, kDark);
+    c.rect(0, H - t, W, t, p.color);
+    c.rect(0, 0, t, H, p.color), c.rect(W - t, 0, t, H, p.color);
+    for (double x : {0.0, W - 5}) c.rect(x, 0, 5, 1, p.accent), c.rect(x, H - 3, 5, 3, p.accent);
+}
+
 void pointer(Canvas& c, const ArtParams& p, int, int) {
     // A row marker: a triangle pointing right with a lighter edge.
     double W = c.gw(), H = c.gh();
@@ -425,7 +435,13 @@ void speaker(Canvas& c, const ArtParams& p, int, int) {
     c.roundBox(0, 0, W, H, 4, kDark);
     c.rect(W * 0.18, H * 0.38, W * 0.16, H * 0.24, p.color);
     c.poly({{W * 0.3, H * 0.38}, {W * 0.55, H * 0.16}, {W * 0.55, H * 0.84}, {W * 0.3, H * 0.62}}, p.color);
-    c.ring(W * 0.55, H / 2, H * 0.32, 1.5, p.accent);
+    if (p.pose == "off") {
+        // Muted: a red cross where the sound waves were.
+        c.line(W * 0.62, H * 0.34, W * 0.86, H * 0.66, 2, 0xFFFF4F4F);
+        c.line(W * 0.62, H * 0.66, W * 0.86, H * 0.34, 2, 0xFFFF4F4F);
+    } else {
+        c.ring(W * 0.55, H / 2, H * 0.32, 1.5, p.accent);
+    }
 }
 
 void flag(Canvas& c, const ArtParams& p, int f, int) {
@@ -485,7 +501,7 @@ const std::map<std::string, Painter>& painters() {
         {"hero", hero},       {"walker", walker}, {"spiky", spiky},   {"blob", blob},     {"block", block},
         {"spikes", spikes},   {"heart", heart},   {"gem", gem},       {"orb", orb},       {"bolt", bolt},
         {"arrow", arrow},     {"door", door},     {"button", floorButton}, {"bar", bar},  {"face", face},
-        {"roller", roller},   {"turret", turret}, {"panel", panel},   {"frame", frame},   {"speaker", speaker},
+        {"roller", roller},   {"turret", turret}, {"panel", panel},   {"frame", frame},   {"plate", plate},  {"speaker", speaker},
         {"flag", flag},       {"bubble", bubble}, {"sparkle", sparkle}, {"puff", puff},   {"marker", marker},
         {"lamp", lamp},       {"crusher", crusher}, {"pointer", pointer},
     };

@@ -254,6 +254,8 @@ struct Compiler {
 
     /// A backdrop of one of three styles: hills under a sky gradient, a cave of stalactites and
     /// far rock, a night of stars over a skyline; `f` moves the picture from frame to frame.
+    /// Every shape repeats across the picture's width, so copies side by side meet without a
+    /// seam; the cave repeats down its height as well (its rock bands meet rock).
     static void paintBackground(Image& img, const std::string& style, uint32_t c, uint32_t accent, int bw, int bh,
                                 int f, double s) {
         // A fixed scatter: a hash of the game pixel, the same on every build.
@@ -262,19 +264,30 @@ struct Compiler {
             h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
             return int(h % uint32_t(n));
         };
+        // A wave of about the given length that fits a whole number of times into the width.
+        constexpr double kTau = 6.283185307179586;
+        auto wave = [bw](double x, double length, double phase = 0) {
+            const double turns = std::max(1.0, std::round(bw / length));
+            return std::sin(kTau * turns * x / bw + phase);
+        };
+        // The distance across the width, the short way round.
+        auto across = [bw](double a, double b) {
+            const double d = std::fmod(std::abs(a - b), double(bw));
+            return std::min(d, bw - d);
+        };
         for (int y = 0; y < img.h; ++y)
             for (int x = 0; x < img.w; ++x) {
                 const double gx = x / s, gy = y / s, t = gy / bh;
                 const int ix = int(gx), iy = int(gy);
                 uint32_t px = shade(c, 1.15 - 0.55 * t);
                 if (style == "hills") {
-                    const double far = bh * 0.55 + 22 * std::sin(gx / 53.0 + f) + 9 * std::sin(gx / 17.0);
-                    const double near = bh * 0.75 + 16 * std::sin(gx / 31.0 + 2 + f);
+                    const double far = bh * 0.55 + 22 * wave(gx, 333, f) + 9 * wave(gx, 107);
+                    const double near = bh * 0.75 + 16 * wave(gx, 195, 2 + f);
                     bool cloud = false;
                     for (int i = 0; i < 4 && !cloud; ++i) {
                         const double cx = 50 + 130 * i + 30 * f, cy = bh * (0.14 + 0.08 * (i % 2));
                         for (int k = -1; k <= 1 && !cloud; ++k) {
-                            const double dx = (gx - cx - 16 * k) / (k ? 14 : 20), dy = (gy - cy + (k ? 0 : 5)) / (k ? 7 : 10);
+                            const double dx = across(gx, cx + 16 * k) / (k ? 14 : 20), dy = (gy - cy + (k ? 0 : 5)) / (k ? 7 : 10);
                             cloud = dx * dx + dy * dy <= 1;
                         }
                     }
@@ -282,8 +295,8 @@ struct Compiler {
                     else if (gy > far) px = accent;
                     else if (cloud) px = shade(0xFFFFFFFF, 0.96);
                 } else if (style == "cave") {
-                    const double drip = 30 + 25 * std::abs(std::sin(gx / 23.0)) + 18 * std::abs(std::sin(gx / 7.0 + 1));
-                    const double floor = bh - 40 - 20 * std::abs(std::sin(gx / 41.0 + f));
+                    const double drip = 30 + 25 * std::abs(wave(gx, 144)) + 18 * std::abs(wave(gx, 44, 1));
+                    const double floor = bh - 40 - 20 * std::abs(wave(gx, 258, f));
                     if (gy < drip || gy > floor) px = accent;
                     else if (scatter(ix / 3, iy / 3, 90) == 0) px = shade(c, 1.9);  // glints in the rock
                 } else {
