@@ -246,7 +246,8 @@ TEST(Program, EndsCleanlyWhenClosedInARoom) {
         kill $x
         cat "$dir/out"
         rm -rf "$dir")");
-    ASSERT_NE(out.find("Switching to scene 23"), std::string::npos) << "the first room never started\n" << out;
+    ASSERT_NE(out.find("Switching to scene 23"), std::string::npos) << "the first room never started\n"
+                                                                    << out;
     EXPECT_NE(out.find("exit code 0"), std::string::npos) << out;
     EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
     EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
