@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "engine/core/Engine.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/app/WindowSettings.h"
@@ -65,7 +66,12 @@ void ApplicationMain::start() {
 void ApplicationMain::main() {
     start();
     current()->run();
-    // The sound card's thread stops and the window closes before the program's statics go.
+    // The running scene ends and the engine goes while everything they use is still there: the
+    // engine is a static itself, and left to the exit it would end its contacts through the
+    // physics' statics after those were gone. Then the sound card's thread stops and the window
+    // closes, before the program's statics go.
+    if (plindex::Engine::engine) plindex::Engine::engine->cleanup();
+    plindex::Engine::engine = nullptr;
     platform::AudioDevice::install(nullptr);
     current().reset();
 }

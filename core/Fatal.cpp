@@ -5,6 +5,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/Log.h"
+
 namespace core {
 namespace {
 MessageBoxFn& box() {
@@ -25,14 +27,18 @@ void showMessageBox(const std::string& title, const std::string& text) {
 }
 
 int runTopLevel(const std::function<void()>& body) {
+    std::string text;
     try {
         body();
         return 0;
     } catch (const std::exception& e) {
-        showMessageBox("Error", e.what());
+        text = e.what();
     } catch (...) {
-        showMessageBox("Error", "Unknown error");
+        text = "Unknown error";
     }
+    // The log keeps what the box shows, for whoever reads the log after the box is gone.
+    log("Error", 1, text);
+    showMessageBox("Error", text);
     return 1;
 }
 

@@ -10,7 +10,8 @@ using MessageBoxFn = std::function<void(const std::string& title, const std::str
 void setMessageBox(MessageBoxFn fn);
 void showMessageBox(const std::string& title, const std::string& text);
 
-/// Runs `body`; anything that escapes it is shown in a box titled "Error" with its text.
+/// Runs `body`; anything that escapes it is logged ("Error:1: " and its text) and shown in a box
+/// titled "Error" with its text.
 /// Returns 0 when the body returned normally, 1 otherwise.
 int runTopLevel(const std::function<void()>& body);
 

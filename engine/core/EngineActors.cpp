@@ -1,12 +1,12 @@
 // The engine's actor life cycle: creation, the recycling pools, removal and the HUD table. The
 // tables themselves, and the one place where an actor's life in the scene ends, are
 // `ActorTables`'.
-#include <cmath>
 
 #include "core/Array.h"
 #include "core/Log.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
+#include "core/Value.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
@@ -113,8 +113,9 @@ core::Ref<Actor> Engine::createActorOfType(core::Ref<ActorType> type, double x, 
         core::log("Engine", 1812, "Tried to create actor with null or invalid type.");
         return nullptr;
     }
-    auto ai = std::make_shared<ActorInstance>(Utils::INTEGER_MAX, int(std::trunc(x)), int(std::trunc(y)), 1.0, 1.0,
-                                              layerID, 0, type->groupID, type->ID, nullptr, false);
+    // Whole pixels as scripts convert numbers: a position beyond the whole numbers, or none, is 0.
+    auto ai = std::make_shared<ActorInstance>(Utils::INTEGER_MAX, core::truncToInt(x), core::truncToInt(y),
+                                              1.0, 1.0, layerID, 0, type->groupID, type->ID, nullptr, false);
     core::Ref<Actor> a = createActor(ai);
     a->initScripts();
     announceCreated(*this, a, type);

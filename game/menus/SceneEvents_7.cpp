@@ -35,6 +35,10 @@ void SceneEvents_7::savedGameLoaded(bool readable) {
     Input::loadJoystickConfig("Controls");
     Globals::_customBlock_setGameTime(asNumber(getGameAttribute("Time")));
     Globals::_customBlock_setDeaths(asNumber(getGameAttribute("Deaths")));
+    // The menu moves "Volume" within 0 to 100; a saved one beyond is brought into that range.
+    const core::Value volume = getGameAttribute("Volume");
+    if (volume.isNumber() && !(volume.toFloat() >= 0 && volume.toFloat() <= 100))
+        setGameAttribute("Volume", core::Value(volume.toFloat() > 100 ? 100 : 0));
 }
 
 void SceneEvents_7::upgradeSave() {

@@ -1,5 +1,6 @@
 #include "game/rooms/Design_6_6_GameFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "game/MyAssets.h"
 #include "game/ScriptRegistration.h"
+#include "game/menus/SavedGame.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 
@@ -35,6 +37,8 @@ constexpr int kMainMenu = 21;
 constexpr int kTrailerEnd = 49;
 constexpr int kGameEnd = 64;
 constexpr int kWhite = 0xFFFFFF;
+constexpr int kNewGameHealth = 3;
+constexpr double kHeartSpacing = 25;  ///< between the heart icons along the top of the screen
 
 /// The rooms in the order the map is built: name, then the cells, top-left first.
 constexpr std::string_view kRooms[][2] = {
@@ -116,7 +120,10 @@ void Design_6_6_GameFunctions::init() {
         loopSound(getSound(kMusic));
         G::startMusic = false;
     }
-    if (G::currHealth == -1) G::currHealth = numberAttribute("Total Health").value_or(0);
+    const core::Value saved = getGameAttribute("Total Health");
+    const double total = totalHealth();
+    // A health filled from a "Total Health" that had to be mended is filled anew.
+    if (G::currHealth == -1 || !(getGameAttribute("Total Health") == saved)) G::currHealth = total;
     _customEvent_createHearts();
     if (getCurrentSceneName() == "Boss Fight")
         every(50, [this](const core::Ref<plindex::TimedTask>& task) { checkEnding(task); });
@@ -163,7 +170,21 @@ bool Design_6_6_GameFunctions::findOrSpawnPlayer() {
             const double v = i < parts.size() ? numberOf(parts[i]) : 0;
             return std::isnan(v) ? 0 : v;
         };
-        createRecycledActor(getActorType(kPlayerActorType), part(1) + 5, part(2) + 10, MIDDLE);
+        const double x = part(1), y = part(2);
+        if (x < 0 || x > getSceneWidth() || y < 0 || y > getSceneHeight()) {
+            // A place outside the room is no usable save: the player starts where a new game does.
+            core::log("Design_6_6_GameFunctions", 1,
+                      "The saved location \"" + saved + "\" lies outside the room; starting in \"" +
+                          kStartRoom + "\" instead.");
+            if (getCurrentSceneName() != kStartRoom) {
+                switchScene(getIDForScene(kStartRoom), createFadeOut(0, 0), createFadeIn(0, 0));
+                set_Transitioning(true);
+                return false;
+            }
+            createRecycledActor(getActorType(kPlayerActorType), 120, 360, MIDDLE);
+        } else {
+            createRecycledActor(getActorType(kPlayerActorType), x + 5, y + 10, MIDDLE);
+        }
     }
     set_Player(getLastCreatedActor());
     return true;
@@ -283,11 +304,23 @@ void Design_6_6_GameFunctions::_customEvent_checkDown() {
 
 void Design_6_6_GameFunctions::_customEvent_createHearts() {
     for (const core::Ref<plindex::Actor>& icon : liveActorsOfType(kHeartType)) recycleActor(icon);
-    const double total = std::trunc(numberAttribute("Total Health").value_or(0));
+    const double total = totalHealth();
     for (int j = 0; j < total; ++j) {
-        createRecycledActor(getActorType(kHeartType), 25 * j, 0, FRONT);
+        createRecycledActor(getActorType(kHeartType), kHeartSpacing * j, 0, FRONT);
         getLastCreatedActor()->setActorValue("Number", core::Value(j + 1));
     }
+}
+
+double Design_6_6_GameFunctions::totalHealth() {
+    const core::Value value = getGameAttribute("Total Health");
+    const double most = std::max(1.0, std::floor(getScreenWidth() / kHeartSpacing));
+    const double total = value.isNumber() ? std::trunc(value.toFloat()) : NAN;
+    if (total >= 0 && total <= most) return total;
+    core::log("Design_6_6_GameFunctions", 1,
+              "\"Total Health\" " + value.toText() + " is no count of hearts; it counts as " +
+                  std::to_string(kNewGameHealth) + ".");
+    setGameAttribute("Total Health", core::Value(kNewGameHealth));
+    return kNewGameHealth;
 }
 
 void Design_6_6_GameFunctions::checkEnding(const core::Ref<plindex::TimedTask>& task) {
@@ -336,7 +369,7 @@ void Design_6_6_GameFunctions::_customEvent_debugControls() {
         }
         switchScene(kLoadingScene, createFadeOut(1, 0), createFadeIn(1, 0));
     }
-    if (isKeyPressed("H")) G::currHealth = numberAttribute("Total Health").value_or(0);
+    if (isKeyPressed("H")) G::currHealth = totalHealth();
     if (isKeyPressed("P"))
         for (const core::Ref<plindex::Actor>& player : liveActorsOfType(kPlayerActorType))
             core::log("Game Functions", 0, player->toString());

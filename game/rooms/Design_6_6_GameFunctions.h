@@ -46,6 +46,10 @@ private:
     /// Finds the player, or spawns one from "Save Location"; false when the room has none and
     /// can make none (the rest of the step is skipped).
     bool findOrSpawnPlayer();
+    /// "Total Health" as a whole count of hearts. A value that is not a number, or is below 0 or
+    /// more than a row of heart icons across the screen holds, counts as a new game's 3: the
+    /// attribute is set to it and that is logged.
+    double totalHealth();
     /// A room change at the left, right or bottom edge; at most one per step.
     void testEdges();
     /// Escape saves and returns to the main menu.

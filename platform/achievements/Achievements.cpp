@@ -1,6 +1,6 @@
 #include "platform/achievements/Achievements.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "core/Closure.h"
 #include "core/Log.h"
@@ -8,6 +8,7 @@
 #include "platform/achievements/LocalAchievements.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/SharedObject.h"
+#include "platform/store/StoreFile.h"
 
 namespace platform {
 
@@ -35,7 +36,12 @@ bool LocalAchievements::init(const std::string& appId, const core::Value& onEven
     appId_ = appId;
     onEvent_ = onEvent;
     if (path_.empty()) path_ = SharedObject::folder() + "/achievements.txt";
-    std::ifstream in(path_);
+    // Read as the save slots are: a regular file only, no larger than a slot may be.
+    const StoreFile file = StoreFile::read(path_, SharedObject::maxFileSize());
+    if (file.status == StoreFile::Status::Unreadable)
+        core::log("Achievements", 4,
+                  "Could not read the earned achievements in " + path_ + ": " + file.error);
+    std::istringstream in(file.text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty()) earned_.insert(line);
     }

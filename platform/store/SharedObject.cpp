@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/Log.h"
 #include "core/ScriptError.h"
@@ -13,6 +11,7 @@
 #include "platform/serialize/ValueParser.h"
 #include "platform/serialize/ValueSerializer.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/StoreFile.h"
 
 namespace platform {
 
@@ -79,39 +78,19 @@ core::Ref<SharedObject> SharedObject::getLocal(const std::string& name) {
     auto so = std::make_shared<SharedObject>(name, folder() + "/" + name + ".sol");
     AtomicFile::removeStale(so->path_, kStaleTempAge);
 
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status st = fs::status(so->path_, ec);
-    if (!fs::exists(st)) {
-        if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-            so->state_ = State::Unreadable;
-            so->error_ = ec.message();
+    const StoreFile file = StoreFile::read(so->path_, maxFileSize());
+    if (file.status == StoreFile::Status::Unreadable) so->error_ = file.error;
+    if (file.status == StoreFile::Status::Read && !file.text.empty()) {
+        try {
+            core::Value v = ValueParser::parse(file.text);
+            if (!v.isMap()) throw core::ScriptError("not a record of named fields");
+            so->data_ = v.as<core::StrMap>();
+        } catch (const core::ScriptError& e) {
+            so->error_ = e.what();
         }
-    } else {
-        std::string text;
-        std::uintmax_t size = fs::is_regular_file(st) ? fs::file_size(so->path_, ec) : 0;
-        if (!fs::is_regular_file(st)) {
-            so->error_ = "not a regular file";
-        } else if (ec || size > maxFileSize()) {
-            so->error_ = ec ? ec.message() : "file too large";
-        } else {
-            std::ifstream in(so->path_, std::ios::binary);
-            std::ostringstream buf;
-            buf << in.rdbuf();
-            if (!in || in.bad()) so->error_ = "cannot read the file";
-            text = buf.str();
-        }
-        if (so->error_.empty() && !text.empty()) {
-            try {
-                core::Value v = ValueParser::parse(text);
-                if (!v.isMap()) throw core::ScriptError("not a record of named fields");
-                so->data_ = v.as<core::StrMap>();
-            } catch (const core::ScriptError& e) {
-                so->error_ = e.what();
-            }
-        }
-        so->state_ = so->error_.empty() ? State::Loaded : State::Unreadable;
     }
+    if (file.status != StoreFile::Status::Missing)
+        so->state_ = so->error_.empty() ? State::Loaded : State::Unreadable;
     if (so->state_ == State::Unreadable) {
         core::log("SharedObject", 71, "Could not unserialize SharedObject: " + name);
         core::log("SharedObject", 72, so->path_ + ": " + so->error_);

@@ -217,3 +217,38 @@ TEST(Program, EndsWhenItsDisplayGoesAway) {
     EXPECT_NE(out.find("Stage Width"), std::string::npos) << "the program never had its window\n" << out;
     EXPECT_EQ(out.find("still running"), std::string::npos) << out;
 }
+
+// Closing the window while a room runs ends the program cleanly: the scene and the engine go
+// before the program's statics (under the sanitizers, a use of freed memory fails the exit).
+TEST(Program, EndsCleanlyWhenClosedInARoom) {
+    ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
+    if (shell("command -v Xvfb").second != 0) GTEST_SKIP() << "no Xvfb";
+    if (shell("command -v xdotool").second != 0) GTEST_SKIP() << "no xdotool";
+    // A display and a save folder of its own; Enter on the main menu (New Game, without a save)
+    // until the first room is switched to, then the room runs a while before the window's close.
+    const auto [out, status] = shell(R"(
+        dir=$(mktemp -d)
+        Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$dir/display" 2>/dev/null & x=$!
+        for i in $(seq 600); do [ -s "$dir/display" ] && break; sleep 0.1; done
+        export DISPLAY=:$(cat "$dir/display")
+        XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy ./vostrik >"$dir/out" 2>&1 & p=$!
+        for i in $(seq 600); do grep -q "Switching to scene 21" "$dir/out" && break; sleep 0.1; done
+        for i in $(seq 120); do
+          grep -q "Switching to scene 23" "$dir/out" && break
+          timeout 10 xdotool search --sync --name '^Vostrik$' windowfocus --sync key Return >/dev/null 2>&1
+          sleep 0.5
+        done
+        sleep 3
+        kill -TERM $p
+        for i in $(seq 600); do kill -0 $p 2>/dev/null || break; sleep 0.1; done
+        kill -0 $p 2>/dev/null && { kill -9 $p; echo "still running a minute after it was told to end"; }
+        wait $p; echo "exit code $?"
+        kill $x
+        cat "$dir/out"
+        rm -rf "$dir")");
+    ASSERT_NE(out.find("Switching to scene 23"), std::string::npos) << "the first room never started\n"
+                                                                    << out;
+    EXPECT_NE(out.find("exit code 0"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+}

@@ -1,5 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <thread>
 
 #include "core/Closure.h"
 #include "core/Log.h"
@@ -8,6 +15,7 @@
 #include "platform/achievements/RecordingAchievements.h"
 #include "platform/gesture/SwipeRecognizer.h"
 #include "platform/memory/Collector.h"
+#include "platform/store/SharedObject.h"
 
 using namespace platform;
 
@@ -42,6 +50,35 @@ TEST(Achievements, LocalStandInLogsAndRecordsEachIdOnce) {
     Achievements::current().setAchievement("Dash");
     EXPECT_EQ(dbl->calls, (std::vector<std::string>{"set:Early", "init:480", "set:Dash"}));
     Achievements::install(previous);
+}
+
+// The earned achievements are read as the save slots are: start-up never waits on a FIFO there,
+// nor reads a file larger than a slot may be; either is logged and nothing counts as earned.
+TEST(Achievements, TheEarnedFileIsReadOnlyWhenRegularAndSmall) {
+    TempFolder dir;
+    ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    std::ofstream(dir / "big.txt") << "Dash\nDouble_Jump\nCareful\n";
+    SharedObject::setMaxFileSize(16);
+    for (const char* name : {"fifo.txt", "big.txt"}) {
+        SCOPED_TRACE(name);
+        core::LogCapture log;
+        LocalAchievements a(dir / name);
+        // Run aside, so that a start-up that waits on the FIFO fails here instead of hanging:
+        // a writer that opens and closes the FIFO lets such a wait end.
+        std::promise<bool> started;
+        std::future<bool> done = started.get_future();
+        std::thread run([&] { started.set_value(a.init("480", core::Value())); });
+        const bool waited = done.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+        if (waited) ::close(::open((dir / name).c_str(), O_WRONLY | O_NONBLOCK));
+        run.join();
+        EXPECT_FALSE(waited) << "start-up waited on the file";
+        EXPECT_TRUE(a.active());
+        EXPECT_TRUE(a.earned().empty());
+        EXPECT_NE(log.texts().at(0).find("Could not read the earned achievements in " + (dir / name)),
+                  std::string::npos)
+            << log.texts().at(0);
+    }
+    SharedObject::setMaxFileSize(0);
 }
 
 TEST(Swipe, ReportsQualifyingDragsWithTheirVelocity) {

@@ -3,12 +3,15 @@
 // of the last save.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/Array.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/models/actor/Actor.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "tests/play/GameHarness.h"
 #include "tests/play/SavedGame.h"
@@ -160,5 +163,59 @@ TEST(LoadingScenes, TheSecondLoadingSceneResumesTheSavedRoom) {
         EXPECT_EQ(Globals::currHealth, 5);
         EXPECT_GE(Globals::gameTime, 4000) << "play time goes on from the death, not from the save";
         EXPECT_EQ(play::logged(h, "The saved game names no scene \"Nowhere\""), c.logsFallback);
+    }
+}
+
+// A saved "Volume" beyond 0 to 100 is brought to the nearer end as the save is loaded.
+TEST(LoadingScenes, ASavedVolumeIsKeptWithin0To100) {
+    const std::pair<double, double> cases[] = {{40, 40}, {250, 100}, {-3, 0}, {1e308, 100}, {-INFINITY, 0}};
+    for (const auto& [saved, kept] : cases) {
+        SCOPED_TRACE(saved);
+        GameHarness h;
+        play::writeSave({{"Volume", Value(saved)}});
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.waitForScene(21, 200));
+        EXPECT_EQ(h.attribute("Volume").toFloat(), kept);
+    }
+}
+
+// A save with an absurd "Total Health" or a "Save Location" outside its room still gives a room
+// with its player inside and a row of hearts that fits the screen: the health counts as a new
+// game's 3 and the player starts where a new game does, in the first room; both are logged.
+TEST(LoadingScenes, AHostileSaveStillStartsARoomWithItsPlayerInside) {
+    struct Case {
+        const char* location;
+        Value totalHealth;
+        double hearts;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"Start Zone-1e308-1e308", Value(1e9), 3, true}, {"Jump Power-100000-100", Value(INFINITY), 3, true},
+        {"Start Zone-900-200", Value("lots"), 3, true},  {"Start Zone-160-200", Value(-2.0), 3, false},
+        {"Start Zone-160-200", Value(5), 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.location) + " / " + c.totalHealth.toText());
+        GameHarness h;
+        play::writeSave({{"Save Location", Value(c.location)}, {"Total Health", c.totalHealth}});
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.waitForScene(21, 200));
+        ASSERT_TRUE(dieInto(h, 23));
+        ASSERT_TRUE(h.stepUntil([&] { return h.actorOfType(1) != nullptr; }, 50));
+        h.step(20);
+        const auto player = h.actorOfType(1);
+        EXPECT_EQ(h.sceneID(), 23);
+        EXPECT_GE(player->getX(), 0);
+        EXPECT_LE(player->getX(), plindex::Engine::sceneWidth);
+        EXPECT_GE(player->getY(), 0);
+        EXPECT_LE(player->getY(), plindex::Engine::sceneHeight);
+        if (c.outside) {
+            EXPECT_EQ(player->getX(), 120) << "where a new game starts";
+        }
+        EXPECT_EQ(h.actorsOfType(14).size(), c.hearts);
+        EXPECT_EQ(h.attribute("Total Health").toFloat(), c.hearts);
+        EXPECT_EQ(Globals::currHealth, c.hearts);
+        EXPECT_EQ(play::logged(h, "lies outside the room"), c.outside);
+        EXPECT_EQ(play::logged(h, "is no count of hearts; it counts as 3."), c.hearts == 3);
     }
 }

@@ -199,7 +199,11 @@ void validateScenes(const Node& game, const Node& resources, const Node* behavio
     std::set<int> always;
     for (auto& [id, a] : m.atlases)
         if (a->get("allScenes", "false") == "true") always.insert(id);
-    for (auto& [sceneID, sceneName] : scenes) {
+    for (const auto& scene : scenes) {
+        // Plain names, not a structured binding: the lambdas below capture them, which clang 14
+        // (the fuzz build's compiler) refuses for a binding.
+        const int sceneID = scene.first;
+        const std::string& sceneName = scene.second;
         const std::filesystem::path file = dataDir / ("scene-" + std::to_string(sceneID) + ".xml");
         const auto lines = readXmlLines(file);
         auto where = [&](const XmlLine& x) {

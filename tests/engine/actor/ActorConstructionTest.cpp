@@ -230,3 +230,17 @@ TEST_F(ActorTest, MouseStatesFollowEnterPressHoldReleaseAndLeave) {
     Input::mouseX = Input::mouseY = 0;
     Input::mousePressed = Input::mouseDown = Input::mouseReleased = false;
 }
+
+// A new actor's position is cut to whole pixels as scripts convert numbers; one beyond the whole
+// numbers, or none at all, is 0 rather than whatever the machine makes of it.
+TEST_F(ActorTest, ANewActorsPositionIsCutToWholePixels) {
+    const struct {
+        double x, y, wantX, wantY;
+    } cases[] = {{100.7, -3.9, 100, -3}, {1e308, -INFINITY, 0, 0}, {NAN, 1e20, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        core::Ref<Actor> a = spawn(0, c.x, c.y);
+        EXPECT_DOUBLE_EQ(a->getX(false), c.wantX);
+        EXPECT_DOUBLE_EQ(a->getY(false), c.wantY);
+    }
+}
