@@ -203,9 +203,9 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
 TEST(MainMenu, EachMenuActorStandsOnTheLayerOfItsRole) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
-    tap(h, "Down");
-    tap(h, "Down");
-    tap(h, "Down");
+    tapControl(h, "Down");
+    tapControl(h, "Down");
+    tapControl(h, "Down");
     ASSERT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
     plindex::Engine& e = h.engine();
     for (const int type : {Menu::HEADING, Menu::BORDER, Menu::VOLUME_READOUT}) {
