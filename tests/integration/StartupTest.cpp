@@ -226,12 +226,15 @@ TEST(Program, EndsCleanlyWhenClosedInARoom) {
     if (shell("command -v xdotool").second != 0) GTEST_SKIP() << "no xdotool";
     // A display and a save folder of its own; Enter on the main menu (New Game, without a save)
     // until the first room is switched to, then the room runs a while before the window's close.
+    // The exit's use of freed memory is what is checked, without the leak check: its tracer
+    // thread, stopping a GL program's threads as they end, was seen to crash on a loaded machine.
     const auto [out, status] = shell(R"(
         dir=$(mktemp -d)
         Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$dir/display" 2>/dev/null & x=$!
         for i in $(seq 600); do [ -s "$dir/display" ] && break; sleep 0.1; done
         export DISPLAY=:$(cat "$dir/display")
-        XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy ./vostrik >"$dir/out" 2>&1 & p=$!
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy \
+          ./vostrik >"$dir/out" 2>&1 & p=$!
         for i in $(seq 600); do grep -q "Switching to scene 21" "$dir/out" && break; sleep 0.1; done
         for i in $(seq 120); do
           grep -q "Switching to scene 23" "$dir/out" && break
