@@ -72,6 +72,8 @@ core::Ref<Collision> Collision::get() {
     if (recycledCollisions.empty()) return std::make_shared<Collision>();
     core::Ref<Collision> c = std::move(recycledCollisions.back());
     recycledCollisions.pop_back();
+    // `clear` keeps the groups; a record handed out again reads like a new one.
+    c->groupA = c->groupB = 0;
     return c;
 }
 
