@@ -98,6 +98,11 @@ void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
     island.solve(step, gravity, allowSleep);
 }
+/// The broad phase's pair callback by name: both values must be fixtures.
+void contactManagerAddPair(P2ContactManager& manager, P2Fixture* fixtureA, P2Fixture* fixtureB) {
+    if (!fixtureA || !fixtureB) throw core::ScriptError("addPair needs two fixtures");
+    manager.addPair(fixtureA, fixtureB);
+}
 void islandSolveTOI(P2Island& island, const P2TimeStep& subStep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
     island.solveTOI(subStep);
@@ -135,6 +140,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "
         .custom("m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
         .field("m_contactFilter", &P2ContactManager::m_contactFilter)
         .field("m_contactListener", &P2ContactManager::m_contactListener)
+        .methodOf<&contactManagerAddPair>("addPair")
         .method<&P2ContactManager::findNewContacts>("findNewContacts")
         .method<&P2ContactManager::destroy>("destroy")
         .method<&P2ContactManager::collide>("collide");
@@ -159,7 +165,10 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
-    c.constructor<>();
+    c.constructor<>()
+        .custom("normalImpulses", [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); }, nullptr)
+        .custom("tangentImpulses", [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
+                nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {

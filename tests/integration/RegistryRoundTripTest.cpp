@@ -325,18 +325,19 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
     {"physics.collision.P2OBB",
      {"R", "center", "extents"}},
     {"physics.collision.P2DynamicTreeNode",
-     {"id", "aabb", "parent", "child1", "child2", "currentID"}},
+     {"id", "userData", "aabb", "parent", "child1", "child2", "currentID"}},
     {"physics.collision.P2DynamicTree",
-     {"m_root", "m_freeList", "m_path", "m_insertionCount", "destroyProxy", "moveProxy", "rebalance",
+     {"m_root", "m_freeList", "m_path", "m_insertionCount", "createProxy", "destroyProxy", "getUserData", "moveProxy", "rebalance",
       "getFatAABB", "query", "rayCast", "allocateNode", "freeNode", "insertLeaf", "removeLeaf"}},
     {"physics.collision.IBroadPhase",
-     {"destroyProxy", "moveProxy", "testOverlap", "getFatAABB", "getProxyCount", "query", "rayCast",
-      "validate", "rebalance"}},
+     {"createProxy", "destroyProxy", "moveProxy", "testOverlap", "getUserData", "getFatAABB", "getProxyCount",
+      "updatePairs", "query", "rayCast", "validate", "rebalance"}},
     {"physics.collision.P2DynamicTreePair",
      {"proxyA", "proxyB"}},
     {"physics.collision.P2DynamicTreeBroadPhase",
-     {"m_tree", "m_proxyCount", "m_moveBuffer", "m_pairBuffer", "m_pairCount", "destroyProxy",
-      "moveProxy", "testOverlap", "getFatAABB", "getProxyCount", "query", "rayCast", "validate",
+     {"m_tree", "m_proxyCount", "m_moveBuffer", "m_pairBuffer", "m_pairCount", "createProxy", "destroyProxy",
+      "moveProxy", "testOverlap", "getUserData", "getFatAABB", "getProxyCount", "updatePairs", "query",
+      "rayCast", "validate",
       "rebalance", "bufferMove", "unBufferMove", "comparePairs"}},
     {"physics.collision.P2DistanceProxy",
      {"m_vertices", "m_count", "m_radius", "set", "getSupport", "getSupportVertex", "getVertexCount",
@@ -390,7 +391,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
      {"dt", "inv_dt", "dtRatio", "velocityIterations", "positionIterations", "warmStarting"}},
     {"physics.dynamics.P2ContactManager",
      {"m_world", "m_broadPhase", "m_contactFilter", "m_contactListener", "m_contactFactory",
-      "m_allocator", "findNewContacts", "destroy", "collide"}},
+      "m_allocator", "addPair", "findNewContacts", "destroy", "collide"}},
     {"physics.dynamics.contacts.P2Contact",
      {"m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold",
       "m_oldManifold", "m_toi", "key", "e_sensorFlag", "e_continuousFlag", "e_islandFlag", "e_toiFlag",
@@ -440,7 +441,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "m_jointList", "m_contactList", "m_bodyCount", "m_contactCount", "m_jointCount",
       "m_controllerList", "m_controllerCount", "m_gravity", "m_allowSleep", "m_groundBody",
       "m_destructionListener", "m_debugDraw", "m_inv_dt0", "m_warmStarting", "m_continuousPhysics",
-      "e_newFixture", "e_locked", "setDestructionListener", "setContactFilter", "setContactListener",
+      "e_newFixture", "e_locked", "s_jointColor", "setDestructionListener", "setContactFilter", "setContactListener",
       "setDebugDraw", "validate", "getProxyCount", "createBody", "destroyBody", "createJoint",
       "destroyJoint", "addController", "removeController", "createController", "destroyController",
       "setWarmStarting", "setContinuousPhysics", "getBodyCount", "getJointCount", "getContactCount",
@@ -469,8 +470,75 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "getNext", "getUserData", "setUserData", "getWorld", "setFriction", "setBounciness", "setPaused",
       "isPaused", "setIgnoreGravity", "isIgnoringGravity", "setAlwaysActive", "isAlwaysActive",
       "synchronizeFixtures", "synchronizeTransform", "shouldCollide", "advance"}},
+    {"physics.common.math.P2Math",
+     {"isValid", "dot", "crossVV", "crossVF", "crossFV", "mulMV", "mulTMV", "mulX", "mulXT", "addVV",
+      "subtractVV", "subtractVVPooled", "distance", "distanceSquared", "mulFV", "addMM", "mulMM", "mulTMM",
+      "abs", "absV", "absM", "min", "minV", "max", "maxV", "clamp", "clampV", "swap", "random", "randomRange",
+      "nextPowerOfTwo", "isPowerOfTwo", "p2Vec2_zero", "p2Mat22_identity", "p2Transform_identity", "MIN_VALUE",
+      "MAX_VALUE"}},
+    {"physics.collision.shapes.P2Shape",
+     {"m_type", "m_radius", "e_unknownShape", "e_circleShape", "e_polygonShape", "e_edgeShape",
+      "e_shapeTypeCount", "copy", "set", "getType", "testPoint", "rayCast", "computeAABB", "computeMass",
+      "computeSubmergedArea"}},
+    {"physics.collision.shapes.P2MassData",
+     {"mass", "center", "I"}},
+    {"physics.collision.shapes.P2CircleShape",
+     {"m_p", "copy", "set", "testPoint", "rayCast", "computeAABB", "computeMass", "computeSubmergedArea",
+      "getType", "getLocalPosition", "setLocalPosition", "getRadius", "setRadius"}},
+    {"physics.collision.shapes.P2PolygonShape",
+     {"m_centroid", "m_vertices", "m_normals", "m_vertexCount", "copy", "set", "testPoint", "rayCast",
+      "computeAABB", "computeMass", "computeSubmergedArea", "getType", "setAsArray", "setAsVector", "setAsBox",
+      "setAsOrientedBox", "setAsEdge", "getVertexCount", "getVertices", "getNormals", "getSupport",
+      "getSupportVertex", "validate", "reserve", "asArray", "asVector", "asBox", "asOrientedBox", "asEdge",
+      "computeCentroid", "computeOBB"}},
+    {"physics.collision.shapes.P2EdgeShape",
+     {"s_supportVec", "m_v1", "m_v2", "m_v0", "m_v3", "m_hasVertex0", "m_hasVertex3", "m_coreV1", "m_coreV2",
+      "m_length", "m_normal", "m_direction", "m_cornerDir1", "m_cornerDir2", "m_cornerConvex1",
+      "m_cornerConvex2", "m_nextEdge", "m_prevEdge", "copy", "rayCast", "computeAABB", "computeMass",
+      "computeSubmergedArea", "set", "getType", "testPoint", "getLength", "getVertex1", "getVertex2",
+      "getCoreVertex1", "getCoreVertex2", "getNormalVector", "getDirectionVector", "getCorner1Vector",
+      "getCorner2Vector", "corner1IsConvex", "corner2IsConvex", "getFirstVertex", "getNextEdge", "getPrevEdge",
+      "support", "setPrevEdge", "setNextEdge"}},
+    {"physics.dynamics.P2FixtureDef",
+     {"shape", "userData", "friction", "restitution", "density", "isSensor", "filter", "groupID"}},
+    {"physics.dynamics.P2FilterData",
+     {"categoryBits", "maskBits", "groupIndex", "copy"}},
+    {"physics.dynamics.P2Fixture",
+     {"tempAABB1", "tempAABB2", "m_aabb", "m_density", "m_next", "m_body", "m_shape", "m_friction",
+      "m_restitution", "m_proxy", "m_filter", "m_isSensor", "m_userData", "groupID", "getType", "getShape",
+      "setSensor", "isSensor", "setFilterData", "getFilterData", "getBody", "getNext", "getUserData",
+      "SetUserData", "testPoint", "rayCast", "getMassData", "setDensity", "getDensity", "getFriction",
+      "setFriction", "getRestitution", "setRestitution", "getAABB", "create", "destroy", "createProxy",
+      "destroyProxy", "synchronize"}},
+    {"physics.dynamics.P2DestructionListener",
+     {"sayGoodbyeJoint", "sayGoodbyeFixture"}},
+    {"physics.dynamics.P2ContactImpulse",
+     {"normalImpulses", "tangentImpulses"}},
+    {"physics.dynamics.P2DebugDraw",
+     {"m_drawFlags", "m_sprite", "m_drawScale", "m_lineThickness", "m_alpha", "m_fillAlpha", "m_xformScale",
+      "e_shapeBit", "e_jointBit", "e_aabbBit", "e_pairBit", "e_centerOfMassBit", "e_controllerBit", "setFlags",
+      "getFlags", "appendFlags", "clearFlags", "setSprite", "getSprite", "setDrawScale", "getDrawScale",
+      "setLineThickness", "getLineThickness", "setAlpha", "getAlpha", "setFillAlpha", "getFillAlpha",
+      "setXFormScale", "getXFormScale"}},
+    {"physics.dynamics.joints.P2JointDef",
+     {"type", "userData", "bodyA", "bodyB", "collideConnected"}},
+    {"physics.dynamics.joints.P2Joint",
+     {"m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
+      "m_collideConnected", "m_userData", "getType", "getBodyA", "getBodyB", "getAnchorA", "getAnchorB",
+      "getReactionForce", "getReactionTorque", "getNext", "getUserData", "setUserData", "isActive"}},
     };
     return table;
+}
+
+/// Members the lists name that are deliberately not reachable by name, each with its reason.
+const std::map<std::string, std::string>& unreachableByDesign() {
+    static const std::map<std::string, std::string> reasons = {
+        {"physics.dynamics.P2Fixture.tempAABB1",
+         "synchronize keeps each fixture's own end box instead of two shared scratch boxes"},
+        {"physics.dynamics.P2Fixture.tempAABB2",
+         "synchronize keeps each fixture's own end box instead of two shared scratch boxes"},
+    };
+    return reasons;
 }
 
 /// Whether the class (or a base) answers the name as a member, or the class as a static.
@@ -494,7 +562,8 @@ TEST(RegistryRoundTrip, EveryListedMemberIsRegistered) {
         }
         for (const std::string& m : members) {
             ++checked;
-            if (!answers(*cls, m)) missing.push_back(name + "." + m);
+            const bool excused = unreachableByDesign().count(name + "." + m) > 0;
+            if (answers(*cls, m) == excused) missing.push_back(name + "." + m + (excused ? " (listed as unreachable)" : ""));
         }
     }
     std::string list;
@@ -604,4 +673,127 @@ TEST(RegistryRoundTrip, MethodsRecordWhatTheirParametersTake) {
     ASSERT_GE(addAnim.size(), 3u);
     EXPECT_EQ(addAnim[1].kind, K::Text);
     EXPECT_EQ(addAnim[2].kind, K::Object);
+}
+
+// The members reached by name behave as the lists say: a tree made by name holds a script's value
+// on its leaves and finds them again; a polygon's vertices are its own; a fixture's shape, user
+// data and mass data; the joint colour; swap; a contact's impulses.
+TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
+    using core::Registry;
+    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    };
+    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
+    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+    auto box = [&](double x0, double y0, double x1, double y1) {
+        Value b = make("physics.collision.P2AABB");
+        Registry::set(*b.object(), "lowerBound", vec(x0, y0));
+        Registry::set(*b.object(), "upperBound", vec(x1, y1));
+        return b;
+    };
+
+    // A tree's leaves carry any value; a query finds the leaf, which gives the value back.
+    Value tree = make("physics.collision.P2DynamicTree");
+    Value label("left"), actor = make("com.plindex.models.Actor");
+    Value left = call(tree, "createProxy", {box(0, 0, 1, 1), label});
+    Value right = call(tree, "createProxy", {box(5, 0, 6, 1), actor});
+    EXPECT_EQ(call(tree, "getUserData", {left}), label);
+    EXPECT_EQ(get(right, "userData"), actor);
+    std::vector<Value> found;
+    auto owner = core::Array::make();
+    Value visit(core::closure(owner, 1, [&](const Value& leaf) {
+        found.push_back(get(leaf, "userData"));
+        return true;
+    }));
+    call(tree, "query", {visit, box(0.5, 0.5, 0.6, 0.6)});
+    EXPECT_EQ(found, std::vector<Value>{label});
+    EXPECT_THROW(call(tree, "getUserData", {Value()}), core::ScriptError);
+
+    // A broad phase made by name reports the values of each new pair; a world's refuses them.
+    Value broadPhase = make("physics.collision.P2DynamicTreeBroadPhase");
+    call(broadPhase, "createProxy", {box(0, 0, 2, 2), Value(1)});
+    call(broadPhase, "createProxy", {box(1, 1, 3, 3), Value(2)});
+    std::vector<Value> pair;
+    Value onPair(core::closure(owner, 2, [&](const Value& a, const Value& b) {
+        pair = {a, b};
+    }));
+    call(broadPhase, "updatePairs", {onPair});
+    EXPECT_EQ(pair, (std::vector<Value>{Value(1), Value(2)}));
+    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
+    Value worldBroadPhase = get(get(world, "m_contactManager"), "m_broadPhase");
+    EXPECT_THROW(call(worldBroadPhase, "createProxy", {box(0, 0, 1, 1), Value(1)}), core::ScriptError);
+
+    // A polygon's vertices and normals are its own; a copy is a polygon of its own.
+    Value polygon = make("physics.collision.shapes.P2PolygonShape");
+    auto points = core::Array::make();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}}) points->push(vec(x, y));
+    call(polygon, "setAsArray", {Value(points)});
+    Value vertices = call(polygon, "getVertices");
+    EXPECT_EQ(vertices, get(polygon, "m_vertices"));
+    ASSERT_EQ(vertices.array()->length(), 4);
+    EXPECT_EQ(get(vertices.array()->items[2], "x").toFloat(), 2.0);
+    EXPECT_EQ(get(call(polygon, "getNormals").array()->items[0], "y").toFloat(), -1.0);
+    Value copy = call(polygon, "copy");
+    EXPECT_EQ(copy.object()->classInfo()->name, "physics.collision.shapes.P2PolygonShape");
+    EXPECT_EQ(get(copy, "m_vertexCount").toInt(), 4);
+    Registry::set(*vertices.array()->items[2].object(), "x", Value(3.0));
+    EXPECT_EQ(get(get(polygon, "m_vertices").array()->items[2], "x").toFloat(), 3.0) << "a vertex handle is the polygon's";
+    EXPECT_EQ(get(call(copy, "getVertices").array()->items[2], "x").toFloat(), 2.0) << "the copy shares nothing";
+    auto five = core::Array::make();
+    for (int i = 0; i < 5; ++i) five->push(vec(std::cos(i * 1.2566), std::sin(i * 1.2566)));
+    EXPECT_THROW(call(polygon, "setAsArray", {Value(five)}), core::ScriptError) << "held vertices cannot move";
+    Value centroid = Registry::callStatic("physics.collision.shapes.P2PolygonShape", "computeCentroid", std::vector<Value>{Value(points), 4});
+    EXPECT_NEAR(get(centroid, "x").toFloat(), 1.0, 1e-12);
+    EXPECT_THROW(Registry::callStatic("physics.collision.shapes.P2PolygonShape", "computeCentroid", std::vector<Value>{Value(points), 9}),
+                 core::ScriptError);
+    Value made = Registry::callStatic("physics.collision.shapes.P2PolygonShape", "asArray", std::vector<Value>{Value(points)});
+    EXPECT_EQ(get(made, "m_vertexCount").toInt(), 4);
+    Value circle = make("physics.collision.shapes.P2CircleShape");
+    call(circle, "setRadius", {0.5});
+    EXPECT_EQ(get(call(circle, "copy"), "m_radius").toFloat(), 0.5);
+    EXPECT_TRUE(call(make("physics.collision.shapes.P2Shape"), "copy").isNull());
+
+    // A fixture made from a definition with user data: its own shape, the datum and the mass.
+    Value def = make("physics.dynamics.P2BodyDef");
+    Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+    Value body = call(world, "createBody", {def});
+    Value fixtureDef = make("physics.dynamics.P2FixtureDef");
+    Registry::set(*fixtureDef.object(), "shape", made);
+    Registry::set(*fixtureDef.object(), "density", Value(2.0));
+    Registry::set(*fixtureDef.object(), "userData", actor);
+    EXPECT_EQ(get(fixtureDef, "userData"), actor);
+    Value fixture = call(body, "createFixture", {fixtureDef});
+    EXPECT_EQ(get(fixture, "m_userData"), actor);
+    EXPECT_EQ(call(fixture, "getUserData"), actor);
+    Value shape = get(fixture, "m_shape");
+    EXPECT_EQ(get(shape, "m_vertexCount").toInt(), 4);
+    EXPECT_NE(shape, made) << "the fixture keeps a copy";
+    EXPECT_EQ(get(call(fixture, "getMassData"), "mass").toFloat(), 8.0);
+    Value into = make("physics.collision.shapes.P2MassData");
+    EXPECT_EQ(call(fixture, "getMassData", {into}), into);
+    EXPECT_EQ(get(into, "mass").toFloat(), 8.0);
+    call(fixture, "SetUserData", {Value()});
+    EXPECT_TRUE(call(fixture, "getUserData").isNull());
+    EXPECT_THROW(call(fixture, "SetUserData", {made}), core::CastError) << "a shape is no user data";
+    // The world's leaf for the fixture answers the fixture.
+    EXPECT_EQ(get(get(fixture, "m_proxy"), "userData"), fixture);
+
+    // The joint colour is the world's own, changed by name.
+    Value jointColor = Registry::getStatic("physics.dynamics.P2World", "s_jointColor");
+    EXPECT_EQ(get(jointColor, "_g").toInt(), 204);
+    call(jointColor, "set", {1.0, 0.0, 0.0});
+    EXPECT_EQ(get(Registry::getStatic("physics.dynamics.P2World", "s_jointColor"), "_r").toInt(), 255);
+    call(jointColor, "set", {0.5, 0.8, 0.8});
+
+    auto a = core::Array::make(), b = core::Array::make();
+    a->push(Value(1));
+    b->push(Value(2));
+    Registry::callStatic("physics.common.math.P2Math", "swap", std::vector<Value>{Value(a), Value(b)});
+    EXPECT_EQ(a->items[0], Value(2));
+    EXPECT_EQ(b->items[0], Value(1));
+
+    Value impulse = make("physics.dynamics.P2ContactImpulse");
+    EXPECT_EQ(get(impulse, "normalImpulses").array()->length(), 2);
+    EXPECT_EQ(get(impulse, "tangentImpulses").array()->length(), 2);
 }
