@@ -12,6 +12,8 @@
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2AABB.h"
+#include "physics/collision/P2DynamicTreeNode.h"
+#include "physics/collision/P2OBB.h"
 #include "physics/collision/P2RayCastInput.h"
 #include "physics/collision/P2RayCastOutput.h"
 #include "physics/collision/shapes/P2CircleShape.h"
