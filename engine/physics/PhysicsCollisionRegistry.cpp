@@ -113,6 +113,28 @@ void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
     requireLeafOf(tree, proxy);
     tree.destroyProxy(proxy);
 }
+/// A node handed by name to be freed or inserted must be one the tree made: the tree keeps what
+/// it links, and a node a script made goes with the script's handle.
+P2DynamicTreeNode* requireOwnNode(const P2DynamicTree& tree, P2DynamicTreeNode* node) {
+    if (!node) throw core::ScriptError("A tree node is required where null was passed");
+    if (!tree.ownsNode(node)) throw core::ScriptError("The node was not made by this tree");
+    return node;
+}
+bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
+    requireLeafOf(tree, proxy);
+    return tree.moveProxy(proxy, aabb, displacement);
+}
+void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy, const P2AABB& aabb,
+                         const P2Vec2& displacement) {
+    requireLeafOf(broadPhase.m_tree, proxy);
+    broadPhase.moveProxy(proxy, aabb, displacement);
+}
+void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
+    tree.freeNode(requireOwnNode(tree, node));
+}
+void treeInsertLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
+    tree.insertLeaf(requireOwnNode(tree, leaf));
+}
 void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireLeafOf(tree, leaf);
     tree.removeLeaf(leaf);
@@ -318,14 +340,14 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .methodOf<&treeCreateProxy>("createProxy")
         .methodOf<&treeGetUserData>("getUserData")
         .methodOf<&treeDestroyProxy>("destroyProxy")
-        .method<&P2DynamicTree::moveProxy>("moveProxy")
+        .methodOf<&treeMoveProxy>("moveProxy")
         .method<&P2DynamicTree::rebalance>("rebalance")
         .method<&P2DynamicTree::getFatAABB>("getFatAABB")
         .method<&P2DynamicTree::query>("query")
         .method<&P2DynamicTree::rayCast>("rayCast")
         .method<&P2DynamicTree::allocateNode>("allocateNode")
-        .method<&P2DynamicTree::freeNode>("freeNode")
-        .method<&P2DynamicTree::insertLeaf>("insertLeaf")
+        .methodOf<&treeFreeNode>("freeNode")
+        .methodOf<&treeInsertLeaf>("insertLeaf")
         .methodOf<&treeRemoveLeaf>("removeLeaf")
         .method<&P2DynamicTree::getNodeCount>("getNodeCount");
 }
@@ -362,7 +384,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .methodOf<&broadPhaseGetUserData>("getUserData")
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")
         .methodOf<&broadPhaseDestroyProxy>("destroyProxy")
-        .method<&P2DynamicTreeBroadPhase::moveProxy>("moveProxy")
+        .methodOf<&broadPhaseMoveProxy>("moveProxy")
         .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
         .method<&P2DynamicTreeBroadPhase::getFatAABB>("getFatAABB")
         .method<&P2DynamicTreeBroadPhase::getProxyCount>("getProxyCount")

@@ -60,6 +60,8 @@ public:
     void insertLeaf(P2DynamicTreeNode* leaf);
     void removeLeaf(P2DynamicTreeNode* leaf);
 
+    /// Whether the node is one this tree made (live or free).
+    bool ownsNode(const P2DynamicTreeNode* node) const;
     /// Number of nodes created by this tree (live and free).
     int getNodeCount() const { return m_nodeCount; }
     /// Whether queries are answered from the index (see the class note).
