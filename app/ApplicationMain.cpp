@@ -37,6 +37,10 @@ platform::Application& ApplicationMain::app() {
     return *current();
 }
 
+bool ApplicationMain::running() {
+    return current() != nullptr;
+}
+
 void ApplicationMain::reset() {
     current().reset();
     makeBackend = nullptr;

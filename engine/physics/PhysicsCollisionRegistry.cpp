@@ -157,6 +157,14 @@ P2Vec2 distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
     return proxy.m_vertices[distanceSupport(proxy, d)];
 }
 
+/// The distance between the input's two proxies; each must be there and have vertices.
+void distanceOfProxies(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input) {
+    for (const P2DistanceProxy* proxy : {input.proxyA, input.proxyB})
+        if (!proxy || !proxy->m_vertices || proxy->m_count <= 0)
+            throw core::ScriptError("The distance input needs two proxies with vertices");
+    P2Distance::distance(output, cache, input);
+}
+
 /// Exchanges the first elements of two arrays.
 void swapFirst(core::Ref<core::Array> a, core::Ref<core::Array> b) {
     if (!a || !b || a->empty() || b->empty()) throw core::ScriptError("swap needs two arrays with a first element");
@@ -418,7 +426,7 @@ VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
     c.staticField("p2_gjkCalls", &P2Distance::p2_gjkCalls)
         .staticField("p2_gjkIters", &P2Distance::p2_gjkIters)
         .staticField("p2_gjkMaxIters", &P2Distance::p2_gjkMaxIters)
-        .staticMethod<&P2Distance::distance>("distance");
+        .staticMethod<&distanceOfProxies>("distance");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {

@@ -161,6 +161,14 @@ core::Value polygonNormals(P2PolygonShape& p) {
     return listView(p, kNormals, p.m_normals);
 }
 /// The point functions read the first `count` points of the list.
+int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
+    if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
+    return p.getSupport(d);
+}
+const P2Vec2& polygonSupportVertex(P2PolygonShape& p, const P2Vec2& d) {
+    return p.m_vertices[static_cast<std::size_t>(polygonSupport(p, d))];
+}
+
 void requirePoints(const std::vector<P2Vec2>& points, int count) {
     if (count < 0 || size_t(count) > points.size())
         throw core::ScriptError("The list has " + std::to_string(points.size()) + " points, not " + std::to_string(count));
@@ -438,8 +446,8 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
         .method<&P2PolygonShape::getVertexCount>("getVertexCount")
         .methodOf<&polygonVertices>("getVertices")
         .methodOf<&polygonNormals>("getNormals")
-        .method<&P2PolygonShape::getSupport>("getSupport")
-        .method<&P2PolygonShape::getSupportVertex>("getSupportVertex")
+        .methodOf<&polygonSupport>("getSupport")
+        .methodOf<&polygonSupportVertex>("getSupportVertex")
         .method<&P2PolygonShape::validate>("validate")
         .methodOf<&polygonReserve>("reserve")
         .staticMethod<&P2PolygonShape::asArray>("asArray", {0})
@@ -1069,7 +1077,7 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJ
         .field("length", &P2DistanceJointDef::length)
         .field("frequencyHz", &P2DistanceJointDef::frequencyHz)
         .field("dampingRatio", &P2DistanceJointDef::dampingRatio)
-        .method<&P2DistanceJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2DistanceJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoint",
@@ -1124,7 +1132,7 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJ
         .field("enableMotor", &P2RevoluteJointDef::enableMotor)
         .field("motorSpeed", &P2RevoluteJointDef::motorSpeed)
         .field("maxMotorTorque", &P2RevoluteJointDef::maxMotorTorque)
-        .method<&P2RevoluteJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2RevoluteJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PrismaticJoint, "physics.dynamics.joints.P2PrismaticJoint",
@@ -1153,7 +1161,7 @@ VOSTRIK_REGISTER_NATIVE(P2PrismaticJointDef, "physics.dynamics.joints.P2Prismati
         .field("enableMotor", &P2PrismaticJointDef::enableMotor)
         .field("maxMotorForce", &P2PrismaticJointDef::maxMotorForce)
         .field("motorSpeed", &P2PrismaticJointDef::motorSpeed)
-        .method<&P2PrismaticJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2PrismaticJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
@@ -1181,7 +1189,7 @@ VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef"
         .field("enableMotor", &P2LineJointDef::enableMotor)
         .field("maxMotorForce", &P2LineJointDef::maxMotorForce)
         .field("motorSpeed", &P2LineJointDef::motorSpeed)
-        .method<&P2LineJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2LineJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2WeldJoint, "physics.dynamics.joints.P2WeldJoint",
@@ -1206,7 +1214,7 @@ VOSTRIK_REGISTER_NATIVE(P2WeldJointDef, "physics.dynamics.joints.P2WeldJointDef"
         .field("localAnchorA", &P2WeldJointDef::localAnchorA)
         .field("localAnchorB", &P2WeldJointDef::localAnchorB)
         .field("referenceAngle", &P2WeldJointDef::referenceAngle)
-        .method<&P2WeldJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2WeldJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FrictionJoint, "physics.dynamics.joints.P2FrictionJoint",
@@ -1239,7 +1247,7 @@ VOSTRIK_REGISTER_NATIVE(P2FrictionJointDef, "physics.dynamics.joints.P2FrictionJ
         .field("localAnchorB", &P2FrictionJointDef::localAnchorB)
         .field("maxForce", &P2FrictionJointDef::maxForce)
         .field("maxTorque", &P2FrictionJointDef::maxTorque)
-        .method<&P2FrictionJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2FrictionJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PulleyJoint, "physics.dynamics.joints.P2PulleyJoint",
@@ -1291,7 +1299,7 @@ VOSTRIK_REGISTER_NATIVE(P2PulleyJointDef, "physics.dynamics.joints.P2PulleyJoint
         .field("lengthB", &P2PulleyJointDef::lengthB)
         .field("maxLengthB", &P2PulleyJointDef::maxLengthB)
         .field("ratio", &P2PulleyJointDef::ratio)
-        .method<&P2PulleyJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2PulleyJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",
