@@ -4,6 +4,7 @@
 // called by name with arguments of the kinds they take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/IntMap.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
@@ -39,11 +41,28 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
     return args;
 }
 
+/// Two reads agree when they are the same value; a member the engine keeps in a list or table of
+/// its own reads as a new array or map each time, and two such reads agree entry by entry.
 bool agree(const Value& a, const Value& b) {
     if (a.kind() == core::Kind::Float && b.kind() == core::Kind::Float && std::isnan(a.rawFloat()) &&
         std::isnan(b.rawFloat()))
         return true;
-    return a == b;
+    if (a == b) return true;
+    if (a.isArray() && b.isArray()) {
+        const auto &x = a.array()->items, &y = b.array()->items;
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (!agree(x[i], y[i])) return false;
+        return true;
+    }
+    if (a.kind() == core::Kind::IntMap && b.kind() == core::Kind::IntMap) {
+        const auto& x = static_cast<const core::IntMap&>(*a.object()).table;
+        const auto& y = static_cast<const core::IntMap&>(*b.object()).table;
+        bool same = x.size() == y.size();
+        x.forEach([&](int key, const Value& v) { same = same && y.exists(key) && agree(v, y.get(key)); });
+        return same;
+    }
+    return false;
 }
 
 /// Fields of the class and of its bases (the most derived one answers a name).
@@ -306,9 +325,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "unloadAtlas"}},
     {"com.plindex.models.collision.Grid",
      {"setTile", "clearTile", "checkTile", "getTile", "setRect", "clearRect", "get_tileWidth",
-      "get_tileHeight", "collidePixelmask", "squareProjection", "parent", "groupID", "lastBounds",
-      "lastCheckedMask", "lastColID", "solid", "_class", "assignTo", "update", "width", "height", "clone",
-      "usePositions", "tileWidth", "tileHeight", "columns", "rows"}},
+      "get_tileHeight", "collidePixelmask", "squareProjection", "parent", "groupID", "list", "lastBounds",
+      "lastCheckedMask", "lastColID", "solid", "collideTypes", "_class", "collide", "collideMask",
+      "collideMasklist", "assignTo", "debugDraw", "update", "projectMask", "width", "height", "clone",
+      "collideHitbox", "get_x", "set_x", "get_y", "set_y", "get_width", "set_width", "get_height",
+      "set_height", "usePositions", "tileWidth", "tileHeight", "columns", "rows", "data", "_tile", "_rect",
+      "_point", "_point2"}},
     {"scripts.MyAssets",
      {"landscape", "autorotate", "stretchToFit", "scaleToFit1", "scaleToFit2", "scaleToFit3", "stageWidth",
       "stageHeight", "initSceneID", "physicsMode", "gameScale", "gameImageBase", "antialias", "pixelsnap",
@@ -544,15 +566,19 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
     {"Universal",
      {"main", "onAdded", "init", "onKeyDown", "initServices", "initScreen", "stage"}},
     {"com.plindex.models.Scene",
-     {"gravityX", "gravityY", "animatedTiles", "sceneWidth", "sceneHeight", "load", "name", "ID",
-      "tileWidth", "tileHeight", "eventID", "behaviorValues", "retainsAtlases", "currX", "currY", "currW",
-      "currH", "MAX_VERTICES", "unload", "getID"}},
+     {"gravityX", "gravityY", "regions", "terrainRegions", "joints", "layers", "animatedTiles", "sceneWidth",
+      "sceneHeight", "load", "wireframes", "actors", "name", "atlases", "readAtlases", "ID", "tileWidth",
+      "tileHeight", "eventID", "colorBackground", "behaviorValues", "retainsAtlases", "shapeList", "currX",
+      "currY", "currW", "currH", "MAX_VERTICES", "unload", "readRegions", "readRegion", "addPolygonRegion",
+      "addPolygonTerrain", "readTerrainRegions", "readTerrainRegion", "readJoints", "readJoint",
+      "readAllLayers", "readRawLayers", "readWireframes", "readActors", "readActorInstance", "getID",
+      "readRawLayer"}},
     {"com.plindex.models.Region",
      {"behaviors", "collisionListeners", "whenUpdatedListeners", "whenDrawingListeners", "engine", "paused",
       "stage", "removeActor", "update", "pause", "unpause", "isPaused", "getValue", "setValue", "say",
       "shout", "moveToLayer", "sendToBack", "sendBackward", "bringToFront", "bringForward", "getGroup",
       "innerUpdate", "physicsMode", "colX", "colY", "containsActor", "shape", "ID", "name", "simpleBounds",
-      "groupID", "width", "height", "isCircle", "containedActors", "regionWidth", "regionHeight",
+      "groupID", "width", "height", "isCircle", "containedActors", "copy", "regionWidth", "regionHeight",
       "originalWidth", "originalHeight", "whenActorEntersListeners", "whenActorExitsListeners", "justAdded",
       "justRemoved", "UNSET_ID", "addActor", "getContainedActors", "resetSize", "setRegionDiameter",
       "setRegionSize", "follow", "setLocation", "getWidth", "isMouseOver", "createTime", "layerID", "typeID",
@@ -665,9 +691,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "tiles", "underActors", "overActors", "actorContainer", "overlay", "bitmapOverlay", "color", "drawnOn",
       "cameraMoved", "cameraOldX", "cameraOldY", "parent"}},
     {"com.plindex.models.scene.layers.BackgroundLayer",
-     {"stage", "setScrollFactor", "resourceID", "customScroll", "isAnimated", "frameCount", "currIndex",
-      "currTime", "cacheWidth", "cacheHeight", "bgChild", "load", "setScrollSpeed", "reload",
-      "updateAnimation", "getBitmap", "updatePosition"}},
+     {"stage", "setScrollFactor", "model", "bitmap", "resourceID", "customScroll", "isAnimated",
+      "frameCount", "currIndex", "currTime", "cacheIndex", "cacheWidth", "cacheHeight", "bgChild", "load",
+      "loadFromImg", "setScrollSpeed", "reload", "setImage", "updateAnimation", "getBitmap",
+      "updatePosition"}},
     {"com.plindex.graphics.shaders.PostProcess",
      {"stage", "timeScale", "capture", "to", "shader", "time", "vertexSlot", "texCoordSlot", "imageUniform",
       "resolutionUniform", "resolutionUsUniform", "timeUniform", "vertexShader", "setUniform", "getUniform",
@@ -692,12 +719,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "enableSwipeDetection", "disableSwipeDetection", "getButtonPressure", "enableJoystick",
       "initJoyController", "onJoyAxisMove", "onJoyHatMove", "onJoyButtonDown", "onJoyButtonUp",
       "onJoyBallMove", "joyPress", "joyRelease", "setJoySensitivity", "mapJoystickButton",
-      "saveJoystickConfig", "loadJoystickConfig", "clearJoystickConfig"}},
+      "saveJoystickConfig", "loadJoystickConfig", "clearJoystickConfig", "kKeyStringMax"}},
     {"com.plindex.models.GameModel",
-     {"get", "INHERIT_ID", "REGION_ID", "TERRAIN_ID", "ACTOR_ID", "loadScenes", "collisionMap", "name",
-      "width", "height", "actualWidth", "actualHeight", "scale", "defaultSceneID", "groups",
-      "groupsCollidesWith", "collisionGroups", "gameAttributes", "atlases", "scenes", "autotileFormats",
-      "PLAYER_ID", "DOODAD_ID", "readPoint"}},
+     {"get", "INHERIT_ID", "REGION_ID", "TERRAIN_ID", "ACTOR_ID", "readScenes", "loadScenes", "instance",
+      "collisionMap", "name", "width", "height", "actualWidth", "actualHeight", "scale", "defaultSceneID",
+      "groups", "groupsCollidesWith", "collisionGroups", "gameAttributes", "shapes", "atlases", "scenes",
+      "autotileFormats", "PLAYER_ID", "DOODAD_ID", "readShapes", "readAtlases", "readAutotileFormats",
+      "readPoint", "readGroups", "readCollisionGroups", "readGameAttributes"}},
     {"com.plindex.utils.Utils",
      {"removeAllChildren", "INTEGER_MAX", "NUMBER_MAX_VALUE", "camera", "_volume", "_pan", "_soundTransform",
       "DEG", "RAD", "point", "point2", "rect", "_time", "toBoolean", "sign", "clamp", "approach", "lerp",
@@ -709,10 +737,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "next", "prev", "swap", "mapContainsValue", "mapCount", "mapToList", "copyMap"}},
     {"com.plindex.graphics.SheetAnimation",
      {"needsBitmapUpdate", "updateBitmap", "getCurrentFrame", "getNumFrames", "tint", "getCurrentImage",
-      "update", "setFrame", "isFinished", "reset", "setFrameDurations", "setFrameDuration", "redValue",
-      "greenValue", "blueValue", "blendName", "frameIndex", "looping", "timer", "finished", "needsUpdate",
-      "framesAcross", "frameWidth", "frameHeight", "tilesheet", "durations", "individualDurations",
-      "numFrames", "model", "getBitmap"}},
+      "update", "setFrame", "isFinished", "reset", "draw", "getFrameDurations", "setFrameDurations",
+      "setFrameDuration", "redValue", "greenValue", "blueValue", "blendName", "frameIndex", "looping",
+      "timer", "finished", "needsUpdate", "framesAcross", "frameWidth", "frameHeight", "tilesheet",
+      "durations", "individualDurations", "numFrames", "data", "model", "getBitmap"}},
     {"com.plindex.behavior.Script",
      {"addKeyStateListener", "mpx", "mpy", "mrx", "mry", "lastCreatedActor", "FRONT", "MIDDLE", "BACK",
       "loadAtlas", "unloadAtlas", "CHANNELS", "engine", "wrapper", "propertyChangeListeners",
@@ -790,12 +818,14 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "fromBase64", "imageToText", "imageFromText"}},
     {"com.plindex.models.actor.Animation",
      {"updateAll", "originX", "originY", "update", "loadGraphics", "unloadGraphics", "animID", "animName",
-      "parentID", "simpleShapes", "looping", "sync", "durations", "imgData", "imgWidth", "imgHeight",
-      "frameCount", "framesAcross", "framesDown", "sharedTimer", "sharedFrameIndex"}},
+      "parentID", "simpleShapes", "physicsShapes", "looping", "sync", "durations", "imgData", "imgWidth",
+      "imgHeight", "frameCount", "framesAcross", "framesDown", "sharedTimer", "sharedFrameIndex",
+      "allAnimations"}},
     {"com.plindex.models.scene.Tile",
-     {"update", "collisionID", "durations", "getSource", "loadGraphics", "unloadGraphics", "pixels", "data",
-      "tileID", "metadata", "frameIndex", "parent", "autotileFormat", "autotiles", "currFrame", "currTime",
-      "updateSource", "rect"}},
+     {"update", "collisionID", "durations", "getSource", "loadGraphics", "unloadGraphics",
+      "loadAnimationPixels", "createAutotileAnimations", "sourceRect", "pixels", "data", "tileID",
+      "metadata", "frameIndex", "parent", "autotileFormat", "autotiles", "autotileMergeSet", "frames",
+      "currFrame", "currTime", "updateSource", "rect"}},
     {"com.plindex.graphics.G",
      {"translateToActor", "resetGraphicsSettings", "translateToScreen", "drawActor", "drawImage", "graphics",
       "canvas", "toARGB", "defaultFont", "scaleX", "scaleY", "alpha", "blendMode", "strokeSize", "fillColor",
@@ -806,24 +836,25 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "beginDrawPolygon", "addPointToPolygon", "resetFont"}},
     {"com.plindex.models.scene.TileLayer",
      {"draw", "autotileFlagPointMap", "updateAutotile", "updateAutotilesNear", "setTileAt", "name",
-      "layerID", "zOrder", "numRows", "numCols", "blendName", "flashPoint", "noTiles",
-      "TILESET_CACHE_MULTIPLIER", "reset", "clearBitmap", "setPosition", "mountGrid", "getTileAt",
-      "parent"}},
+      "layerID", "zOrder", "rows", "autotileData", "grid", "scene", "numRows", "numCols", "blendName",
+      "bitmapData", "pixels", "flashPoint", "noTiles", "TILESET_CACHE_MULTIPLIER", "cacheSource", "reset",
+      "clearBitmap", "setPosition", "mountGrid", "getTileAt", "parent"}},
     {"com.plindex.models.actor.Group",
-     {"addChild", "ID", "removeChild", "list", "name", "sID"}},
+     {"addChild", "ID", "removeChild", "list", "name", "sID", "toString"}},
     {"com.plindex.models.actor.Sprite",
      {"width", "height", "ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics",
-      "animations", "defaultAnimation"}},
+      "toString", "animations", "defaultAnimation"}},
     {"com.plindex.models.actor.ActorType",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "ignoreGravity",
-      "groupID", "behaviorValues", "physicsMode", "autoScale", "spriteID", "pausable"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
+      "ignoreGravity", "groupID", "behaviorValues", "physicsMode", "autoScale", "spriteID", "pausable"}},
     {"com.plindex.models.actor.Collision",
-     {"get", "switchData", "thisActor", "otherActor", "groupA", "groupB", "otherCollidedWithTerrain",
-      "recycle", "addResponse", "thisFromTop", "thisFromLeft", "thisFromBottom", "thisFromRight",
-      "thisCollidedWithActor", "thisCollidedWithTile", "thisCollidedWithSensor", "thisCollidedWithTerrain",
-      "otherFromTop", "otherFromLeft", "otherFromBottom", "otherFromRight", "otherCollidedWithActor",
-      "otherCollidedWithTile", "otherCollidedWithSensor", "points", "actorA", "actorB", "maskA", "maskB",
-      "bounds", "useBounds", "remove", "solidCollision", "linkedCollision", "clear", "collisionResponses"}},
+     {"get", "switchData", "thisActor", "otherActor", "thisShape", "otherShape", "groupA", "groupB",
+      "otherCollidedWithTerrain", "recycle", "addResponse", "thisFromTop", "thisFromLeft", "thisFromBottom",
+      "thisFromRight", "thisCollidedWithActor", "thisCollidedWithTile", "thisCollidedWithSensor",
+      "thisCollidedWithTerrain", "otherFromTop", "otherFromLeft", "otherFromBottom", "otherFromRight",
+      "otherCollidedWithActor", "otherCollidedWithTile", "otherCollidedWithSensor", "points", "actorA",
+      "actorB", "maskA", "maskB", "bounds", "useBounds", "remove", "solidCollision", "linkedCollision",
+      "clear", "recycledCollisions", "collisionResponses"}},
     {"physics.common.math.P2Vec2",
      {"normalize", "pooli", "setZero", "set", "setV", "getNegative", "getNegativePooled", "negativeSelf",
       "copy", "add", "subtract", "multiply", "mulM", "mulTM", "crossVF", "crossFV", "minV", "maxV", "abs",
@@ -865,7 +896,15 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
      {"points", "combineColinearPoints", "combineClosePoints", "at", "isReflex", "polyFromRange",
       "decompose", "makeCCW", "area", "right", "rightOn", "left", "leftOn", "sqdist", "getIntersection"}},
     {"com.plindex.Key",
-     {"nameOfKey"}},
+     {"nameOfKey", "ANY", "LEFT", "UP", "RIGHT", "DOWN", "ENTER", "CONTROL", "SPACE", "SHIFT", "BACKSPACE",
+      "CAPS_LOCK", "DELETE", "END", "ESCAPE", "HOME", "INSERT", "TAB", "PAGE_DOWN", "PAGE_UP",
+      "LEFT_SQUARE_BRACKET", "RIGHT_SQUARE_BRACKET", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",
+      "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "F1", "F2", "F3", "F4",
+      "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14", "F15", "DIGIT_0", "DIGIT_1",
+      "DIGIT_2", "DIGIT_3", "DIGIT_4", "DIGIT_5", "DIGIT_6", "DIGIT_7", "DIGIT_8", "DIGIT_9", "NUMPAD_0",
+      "NUMPAD_1", "NUMPAD_2", "NUMPAD_3", "NUMPAD_4", "NUMPAD_5", "NUMPAD_6", "NUMPAD_7", "NUMPAD_8",
+      "NUMPAD_9", "NUMPAD_ADD", "NUMPAD_DECIMAL", "NUMPAD_DIVIDE", "NUMPAD_ENTER", "NUMPAD_MULTIPLY",
+      "NUMPAD_SUBTRACT"}},
     {"com.plindex.JoystickButton",
      {"fromID", "id", "DEVICE", "TYPE", "UP", "DOWN", "LEFT", "RIGHT", "AXIS", "HAT", "BUTTON", "BALL",
       "equals"}},
@@ -879,6 +918,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "getJoystickDisDir", "setJoystickCenter", "getJoystickCenter", "setJoystickRadius",
       "getJoystickRadius", "alwaysHideRJ", "setDefaultDirection", "isJoystickPressed", "setTouchRegionForRJ",
       "getTouchRegionPropertyForRJ", "setJoystickImage", "setJoystickAlpha"}},
+    {"com.plindex.io.BehaviorReader",
+     {"readBehavior", "readAttribute"}},
     {"com.plindex.io.BackgroundReader",
      {"accepts", "read"}},
     {"com.plindex.io.SoundReader",
@@ -904,31 +945,31 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
     {"com.plindex.models.CollisionGroupDef",
      {"group1", "group2"}},
     {"com.plindex.models.Resource",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString"}},
     {"com.plindex.models.scene.Tileset",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "tiles",
-      "setupTilesheet", "getImageSourceForTile", "framesAcross", "framesDown", "tileWidth", "tileHeight",
-      "pixels", "tilesheet", "temp"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString", "tiles",
+      "setupTilesheet", "getImageSourceForTile", "convertPixels", "framesAcross", "framesDown", "tileWidth",
+      "tileHeight", "pixels", "tilesheet", "sheetMap", "temp"}},
     {"com.plindex.models.background.ColorBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "TRANSPARENT",
-      "bgColor", "WHITE"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
+      "update", "draw", "TRANSPARENT", "bgColor", "WHITE"}},
     {"com.plindex.models.background.GradientBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "topColor",
-      "bottomColor"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
+      "update", "draw", "topColor", "bottomColor"}},
     {"com.plindex.models.background.ImageBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "drawRepeated",
-      "currFrame", "currTime", "img", "frames", "durations", "parallaxX", "parallaxY", "repeats",
-      "repeated"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
+      "update", "draw", "drawRepeated", "currFrame", "currTime", "img", "frames", "durations", "parallaxX",
+      "parallaxY", "repeats", "repeated"}},
     {"com.plindex.models.background.ScrollingBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "currFrame",
-      "currTime", "img", "frames", "durations", "parallaxX", "parallaxY", "repeats", "repeated", "xVelocity",
-      "yVelocity", "drawRepeated"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
+      "update", "draw", "currFrame", "currTime", "img", "frames", "durations", "parallaxX", "parallaxY",
+      "repeats", "repeated", "xVelocity", "yVelocity", "drawRepeated"}},
     {"com.plindex.models.Font",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "font", "fontScale",
-      "letterSpacing", "isDefault", "defaultFont", "getHeight", "setLetterSpacing"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString", "font",
+      "fontScale", "letterSpacing", "isDefault", "defaultFont", "getHeight", "setLetterSpacing"}},
     {"com.plindex.models.Sound",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "play", "loop",
-      "stopInstances", "streaming", "looping", "panning", "volume", "ext", "src"}},
+     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString", "play",
+      "loop", "stopInstances", "streaming", "looping", "panning", "volume", "ext", "src"}},
     {"physics.dynamics.P2BodyDef",
      {"fixedRotation", "type", "linearDamping", "angularDamping", "friction", "bounciness", "mass", "aMass",
       "allowSleep", "awake", "bullet", "active", "ignoreGravity", "groupID", "position", "angle",
@@ -936,9 +977,9 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
     {"com.plindex.models.scene.layers.RegularLayer",
      {"ID", "name", "layerName", "order", "scrollFactorX", "scrollFactorY", "opacity", "updatePosition"}},
     {"com.plindex.models.scene.RegionDef",
-     {"ID", "name", "shapeID", "simpleBounds"}},
+     {"ID", "name", "shape", "shapes", "shapeID", "simpleBounds"}},
     {"com.plindex.models.scene.TerrainDef",
-     {"ID", "name", "groupID", "fillColor"}},
+     {"ID", "name", "shape", "shapes", "groupID", "fillColor"}},
     {"com.plindex.models.scene.ActorInstance",
      {"behaviorValues", "elementID", "scaleX", "scaleY", "layerID", "angle", "groupID", "actorID",
       "isCustomized", "actorType"}},
@@ -947,30 +988,40 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
     {"com.plindex.models.scene.DeferredActor",
      {"type", "layer"}},
     {"com.plindex.models.scene.Wireframe",
-     {"width", "height"}},
+     {"shape", "shape2", "width", "height"}},
     {"com.plindex.models.scene.Autotile",
      {"NO_AUTOTILE_DATA", "CORNER_TL", "CORNER_TR", "CORNER_BR", "CORNER_BL", "SIDE_L", "SIDE_T", "SIDE_R",
       "SIDE_B"}},
     {"com.plindex.models.scene.Corners",
      {"tl", "tr", "bl", "br"}},
     {"com.plindex.models.scene.ScrollingBitmap",
-     {"update", "curStep", "running", "parallax", "scrolling", "xP", "yP", "xPos", "yPos", "xVelocity",
-      "yVelocity", "parallaxX", "parallaxY", "backgroundID", "repeats", "resetPositions", "start", "stop"}},
+     {"update", "cacheWidth", "cacheHeight", "image1", "image9", "speed", "curStep", "running", "parallax",
+      "scrolling", "xP", "yP", "xPos", "yPos", "xVelocity", "yVelocity", "parallaxX", "parallaxY",
+      "backgroundID", "repeats", "resetPositions", "start", "stop", "image4", "image5", "image6", "image2",
+      "image3", "image7", "image8"}},
     {"com.plindex.models.collision.Mask",
-     {"groupID", "solid", "update", "parent", "lastBounds", "lastCheckedMask", "lastColID", "_class",
-      "assignTo"}},
+     {"groupID", "solid", "update", "collide", "collideTypes", "parent", "list", "lastBounds",
+      "lastCheckedMask", "lastColID", "_class", "collideMask", "collideMasklist", "assignTo", "debugDraw",
+      "projectMask", "_check"}},
     {"com.plindex.models.collision.Hitbox",
-     {"groupID", "solid", "_x", "_y", "update", "parent", "lastBounds", "lastCheckedMask", "lastColID",
-      "_class", "assignTo", "width", "height", "clone"}},
+     {"groupID", "solid", "_x", "_y", "update", "collide", "collideTypes", "parent", "list", "lastBounds",
+      "lastCheckedMask", "lastColID", "_class", "collideMask", "collideMasklist", "assignTo", "debugDraw",
+      "projectMask", "width", "height", "clone", "collideHitbox", "get_x", "set_x", "get_y", "set_y",
+      "get_width", "set_width", "get_height", "set_height"}},
     {"com.plindex.models.actor.CollisionPoint",
      {"normalX", "normalY"}},
     {"com.plindex.models.collision.Masklist",
-     {"parent", "groupID", "lastBounds", "lastCheckedMask", "lastColID", "solid", "_class", "assignTo",
-      "update", "width", "height", "clone", "count", "_count", "add", "remove", "removeAt", "removeAll",
-      "getMask", "_x", "_y"}},
+     {"parent", "groupID", "list", "lastBounds", "lastCheckedMask", "lastColID", "solid", "collideTypes",
+      "_class", "collide", "collideMask", "collideMasklist", "assignTo", "debugDraw", "update",
+      "projectMask", "width", "height", "clone", "collideHitbox", "get_x", "set_x", "get_y", "set_y",
+      "get_width", "set_width", "get_height", "set_height", "count", "_masks", "_temp", "_count", "add",
+      "remove", "removeAt", "removeAll", "getMask", "get_count", "_x", "_y"}},
     {"com.plindex.models.collision.Pixelmask",
-     {"parent", "groupID", "lastBounds", "lastCheckedMask", "lastColID", "solid", "_class", "assignTo",
-      "update", "width", "height", "clone", "threshold", "data"}},
+     {"parent", "groupID", "list", "lastBounds", "lastCheckedMask", "lastColID", "solid", "collideTypes",
+      "_class", "collide", "collideMask", "collideMasklist", "assignTo", "debugDraw", "update",
+      "projectMask", "width", "height", "clone", "collideHitbox", "get_x", "set_x", "get_y", "set_y",
+      "get_width", "set_width", "get_height", "set_height", "threshold", "data", "collidePixelmask",
+      "get_data", "set_data", "_data", "_rect", "_point", "_point2"}},
     {"com.plindex.models.collision.CollisionInfo",
      {"getCollisionInfo", "recycle", "reset"}},
     {"com.plindex.graphics.fonts.Label",
@@ -1098,12 +1149,13 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "TEXT_SET9", "TEXT_SET10", "TEXT_SET11", "setText", "buildBitmapFontText", "getCharacter",
       "getLongestLine", "removeUnsupportedCharacters"}},
     {"com.plindex.graphics.fonts.TextAlign",
-     {"CENTER", "RIGHT"}},
+     {"CENTER", "RIGHT", "LEFT"}},
     {"com.plindex.graphics.BitmapAnimation",
      {"update", "getCurrentFrame", "getNumFrames", "setFrame", "isFinished", "reset", "needsBitmapUpdate",
-      "updateBitmap", "setFrameDurations", "setFrameDuration", "getCurrentImage", "frameIndex", "looping",
-      "timer", "finished", "needsUpdate", "frameWidth", "frameHeight", "individualDurations", "numFrames",
-      "model", "sheet", "across", "down", "region", "pt"}},
+      "updateBitmap", "draw", "getFrameDurations", "setFrameDurations", "setFrameDuration",
+      "getCurrentImage", "frameIndex", "looping", "timer", "finished", "needsUpdate", "frameWidth",
+      "frameHeight", "durations", "individualDurations", "numFrames", "model", "sheet", "across", "down",
+      "region", "pt"}},
     {"com.plindex.graphics.BitmapWrapper",
      {"img", "offsetX", "offsetY", "smoothing", "imgX", "imgY", "set_imgX", "get_imgX", "set_imgY",
       "get_imgY", "set_smoothing", "get_smoothing", "setOrigin"}},
@@ -1253,20 +1305,138 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "m_linearImpulse", "m_angularImpulse", "m_maxForce", "m_maxTorque", "setMaxForce", "setMaxTorque"}},
     {"physics.dynamics.joints.P2JointEdge",
      {"other", "joint", "prev", "next"}},
+    {"DocumentClass",
+     {"get_stage"}},
     };
     // clang-format on
     return table;
 }
 
-/// Members the lists name that are deliberately not reachable by name, each with its reason.
-const std::map<std::string, std::string>& unreachableByDesign() {
-    static const std::map<std::string, std::string> reasons = {
-        {"physics.dynamics.P2Fixture.tempAABB1",
+/// Members the lists name that are deliberately not reachable by name, each group with its reason.
+struct Unreachable {
+    std::string cls;
+    std::vector<std::string> members;
+    std::string reason;
+};
+const std::vector<Unreachable>& unreachableByDesign() {
+    static const std::vector<Unreachable> groups = {
+        {"physics.dynamics.P2Fixture",
+         {"tempAABB1", "tempAABB2"},
          "synchronize keeps each fixture's own end box instead of two shared scratch boxes"},
-        {"physics.dynamics.P2Fixture.tempAABB2",
-         "synchronize keeps each fixture's own end box instead of two shared scratch boxes"},
+        {"com.plindex.Key",
+         {"ANY",
+          "LEFT",
+          "UP",
+          "RIGHT",
+          "DOWN",
+          "ENTER",
+          "CONTROL",
+          "SPACE",
+          "SHIFT",
+          "BACKSPACE",
+          "CAPS_LOCK",
+          "DELETE",
+          "END",
+          "ESCAPE",
+          "HOME",
+          "INSERT",
+          "TAB",
+          "PAGE_DOWN",
+          "PAGE_UP",
+          "LEFT_SQUARE_BRACKET",
+          "RIGHT_SQUARE_BRACKET",
+          "A",
+          "B",
+          "C",
+          "D",
+          "E",
+          "F",
+          "G",
+          "H",
+          "I",
+          "J",
+          "K",
+          "L",
+          "M",
+          "N",
+          "O",
+          "P",
+          "Q",
+          "R",
+          "S",
+          "T",
+          "U",
+          "V",
+          "W",
+          "X",
+          "Y",
+          "Z",
+          "F1",
+          "F2",
+          "F3",
+          "F4",
+          "F5",
+          "F6",
+          "F7",
+          "F8",
+          "F9",
+          "F10",
+          "F11",
+          "F12",
+          "F13",
+          "F14",
+          "F15",
+          "DIGIT_0",
+          "DIGIT_1",
+          "DIGIT_2",
+          "DIGIT_3",
+          "DIGIT_4",
+          "DIGIT_5",
+          "DIGIT_6",
+          "DIGIT_7",
+          "DIGIT_8",
+          "DIGIT_9",
+          "NUMPAD_0",
+          "NUMPAD_1",
+          "NUMPAD_2",
+          "NUMPAD_3",
+          "NUMPAD_4",
+          "NUMPAD_5",
+          "NUMPAD_6",
+          "NUMPAD_7",
+          "NUMPAD_8",
+          "NUMPAD_9",
+          "NUMPAD_ADD",
+          "NUMPAD_DECIMAL",
+          "NUMPAD_DIVIDE",
+          "NUMPAD_ENTER",
+          "NUMPAD_MULTIPLY",
+          "NUMPAD_SUBTRACT"},
+         "key constants are used directly; of Key's statics only nameOfKey is looked up by name"},
+        {"com.plindex.Input",
+         {"kKeyStringMax"},
+         "the typed-text length limit is used directly, not looked up by name"},
+        {"DocumentClass",
+         {"get_stage"},
+         "the fallback root class is not built: Universal.main always exists, so start-up never makes one"},
+        {"com.plindex.models.collision.Mask",
+         {"_check"},
+         "the tests by class are a fixed table of the engine's own functions shared by every mask of a "
+         "class; "
+         "collide picks from it"},
+        {"com.plindex.models.Scene",
+         {"readRawLayer"},
+         "reads one layer block at a byte cursor inside readRawLayers; a cursor is no value a script holds"},
     };
-    return reasons;
+    return groups;
+}
+
+/// The reason a listed member is not reachable by name, or null when it must be.
+const std::string* unreachableReason(const std::string& cls, const std::string& member) {
+    for (const Unreachable& u : unreachableByDesign())
+        if (u.cls == cls && std::find(u.members.begin(), u.members.end(), member) != u.members.end())
+            return &u.reason;
+    return nullptr;
 }
 
 /// Listed operations the call test leaves alone, each with its reason.
@@ -1292,14 +1462,12 @@ TEST(RegistryRoundTrip, EveryListedMemberIsRegistered) {
     int checked = 0;
     for (const auto& [name, members] : listedMembers()) {
         const core::ClassInfo* cls = core::Registry::find(name);
-        if (!cls) {
-            missing.push_back(name);
-            continue;
-        }
         for (const std::string& m : members) {
             ++checked;
-            const bool excused = unreachableByDesign().count(name + "." + m) > 0;
-            if (answers(*cls, m) == excused) missing.push_back(name + "." + m + (excused ? " (listed as unreachable)" : ""));
+            const bool excused = unreachableReason(name, m) != nullptr;
+            const bool found = cls && answers(*cls, m);
+            if (found == excused)
+                missing.push_back(name + "." + m + (excused ? " (listed as unreachable)" : ""));
         }
     }
     std::string list;

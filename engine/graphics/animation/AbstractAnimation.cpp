@@ -1,5 +1,6 @@
 #include "engine/graphics/animation/AbstractAnimation.h"
 
+#include "core/Array.h"
 #include "engine/models/actor/Animation.h"
 
 namespace plindex {
@@ -62,6 +63,13 @@ void FrameClock::setOneDuration(int frame, int time) {
         individualDurations = true;
     }
     if (frame >= 0 && frame < int(durations->size())) (*durations)[size_t(frame)] = time;
+}
+
+core::Value durationsValue(const FrameClock::Durations& d) {
+    auto a = core::Array::make();
+    if (d)
+        for (int v : *d) a->push(core::Value(v));
+    return core::Value(a);
 }
 
 }  // namespace plindex

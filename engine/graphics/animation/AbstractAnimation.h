@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Object.h"
+#include "core/Value.h"
 
 namespace platform {
 class BitmapData;
@@ -60,5 +61,13 @@ public:
     virtual void setFrameDuration(int frame, int time) { setOneDuration(frame, time); }
     virtual std::shared_ptr<platform::BitmapData> getCurrentImage() = 0;
 };
+
+/// Frame lengths as a script reads them: a new array of each frame's ms (empty for none).
+core::Value durationsValue(const FrameClock::Durations& d);
+/// `getFrameDurations` by name.
+template <class A>
+core::Value frameDurationsOf(A& animation) {
+    return durationsValue(animation.getFrameDurations());
+}
 
 }  // namespace plindex

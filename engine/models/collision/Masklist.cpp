@@ -146,6 +146,9 @@ void Masklist::update() {
 }
 
 VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex.models.collision.Hitbox") {
+    c.field("_masks", &Masklist::_masks)
+        .field("_temp", &Masklist::_temp)
+        .method<&Masklist::get_count>("get_count");
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          std::vector<core::Ref<Mask>> masks;
          if (!a.empty())
