@@ -55,6 +55,20 @@ bool agree(const Value& a, const Value& b) {
             if (!agree(x[i], y[i])) return false;
         return true;
     }
+    if (a.kind() == core::Kind::Object && b.kind() == core::Kind::Object) {
+        // A new record each read (a point, a rectangle): the same class and the same text.
+        const std::string text = a.toText();
+        return a.object()->classInfo() == b.object()->classInfo() && text.rfind("[object", 0) != 0 &&
+               text == b.toText();
+    }
+    if (a.isMap() && b.isMap()) {
+        const auto& x = static_cast<const core::StrMap&>(*a.object());
+        const auto& y = static_cast<const core::StrMap&>(*b.object());
+        bool same = x.size() == y.size();
+        for (const std::string& key : x.map.keys())
+            same = same && y.exists(key) && agree(x.get(key), y.get(key));
+        return same;
+    }
     if (a.kind() == core::Kind::IntMap && b.kind() == core::Kind::IntMap) {
         const auto& x = static_cast<const core::IntMap&>(*a.object()).table;
         const auto& y = static_cast<const core::IntMap&>(*b.object()).table;
@@ -697,8 +711,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "updatePosition"}},
     {"com.plindex.graphics.shaders.PostProcess",
      {"stage", "timeScale", "capture", "to", "shader", "time", "vertexSlot", "texCoordSlot", "imageUniform",
-      "resolutionUniform", "resolutionUsUniform", "timeUniform", "vertexShader", "setUniform", "getUniform",
-      "tweenUniform", "set_to", "enable", "rebuild", "createRenderbuffer", "createTexture"}},
+      "resolutionUniform", "resolutionUsUniform", "timeUniform", "uniforms", "vertexShader", "vertices",
+      "setUniform", "getUniform", "tweenUniform", "set_to", "enable", "rebuild", "createRenderbuffer",
+      "createTexture", "framebuffer", "renderbuffer", "texture", "buffer", "renderTo", "defaultFramebuffer",
+      "get_vertices"}},
     {"com.plindex.graphics.transitions.Transition",
      {"cleanup", "update", "draw", "isComplete", "deactivate", "isActive", "IN", "OUT", "duration",
       "direction", "active", "complete", "start", "reset", "stop", "getDuration"}},
@@ -828,11 +844,11 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "currFrame", "currTime", "updateSource", "rect"}},
     {"com.plindex.graphics.G",
      {"translateToActor", "resetGraphicsSettings", "translateToScreen", "drawActor", "drawImage", "graphics",
-      "canvas", "toARGB", "defaultFont", "scaleX", "scaleY", "alpha", "blendMode", "strokeSize", "fillColor",
-      "strokeColor", "font", "fontData", "mtx", "rect", "rect2", "point", "point2", "drawPoly",
-      "pointCounter", "firstX", "firstY", "actor", "fontCache", "setFont", "startGraphics", "endGraphics",
-      "translate", "moveTo", "drawString", "drawLine", "fillPixel", "drawRect", "fillRect", "drawRoundRect",
-      "fillRoundRect", "drawCircle", "fillCircle", "beginFillPolygon", "endDrawingPolygon",
+      "canvas", "toARGB", "data", "defaultFont", "scaleX", "scaleY", "alpha", "blendMode", "strokeSize",
+      "fillColor", "strokeColor", "font", "fontData", "mtx", "rect", "rect2", "point", "point2", "drawPoly",
+      "pointCounter", "firstX", "firstY", "actor", "drawData", "fontCache", "setFont", "startGraphics",
+      "endGraphics", "translate", "moveTo", "drawString", "drawLine", "fillPixel", "drawRect", "fillRect",
+      "drawRoundRect", "fillRoundRect", "drawCircle", "fillCircle", "beginFillPolygon", "endDrawingPolygon",
       "beginDrawPolygon", "addPointToPolygon", "resetFont"}},
     {"com.plindex.models.scene.TileLayer",
      {"draw", "autotileFlagPointMap", "updateAutotile", "updateAutotilesNear", "setTileAt", "name",
@@ -1028,14 +1044,17 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
      {"destroy", "update", "_font", "_text", "_color", "_useColor", "_outline", "_outlineColor", "_shadow",
       "_shadowColor", "_background", "_backgroundColor", "_alignment", "_padding", "_lineSpacing",
       "_letterSpacing", "_fontScale", "_autoUpperCase", "_wordWrap", "_fixedWidth", "_pendingTextChange",
-      "_fieldWidth", "_multiLine", "_alpha", "text", "background", "backgroundColor", "shadow",
-      "shadowColor", "padding", "color", "useColor", "alignment", "multiLine", "outline", "outlineColor",
-      "font", "lineSpacing", "fontScale", "letterSpacing", "autoUpperCase", "wordWrap", "fixedWidth",
-      "setWidth", "setAlpha", "getAlpha", "get_text", "set_text", "updateBitmapData", "set_background",
-      "set_backgroundColor", "set_shadow", "set_shadowColor", "set_padding", "set_color", "set_useColor",
-      "set_alignment", "set_multiLine", "set_outline", "set_outlineColor", "set_font", "set_lineSpacing",
-      "set_fontScale", "set_letterSpacing", "set_autoUpperCase", "set_wordWrap", "set_fixedWidth",
-      "updateGlyphs"}},
+      "_fieldWidth", "_multiLine", "_alpha", "_drawData", "canvas", "text", "background", "backgroundColor",
+      "shadow", "shadowColor", "padding", "color", "useColor", "alignment", "multiLine", "outline",
+      "outlineColor", "font", "lineSpacing", "fontScale", "letterSpacing", "autoUpperCase", "wordWrap",
+      "fixedWidth", "setWidth", "setAlpha", "getAlpha", "get_text", "set_text", "updateBitmapData",
+      "get_background", "set_background", "get_backgroundColor", "set_backgroundColor", "get_shadow",
+      "set_shadow", "get_shadowColor", "set_shadowColor", "get_padding", "set_padding", "get_color",
+      "set_color", "get_useColor", "set_useColor", "get_alignment", "set_alignment", "get_multiLine",
+      "set_multiLine", "get_outline", "set_outline", "get_outlineColor", "set_outlineColor", "get_font",
+      "set_font", "get_lineSpacing", "set_lineSpacing", "get_fontScale", "set_fontScale",
+      "get_letterSpacing", "set_letterSpacing", "get_autoUpperCase", "set_autoUpperCase", "get_wordWrap",
+      "set_wordWrap", "get_fixedWidth", "set_fixedWidth", "updateGlyphs"}},
     {"com.plindex.behavior.Behavior",
      {"initScript", "enabled", "parent", "engine", "drawable", "isEvent", "ID", "name", "type", "classname",
       "cls", "script", "attributes", "initAttributes"}},
@@ -1074,9 +1093,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "addWhenTypeGroupCreatedListener", "addWhenTypeGroupKilledListener", "addSoundListener",
       "addFocusChangeListener", "addPauseListener", "disableThisBehavior", "tweenNumber"}},
     {"com.plindex.graphics.fonts.BitmapFont",
-     {"skipFlags", "_glyphs", "_num_letters", "_tileSheet", "_glyphString", "_maxHeight", "numLetters",
-      "_flags", "loadPixelizer", "loadAngelCode", "reset", "dispose", "render", "toARGB", "drawText",
-      "getTextWidth", "getFontHeight", "get_numLetters", "containsCharacter", "store", "fetch"}},
+     {"skipFlags", "_glyphs", "_num_letters", "_tileSheet", "_glyphString", "_maxHeight", "_point",
+      "numLetters", "_storedFonts", "ZERO_POINT", "_flags", "loadPixelizer", "loadAngelCode", "reset",
+      "prepareBitmapData", "dispose", "setGlyph", "render", "toARGB", "drawText", "getTextWidth",
+      "getFontHeight", "get_numLetters", "containsCharacter", "store", "fetch"}},
     {"com.plindex.graphics.transitions.FadeInTransition",
      {"duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
       "isActive", "isComplete", "update", "draw", "getDuration", "color", "rect"}},
@@ -1100,7 +1120,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
      {"color", "radius", "beginRadius", "endRadius", "circleImg", "s"}},
     {"com.plindex.graphics.transitions.BubblesTransition",
      {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect", "graphics", "drawBitmap",
-      "bubbleRect", "screenWidth", "screenHeight", "start", "draw"}},
+      "bubblePositions", "bubbleRect", "screenWidth", "screenHeight", "start", "draw"}},
     {"com.plindex.graphics.transitions.CrossfadeTransition",
      {"oldImg", "bitmap", "rect"}},
     {"com.plindex.graphics.transitions.PixelizeTransition",
@@ -1144,10 +1164,10 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
     {"com.plindex.graphics.BitmapFont",
      {"_text", "text", "multiLine", "autoUpperCase", "get_text", "set_text", "align", "customSpacingX",
       "customSpacingY", "fontSet", "offsetX", "offsetY", "characterWidth", "characterHeight",
-      "characterSpacingX", "characterSpacingY", "characterPerRow", "ALIGN_LEFT", "ALIGN_RIGHT",
+      "characterSpacingX", "characterSpacingY", "characterPerRow", "grabData", "ALIGN_LEFT", "ALIGN_RIGHT",
       "ALIGN_CENTER", "TEXT_SET3", "TEXT_SET4", "TEXT_SET5", "TEXT_SET6", "TEXT_SET7", "TEXT_SET8",
-      "TEXT_SET9", "TEXT_SET10", "TEXT_SET11", "setText", "buildBitmapFontText", "getCharacter",
-      "getLongestLine", "removeUnsupportedCharacters"}},
+      "TEXT_SET9", "TEXT_SET10", "TEXT_SET11", "setText", "buildBitmapFontText", "getCharacter", "pasteLine",
+      "getLongestLine", "removeUnsupportedCharacters", "TEXT_SET1", "TEXT_SET2", "TEXT_SET25"}},
     {"com.plindex.graphics.fonts.TextAlign",
      {"CENTER", "RIGHT", "LEFT"}},
     {"com.plindex.graphics.BitmapAnimation",
@@ -1307,6 +1327,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
      {"other", "joint", "prev", "next"}},
     {"DocumentClass",
      {"get_stage"}},
+    {"com.plindex.graphics.shaders.UniformRecord",
+     {"id", "value"}},
     };
     // clang-format on
     return table;
@@ -1427,6 +1449,15 @@ const std::vector<Unreachable>& unreachableByDesign() {
         {"com.plindex.models.Scene",
          {"readRawLayer"},
          "reads one layer block at a byte cursor inside readRawLayers; a cursor is no value a script holds"},
+        {"com.plindex.graphics.shaders.PostProcess",
+         {"framebuffer", "renderbuffer", "texture", "buffer", "renderTo", "defaultFramebuffer"},
+         "GL object handles stay with the display layer's pass objects; a script steers a pass through to, "
+         "rebuild "
+         "and its uniforms"},
+        {"com.plindex.graphics.BitmapFont",
+         {"TEXT_SET1", "TEXT_SET2", "TEXT_SET25"},
+         "these alphabets are used directly; by name only TEXT_SET3 to TEXT_SET11 and the alignments are "
+         "offered"},
     };
     return groups;
 }
