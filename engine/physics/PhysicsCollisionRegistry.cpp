@@ -165,6 +165,15 @@ void distanceOfProxies(P2DistanceOutput& output, P2SimplexCache& cache, const P2
     P2Distance::distance(output, cache, input);
 }
 
+/// A new pair of clip vertices, as the polygon collider clips with.
+std::vector<ClipVertex> makeClipPointVector() {
+    return std::vector<ClipVertex>(2);
+}
+/// The GJK working simplex every distance query shares.
+core::Value sharedSimplex() {
+    return core::Value(core::box(&P2Distance::s_simplex));
+}
+
 /// Exchanges the first elements of two arrays.
 void swapFirst(core::Ref<core::Array> a, core::Ref<core::Array> b) {
     if (!a || !b || a->empty() || b->empty()) throw core::ScriptError("swap needs two arrays with a first element");
@@ -426,7 +435,8 @@ VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
     c.staticField("p2_gjkCalls", &P2Distance::p2_gjkCalls)
         .staticField("p2_gjkIters", &P2Distance::p2_gjkIters)
         .staticField("p2_gjkMaxIters", &P2Distance::p2_gjkMaxIters)
-        .staticMethod<&distanceOfProxies>("distance");
+        .staticMethod<&distanceOfProxies>("distance")
+        .staticCustom("s_simplex", sharedSimplex, nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {
@@ -524,6 +534,7 @@ VOSTRIK_REGISTER_NATIVE(ClipVertex, "physics.collision.ClipVertex", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2Collision, "physics.collision.P2Collision", "") {
     c.staticMethod<&findMaxSeparationInto>("findMaxSeparation")
+        .staticMethod<&makeClipPointVector>("makeClipPointVector")
         .constant("kClipCapacity", constantOf(P2Collision::kClipCapacity))
         .staticMethod<&P2Collision::collideCircles>("collideCircles")
         .staticMethod<&P2Collision::collidePolygonAndCircle>("collidePolygonAndCircle")

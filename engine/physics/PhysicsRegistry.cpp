@@ -160,6 +160,13 @@ core::Value polygonVertices(P2PolygonShape& p) {
 core::Value polygonNormals(P2PolygonShape& p) {
     return listView(p, kNormals, p.m_normals);
 }
+/// The vectors the pool has made so far, each a handle on the pool's own slot.
+core::Value vectorPool() {
+    core::Ref<core::Array> view = physicsListView(&P2Vec2::pooli, "pool");
+    view->clear();
+    for (int i = 0; i < P2Vec2::poolLength(); ++i) view->push(core::box(&P2Vec2::poolAt(i)));
+    return core::Value(view);
+}
 /// The point functions read the first `count` points of the list.
 int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
     if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
@@ -193,7 +200,15 @@ void describeAxisJoint(core::ClassBuilder<T>& c) {
         .field("m_axis", &P2AxisJoint::m_axis)
         .field("m_perp", &P2AxisJoint::m_perp)
         .field("m_s1", &P2AxisJoint::m_s1)
+        .field("m_s2", &P2AxisJoint::m_s2)
         .field("m_a1", &P2AxisJoint::m_a1)
+        .field("m_a2", &P2AxisJoint::m_a2)
+        .field("m_localCenterA", &P2AxisJoint::m_localCenterA)
+        .field("m_localCenterB", &P2AxisJoint::m_localCenterB)
+        .field("m_invMassA", &P2AxisJoint::m_invMassA)
+        .field("m_invMassB", &P2AxisJoint::m_invMassB)
+        .field("m_invIA", &P2AxisJoint::m_invIA)
+        .field("m_invIB", &P2AxisJoint::m_invIB)
         .field("m_motorMass", &P2AxisJoint::m_motorMass)
         .field("m_motorImpulse", &P2AxisJoint::m_motorImpulse)
         .field("m_lowerTranslation", &P2AxisJoint::m_lowerTranslation)
@@ -262,7 +277,8 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .staticMethod<&P2Vec2::freePool>("freePool")
         .staticMethod<&P2Vec2::resetPool>("resetPool")
         .staticMethod<&P2Vec2::poolLength>("poolLength")
-        .staticMethod<&P2Vec2::poolAt>("poolAt");
+        .staticMethod<&P2Vec2::poolAt>("poolAt")
+        .staticCustom("pool", vectorPool, nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Vec3, "physics.common.math.P2Vec3", "") {
@@ -641,6 +657,10 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_aabb", &P2World::m_aabb)
         .field("m_flags", &P2World::m_flags)
         .field("m_bodyList", &P2World::m_bodyList)
+        .readOnly("s_stack", &P2World::s_stack)
+        .readOnly("s_queue", &P2World::s_queue)
+        .field("s_timestep", &P2World::s_timestep)
+        .field("s_timestep2", &P2World::s_timestep2)
         .readOnly("m_contactManager", &P2World::m_contactManager)
         .readOnly("m_contactSolver", &P2World::m_contactSolver)
         .readOnly("m_island", &P2World::m_island)
@@ -657,16 +677,21 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_destructionListener", &P2World::m_destructionListener)
         .field("m_debugDraw", &P2World::m_debugDraw)
         .field("m_inv_dt0", &P2World::m_inv_dt0)
-        .staticCustom("s_jointColor", [] { return core::box(&p2_jointColor); },
-                      [](const core::Value& v) { p2_jointColor = core::ConvOf<P2Color>::from(v); })
+        .staticCustom(
+            "s_jointColor", [] { return core::box(&p2_jointColor); },
+            [](const core::Value& v) { p2_jointColor = core::ConvOf<P2Color>::from(v); })
         .staticField("m_warmStarting", &P2World::m_warmStarting)
         .staticField("m_continuousPhysics", &P2World::m_continuousPhysics)
         .constant("e_newFixture", P2World::e_newFixture)
         .constant("e_locked", P2World::e_locked)
         .staticMethod<&P2World::resetStatics>("resetStatics")
-        .methodOf<&setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>>("setDestructionListener")
-        .methodOf<&setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>>("setContactFilter")
-        .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>("setContactListener")
+        .methodOf<
+            &setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>>(
+            "setDestructionListener")
+        .methodOf<&setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>>(
+            "setContactFilter")
+        .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>(
+            "setContactListener")
         .methodOf<&setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>>("setDebugDraw")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
@@ -830,6 +855,9 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
 VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
     c.constructor<>()
         .field("type", &P2BodyDef::type)
+        .custom(
+            "userData", [](P2BodyDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
+            setDefUserData<P2BodyDef>)
         .field("position", &P2BodyDef::position)
         .field("angle", &P2BodyDef::angle)
         .field("linearVelocity", &P2BodyDef::linearVelocity)
@@ -957,6 +985,8 @@ VOSTRIK_REGISTER_NATIVE(P2DebugDraw, "physics.dynamics.P2DebugDraw", "") {
         .method<&P2DebugDraw::getFillAlpha>("getFillAlpha")
         .method<&P2DebugDraw::setXFormScale>("setXFormScale")
         .method<&P2DebugDraw::getXFormScale>("getXFormScale")
+        .method<&P2DebugDraw::drawPolygon>("drawPolygon")
+        .method<&P2DebugDraw::drawSolidPolygon>("drawSolidPolygon")
         .method<&P2DebugDraw::drawCircle>("drawCircle")
         .method<&P2DebugDraw::drawSolidCircle>("drawSolidCircle")
         .method<&P2DebugDraw::drawSegment>("drawSegment")
