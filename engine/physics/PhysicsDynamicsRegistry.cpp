@@ -50,6 +50,15 @@ struct core::NativeTraits<EPAxis> {
     static std::shared_ptr<void> owner(const EPAxis*) { return nullptr; }
 };
 
+/// The kinds of a separating axis by name, as `EPAxis.type` reads them: `UNKNOWN` 0, `EDGE_A` 1
+/// (the edge's normal), `EDGE_B` 2 (a normal of the polygon).
+struct SeparatingAxisKind {};
+template <>
+struct core::NativeTraits<SeparatingAxisKind> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const SeparatingAxisKind*) { return nullptr; }
+};
+
 namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2Contact* c);
@@ -269,6 +278,13 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
         .method<&P2PolyAndEdgeContact::computeEdgeSeparation>("computeEdgeSeparation")
         .method<&P2PolyAndEdgeContact::computePolygonSeparation>("computePolygonSeparation")
         .staticMethod<&polyEdgeClipInto>("clipSegmentToLine");
+}
+
+VOSTRIK_REGISTER_NATIVE(SeparatingAxisKind, "physics.dynamics.contacts.Type", "") {
+    using K = P2PolyAndEdgeContact::Type;
+    c.constant("UNKNOWN", int(K::UNKNOWN))
+        .constant("EDGE_A", int(K::EDGE_A))
+        .constant("EDGE_B", int(K::EDGE_B));
 }
 
 VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Native.h"
 #include "core/Object.h"
 #include "core/Value.h"
 
@@ -71,3 +72,11 @@ core::Value frameDurationsOf(A& animation) {
 }
 
 }  // namespace plindex
+
+/// The interface is registered as a native class of its own ("com.plindex.graphics.AbstractAnimation"),
+/// so that its operations are known by name; the animations themselves are reached as their own classes.
+template <>
+struct core::NativeTraits<plindex::AbstractAnimation> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const plindex::AbstractAnimation*) { return nullptr; }
+};

@@ -2,6 +2,7 @@
 
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "core/Shared.h"
 #include "engine/models/collision/SharedScratch.h"
 #include "engine/utils/Utils.h"
 #include "platform/display/BitmapData.h"
@@ -114,6 +115,7 @@ VOSTRIK_REGISTER(CollisionInfo, "com.plindex.models.collision.CollisionInfo", ""
         .field("solidCollision", &CollisionInfo::solidCollision)
         .method<&CollisionInfo::reset>("reset")
         .staticMethod<&CollisionInfo::getCollisionInfo>("getCollisionInfo")
+        .staticField("infoArray", &CollisionInfo::infoArray, false)
         .staticMethod<&CollisionInfo::recycle>("recycle");
 }
 
