@@ -213,10 +213,6 @@ VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
         .staticField("drawData", &S::drawData)
         .staticField("ma", &S::ma)
         .staticField("dummyRect", &S::dummyRect)
-        .staticCustom(
-            "BASE_64_ENCODINGS", [] { return core::Value(std::string(S::BASE_64_ENCODINGS)); }, nullptr)
-        .staticCustom(
-            "BASE_64_PADDING", [] { return core::Value(std::string(S::BASE_64_PADDING)); }, nullptr)
         .staticField("dummyPoint", &S::dummyPoint)
         .staticInit([] { Script::resetStatics(); });
 #define VOSTRIK_REGISTER_SCRIPT_STATIC(R, name, params, ...) c.staticMethod<&S::name>(#name, {__VA_ARGS__});

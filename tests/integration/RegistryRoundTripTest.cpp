@@ -41,18 +41,19 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
     return args;
 }
 
-/// Two reads agree when they are the same value; a member the engine keeps in a list or table of
-/// its own reads as a new array or map each time, and two such reads agree entry by entry.
-bool agree(const Value& a, const Value& b) {
+/// Two reads agree when they are the same value. With `copies`, a new array, map or record each
+/// read agrees with another entry by entry (or by its text, for a record).
+bool agree(const Value& a, const Value& b, bool copies = false) {
     if (a.kind() == core::Kind::Float && b.kind() == core::Kind::Float && std::isnan(a.rawFloat()) &&
         std::isnan(b.rawFloat()))
         return true;
     if (a == b) return true;
+    if (!copies) return false;
     if (a.isArray() && b.isArray()) {
         const auto &x = a.array()->items, &y = b.array()->items;
         if (x.size() != y.size()) return false;
         for (size_t i = 0; i < x.size(); ++i)
-            if (!agree(x[i], y[i])) return false;
+            if (!agree(x[i], y[i], true)) return false;
         return true;
     }
     if (a.kind() == core::Kind::Object && b.kind() == core::Kind::Object) {
@@ -66,14 +67,15 @@ bool agree(const Value& a, const Value& b) {
         const auto& y = static_cast<const core::StrMap&>(*b.object());
         bool same = x.size() == y.size();
         for (const std::string& key : x.map.keys())
-            same = same && y.exists(key) && agree(x.get(key), y.get(key));
+            same = same && y.exists(key) && agree(x.get(key), y.get(key), true);
         return same;
     }
     if (a.kind() == core::Kind::IntMap && b.kind() == core::Kind::IntMap) {
         const auto& x = static_cast<const core::IntMap&>(*a.object()).table;
         const auto& y = static_cast<const core::IntMap&>(*b.object()).table;
         bool same = x.size() == y.size();
-        x.forEach([&](int key, const Value& v) { same = same && y.exists(key) && agree(v, y.get(key)); });
+        x.forEach(
+            [&](int key, const Value& v) { same = same && y.exists(key) && agree(v, y.get(key), true); });
         return same;
     }
     return false;
@@ -89,6 +91,41 @@ std::vector<const core::Member*> fieldsOf(const core::ClassInfo* cls) {
     return out;
 }
 
+/// Members the engine keeps in lists, tables or values of its own (not in a shared array or map):
+/// each read gives a new array, map or record, so a change made in place through one is not seen.
+const std::set<std::string>& readAsCopies() {
+    static const std::set<std::string> members = {
+        "com.plindex.graphics.BitmapAnimation.durations",
+        "com.plindex.graphics.BitmapFont.grabData",
+        "com.plindex.graphics.G.data",
+        "com.plindex.graphics.shaders.PostProcess.vertices",
+        "physics.dynamics.P2World.s_stack",
+        "physics.dynamics.P2World.s_queue",
+        "com.plindex.graphics.G.drawData",
+        "com.plindex.graphics.fonts.BitmapFont._point",
+        "com.plindex.graphics.fonts.BitmapFont._storedFonts",
+        "com.plindex.graphics.fonts.Label._drawData",
+        "com.plindex.graphics.shaders.PostProcess.uniforms",
+        "com.plindex.graphics.transitions.BubblesTransition.bubblePositions",
+        "com.plindex.models.Scene.atlases",
+        "com.plindex.models.Scene.shapeList",
+        "com.plindex.models.Scene.wireframes",
+        "com.plindex.models.actor.Animation.allAnimations",
+        "com.plindex.models.actor.Collision.recycledCollisions",
+        "com.plindex.models.collision.CollisionInfo.infoArray",
+        "com.plindex.models.collision.Grid.collideTypes",
+        "com.plindex.models.collision.Grid.data",
+        "com.plindex.models.collision.Hitbox.collideTypes",
+        "com.plindex.models.collision.Mask.collideTypes",
+        "com.plindex.models.collision.Masklist._masks",
+        "com.plindex.models.collision.Masklist._temp",
+        "com.plindex.models.collision.Masklist.collideTypes",
+        "com.plindex.models.collision.Pixelmask.collideTypes",
+        "com.plindex.models.scene.TileLayer.cacheSource",
+    };
+    return members;
+}
+
 /// Reads the member, writes the value back and reads it again; the two reads must agree.
 void roundTrip(const std::string& cls, const core::Member& m, core::Object* obj, int& fields) {
     const std::string key = cls + "." + m.name;
@@ -96,7 +133,8 @@ void roundTrip(const std::string& cls, const core::Member& m, core::Object* obj,
     Value first = m.get(obj);
     if (m.set) m.set(obj, first);
     Value second = m.get(obj);
-    EXPECT_TRUE(agree(first, second)) << key << ": " << first.toText() << " then " << second.toText();
+    EXPECT_TRUE(agree(first, second, readAsCopies().count(key) > 0))
+        << key << ": " << first.toText() << " then " << second.toText();
 }
 
 }  // namespace
@@ -1453,6 +1491,10 @@ const std::vector<Unreachable>& unreachableByDesign() {
         {"com.plindex.Input",
          {"kKeyStringMax"},
          "the typed-text length limit is used directly, not looked up by name"},
+        {"com.plindex.behavior.Script",
+         {"BASE_64_ENCODINGS", "BASE_64_PADDING"},
+         "the base-64 alphabet and padding are used directly by the conversions; reading them by name yields "
+         "nothing"},
         {"DocumentClass",
          {"get_stage"},
          "the fallback root class is not built: Universal.main always exists, so start-up never makes one"},
