@@ -79,6 +79,7 @@ core::Ref<BitmapFont> BitmapFont::fetch(const std::string& name) {
 
 void BitmapFont::resetStatics() {
     storedFonts().clear();
+    ZERO_POINT->x = ZERO_POINT->y = 0;  // a script may have moved it by name
 }
 
 void BitmapFont::dispose() {
