@@ -113,14 +113,9 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.models.actor.Animation.allAnimations",
         "com.plindex.models.actor.Collision.recycledCollisions",
         "com.plindex.models.collision.CollisionInfo.infoArray",
-        "com.plindex.models.collision.Grid.collideTypes",
         "com.plindex.models.collision.Grid.data",
-        "com.plindex.models.collision.Hitbox.collideTypes",
-        "com.plindex.models.collision.Mask.collideTypes",
         "com.plindex.models.collision.Masklist._masks",
         "com.plindex.models.collision.Masklist._temp",
-        "com.plindex.models.collision.Masklist.collideTypes",
-        "com.plindex.models.collision.Pixelmask.collideTypes",
         "com.plindex.models.scene.TileLayer.cacheSource",
     };
     return members;
