@@ -38,6 +38,10 @@ platform::Application& ApplicationMain::app() {
     return *current();
 }
 
+bool ApplicationMain::running() {
+    return current() != nullptr;
+}
+
 void ApplicationMain::reset() {
     current().reset();
     makeBackend = nullptr;

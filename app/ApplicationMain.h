@@ -30,6 +30,8 @@ class ApplicationMain : public core::Object {
     static inline std::string contentFolder;
     /// The running application.
     static platform::Application& app();
+    /// Whether an application runs (start-up made one and it was not reset).
+    static bool running();
     /// Closes the running application and forgets the back end and content folder (between
     /// test runs; the game's and engine's statics have their own resets).
     static void reset();

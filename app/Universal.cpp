@@ -27,6 +27,7 @@ Universal::Universal() {
 }
 
 void Universal::main() {
+    if (!ApplicationMain::running()) throw core::ScriptError("Universal.main needs the running application");
     platform::Stage& stage = ApplicationMain::app().stage();
     stage.align = platform::Stage::ALIGN_TOP_LEFT;
     stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
@@ -38,6 +39,7 @@ void Universal::onAdded(const core::Value&) {
 }
 
 void Universal::init() {
+    if (!stage()) throw core::ScriptError("Universal is not on the stage");
     initServices();
     removeEventListener(platform::Event::ADDED_TO_STAGE, addedListener_);
     if (MyAssets::startInFullScreen) {
@@ -51,6 +53,7 @@ void Universal::init() {
 
 void Universal::initScreen(bool fullScreen) {
     platform::Stage* st = stage();
+    if (!st) throw core::ScriptError("Universal is not on the stage");
     if (DisplayObject* holder = parent()) {
         holder->x = holder->y = 0;
         holder->scaleX = holder->scaleY = 1;

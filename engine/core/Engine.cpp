@@ -435,7 +435,14 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .method<&E::loadCamera>("loadCamera")
         .method<&E::loadJoints>("loadJoints")
         .VOSTRIK_OWNED(physicsBridge, PhysicsBridge, world)
-        .custom("joints", [](E& e) { return core::Value(e.jointTable.joints); }, nullptr)
+        .custom("joints", [](E& e) { return core::Value(e.jointTable.joints); },
+                [](E& e, const core::Value& v) {
+                    // The engine files and finds joints in its one table: a map written by name
+                    // becomes its entries, and anything else is refused.
+                    auto table = v.as<core::IntMap>();
+                    if (!table) throw core::ScriptError("Cannot write member joints: the joint table is an int-keyed map");
+                    if (table != e.jointTable.joints) e.jointTable.joints->table = table->table;
+                })
         .ownedMethod<&E::jointTable, &JointTable::nextJointID>("nextJointID")
         .ownedMethod<&E::jointTable, &JointTable::addJoint>("addJoint")
         .ownedMethod<&E::jointTable, &JointTable::getJoint>("getJoint")

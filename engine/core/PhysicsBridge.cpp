@@ -4,36 +4,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/physics/DebugGraphics.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2Joint.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
 
 namespace plindex {
-
-namespace {
-/// A sprite's vector graphics as the physics' debug drawer draws into them.
-class DebugGraphics : public physics::P2DebugGraphics {
-public:
-    explicit DebugGraphics(core::Ref<platform::Sprite> sprite) : sprite_(std::move(sprite)) {}
-    void clear() override { g().clear(); }
-    void lineStyle(double thickness, int color, double alpha) override {
-        g().lineStyle(thickness, uint32_t(color), alpha);
-    }
-    void moveTo(double x, double y) override { g().moveTo(x, y); }
-    void lineTo(double x, double y) override { g().lineTo(x, y); }
-    void drawCircle(double x, double y, double radius) override { g().drawCircle(x, y, radius); }
-    void beginFill(int color, double alpha) override { g().beginFill(uint32_t(color), alpha); }
-    void endFill() override { g().endFill(); }
-
-private:
-    platform::Graphics& g() { return sprite_->graphics(); }
-    core::Ref<platform::Sprite> sprite_;
-};
-}  // namespace
 
 PhysicsBridge::PhysicsBridge() = default;
 PhysicsBridge::~PhysicsBridge() {

@@ -196,7 +196,19 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.BitmapFont", "platform.displa
         .staticField("TEXT_SET8", &BitmapFont::TEXT_SET8)
         .staticField("TEXT_SET9", &BitmapFont::TEXT_SET9)
         .staticField("TEXT_SET10", &BitmapFont::TEXT_SET10)
-        .staticField("TEXT_SET11", &BitmapFont::TEXT_SET11);
+        .staticField("TEXT_SET11", &BitmapFont::TEXT_SET11)
+        .custom(
+            "grabData",
+            [](BitmapFont& f) {
+                // A new list by character code: the cell of each character, or null.
+                auto cells = core::Array::make();
+                for (const auto& cell : f.grabData)
+                    cells->push(cell ? core::Value(std::make_shared<platform::Rectangle>(*cell))
+                                     : core::Value());
+                return core::Value(cells);
+            },
+            nullptr)
+        .method<&BitmapFont::pasteLine>("pasteLine", {0, 0, 0});
 }
 
 }  // namespace plindex::graphics

@@ -266,6 +266,8 @@ void G::drawImage(core::Ref<platform::BitmapData> image, double px, double py, d
 VOSTRIK_REGISTER(G, "com.plindex.graphics.G", "") {
     c.constructor<>()
         .field("defaultFont", &G::defaultFont)
+        .field("data", &G::data)
+        .field("drawData", &G::drawData)
         .field("graphics", &G::graphics)
         .field("canvas", &G::canvas)
         .field("x", &G::x)

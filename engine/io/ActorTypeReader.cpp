@@ -8,6 +8,7 @@
 #include "engine/io/DataParse.h"
 #include "engine/models/actor/ActorType.h"
 #include "platform/xml/XmlElement.h"
+#include "platform/xml/XmlNative.h"
 
 namespace plindex {
 
@@ -116,7 +117,12 @@ core::Ref<core::StrMap> ActorTypeReader::readMap(const platform::XmlElement& xml
 }
 
 VOSTRIK_REGISTER(ActorTypeReader, "com.plindex.io.ActorTypeReader", "com.plindex.io.AbstractReader") {
-    c.constructor<>().method<&ActorTypeReader::accepts>("accepts");
+    c.constructor<>()
+        .method<&ActorTypeReader::accepts>("accepts")
+        .staticMethod<&ActorTypeReader::readBehaviors>("readBehaviors")
+        .staticMethod<&ActorTypeReader::readBehavior>("readBehavior")
+        .staticMethod<&ActorTypeReader::readList>("readList")
+        .staticMethod<&ActorTypeReader::readMap>("readMap");
 }
 
 }  // namespace plindex

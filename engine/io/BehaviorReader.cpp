@@ -5,6 +5,7 @@
 #include "engine/behavior/Behavior.h"
 #include "engine/io/DataParse.h"
 #include "platform/xml/XmlElement.h"
+#include "platform/xml/XmlNative.h"
 
 namespace plindex {
 
@@ -36,7 +37,8 @@ core::Ref<Attribute> BehaviorReader::readAttribute(const platform::XmlElement& x
 }
 
 VOSTRIK_REGISTER(BehaviorReader, "com.plindex.io.BehaviorReader", "") {
-    (void)c;
+    c.staticMethod<&BehaviorReader::readBehavior>("readBehavior")
+        .staticMethod<&BehaviorReader::readAttribute>("readAttribute");
 }
 
 }  // namespace plindex

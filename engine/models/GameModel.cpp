@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
@@ -16,11 +17,13 @@
 #include "engine/models/Scene.h"
 #include "engine/models/scene/AutotileFormat.h"
 #include "engine/models/scene/Corners.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/common/P2Settings.h"
 #include "physics/dynamics/P2ContactFilter.h"
 #include "platform/geom/Point.h"
 #include "platform/xml/XmlElement.h"
+#include "platform/xml/XmlNative.h"
 
 namespace plindex {
 
@@ -265,6 +268,20 @@ core::Ref<core::StrMap> GameModel::readGameAttributes(const platform::XmlElement
     return out;
 }
 
+namespace {
+/// The shape table by name: a new map of the same shapes.
+core::Ref<core::IntMap> shapesView(const core::IntTable<std::shared_ptr<physics::P2PolygonShape>>& shapes) {
+    auto view = core::IntMap::make();
+    shapes.forEach([&](int id, const std::shared_ptr<physics::P2PolygonShape>& shape) {
+        view->table.set(id, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::to(shape));
+    });
+    return view;
+}
+core::Ref<core::IntMap> readShapesView(GameModel& m, const platform::XmlElement& list) {
+    return shapesView(m.readShapes(list));
+}
+}  // namespace
+
 VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
     c.field("name", &GameModel::name)
         .field("width", &GameModel::width)
@@ -280,8 +297,16 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .field("autotileFormats", &GameModel::autotileFormats)
         .field("collisionGroups", &GameModel::collisionGroups)
         .field("groupsCollidesWith", &GameModel::groupsCollidesWith)
+        .custom(
+            "shapes", [](GameModel& m) { return core::Value(shapesView(m.shapes)); }, nullptr)
         .method<&GameModel::loadScenes>("loadScenes")
+        .method<&GameModel::readScenes>("readScenes")
+        .methodOf<&readShapesView>("readShapes")
+        .method<&GameModel::readAtlases>("readAtlases")
+        .method<&GameModel::readAutotileFormats>("readAutotileFormats")
         .method<&GameModel::readPoint>("readPoint")
+        .method<&GameModel::readGroups>("readGroups")
+        .method<&GameModel::readCollisionGroups>("readCollisionGroups")
         .constant("INHERIT_ID", GameModel::INHERIT_ID)
         .constant("REGION_ID", GameModel::REGION_ID)
         .constant("PLAYER_ID", GameModel::PLAYER_ID)
@@ -289,7 +314,9 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .constant("DOODAD_ID", GameModel::DOODAD_ID)
         .constant("ACTOR_ID", GameModel::ACTOR_ID)
         .staticField("collisionMap", &GameModel::collisionMap, false)
-        .staticMethod<&GameModel::get>("get");
+        .staticField("instance", &GameModel::instance, false)
+        .staticMethod<&GameModel::get>("get")
+        .staticMethod<&GameModel::readGameAttributes>("readGameAttributes");
 }
 
 }  // namespace plindex

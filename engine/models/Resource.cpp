@@ -21,6 +21,7 @@ VOSTRIK_REGISTER(Resource, "com.plindex.models.Resource", "") {
         .field("atlasID", &Resource::atlasID)
         .field("name", &Resource::name)
         .field("sID", &Resource::sID)
+        .method<&Resource::toString>("toString")
         .method<&Resource::isAtlasActive>("isAtlasActive")
         .method<&Resource::loadGraphics>("loadGraphics")
         .method<&Resource::unloadGraphics>("unloadGraphics");

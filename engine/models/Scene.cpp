@@ -18,9 +18,12 @@
 #include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/layers/RegularLayer.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/shapes/P2Shape.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlError.h"
+#include "platform/xml/XmlNative.h"
 
 namespace plindex {
 
@@ -139,6 +142,20 @@ int Scene::numRows() const {
     return tileHeight > 0 ? std::max(0, core::truncToInt(std::floor(double(sceneHeight) / tileHeight))) : 0;
 }
 
+namespace {
+/// `readRawLayers` by name, given the tile-layer file's bytes as text.
+IntTableRef<TileLayer> readRawLayersOf(Scene& s, const std::string& bytes, int depth,
+                                       const std::string& file) {
+    return s.readRawLayers(&bytes, depth, file);
+}
+/// `readAllLayers` by name, given the tile layers `readRawLayers` made (none: an empty table).
+IntTableRef<RegularLayer> readAllLayersOf(Scene& s, const platform::XmlElement& layerList,
+                                          IntTableRef<TileLayer> tiles) {
+    if (!tiles) tiles = std::make_shared<ObjectTable<TileLayer>>();
+    return s.readAllLayers(layerList, *tiles);
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Scene, "com.plindex.models.Scene", "") {
     c.constructor<int, std::string>()
         .field("ID", &Scene::ID)
@@ -150,6 +167,15 @@ VOSTRIK_REGISTER(Scene, "com.plindex.models.Scene", "") {
         .field("gravityX", &Scene::gravityX)
         .field("gravityY", &Scene::gravityY)
         .field("eventID", &Scene::eventID)
+        .field("colorBackground", &Scene::colorBackground)
+        .field("layers", &Scene::layers)
+        .field("actors", &Scene::actors)
+        .field("atlases", &Scene::atlases)
+        .field("wireframes", &Scene::wireframes)
+        .field("joints", &Scene::joints)
+        .field("regions", &Scene::regions)
+        .field("terrainRegions", &Scene::terrainRegions)
+        .field("shapeList", &Scene::shapeList)
         .field("behaviorValues", &Scene::behaviorValues)
         .field("retainsAtlases", &Scene::retainsAtlases)
         .field("animatedTiles", &Scene::animatedTiles)
@@ -157,10 +183,25 @@ VOSTRIK_REGISTER(Scene, "com.plindex.models.Scene", "") {
         .field("currY", &Scene::currY)
         .field("currW", &Scene::currW)
         .field("currH", &Scene::currH)
-        .staticCustom("MAX_VERTICES", [] { return core::Value(Scene::MAX_VERTICES); }, nullptr)
+        .staticCustom(
+            "MAX_VERTICES", [] { return core::Value(Scene::MAX_VERTICES); }, nullptr)
         .method<&Scene::getID>("getID")
         .method<&Scene::load>("load")
-        .method<&Scene::unload>("unload");
+        .method<&Scene::unload>("unload")
+        .method<&Scene::readRegions>("readRegions")
+        .method<&Scene::readRegion>("readRegion")
+        .method<&Scene::readTerrainRegions>("readTerrainRegions")
+        .method<&Scene::readTerrainRegion>("readTerrainRegion")
+        .method<&Scene::addPolygonRegion>("addPolygonRegion")
+        .method<&Scene::addPolygonTerrain>("addPolygonTerrain")
+        .method<&Scene::readJoints>("readJoints")
+        .method<&Scene::readJoint>("readJoint")
+        .method<&Scene::readWireframes>("readWireframes")
+        .methodOf<&readAllLayersOf>("readAllLayers")
+        .methodOf<&readRawLayersOf>("readRawLayers")
+        .method<&Scene::readAtlases>("readAtlases")
+        .method<&Scene::readActors>("readActors")
+        .method<&Scene::readActorInstance>("readActorInstance");
 }
 
 }  // namespace plindex

@@ -1,4 +1,7 @@
 // Registry entries of the physics collision classes (see PhysicsRegistry.cpp).
+#include <array>
+#include <set>
+
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
@@ -104,6 +107,28 @@ void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
     requireLeafOf(tree, proxy);
     tree.destroyProxy(proxy);
 }
+/// A node handed by name to be freed or inserted must be one the tree made: the tree keeps what
+/// it links, and a node a script made goes with the script's handle.
+P2DynamicTreeNode* requireOwnNode(const P2DynamicTree& tree, P2DynamicTreeNode* node) {
+    if (!node) throw core::ScriptError("A tree node is required where null was passed");
+    if (!tree.ownsNode(node)) throw core::ScriptError("The node was not made by this tree");
+    return node;
+}
+bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
+    requireLeafOf(tree, proxy);
+    return tree.moveProxy(proxy, aabb, displacement);
+}
+void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy, const P2AABB& aabb,
+                         const P2Vec2& displacement) {
+    requireLeafOf(broadPhase.m_tree, proxy);
+    broadPhase.moveProxy(proxy, aabb, displacement);
+}
+void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
+    tree.freeNode(requireOwnNode(tree, node));
+}
+void treeInsertLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
+    tree.insertLeaf(requireOwnNode(tree, leaf));
+}
 void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireLeafOf(tree, leaf);
     tree.removeLeaf(leaf);
@@ -124,6 +149,102 @@ int distanceSupport(P2DistanceProxy& proxy, const P2Vec2& d) {
 }
 P2Vec2 distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
     return proxy.m_vertices[distanceSupport(proxy, d)];
+}
+
+/// The distance between the input's two proxies; each must be there and have vertices.
+void distanceOfProxies(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input) {
+    for (const P2DistanceProxy* proxy : {input.proxyA, input.proxyB})
+        if (!proxy || !proxy->m_vertices || proxy->m_count <= 0)
+            throw core::ScriptError("The distance input needs two proxies with vertices");
+    P2Distance::distance(output, cache, input);
+}
+
+/// A new pair of clip vertices, as the polygon collider clips with.
+std::vector<ClipVertex> makeClipPointVector() {
+    return std::vector<ClipVertex>(2);
+}
+/// The GJK working simplex every distance query shares.
+core::Value sharedSimplex() {
+    return core::Value(core::box(&P2Distance::s_simplex));
+}
+
+/// Exchanges the first elements of two arrays.
+void swapFirst(core::Ref<core::Array> a, core::Ref<core::Array> b) {
+    if (!a || !b || a->empty() || b->empty()) throw core::ScriptError("swap needs two arrays with a first element");
+    std::swap(a->items[0], b->items[0]);
+}
+
+// A leaf made by name carries a script's value: the tree keeps it (`m_heldUserData`) and the
+// leaf's `userData` points at it. The set names the values alive, so that a leaf's datum is told
+// from a world's fixture.
+std::set<const void*>& scriptLeafData() {
+    static std::set<const void*> live;
+    return live;
+}
+/// A script's value made ready for a leaf of the tree (refused in a world's tree).
+std::shared_ptr<void> leafDataFor(const P2DynamicTree& tree, const core::Value& data) {
+    if (tree.m_holdsFixtures)
+        throw core::ScriptError("A world's broad phase holds fixtures only: make a tree or broad phase of your own");
+    std::shared_ptr<core::Value> held(new core::Value(data), [](core::Value* v) {
+        scriptLeafData().erase(v);
+        delete v;
+    });
+    scriptLeafData().insert(held.get());
+    return held;
+}
+/// A leaf's datum as a script reads it: its value when made by name, the fixture of a world's
+/// leaf, else null.
+core::Value leafData(const void* userData) {
+    if (!userData) return core::Value();
+    if (scriptLeafData().count(userData)) return *static_cast<const core::Value*>(userData);
+    return core::box(static_cast<P2Fixture*>(const_cast<void*>(userData)));
+}
+const P2DynamicTreeNode* requireNode(const P2DynamicTreeNode* node) {
+    if (!node) throw core::ScriptError("A tree node is required where null was passed");
+    return node;
+}
+
+P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, const core::Value& data) {
+    std::shared_ptr<void> held = leafDataFor(tree, data);
+    P2DynamicTreeNode* leaf = tree.createProxy(aabb, held.get());
+    tree.m_heldUserData[leaf] = std::move(held);
+    return leaf;
+}
+core::Value treeGetUserData(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
+    return leafData(tree.getUserData(requireNode(proxy)));
+}
+P2DynamicTreeBroadPhase& treeBroadPhase(IBroadPhase& broadPhase) {
+    auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(&broadPhase);
+    if (!tree) throw core::ScriptError("The broad phase is not a dynamic tree");
+    return *tree;
+}
+P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, const P2AABB& aabb, const core::Value& data) {
+    std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
+    P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
+    broadPhase.m_tree.m_heldUserData[leaf] = std::move(held);
+    return leaf;
+}
+core::Value broadPhaseGetUserData(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    return leafData(broadPhase.getUserData(const_cast<P2DynamicTreeNode*>(requireNode(proxy))));
+}
+/// Reports each new pair's data to the callback (userDataA, userDataB).
+void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Value& callback) {
+    auto report = [&callback](void* a, void* b) {
+        if (core::Closure* f = callback.closure()) {
+            const std::array<core::Value, 2> args{leafData(a), leafData(b)};
+            f->call(std::span<const core::Value>(args));
+        }
+    };
+    broadPhase.updatePairs(IBroadPhase::PairCallback(report));
+}
+P2DynamicTreeNode* anyCreateProxy(IBroadPhase& b, const P2AABB& aabb, const core::Value& data) {
+    return broadPhaseCreateProxy(treeBroadPhase(b), aabb, data);
+}
+core::Value anyGetUserData(IBroadPhase& b, P2DynamicTreeNode* proxy) {
+    return broadPhaseGetUserData(treeBroadPhase(b), proxy);
+}
+void anyUpdatePairs(IBroadPhase& b, const core::Value& callback) {
+    broadPhaseUpdatePairs(treeBroadPhase(b), callback);
 }
 }  // namespace
 
@@ -166,6 +287,7 @@ VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {
         .staticMethod<&P2Math::maxV>("maxV")
         .staticMethod<&P2Math::clamp>("clamp")
         .staticMethod<&P2Math::clampV>("clampV")
+        .staticMethod<&swapFirst>("swap")
         .staticMethod<&P2Math::random>("random")
         .staticMethod<&P2Math::randomRange>("randomRange")
         .staticMethod<&P2Math::resetRandom>("resetRandom")
@@ -215,6 +337,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode"
         .field("parent", &P2DynamicTreeNode::parent)
         .field("child1", &P2DynamicTreeNode::child1)
         .field("child2", &P2DynamicTreeNode::child2)
+        .custom("userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, nullptr)
         .staticField("currentID", &P2DynamicTreeNode::currentID)
         .method<&P2DynamicTreeNode::isLeaf>("isLeaf");
 }
@@ -225,15 +348,17 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .field("m_freeList", &P2DynamicTree::m_freeList)
         .field("m_path", &P2DynamicTree::m_path)
         .field("m_insertionCount", &P2DynamicTree::m_insertionCount)
+        .methodOf<&treeCreateProxy>("createProxy")
+        .methodOf<&treeGetUserData>("getUserData")
         .methodOf<&treeDestroyProxy>("destroyProxy")
-        .method<&P2DynamicTree::moveProxy>("moveProxy")
+        .methodOf<&treeMoveProxy>("moveProxy")
         .method<&P2DynamicTree::rebalance>("rebalance")
         .method<&P2DynamicTree::getFatAABB>("getFatAABB")
         .method<&P2DynamicTree::query>("query")
         .method<&P2DynamicTree::rayCast>("rayCast")
         .method<&P2DynamicTree::allocateNode>("allocateNode")
-        .method<&P2DynamicTree::freeNode>("freeNode")
-        .method<&P2DynamicTree::insertLeaf>("insertLeaf")
+        .methodOf<&treeFreeNode>("freeNode")
+        .methodOf<&treeInsertLeaf>("insertLeaf")
         .methodOf<&treeRemoveLeaf>("removeLeaf")
         .method<&P2DynamicTree::getNodeCount>("getNodeCount");
 }
@@ -245,7 +370,10 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreePair, "physics.collision.P2DynamicTreePair"
 }
 
 VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
-    c.methodOf<&anyBroadPhaseDestroyProxy>("destroyProxy")
+    c.methodOf<&anyCreateProxy>("createProxy")
+        .methodOf<&anyGetUserData>("getUserData")
+        .methodOf<&anyUpdatePairs>("updatePairs")
+        .methodOf<&anyBroadPhaseDestroyProxy>("destroyProxy")
         .method<&IBroadPhase::moveProxy>("moveProxy")
         .method<&IBroadPhase::testOverlap>("testOverlap")
         .method<&IBroadPhase::getFatAABB>("getFatAABB")
@@ -263,8 +391,11 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .readOnly("m_tree", &P2DynamicTreeBroadPhase::m_tree)
         .custom("m_moveBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); }, nullptr)
         .custom("m_pairBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); }, nullptr)
+        .methodOf<&broadPhaseCreateProxy>("createProxy")
+        .methodOf<&broadPhaseGetUserData>("getUserData")
+        .methodOf<&broadPhaseUpdatePairs>("updatePairs")
         .methodOf<&broadPhaseDestroyProxy>("destroyProxy")
-        .method<&P2DynamicTreeBroadPhase::moveProxy>("moveProxy")
+        .methodOf<&broadPhaseMoveProxy>("moveProxy")
         .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
         .method<&P2DynamicTreeBroadPhase::getFatAABB>("getFatAABB")
         .method<&P2DynamicTreeBroadPhase::getProxyCount>("getProxyCount")
@@ -298,7 +429,8 @@ VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
     c.staticField("p2_gjkCalls", &P2Distance::p2_gjkCalls)
         .staticField("p2_gjkIters", &P2Distance::p2_gjkIters)
         .staticField("p2_gjkMaxIters", &P2Distance::p2_gjkMaxIters)
-        .staticMethod<&P2Distance::distance>("distance");
+        .staticMethod<&distanceOfProxies>("distance")
+        .staticCustom("s_simplex", sharedSimplex, nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {
@@ -396,6 +528,7 @@ VOSTRIK_REGISTER_NATIVE(ClipVertex, "physics.collision.ClipVertex", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2Collision, "physics.collision.P2Collision", "") {
     c.staticMethod<&findMaxSeparationInto>("findMaxSeparation")
+        .staticMethod<&makeClipPointVector>("makeClipPointVector")
         .constant("kClipCapacity", constantOf(P2Collision::kClipCapacity))
         .staticMethod<&P2Collision::collideCircles>("collideCircles")
         .staticMethod<&P2Collision::collidePolygonAndCircle>("collidePolygonAndCircle")

@@ -50,6 +50,15 @@ struct core::NativeTraits<EPAxis> {
     static std::shared_ptr<void> owner(const EPAxis*) { return nullptr; }
 };
 
+/// The kinds of a separating axis by name, as `EPAxis.type` reads them: `UNKNOWN` 0, `EDGE_A` 1
+/// (the edge's normal), `EDGE_B` 2 (a normal of the polygon).
+struct SeparatingAxisKind {};
+template <>
+struct core::NativeTraits<SeparatingAxisKind> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const SeparatingAxisKind*) { return nullptr; }
+};
+
 namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2Contact* c);
@@ -92,6 +101,11 @@ void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
     island.solve(step, gravity, allowSleep);
 }
+/// The broad phase's pair callback by name: both values must be fixtures.
+void contactManagerAddPair(P2ContactManager& manager, P2Fixture* fixtureA, P2Fixture* fixtureB) {
+    if (!fixtureA || !fixtureB) throw core::ScriptError("addPair needs two fixtures");
+    manager.addPair(fixtureA, fixtureB);
+}
 void islandSolveTOI(P2Island& island, const P2TimeStep& subStep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
     island.solveTOI(subStep);
@@ -129,6 +143,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "
         .custom("m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
         .field("m_contactFilter", &P2ContactManager::m_contactFilter)
         .field("m_contactListener", &P2ContactManager::m_contactListener)
+        .methodOf<&contactManagerAddPair>("addPair")
         .method<&P2ContactManager::findNewContacts>("findNewContacts")
         .method<&P2ContactManager::destroy>("destroy")
         .method<&P2ContactManager::collide>("collide");
@@ -153,7 +168,10 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
-    c.constructor<>();
+    c.constructor<>()
+        .custom("normalImpulses", [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); }, nullptr)
+        .custom("tangentImpulses", [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
+                nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {
@@ -254,6 +272,13 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
         .method<&P2PolyAndEdgeContact::computeEdgeSeparation>("computeEdgeSeparation")
         .method<&P2PolyAndEdgeContact::computePolygonSeparation>("computePolygonSeparation")
         .staticMethod<&polyEdgeClipInto>("clipSegmentToLine");
+}
+
+VOSTRIK_REGISTER_NATIVE(SeparatingAxisKind, "physics.dynamics.contacts.Type", "") {
+    using K = P2PolyAndEdgeContact::Type;
+    c.constant("UNKNOWN", int(K::UNKNOWN))
+        .constant("EDGE_A", int(K::EDGE_A))
+        .constant("EDGE_B", int(K::EDGE_B));
 }
 
 VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {

@@ -7,9 +7,13 @@
 #include "core/Registry.h"
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/DebugGraphics.h"
 #include "engine/physics/ObjectsRequired.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2AABB.h"
+#include "physics/collision/P2DynamicTreeNode.h"
+#include "physics/collision/P2OBB.h"
 #include "physics/collision/P2RayCastInput.h"
 #include "physics/collision/P2RayCastOutput.h"
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -30,6 +34,7 @@
 #include "physics/dynamics/P2FilterData.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2FixtureDef.h"
+#include "physics/dynamics/P2JointColor.h"
 #include "physics/dynamics/P2TimeStep.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/P2ContactFilter.h"
@@ -100,6 +105,91 @@ VOSTRIK_OWNED_AS(P2GearJoint, P2Joint)
 VOSTRIK_OWNED_AS(P2MouseJoint, P2Joint)
 #undef VOSTRIK_OWNED_AS
 
+namespace {
+/// A shape's copy by name: a new shape of its class, or null for a bare shape.
+std::shared_ptr<P2Shape> shapeCopy(P2Shape& shape) {
+    return std::shared_ptr<P2Shape>(shape.copy());
+}
+
+// A polygon's vertices and normals read by name are handles on the polygon's own vectors, which
+// live in its arrays: while a script holds one, the arrays cannot move, so the polygon cannot grow.
+constexpr const char* kVertices = "m_vertices";
+constexpr const char* kNormals = "m_normals";
+void requireRoomFor(const P2PolygonShape& p, double count) {
+    if (!(count > double(p.m_vertices.size()))) return;
+    const core::ClassInfo* vec = &core::nativeClassInfo<P2Vec2>();
+    for (size_t i = 0; i < p.m_vertices.size(); ++i)
+        if (core::findNativeBox(&p.m_vertices[i], vec) || core::findNativeBox(&p.m_normals[i], vec))
+            throw core::ScriptError("The polygon cannot grow to " + std::to_string(int(count)) +
+                                    " vertices while a script holds one of its vertices or normals");
+}
+double vertexCountOf(const std::vector<P2Vec2>& vertices, double vertexCount) {
+    return vertexCount == 0 ? double(vertices.size()) : vertexCount;
+}
+void polygonSetAsArray(P2PolygonShape& p, const std::vector<P2Vec2>& vertices, double vertexCount) {
+    requireRoomFor(p, vertexCountOf(vertices, vertexCount));
+    p.setAsArray(vertices, vertexCount);
+}
+void polygonSetAsVector(P2PolygonShape& p, const std::vector<P2Vec2>& vertices, double vertexCount) {
+    requireRoomFor(p, vertexCountOf(vertices, vertexCount));
+    p.setAsVector(vertices, vertexCount);
+}
+void polygonSet(P2PolygonShape& p, const P2Shape& other) {
+    if (auto* polygon = dynamic_cast<const P2PolygonShape*>(&other)) requireRoomFor(p, polygon->m_vertexCount);
+    p.set(other);
+}
+void polygonReserve(P2PolygonShape& p, int count) {
+    requireRoomFor(p, count);
+    p.reserve(count);
+}
+void polygonSetAsBox(P2PolygonShape& p, double hx, double hy) {
+    requireRoomFor(p, 4);
+    p.setAsBox(hx, hy);
+}
+void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const P2Vec2& center, double angle) {
+    requireRoomFor(p, 4);
+    p.setAsOrientedBox(hx, hy, center, angle);
+}
+void polygonSetAsEdge(P2PolygonShape& p, const P2Vec2& a, const P2Vec2& b) {
+    requireRoomFor(p, 2);
+    p.setAsEdge(a, b);
+}
+core::Value polygonVertices(P2PolygonShape& p) {
+    return listView(p, kVertices, p.m_vertices);
+}
+core::Value polygonNormals(P2PolygonShape& p) {
+    return listView(p, kNormals, p.m_normals);
+}
+/// The vectors the pool has made so far, each a handle on the pool's own slot.
+core::Value vectorPool() {
+    core::Ref<core::Array> view = physicsListView(&P2Vec2::pooli, "pool");
+    view->clear();
+    for (int i = 0; i < P2Vec2::poolLength(); ++i) view->push(core::box(&P2Vec2::poolAt(i)));
+    return core::Value(view);
+}
+/// The point functions read the first `count` points of the list.
+int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
+    if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
+    return p.getSupport(d);
+}
+const P2Vec2& polygonSupportVertex(P2PolygonShape& p, const P2Vec2& d) {
+    return p.m_vertices[static_cast<std::size_t>(polygonSupport(p, d))];
+}
+
+void requirePoints(const std::vector<P2Vec2>& points, int count) {
+    if (count < 0 || size_t(count) > points.size())
+        throw core::ScriptError("The list has " + std::to_string(points.size()) + " points, not " + std::to_string(count));
+}
+P2Vec2 polygonCentroid(const std::vector<P2Vec2>& points, int count) {
+    requirePoints(points, count);
+    return P2PolygonShape::computeCentroid(points, count);
+}
+void polygonOBB(P2OBB& obb, const std::vector<P2Vec2>& points, int count) {
+    requirePoints(points, count);
+    P2PolygonShape::computeOBB(obb, points, count);
+}
+}  // namespace
+
 // The members the prismatic and line joints share through their common base.
 template <class T>
 void describeAxisJoint(core::ClassBuilder<T>& c) {
@@ -110,7 +200,15 @@ void describeAxisJoint(core::ClassBuilder<T>& c) {
         .field("m_axis", &P2AxisJoint::m_axis)
         .field("m_perp", &P2AxisJoint::m_perp)
         .field("m_s1", &P2AxisJoint::m_s1)
+        .field("m_s2", &P2AxisJoint::m_s2)
         .field("m_a1", &P2AxisJoint::m_a1)
+        .field("m_a2", &P2AxisJoint::m_a2)
+        .field("m_localCenterA", &P2AxisJoint::m_localCenterA)
+        .field("m_localCenterB", &P2AxisJoint::m_localCenterB)
+        .field("m_invMassA", &P2AxisJoint::m_invMassA)
+        .field("m_invMassB", &P2AxisJoint::m_invMassB)
+        .field("m_invIA", &P2AxisJoint::m_invIA)
+        .field("m_invIB", &P2AxisJoint::m_invIB)
         .field("m_motorMass", &P2AxisJoint::m_motorMass)
         .field("m_motorImpulse", &P2AxisJoint::m_motorImpulse)
         .field("m_lowerTranslation", &P2AxisJoint::m_lowerTranslation)
@@ -179,7 +277,8 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .staticMethod<&P2Vec2::freePool>("freePool")
         .staticMethod<&P2Vec2::resetPool>("resetPool")
         .staticMethod<&P2Vec2::poolLength>("poolLength")
-        .staticMethod<&P2Vec2::poolAt>("poolAt");
+        .staticMethod<&P2Vec2::poolAt>("poolAt")
+        .staticCustom("pool", vectorPool, nullptr);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Vec3, "physics.common.math.P2Vec3", "") {
@@ -315,6 +414,7 @@ VOSTRIK_REGISTER_NATIVE(P2Shape, "physics.collision.shapes.P2Shape", "") {
         .constant("e_polygonShape", P2Shape::e_polygonShape)
         .constant("e_edgeShape", P2Shape::e_edgeShape)
         .constant("e_shapeTypeCount", P2Shape::e_shapeTypeCount)
+        .methodOf<&shapeCopy>("copy")
         .method<&P2Shape::set>("set")
         .method<&P2Shape::getType>("getType")
         .method<&P2Shape::testPoint>("testPoint")
@@ -345,24 +445,34 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
                         "physics.collision.shapes.P2Shape") {
     c.constructor<>()
         .field("m_centroid", &P2PolygonShape::m_centroid)
+        .custom(kVertices, polygonVertices, nullptr)
+        .custom(kNormals, polygonNormals, nullptr)
         .field("m_vertexCount", &P2PolygonShape::m_vertexCount)
-        .method<&P2PolygonShape::set>("set")
+        .methodOf<&polygonSet>("set")
         .method<&P2PolygonShape::testPoint>("testPoint")
         .method<&P2PolygonShape::rayCast>("rayCast")
         .method<&P2PolygonShape::computeAABB>("computeAABB")
         .method<&P2PolygonShape::computeMass>("computeMass")
         .method<&P2PolygonShape::computeSubmergedArea>("computeSubmergedArea")
-        .method<&P2PolygonShape::setAsBox>("setAsBox")
-        .method<&P2PolygonShape::setAsOrientedBox>("setAsOrientedBox")
-        .method<&P2PolygonShape::setAsEdge>("setAsEdge")
+        .methodOf<&polygonSetAsArray>("setAsArray", {0})
+        .methodOf<&polygonSetAsVector>("setAsVector", {0})
+        .methodOf<&polygonSetAsBox>("setAsBox")
+        .methodOf<&polygonSetAsOrientedBox>("setAsOrientedBox", {0})
+        .methodOf<&polygonSetAsEdge>("setAsEdge")
         .method<&P2PolygonShape::getVertexCount>("getVertexCount")
-        .method<&P2PolygonShape::getSupport>("getSupport")
-        .method<&P2PolygonShape::getSupportVertex>("getSupportVertex")
+        .methodOf<&polygonVertices>("getVertices")
+        .methodOf<&polygonNormals>("getNormals")
+        .methodOf<&polygonSupport>("getSupport")
+        .methodOf<&polygonSupportVertex>("getSupportVertex")
         .method<&P2PolygonShape::validate>("validate")
-        .method<&P2PolygonShape::reserve>("reserve")
+        .methodOf<&polygonReserve>("reserve")
+        .staticMethod<&P2PolygonShape::asArray>("asArray", {0})
+        .staticMethod<&P2PolygonShape::asVector>("asVector", {0})
         .staticMethod<&P2PolygonShape::asBox>("asBox")
         .staticMethod<&P2PolygonShape::asOrientedBox>("asOrientedBox")
-        .staticMethod<&P2PolygonShape::asEdge>("asEdge");
+        .staticMethod<&P2PolygonShape::asEdge>("asEdge")
+        .staticMethod<&polygonCentroid>("computeCentroid")
+        .staticMethod<&polygonOBB>("computeOBB");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
@@ -482,6 +592,54 @@ void setUserDataKept(P2Body& b, const core::Value& data) {
     b.setUserData(core::ConvOf<P2UserData*>::fromParam(data));
     hold(&b, kUserData, b.m_world, b.getUserData() ? data : core::Value());
 }
+void setFixtureUserDataKept(P2Fixture& f, const core::Value& data) {
+    f.SetUserData(core::ConvOf<P2UserData*>::fromParam(data));
+    hold(&f, kUserData, f.m_body ? f.m_body->m_world : nullptr, f.getUserData() ? data : core::Value());
+}
+void setJointUserDataKept(P2Joint& j, const core::Value& data) {
+    j.setUserData(core::ConvOf<P2UserData*>::fromParam(data));
+    const P2Body* body = j.m_bodyA ? j.m_bodyA : j.m_bodyB;
+    hold(&j, kUserData, body ? body->m_world : nullptr, j.getUserData() ? data : core::Value());
+}
+/// A definition's datum written by name: a user-data object, else null (the wrong class is
+/// stored as null, as fields take it); kept while the engine's world lives.
+template <class Def>
+void setDefUserData(Def& def, const core::Value& data) {
+    def.userData = data.object() ? dynamic_cast<P2UserData*>(data.object().get()) : nullptr;
+    hold(&def, kUserData, nullptr, def.userData ? data : core::Value());
+}
+/// A fixture's mass data: into the record given, or a new one.
+core::Value fixtureMassData(P2Fixture& f, const core::Value& into) {
+    if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
+    if (into.isNull()) return core::ConvOf<P2MassData>::to(f.getMassData());
+    f.getMassData(core::ConvOf<P2MassData>::fromParam(into));
+    return into;
+}
+// A fixture's proxy by name: made once, and moved or destroyed only while it exists.
+void fixtureCreateProxy(P2Fixture& f, IBroadPhase& broadPhase, const P2Transform& xf) {
+    if (f.m_proxy) throw core::ScriptError("The fixture already has a proxy");
+    if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
+    f.createProxy(broadPhase, xf);
+}
+void fixtureDestroyProxy(P2Fixture& f, IBroadPhase& broadPhase) {
+    if (!f.m_proxy) throw core::ScriptError("The fixture has no proxy");
+    f.destroyProxy(broadPhase);
+}
+void fixtureSynchronize(P2Fixture& f, IBroadPhase& broadPhase, const P2Transform& xf1, const P2Transform& xf2) {
+    if (!f.m_proxy) throw core::ScriptError("The fixture has no proxy");
+    f.synchronize(broadPhase, xf1, xf2);
+}
+/// The display sprite a debug drawer draws into, as scripts see it.
+core::Value debugSprite(P2DebugDraw& d) {
+    auto* graphics = dynamic_cast<DebugGraphics*>(d.getSprite());
+    return graphics ? core::Value(graphics->sprite()) : core::Value();
+}
+void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
+    core::Ref<platform::Sprite> s = sprite.as<platform::Sprite>();
+    if (!s && !sprite.isNull()) throw core::CastError("Cannot cast " + sprite.toText());
+    d.m_heldSprite = s ? std::make_shared<DebugGraphics>(std::move(s)) : nullptr;
+    d.setSprite(d.m_heldSprite.get());
+}
 void setGravityByValue(P2World& w, const P2Vec2& gravity) {
     w.setGravity(gravity);
 }
@@ -499,6 +657,10 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_aabb", &P2World::m_aabb)
         .field("m_flags", &P2World::m_flags)
         .field("m_bodyList", &P2World::m_bodyList)
+        .readOnly("s_stack", &P2World::s_stack)
+        .readOnly("s_queue", &P2World::s_queue)
+        .field("s_timestep", &P2World::s_timestep)
+        .field("s_timestep2", &P2World::s_timestep2)
         .readOnly("m_contactManager", &P2World::m_contactManager)
         .readOnly("m_contactSolver", &P2World::m_contactSolver)
         .readOnly("m_island", &P2World::m_island)
@@ -515,14 +677,21 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_destructionListener", &P2World::m_destructionListener)
         .field("m_debugDraw", &P2World::m_debugDraw)
         .field("m_inv_dt0", &P2World::m_inv_dt0)
+        .staticCustom(
+            "s_jointColor", [] { return core::box(&p2_jointColor); },
+            [](const core::Value& v) { p2_jointColor = core::ConvOf<P2Color>::from(v); })
         .staticField("m_warmStarting", &P2World::m_warmStarting)
         .staticField("m_continuousPhysics", &P2World::m_continuousPhysics)
         .constant("e_newFixture", P2World::e_newFixture)
         .constant("e_locked", P2World::e_locked)
         .staticMethod<&P2World::resetStatics>("resetStatics")
-        .methodOf<&setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>>("setDestructionListener")
-        .methodOf<&setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>>("setContactFilter")
-        .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>("setContactListener")
+        .methodOf<
+            &setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>>(
+            "setDestructionListener")
+        .methodOf<&setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>>(
+            "setContactFilter")
+        .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>(
+            "setContactListener")
         .methodOf<&setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>>("setDebugDraw")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
@@ -686,6 +855,9 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
 VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
     c.constructor<>()
         .field("type", &P2BodyDef::type)
+        .custom(
+            "userData", [](P2BodyDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
+            setDefUserData<P2BodyDef>)
         .field("position", &P2BodyDef::position)
         .field("angle", &P2BodyDef::angle)
         .field("linearVelocity", &P2BodyDef::linearVelocity)
@@ -715,6 +887,16 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_restitution", &P2Fixture::m_restitution)
         .field("m_filter", &P2Fixture::m_filter)
         .field("m_isSensor", &P2Fixture::m_isSensor)
+        .custom("m_shape", [](P2Fixture& f) { return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get())); },
+                nullptr)
+        .custom("m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); }, setFixtureUserDataKept)
+        .method<&P2Fixture::getUserData>("getUserData")
+        .methodOf<&setFixtureUserDataKept>("SetUserData")
+        .methodOf<&fixtureMassData>("getMassData", {core::Value()})
+        .readOnly("m_proxy", &P2Fixture::m_proxy)
+        .methodOf<&fixtureCreateProxy>("createProxy")
+        .methodOf<&fixtureDestroyProxy>("destroyProxy")
+        .methodOf<&fixtureSynchronize>("synchronize")
         .field("groupID", &P2Fixture::groupID)
         .field("m_endBox", &P2Fixture::m_endBox)
         .field("m_endTransform", &P2Fixture::m_endTransform)
@@ -743,6 +925,8 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
 VOSTRIK_REGISTER_NATIVE(P2FixtureDef, "physics.dynamics.P2FixtureDef", "") {
     c.constructor<>()
         .field("shape", &P2FixtureDef::shape)
+        .custom("userData", [](P2FixtureDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
+                setDefUserData<P2FixtureDef>)
         .field("friction", &P2FixtureDef::friction)
         .field("restitution", &P2FixtureDef::restitution)
         .field("density", &P2FixtureDef::density)
@@ -778,6 +962,9 @@ VOSTRIK_REGISTER_NATIVE(P2DebugDraw, "physics.dynamics.P2DebugDraw", "") {
         .field("m_alpha", &P2DebugDraw::m_alpha)
         .field("m_fillAlpha", &P2DebugDraw::m_fillAlpha)
         .field("m_xformScale", &P2DebugDraw::m_xformScale)
+        .custom("m_sprite", debugSprite, setDebugSprite)
+        .methodOf<&setDebugSprite>("setSprite")
+        .methodOf<&debugSprite>("getSprite")
         .constant("e_shapeBit", P2DebugDraw::e_shapeBit)
         .constant("e_jointBit", P2DebugDraw::e_jointBit)
         .constant("e_aabbBit", P2DebugDraw::e_aabbBit)
@@ -798,6 +985,8 @@ VOSTRIK_REGISTER_NATIVE(P2DebugDraw, "physics.dynamics.P2DebugDraw", "") {
         .method<&P2DebugDraw::getFillAlpha>("getFillAlpha")
         .method<&P2DebugDraw::setXFormScale>("setXFormScale")
         .method<&P2DebugDraw::getXFormScale>("getXFormScale")
+        .method<&P2DebugDraw::drawPolygon>("drawPolygon")
+        .method<&P2DebugDraw::drawSolidPolygon>("drawSolidPolygon")
         .method<&P2DebugDraw::drawCircle>("drawCircle")
         .method<&P2DebugDraw::drawSolidCircle>("drawSolidCircle")
         .method<&P2DebugDraw::drawSegment>("drawSegment")
@@ -815,6 +1004,9 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .field("m_islandFlag", &P2Joint::m_islandFlag)
         .field("m_collideConnected", &P2Joint::m_collideConnected)
         .field("ID", &P2Joint::ID)
+        .custom("m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); }, setJointUserDataKept)
+        .method<&P2Joint::getUserData>("getUserData")
+        .methodOf<&setJointUserDataKept>("setUserData")
         .constant("e_unknownJoint", P2Joint::e_unknownJoint)
         .constant("e_revoluteJoint", P2Joint::e_revoluteJoint)
         .constant("e_prismaticJoint", P2Joint::e_prismaticJoint)
@@ -854,6 +1046,8 @@ VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
         .field("bodyA", &P2JointDef::bodyA)
         .field("bodyB", &P2JointDef::bodyB)
         .field("collideConnected", &P2JointDef::collideConnected)
+        .custom("userData", [](P2JointDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
+                setDefUserData<P2JointDef>)
         .field("ID", &P2JointDef::ID)
         .field("actor1", &P2JointDef::actor1)
         .field("actor2", &P2JointDef::actor2)
@@ -913,7 +1107,7 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJ
         .field("length", &P2DistanceJointDef::length)
         .field("frequencyHz", &P2DistanceJointDef::frequencyHz)
         .field("dampingRatio", &P2DistanceJointDef::dampingRatio)
-        .method<&P2DistanceJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2DistanceJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoint",
@@ -968,7 +1162,7 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJ
         .field("enableMotor", &P2RevoluteJointDef::enableMotor)
         .field("motorSpeed", &P2RevoluteJointDef::motorSpeed)
         .field("maxMotorTorque", &P2RevoluteJointDef::maxMotorTorque)
-        .method<&P2RevoluteJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2RevoluteJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PrismaticJoint, "physics.dynamics.joints.P2PrismaticJoint",
@@ -997,7 +1191,7 @@ VOSTRIK_REGISTER_NATIVE(P2PrismaticJointDef, "physics.dynamics.joints.P2Prismati
         .field("enableMotor", &P2PrismaticJointDef::enableMotor)
         .field("maxMotorForce", &P2PrismaticJointDef::maxMotorForce)
         .field("motorSpeed", &P2PrismaticJointDef::motorSpeed)
-        .method<&P2PrismaticJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2PrismaticJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
@@ -1025,7 +1219,7 @@ VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef"
         .field("enableMotor", &P2LineJointDef::enableMotor)
         .field("maxMotorForce", &P2LineJointDef::maxMotorForce)
         .field("motorSpeed", &P2LineJointDef::motorSpeed)
-        .method<&P2LineJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2LineJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2WeldJoint, "physics.dynamics.joints.P2WeldJoint",
@@ -1050,7 +1244,7 @@ VOSTRIK_REGISTER_NATIVE(P2WeldJointDef, "physics.dynamics.joints.P2WeldJointDef"
         .field("localAnchorA", &P2WeldJointDef::localAnchorA)
         .field("localAnchorB", &P2WeldJointDef::localAnchorB)
         .field("referenceAngle", &P2WeldJointDef::referenceAngle)
-        .method<&P2WeldJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2WeldJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FrictionJoint, "physics.dynamics.joints.P2FrictionJoint",
@@ -1083,7 +1277,7 @@ VOSTRIK_REGISTER_NATIVE(P2FrictionJointDef, "physics.dynamics.joints.P2FrictionJ
         .field("localAnchorB", &P2FrictionJointDef::localAnchorB)
         .field("maxForce", &P2FrictionJointDef::maxForce)
         .field("maxTorque", &P2FrictionJointDef::maxTorque)
-        .method<&P2FrictionJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2FrictionJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PulleyJoint, "physics.dynamics.joints.P2PulleyJoint",
@@ -1135,7 +1329,7 @@ VOSTRIK_REGISTER_NATIVE(P2PulleyJointDef, "physics.dynamics.joints.P2PulleyJoint
         .field("lengthB", &P2PulleyJointDef::lengthB)
         .field("maxLengthB", &P2PulleyJointDef::maxLengthB)
         .field("ratio", &P2PulleyJointDef::ratio)
-        .method<&P2PulleyJointDef::initialize>("initialize");
+        .methodOf<&plindex::ObjectsRequired<&P2PulleyJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",

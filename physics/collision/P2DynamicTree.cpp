@@ -274,6 +274,15 @@ P2DynamicTreeNode* P2DynamicTree::allocateNode() {
     return node;
 }
 
+bool P2DynamicTree::ownsNode(const P2DynamicTreeNode* node) const {
+    for (size_t b = 0; b < m_blocks.size(); ++b) {
+        const P2DynamicTreeNode* first = blockStart(m_blocks[b]);
+        const int made = b + 1 < m_blocks.size() ? kNodesPerBlock : (m_nodeCount - 1) % kNodesPerBlock + 1;
+        if (node >= first && node < first + made) return true;
+    }
+    return false;
+}
+
 void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {
     node->parent = m_freeList;
     m_freeList = node;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     P2DynamicTreeNode* m_freeList = nullptr;
     int m_path = 0;
     int m_insertionCount = 0;
+    /// The tree serves a world: its leaves carry fixtures, which the contact manager takes them for.
+    bool m_holdsFixtures = false;
+    /// What an owner outside the physics keeps alive for a leaf's user data (the leaf's `userData`
+    /// points at it); let go with the tree.
+    std::map<const P2DynamicTreeNode*, std::shared_ptr<void>> m_heldUserData;
 
     P2DynamicTree();
     ~P2DynamicTree();
@@ -54,6 +60,8 @@ public:
     void insertLeaf(P2DynamicTreeNode* leaf);
     void removeLeaf(P2DynamicTreeNode* leaf);
 
+    /// Whether the node is one this tree made (live or free).
+    bool ownsNode(const P2DynamicTreeNode* node) const;
     /// Number of nodes created by this tree (live and free).
     int getNodeCount() const { return m_nodeCount; }
     /// Whether queries are answered from the index (see the class note).

@@ -32,13 +32,16 @@ void unlinkEdge(P2ContactEdge& node, P2Body* body) {
 P2ContactManager::P2ContactManager()
     : m_contactFilter(&P2ContactFilter::p2_defaultFilter),
       m_contactListener(&P2ContactListener::p2_defaultListener) {
-    m_broadPhases.push_back(std::make_unique<P2DynamicTreeBroadPhase>());
+    auto broadPhase = std::make_unique<P2DynamicTreeBroadPhase>();
+    broadPhase->m_tree.m_holdsFixtures = true;
+    m_broadPhases.push_back(std::move(broadPhase));
     m_broadPhase = m_broadPhases.back().get();
 }
 
 P2ContactManager::~P2ContactManager() = default;
 
 void P2ContactManager::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {
+    if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(broadPhase.get())) tree->m_tree.m_holdsFixtures = true;
     m_broadPhases.push_back(std::move(broadPhase));
     m_broadPhase = m_broadPhases.back().get();
 }

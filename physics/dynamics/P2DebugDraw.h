@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "physics/common/math/P2Vec2.h"
@@ -36,6 +37,8 @@ public:
 
     int m_drawFlags = 0;
     P2DebugGraphics* m_sprite = nullptr;
+    /// The graphics an owner handed over to be kept while this drawer draws into them.
+    std::shared_ptr<P2DebugGraphics> m_heldSprite;
     /// Sprite units per physics unit.
     double m_drawScale = 1.0;
     double m_lineThickness = 1.0;

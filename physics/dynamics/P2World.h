@@ -140,12 +140,15 @@ public:
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;
 
-private:
-    P2Vec2 m_gravityStore;
+    // Working state of `solve` and `solveTOI`, reused from step to step; each step writes an
+    // entry before it reads it.
     std::vector<P2Body*> s_stack;
     std::vector<P2Body*> s_queue;
     P2TimeStep s_timestep2;
     P2TimeStep s_timestep;
+
+private:
+    P2Vec2 m_gravityStore;
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
 };

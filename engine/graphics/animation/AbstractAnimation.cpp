@@ -1,6 +1,10 @@
 #include "engine/graphics/animation/AbstractAnimation.h"
 
+#include "core/Array.h"
+#include "core/Registry.h"
+#include "engine/graphics/G.h"
 #include "engine/models/actor/Animation.h"
+#include "platform/display/BitmapData.h"
 
 namespace plindex {
 
@@ -62,6 +66,29 @@ void FrameClock::setOneDuration(int frame, int time) {
         individualDurations = true;
     }
     if (frame >= 0 && frame < int(durations->size())) (*durations)[size_t(frame)] = time;
+}
+
+core::Value durationsValue(const FrameClock::Durations& d) {
+    auto a = core::Array::make();
+    if (d)
+        for (int v : *d) a->push(core::Value(v));
+    return core::Value(a);
+}
+
+VOSTRIK_REGISTER_NATIVE(AbstractAnimation, "com.plindex.graphics.AbstractAnimation", "") {
+    c.method<&AbstractAnimation::update>("update")
+        .method<&AbstractAnimation::getCurrentFrame>("getCurrentFrame")
+        .method<&AbstractAnimation::getNumFrames>("getNumFrames")
+        .method<&AbstractAnimation::setFrame>("setFrame")
+        .method<&AbstractAnimation::isFinished>("isFinished")
+        .method<&AbstractAnimation::reset>("reset")
+        .method<&AbstractAnimation::needsBitmapUpdate>("needsBitmapUpdate")
+        .method<&AbstractAnimation::updateBitmap>("updateBitmap")
+        .method<&AbstractAnimation::draw>("draw")
+        .methodOf<&frameDurationsOf<AbstractAnimation>>("getFrameDurations")
+        .method<&AbstractAnimation::setFrameDurations>("setFrameDurations")
+        .method<&AbstractAnimation::setFrameDuration>("setFrameDuration")
+        .method<&AbstractAnimation::getCurrentImage>("getCurrentImage");
 }
 
 }  // namespace plindex

@@ -2,7 +2,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/Native.h"
 #include "core/Object.h"
+#include "core/Value.h"
 
 namespace platform {
 class BitmapData;
@@ -61,4 +63,20 @@ public:
     virtual std::shared_ptr<platform::BitmapData> getCurrentImage() = 0;
 };
 
+/// Frame lengths as a script reads them: a new array of each frame's ms (empty for none).
+core::Value durationsValue(const FrameClock::Durations& d);
+/// `getFrameDurations` by name.
+template <class A>
+core::Value frameDurationsOf(A& animation) {
+    return durationsValue(animation.getFrameDurations());
+}
+
 }  // namespace plindex
+
+/// The interface is registered as a native class of its own ("com.plindex.graphics.AbstractAnimation"),
+/// so that its operations are known by name; the animations themselves are reached as their own classes.
+template <>
+struct core::NativeTraits<plindex::AbstractAnimation> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const plindex::AbstractAnimation*) { return nullptr; }
+};

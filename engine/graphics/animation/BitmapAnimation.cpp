@@ -80,6 +80,10 @@ VOSTRIK_REGISTER(BitmapAnimation, "com.plindex.graphics.BitmapAnimation", "platf
                                                   arg(3).toInt(), durations, arg(5).toBool(), arg(6).as<Animation>());
      })
         .field("model", &BitmapAnimation::model)
+        .custom(
+            "durations", [](BitmapAnimation& a) { return durationsValue(a.durations); }, nullptr)
+        .method<&BitmapAnimation::draw>("draw")
+        .methodOf<&frameDurationsOf<BitmapAnimation>>("getFrameDurations")
         .field("frameIndex", &BitmapAnimation::frameIndex)
         .field("looping", &BitmapAnimation::looping)
         .field("timer", &BitmapAnimation::timer)

@@ -82,15 +82,6 @@ std::shared_ptr<platform::BitmapData> SheetAnimation::getBitmap() {
     return tilesheet ? tilesheet->image() : nullptr;
 }
 
-namespace {
-core::Value durationsValue(const FrameClock::Durations& d) {
-    auto a = core::Array::make();
-    if (d)
-        for (int v : *d) a->push(core::Value(v));
-    return core::Value(a);
-}
-}  // namespace
-
 VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platform.display.Sprite") {
     c.field("tint", &SheetAnimation::tint)
         .field("redValue", &SheetAnimation::redValue)
@@ -106,10 +97,14 @@ VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platfor
         .field("frameWidth", &SheetAnimation::frameWidth)
         .field("frameHeight", &SheetAnimation::frameHeight)
         .field("tilesheet", &SheetAnimation::tilesheet)
-        .custom("durations", [](SheetAnimation& a) { return durationsValue(a.durations); }, nullptr)
+        .custom(
+            "durations", [](SheetAnimation& a) { return durationsValue(a.durations); }, nullptr)
         .field("individualDurations", &SheetAnimation::individualDurations)
         .field("numFrames", &SheetAnimation::numFrames)
         .field("model", &SheetAnimation::model)
+        .field("data", &SheetAnimation::data)
+        .method<&SheetAnimation::draw>("draw")
+        .methodOf<&frameDurationsOf<SheetAnimation>>("getFrameDurations")
         .method<&SheetAnimation::update>("update")
         .method<&SheetAnimation::getCurrentFrame>("getCurrentFrame")
         .method<&SheetAnimation::getNumFrames>("getNumFrames")

@@ -6,11 +6,13 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "core/StrMap.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/io/DataParse.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlElement.h"
@@ -57,6 +59,8 @@ thread_local std::vector<int> scratchCodes;
 
 }  // namespace
 
+const core::Ref<platform::Point> BitmapFont::ZERO_POINT = std::make_shared<platform::Point>(0, 0);
+
 BitmapFont::BitmapFont() : _glyphs(core::IntMapOf<FontSymbol>::make()) {}
 
 std::unordered_map<std::string, core::Ref<BitmapFont>>& BitmapFont::storedFonts() {
@@ -75,6 +79,7 @@ core::Ref<BitmapFont> BitmapFont::fetch(const std::string& name) {
 
 void BitmapFont::resetStatics() {
     storedFonts().clear();
+    ZERO_POINT->x = ZERO_POINT->y = 0;  // a script may have moved it by name
 }
 
 void BitmapFont::dispose() {
@@ -273,6 +278,19 @@ int BitmapFont::toARGB(int color, int alpha) {
     return int32_t(uint32_t(alpha) * 16777216u + uint32_t(color));
 }
 
+namespace {
+/// `prepareBitmapData` by name: the glyph boxes found go onto the given array as rectangles.
+std::shared_ptr<platform::BitmapData> prepareInto(BitmapFont& f, const platform::BitmapData& image,
+                                                  const core::Ref<core::Array>& boxes) {
+    std::vector<platform::Rectangle> found;
+    auto prepared = f.prepareBitmapData(image, found);
+    if (boxes)
+        for (const platform::Rectangle& r : found)
+            boxes->push(core::Value(std::make_shared<platform::Rectangle>(r)));
+    return prepared;
+}
+}  // namespace
+
 VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
     c.constructor<>()
         .field("_num_letters", &BitmapFont::_num_letters)
@@ -296,7 +314,26 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
         .method<&BitmapFont::containsCharacter>("containsCharacter")
         .staticMethod<&BitmapFont::toARGB>("toARGB")
         .staticMethod<&BitmapFont::store>("store")
-        .staticMethod<&BitmapFont::fetch>("fetch");
+        .staticMethod<&BitmapFont::fetch>("fetch")
+        .custom(
+            "_point",
+            [](BitmapFont& f) { return core::Value(std::make_shared<platform::Point>(f.penX, f.penY)); },
+            [](BitmapFont& f, const core::Value& v) {
+                if (auto p = v.as<platform::Point>()) f.penX = p->x, f.penY = p->y;
+            })
+        .methodOf<&prepareInto>("prepareBitmapData")
+        .method<&BitmapFont::setGlyph>("setGlyph", {0, 0, 0})
+        .staticCustom(
+            "ZERO_POINT", [] { return core::Value(BitmapFont::ZERO_POINT); }, nullptr)
+        .staticCustom(
+            "_storedFonts",
+            [] {
+                // A new map of the store's fonts by name.
+                auto view = core::StrMap::make();
+                for (const auto& [name, font] : BitmapFont::storedFonts()) view->set(name, core::Value(font));
+                return core::Value(view);
+            },
+            nullptr);
 }
 
 }  // namespace plindex

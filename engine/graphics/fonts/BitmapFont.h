@@ -15,6 +15,7 @@ class Array;
 namespace platform {
 class BitmapData;
 class Graphics;
+class Point;
 class Rectangle;
 class Tilesheet;
 class XmlElement;
@@ -90,7 +91,9 @@ class BitmapFont : public core::Object {
     int _maxHeight = 0;
     double penX = 0, penY = 0;  ///< the pen while `render` runs
 
-private:
+    /// (0, 0), offered to callers; this class does not use it.
+    static const core::Ref<platform::Point> ZERO_POINT;
+    /// The font store by name.
     static std::unordered_map<std::string, core::Ref<BitmapFont>>& storedFonts();
 };
 

@@ -337,6 +337,14 @@ void prop(core::ClassBuilder<Label>& c, const char* name, F Label::*field, R (La
 }
 }  // namespace
 
+namespace {
+/// A property's getter by name: the stored field behind it.
+template <auto Field>
+auto stored(Label& l) {
+    return l.*Field;
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Label, "com.plindex.graphics.fonts.Label", "platform.display.Sprite") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
         return std::make_shared<Label>(a.empty() ? nullptr : a[0].as<BitmapFont>());
@@ -363,6 +371,27 @@ VOSTRIK_REGISTER(Label, "com.plindex.graphics.fonts.Label", "platform.display.Sp
         .field("_fieldWidth", &Label::_fieldWidth)
         .field("_multiLine", &Label::_multiLine)
         .field("_alpha", &Label::_alpha)
+        .field("_drawData", &Label::_drawData)
+        .custom(
+            "canvas", [](Label& l) { return core::Registry::get(l, "graphics"); }, nullptr)
+        .methodOf<&stored<&Label::_background>>("get_background")
+        .methodOf<&stored<&Label::_backgroundColor>>("get_backgroundColor")
+        .methodOf<&stored<&Label::_shadow>>("get_shadow")
+        .methodOf<&stored<&Label::_shadowColor>>("get_shadowColor")
+        .methodOf<&stored<&Label::_padding>>("get_padding")
+        .methodOf<&stored<&Label::_color>>("get_color")
+        .methodOf<&stored<&Label::_useColor>>("get_useColor")
+        .methodOf<&stored<&Label::_alignment>>("get_alignment")
+        .methodOf<&stored<&Label::_multiLine>>("get_multiLine")
+        .methodOf<&stored<&Label::_outline>>("get_outline")
+        .methodOf<&stored<&Label::_outlineColor>>("get_outlineColor")
+        .methodOf<&stored<&Label::_font>>("get_font")
+        .methodOf<&stored<&Label::_lineSpacing>>("get_lineSpacing")
+        .methodOf<&stored<&Label::_fontScale>>("get_fontScale")
+        .methodOf<&stored<&Label::_letterSpacing>>("get_letterSpacing")
+        .methodOf<&stored<&Label::_autoUpperCase>>("get_autoUpperCase")
+        .methodOf<&stored<&Label::_wordWrap>>("get_wordWrap")
+        .methodOf<&stored<&Label::_fixedWidth>>("get_fixedWidth")
         .method<&Label::destroy>("destroy")
         .method<&Label::update>("update")
         .method<&Label::updateBitmapData>("updateBitmapData")

@@ -5,6 +5,8 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "core/Shared.h"
+#include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/shaders/Shader.h"
@@ -237,9 +239,7 @@ VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platf
         .field("resolutionUniform", &PostProcess::resolutionUniform)
         .field("resolutionUsUniform", &PostProcess::resolutionUsUniform)
         .field("timeUniform", &PostProcess::timeUniform)
-        .property(
-            "to", nullptr,
-            [](PostProcess& p, const core::Value& v) { p.set_to(v.as<PostProcess>()); })
+        .property("to", nullptr, [](PostProcess& p, const core::Value& v) { p.set_to(v.as<PostProcess>()); })
         .method<&PostProcess::setUniform>("setUniform")
         .method<&PostProcess::getUniform>("getUniform")
         .method<&PostProcess::tweenUniform>("tweenUniform", {1.0, core::Value()})
@@ -249,8 +249,21 @@ VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platf
         .method<&PostProcess::createRenderbuffer>("createRenderbuffer")
         .method<&PostProcess::createTexture>("createTexture")
         .method<&PostProcess::capture>("capture")
+        .custom(
+            "uniforms",
+            [](PostProcess& p) {
+                // A new map of the pass's own uniform records by name.
+                auto view = core::StrMap::make();
+                for (const auto& [name, record] : p.uniforms) view->set(name, core::Value(record));
+                return core::Value(view);
+            },
+            nullptr)
         .staticCustom(
-            "vertexShader", [] { return core::Value(PostProcess::vertexShader); }, nullptr);
+            "vertexShader", [] { return core::Value(PostProcess::vertexShader); }, nullptr)
+        .staticCustom(
+            "vertices", [] { return core::ConvOf<std::vector<float>>::to(PostProcess::get_vertices()); },
+            nullptr)
+        .staticMethod<&PostProcess::get_vertices>("get_vertices");
 }
 
 }  // namespace plindex

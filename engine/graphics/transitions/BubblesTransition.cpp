@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Registry.h"
+#include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
@@ -101,6 +102,7 @@ VOSTRIK_REGISTER(BubblesTransition, "com.plindex.graphics.transitions.BubblesTra
                                                     arg(1).toFloat(), arg(2), arg(3));
      })
         .field("color", &BubblesTransition::color)
+        .field("bubblePositions", &BubblesTransition::bubblePositions)
         .field("numBubbles", &BubblesTransition::numBubbles)
         .field("radius", &BubblesTransition::radius)
         .field("beginRadius", &BubblesTransition::beginRadius)

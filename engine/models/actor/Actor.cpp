@@ -264,7 +264,12 @@ core::Value contactTable(Actor& a, ContactTable& table) {
 
 VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.constructor<>()
-        .custom("engine", [](Actor&) { return core::Value(Engine::engine); }, nullptr)
+        // Every actor belongs to the one running engine: writing another one is refused.
+        .custom("engine", [](Actor&) { return core::Value(Engine::engine); },
+                [](Actor&, const core::Value& v) {
+                    if (v.object() != core::Ref<core::Object>(Engine::engine))
+                        throw core::ScriptError("Cannot write member engine: an actor belongs to the running engine");
+                })
         .field("createTime", &Actor::createTime)
         .field("ID", &Actor::ID)
         .field("groupID", &Actor::groupID)
@@ -316,9 +321,8 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("activePositionTweens", &Actor::activePositionTweens)
         .field("cacheWidth", &Actor::cacheWidth)
         .field("cacheHeight", &Actor::cacheHeight)
-        .custom("currAnimation", [](Actor& a) { return core::ConvOf<core::Ref<platform::DisplayObject>>::to(a.currAnimation); },
-                nullptr)
         .field("currAnimationName", &Actor::currAnimationName);
+    objectField(c, "currAnimation", &Actor::currAnimation);
     objectField(c, "animationMap", &Actor::animationMap);
     objectField(c, "backupAnimationMap", &Actor::backupAnimationMap);
     c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);

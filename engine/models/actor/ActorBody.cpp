@@ -120,14 +120,12 @@ void Actor::scaleShape(physics::P2Shape* shape, const physics::P2Vec2& c, double
 }
 
 namespace {
-/// Drops the record filed under the key, if any, back into the pool.
+/// Drops the record filed under the key, if any. It does not go back to the pool: a script may
+/// still hold it, and it keeps what it said.
 bool dropRecord(core::IntMap* records, int32_t key) {
     if (!records) return false;
-    core::Value* held = records->table.find(key);
-    if (!held) return false;
-    core::Ref<Collision> c = held->as<Collision>();
+    if (!records->table.find(key)) return false;
     records->table.remove(key);
-    if (c) Collision::recycle(c);
     return true;
 }
 }  // namespace

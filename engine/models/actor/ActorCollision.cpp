@@ -120,7 +120,9 @@ void Actor::handleCollisions() {
             Actor* a2 = ownerOf(fb);
             const bool first = a1 == this;
             Actor* other = first ? a2 : a1;
-            core::Ref<Collision> c = Collision::get();
+            // A contact gets a record of its own, never one from the pool: nothing of an earlier
+            // collision (its groups, its masks) shows through.
+            auto c = std::make_shared<Collision>();
             c->thisActor = std::static_pointer_cast<Actor>(shared_from_this());
             c->otherActor = other ? std::static_pointer_cast<Actor>(other->shared_from_this()) : nullptr;
             c->thisShape = first ? fa : fb;

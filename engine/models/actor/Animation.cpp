@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/collision/Hitbox.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "platform/display/BitmapData.h"
@@ -108,6 +110,18 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
         .method<&Animation::loadGraphics>("loadGraphics")
         .method<&Animation::unloadGraphics>("unloadGraphics")
         .method<&Animation::update>("update")
+        .custom(
+            "physicsShapes",
+            [](Animation& a) {
+                // A new map of shape ID to the animation's own fixture definitions.
+                auto view = core::IntMap::make();
+                a.physicsShapes.forEach([&](int id, const AnimationFixture& f) {
+                    view->table.set(id, core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::to(f.def));
+                });
+                return core::Value(view);
+            },
+            nullptr)
+        .staticField("allAnimations", &Animation::allAnimations, false)
         .staticMethod<&Animation::updateAll>("updateAll");
 }
 

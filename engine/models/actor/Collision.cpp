@@ -5,6 +5,8 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "platform/geom/Rectangle.h"
 
 namespace plindex {
@@ -72,6 +74,8 @@ core::Ref<Collision> Collision::get() {
     if (recycledCollisions.empty()) return std::make_shared<Collision>();
     core::Ref<Collision> c = std::move(recycledCollisions.back());
     recycledCollisions.pop_back();
+    // `clear` keeps the groups; a record handed out again reads like a new one.
+    c->groupA = c->groupB = 0;
     return c;
 }
 
@@ -155,6 +159,8 @@ VOSTRIK_REGISTER(Collision, "com.plindex.models.actor.Collision", "") {
         .custom(
             "actorB", [](C& r) { return core::Value(r.actorB.lock()); },
             [](C& r, const core::Value& v) { r.actorB = v.as<Actor>(); })
+        .field("thisShape", &C::thisShape)
+        .field("otherShape", &C::otherShape)
         .field("maskA", &C::maskA)
         .field("maskB", &C::maskB)
         .field("groupA", &C::groupA)
@@ -170,6 +176,7 @@ VOSTRIK_REGISTER(Collision, "com.plindex.models.actor.Collision", "") {
         .method<&C::switchData>("switchData")
         .staticMethod<&C::get>("get")
         .staticMethod<&C::recycle>("recycle")
+        .staticField("recycledCollisions", &C::recycledCollisions, false)
         .staticMethod<&C::addResponse>("addResponse")
         .staticField("collisionResponses", &C::collisionResponses);
 }

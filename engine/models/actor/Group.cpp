@@ -13,6 +13,7 @@ VOSTRIK_REGISTER(Group, "com.plindex.models.actor.Group", "") {
         .field("name", &Group::name)
         .field("ID", &Group::ID)
         .field("sID", &Group::sID)
+        .method<&Group::toString>("toString")
         .method<&Group::addChild>("addChild")
         .method<&Group::removeChild>("removeChild");
 }

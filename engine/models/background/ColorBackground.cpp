@@ -20,6 +20,8 @@ VOSTRIK_REGISTER(ColorBackground, "com.plindex.models.background.ColorBackground
                  "com.plindex.models.Resource") {
     c.constructor<int>()
         .field("bgColor", &ColorBackground::bgColor)
+        .method<&ColorBackground::update>("update")
+        .method<&ColorBackground::draw>("draw")
         .constant("WHITE", ColorBackground::WHITE)
         .constant("TRANSPARENT", ColorBackground::TRANSPARENT);
 }

@@ -26,7 +26,9 @@ VOSTRIK_REGISTER(GradientBackground, "com.plindex.models.background.GradientBack
                  "com.plindex.models.Resource") {
     c.constructor<int, int>()
         .field("topColor", &GradientBackground::topColor)
-        .field("bottomColor", &GradientBackground::bottomColor);
+        .field("bottomColor", &GradientBackground::bottomColor)
+        .method<&GradientBackground::update>("update")
+        .method<&GradientBackground::draw>("draw");
 }
 
 }  // namespace plindex

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -97,6 +98,8 @@ VOSTRIK_REGISTER(ImageBackground, "com.plindex.models.background.ImageBackground
         .field("repeated", &ImageBackground::repeated)
         .field("durations", &ImageBackground::durations)
         .field("frames", &ImageBackground::frames)
+        .method<&ImageBackground::update>("update")
+        .method<&ImageBackground::draw>("draw")
         .method<&ImageBackground::drawRepeated>("drawRepeated");
 }
 

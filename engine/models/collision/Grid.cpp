@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/collision/SharedScratch.h"
 #include "engine/models/scene/TileGrid.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -24,6 +25,7 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) :
     _x = x;
     _y = y;
     groupID = GameModel::TERRAIN_ID;
+    _tile = std::make_shared<platform::Rectangle>(0, 0, tileWidth, tileHeight);
     static const CheckTable table = [] {
         CheckTable t = maskChecks();
         t["com.plindex.models.collision.Mask"] = [](Mask& self, Mask& other) {
@@ -145,10 +147,26 @@ VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.
          return std::make_shared<Grid>(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
      })
         .field("usePositions", &Grid::usePositions)
+        .custom(
+            "data",
+            [](Grid& g) {
+                // A new array of rows of the solid flags; the grid keeps its own cells.
+                auto rows = core::Array::make();
+                for (int r = 0; r < g.rows; ++r) {
+                    auto row = core::Array::make();
+                    for (int col = 0; col < g.columns; ++col) row->push(core::Value(g.getTile(col, r)));
+                    rows->push(core::Value(row));
+                }
+                return core::Value(rows);
+            },
+            nullptr)
+        .readOnly("_tile", &Grid::_tile)
         .field("columns", &Grid::columns)
         .field("rows", &Grid::rows)
-        .custom("tileWidth", [](Grid& g) { return core::Value(g.get_tileWidth()); }, nullptr)
-        .custom("tileHeight", [](Grid& g) { return core::Value(g.get_tileHeight()); }, nullptr)
+        .custom(
+            "tileWidth", [](Grid& g) { return core::Value(g.get_tileWidth()); }, nullptr)
+        .custom(
+            "tileHeight", [](Grid& g) { return core::Value(g.get_tileHeight()); }, nullptr)
         .method<&Grid::setTile>("setTile", {0, 0, true})
         .method<&Grid::clearTile>("clearTile", {0, 0})
         .method<&Grid::checkTile>("checkTile")
@@ -159,6 +177,7 @@ VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.
         .method<&Grid::get_tileHeight>("get_tileHeight")
         .method<&Grid::collidePixelmask>("collidePixelmask")
         .method<&Grid::squareProjection>("squareProjection");
+    describeSharedScratch(c);
 }
 
 }  // namespace plindex

@@ -7,6 +7,7 @@
 
 namespace platform {
 class Point;
+class Rectangle;
 }
 
 namespace plindex {
@@ -24,6 +25,8 @@ class Grid : public Hitbox {
 
     /// The cell operations take pixel positions (divided by the tile size) instead of cells.
     bool usePositions = false;
+    /// (0, 0, tile width, tile height).
+    core::Ref<platform::Rectangle> _tile;
     int columns = 0, rows = 0;
 
     void setTile(int column = 0, int row = 0, bool solid = true);

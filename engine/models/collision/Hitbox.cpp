@@ -84,6 +84,15 @@ VOSTRIK_REGISTER(Hitbox, "com.plindex.models.collision.Hitbox", "com.plindex.mod
         .custom(
             "height", [](Hitbox& h) { return core::Value(h.get_height()); },
             [](Hitbox& h, const core::Value& v) { h.set_height(v.toInt()); })
+        .method<&Hitbox::get_x>("get_x")
+        .method<&Hitbox::set_x>("set_x")
+        .method<&Hitbox::get_y>("get_y")
+        .method<&Hitbox::set_y>("set_y")
+        .method<&Hitbox::get_width>("get_width")
+        .method<&Hitbox::set_width>("set_width")
+        .method<&Hitbox::get_height>("get_height")
+        .method<&Hitbox::set_height>("set_height")
+        .method<&Hitbox::collideHitbox>("collideHitbox")
         .method<&Hitbox::clone>("clone");
 }
 

@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/collision/Pixelmask.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -106,6 +107,13 @@ void Mask::projectMask(const platform::Point& axis, double& min, double& max) {
     }
 }
 
+namespace {
+/// `projectMask` by name: the projection goes into the collision info's `min` and `max`.
+void projectInto(Mask& m, const platform::Point& axis, CollisionInfo& info) {
+    m.projectMask(axis, info.min, info.max);
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
     c.constructor<>()
         .custom(
@@ -119,8 +127,17 @@ VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
         .field("lastColID", &Mask::lastColID)
         .field("solid", &Mask::solid)
         .readOnly("_class", &Mask::_class)
+        .custom(
+            "list", [](Mask& m) { return core::Value(m.list.lock()); },
+            [](Mask& m, const core::Value& v) { m.list = v.as<Mask>(); })
+        .field("collideTypes", &Mask::collideTypes)
+        .method<&Mask::collide>("collide")
+        .method<&Mask::collideMask>("collideMask")
+        .method<&Mask::collideMasklist>("collideMasklist")
         .method<&Mask::assignTo>("assignTo")
-        .method<&Mask::update>("update");
+        .method<&Mask::debugDraw>("debugDraw")
+        .method<&Mask::update>("update")
+        .methodOf<&projectInto>("projectMask");
 }
 
 }  // namespace plindex

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "core/Value.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ class Mask : public core::Object {
     int lastColID = -1;
     bool solid = true;
     /// Group IDs this mask collides with.
-    std::vector<int> collideTypes;
+    core::ArrayOf<int> collideTypes;
     /// Registered class name of the mask.
     std::string _class;
     /// A dispatch entry: runs the test of `self` for an argument of the keyed class.

@@ -38,9 +38,11 @@ core::Ref<Mask> Masklist::add(core::Ref<Mask> m) {
     resolveGroup(*m);
     if (GameModel::instance)
         if (const core::Ref<core::Array> with = GameModel::instance->groupsCollidesWith.get(m->groupID))
-            for (const core::Value& g : with->items)
-                if (std::find(collideTypes.begin(), collideTypes.end(), g.toInt()) == collideTypes.end())
-                    collideTypes.push_back(g.toInt());
+            for (const core::Value& g : with->items) {
+                bool known = false;
+                for (int t : collideTypes) known = known || t == g.toInt();
+                if (!known) collideTypes.push_back(g.toInt());
+            }
     return m;
 }
 
@@ -146,6 +148,9 @@ void Masklist::update() {
 }
 
 VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex.models.collision.Hitbox") {
+    c.field("_masks", &Masklist::_masks)
+        .field("_temp", &Masklist::_temp)
+        .method<&Masklist::get_count>("get_count");
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          std::vector<core::Ref<Mask>> masks;
          if (!a.empty())

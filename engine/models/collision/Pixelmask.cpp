@@ -2,6 +2,8 @@
 
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "core/Shared.h"
+#include "engine/models/collision/SharedScratch.h"
 #include "engine/utils/Utils.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Point.h"
@@ -96,7 +98,12 @@ VOSTRIK_REGISTER(Pixelmask, "com.plindex.models.collision.Pixelmask", "com.plind
         .field("threshold", &Pixelmask::threshold)
         .custom(
             "data", [](Pixelmask& m) { return core::Value(m.get_data()); },
-            [](Pixelmask& m, const core::Value& v) { m.set_data(v.as<platform::BitmapData>()); });
+            [](Pixelmask& m, const core::Value& v) { m.set_data(v.as<platform::BitmapData>()); })
+        .field("_data", &Pixelmask::_data)
+        .method<&Pixelmask::get_data>("get_data")
+        .method<&Pixelmask::set_data>("set_data")
+        .method<&Pixelmask::collidePixelmask>("collidePixelmask");
+    describeSharedScratch(c);
 }
 
 VOSTRIK_REGISTER(CollisionInfo, "com.plindex.models.collision.CollisionInfo", "") {
@@ -108,6 +115,7 @@ VOSTRIK_REGISTER(CollisionInfo, "com.plindex.models.collision.CollisionInfo", ""
         .field("solidCollision", &CollisionInfo::solidCollision)
         .method<&CollisionInfo::reset>("reset")
         .staticMethod<&CollisionInfo::getCollisionInfo>("getCollisionInfo")
+        .staticField("infoArray", &CollisionInfo::infoArray, false)
         .staticMethod<&CollisionInfo::recycle>("recycle");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/models/GameModel.h"
 #include "engine/models/collision/Hitbox.h"
 #include "engine/models/scene/ShapedRegion.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "platform/geom/Rectangle.h"
@@ -181,6 +182,7 @@ VOSTRIK_REGISTER(Region, "com.plindex.models.Region", "com.plindex.models.Actor"
     c.field("isCircle", &Region::isCircle)
         .field("containedActors", &Region::containedActors)
         .field("simpleBounds", &Region::simpleBounds)
+        .field("copy", &Region::copy)
         .field("regionWidth", &Region::regionWidth)
         .field("regionHeight", &Region::regionHeight)
         .field("originalWidth", &Region::originalWidth)

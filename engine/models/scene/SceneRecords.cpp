@@ -1,6 +1,8 @@
 #include "engine/models/scene/SceneRecords.h"
 
 #include "core/Registry.h"
+#include "core/Shared.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "platform/geom/Rectangle.h"
 
@@ -43,6 +45,8 @@ VOSTRIK_REGISTER(RegionDef, "com.plindex.models.scene.RegionDef", "") {
         .field("y", &RegionDef::y)
         .field("ID", &RegionDef::ID)
         .field("name", &RegionDef::name)
+        .field("shape", &RegionDef::shape)
+        .field("shapes", &RegionDef::shapes)
         .field("shapeID", &RegionDef::shapeID)
         .field("simpleBounds", &RegionDef::simpleBounds);
 }
@@ -52,6 +56,8 @@ VOSTRIK_REGISTER(TerrainDef, "com.plindex.models.scene.TerrainDef", "") {
         .field("y", &TerrainDef::y)
         .field("ID", &TerrainDef::ID)
         .field("name", &TerrainDef::name)
+        .field("shape", &TerrainDef::shape)
+        .field("shapes", &TerrainDef::shapes)
         .field("groupID", &TerrainDef::groupID)
         .field("fillColor", &TerrainDef::fillColor);
 }
@@ -60,7 +66,9 @@ VOSTRIK_REGISTER(Wireframe, "com.plindex.models.scene.Wireframe", "") {
     c.field("x", &Wireframe::x)
         .field("y", &Wireframe::y)
         .field("width", &Wireframe::width)
-        .field("height", &Wireframe::height);
+        .field("height", &Wireframe::height)
+        .field("shape", &Wireframe::shape)
+        .field("shape2", &Wireframe::shape2);
 }
 
 VOSTRIK_REGISTER(SceneJoint, "com.plindex.models.scene.SceneJoint", "") {

@@ -92,7 +92,19 @@ void ScrollingBitmap::showImage(const std::shared_ptr<platform::BitmapData>& ima
 }
 
 VOSTRIK_REGISTER(ScrollingBitmap, "com.plindex.models.scene.ScrollingBitmap", "platform.display.Sprite") {
-    c.field("curStep", &ScrollingBitmap::curStep)
+    c.field("image1", &ScrollingBitmap::image1)
+        .field("image2", &ScrollingBitmap::image2)
+        .field("image3", &ScrollingBitmap::image3)
+        .field("image4", &ScrollingBitmap::image4)
+        .field("image5", &ScrollingBitmap::image5)
+        .field("image6", &ScrollingBitmap::image6)
+        .field("image7", &ScrollingBitmap::image7)
+        .field("image8", &ScrollingBitmap::image8)
+        .field("image9", &ScrollingBitmap::image9)
+        .field("speed", &ScrollingBitmap::speed)
+        .field("cacheWidth", &ScrollingBitmap::cacheWidth)
+        .field("cacheHeight", &ScrollingBitmap::cacheHeight)
+        .field("curStep", &ScrollingBitmap::curStep)
         .field("running", &ScrollingBitmap::running)
         .field("parallax", &ScrollingBitmap::parallax)
         .field("scrolling", &ScrollingBitmap::scrolling)

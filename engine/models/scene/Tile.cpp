@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
@@ -157,6 +158,20 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
             "parent", [](Tile& t) { return core::Value(t.parent.lock()); }, nullptr)
         .field("durations", &Tile::durations)
         .field("autotiles", &Tile::autotiles)
+        .custom(
+            "autotileMergeSet",
+            [](Tile& t) {
+                // A new map of the merge partners (ID to itself); the tile keeps its own.
+                if (!t.autotileMergeSet) return core::Value();
+                auto view = core::IntMap::make();
+                t.autotileMergeSet->forEach([&](int id, int to) { view->table.set(id, core::Value(to)); });
+                return core::Value(view);
+            },
+            nullptr)
+        .field("frames", &Tile::frames)
+        .method<&Tile::loadAnimationPixels>("loadAnimationPixels")
+        .method<&Tile::createAutotileAnimations>("createAutotileAnimations")
+        .method<&Tile::sourceRect>("sourceRect")
         .method<&Tile::update>("update")
         .method<&Tile::getSource>("getSource")
         .method<&Tile::loadGraphics>("loadGraphics")

@@ -51,6 +51,8 @@ class Tile : public core::Object {
     bool updateSource = false;
     /// Batch over `pixels`, one rectangle per frame.
     std::shared_ptr<platform::Tilesheet> data;
+    /// There for scripts; the engine never assigns it.
+    core::Ref<core::Array> frames;
 
     static core::Ref<platform::Rectangle> rect;
 

@@ -8,8 +8,8 @@
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/models/Scene.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Grid.h"
@@ -19,6 +19,7 @@
 #include "engine/models/scene/TileGrid.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/utils/Utils.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/Point.h"
@@ -243,8 +244,35 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
         .field("blendName", &TileLayer::blendName)
         .field("noTiles", &TileLayer::noTiles)
         .field("flashPoint", &TileLayer::flashPoint)
-        .staticCustom("TILESET_CACHE_MULTIPLIER", [] { return core::Value(TileLayer::TILESET_CACHE_MULTIPLIER); }, nullptr)
-        .staticCustom("autotileFlagPointMap", [] { return core::Value(TileLayer::autotileFlagPointMap()); }, nullptr)
+        .field("rows", &TileLayer::rows)
+        .field("autotileData", &TileLayer::autotileData)
+        .custom(
+            "grid",
+            [](TileLayer& l) {
+                // A collision grid over a copy of the layer's solid cells.
+                return l.grid ? core::Value(std::make_shared<Grid>(*l.grid)) : core::Value();
+            },
+            nullptr)
+        .custom(
+            "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); }, nullptr)
+        .field("bitmapData", &TileLayer::bitmapData)
+        .field("pixels", &TileLayer::pixels)
+        .staticCustom(
+            "TILESET_CACHE_MULTIPLIER", [] { return core::Value(TileLayer::TILESET_CACHE_MULTIPLIER); },
+            nullptr)
+        .staticCustom(
+            "cacheSource",
+            [] {
+                // A new map of the shared source rectangles (the rectangles themselves).
+                auto view = core::IntMap::make();
+                cacheSource().forEach([&](int key, const core::Ref<platform::Rectangle>& r) {
+                    view->table.set(key, core::Value(r));
+                });
+                return core::Value(view);
+            },
+            nullptr)
+        .staticCustom(
+            "autotileFlagPointMap", [] { return core::Value(TileLayer::autotileFlagPointMap()); }, nullptr)
         .method<&TileLayer::reset>("reset")
         .method<&TileLayer::clearBitmap>("clearBitmap")
         .method<&TileLayer::setPosition>("setPosition")

@@ -42,6 +42,7 @@ class TileLayer : public platform::Sprite {
     int numRows, numCols;
     std::string blendName = "NORMAL";
     std::shared_ptr<platform::BitmapData> pixels;  ///< the image of the tile drawn last
+    std::shared_ptr<platform::BitmapData> bitmapData;  ///< there for scripts; the engine never assigns it
     core::Ref<platform::Point> flashPoint;          ///< where the last tile was drawn
     bool noTiles = true;  ///< no tile was ever put in; `draw` does nothing
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
@@ -111,10 +112,20 @@ std::shared_ptr<platform::BitmapData> Tileset::convertPixels(const platform::Bit
 }
 
 VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.models.Resource") {
-    c.field("framesAcross", &Tileset::framesAcross)
+    c.custom(
+         "sheetMap",
+         [](Tileset& t) {
+             // A new map of tile ID to rectangle index; the set keeps its own.
+             auto view = core::IntMap::make();
+             t.sheetMap.forEach([&](int id, int index) { view->table.set(id, core::Value(index)); });
+             return core::Value(view);
+         },
+         nullptr)
+        .field("framesAcross", &Tileset::framesAcross)
         .field("framesDown", &Tileset::framesDown)
         .field("tileWidth", &Tileset::tileWidth)
         .field("tileHeight", &Tileset::tileHeight)
+        .method<&Tileset::convertPixels>("convertPixels")
         .field("pixels", &Tileset::pixels)
         .field("tilesheet", &Tileset::tilesheet)
         .field("tiles", &Tileset::tiles)

@@ -12,6 +12,7 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
+#include "engine/models/collision/Mask.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/Terrain.h"
 #include "tests/engine/collision/CollisionFixture.h"
@@ -191,6 +192,86 @@ TEST_F(CollisionTest, APairOfOneTypeIsDispatchedOncePerStepFromTheFirstUpdated) 
     step(4);
     ASSERT_EQ(firstSide.size(), 4u);
     for (const auto& a : firstSide) EXPECT_EQ(a, lower);
+}
+
+namespace {
+/// A record that has been used: groups 7 and 9, masks, bounds and every flag set, then pooled.
+void poolAUsedRecord() {
+    auto used = std::make_shared<Collision>();
+    used->groupA = 7;
+    used->groupB = 9;
+    used->maskA = std::make_shared<Mask>();
+    used->maskB = std::make_shared<Mask>();
+    used->bounds->setTo(1, 2, 3, 4);
+    used->useBounds = used->remove = used->solidCollision = true;
+    used->thisFromTop = used->otherFromLeft = used->thisCollidedWithSensor = used->otherCollidedWithTerrain = true;
+    used->points->push(Value(std::make_shared<CollisionPoint>(1, 2, 0, 1)));
+    used->switchData(std::make_shared<Collision>());
+    Collision::recycle(used);
+}
+
+/// The fields a contact's record does not set read as in a new record.
+void expectUnsetFieldsAsNew(const Collision& c) {
+    EXPECT_EQ(c.groupA, 0);
+    EXPECT_EQ(c.groupB, 0);
+    EXPECT_FALSE(c.maskA);
+    EXPECT_FALSE(c.maskB);
+    EXPECT_EQ(c.bounds->x, 0);
+    EXPECT_EQ(c.bounds->y, 0);
+    EXPECT_EQ(c.bounds->width, 0);
+    EXPECT_EQ(c.bounds->height, 0);
+    EXPECT_FALSE(c.useBounds);
+    EXPECT_FALSE(c.remove);
+    EXPECT_FALSE(c.solidCollision);
+    EXPECT_FALSE(c.linked());
+}
+}  // namespace
+
+// A record taken again from the pool, and the record of a contact made while the pool holds a
+// record of other groups, read like new ones.
+TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
+    poolAUsedRecord();
+    core::Ref<Collision> again = Collision::get();
+    expectUnsetFieldsAsNew(*again);
+    EXPECT_EQ(again->points->length(), 0);
+    EXPECT_FALSE(again->thisActor || again->otherActor || again->actorA || again->actorB);
+    EXPECT_FALSE(again->thisShape || again->otherShape);
+    for (bool f : {again->thisFromTop, again->thisFromLeft, again->thisFromBottom, again->thisFromRight,
+                   again->thisCollidedWithActor, again->thisCollidedWithTile, again->thisCollidedWithSensor,
+                   again->thisCollidedWithTerrain, again->otherFromTop, again->otherFromLeft, again->otherFromBottom,
+                   again->otherFromRight, again->otherCollidedWithActor, again->otherCollidedWithTile,
+                   again->otherCollidedWithSensor, again->otherCollidedWithTerrain})
+        EXPECT_FALSE(f);
+
+    // Two boxes of group 0, one resting on the other, with a used record of groups 7 and 9 pooled.
+    poolAUsedRecord();
+    core::Ref<Actor> lower = make(kBox, 100, 85), upper = make(kBox, 100, 60);
+    lower->body->setType(0);
+    core::Ref<Collision> seen;
+    listenTo(*upper, listener([&](const core::Ref<Collision>& c) { seen = c; }));
+    for (int i = 0; i < 300 && !seen; ++i) step();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->thisActor, upper);
+    EXPECT_EQ(seen->otherActor, lower);
+    EXPECT_TRUE(seen->thisFromBottom && seen->otherFromTop);
+    EXPECT_FALSE(seen->thisFromTop || seen->thisFromLeft || seen->thisFromRight);
+    EXPECT_FALSE(seen->otherFromBottom || seen->otherFromLeft || seen->otherFromRight);
+    EXPECT_TRUE(seen->thisCollidedWithActor && seen->otherCollidedWithActor);
+    EXPECT_FALSE(seen->thisCollidedWithTile || seen->thisCollidedWithSensor || seen->thisCollidedWithTerrain);
+    EXPECT_FALSE(seen->otherCollidedWithTile || seen->otherCollidedWithSensor || seen->otherCollidedWithTerrain);
+    EXPECT_EQ(seen->points->length(), 2);
+    expectUnsetFieldsAsNew(*seen);
+    EXPECT_EQ(core::Registry::get(*seen, "groupA").toInt(), 0) << "by name as well";
+    EXPECT_EQ(core::Registry::get(*seen, "groupB").toInt(), 0);
+
+    // The contact's end drops its record; the pool does not get it back to hand out.
+    const size_t pooled = Collision::recycledCollisions.size();
+    upper->body->setPosition(physics::P2Vec2(30, 0));
+    step(2);
+    EXPECT_EQ(upper->collisionsCount, 0);
+    EXPECT_EQ(Collision::recycledCollisions.size(), pooled);
+    EXPECT_EQ(seen->groupA, 0) << "a dropped record keeps what it said";
+    EXPECT_EQ(seen->thisActor, upper);
 }
 
 TEST_F(CollisionTest, ActorsNobodyListensToFileContactsButBuildNoRecords) {

@@ -253,3 +253,35 @@ TEST_F(JointTableTest, TableWorldAndCreatorsByName) {
     EXPECT_TRUE(h->isDestroyed());
     EXPECT_EQ(joints().getJoint(1), nullptr);
 }
+
+// Writes by name: the joint table takes another int-keyed map and refuses anything else; an
+// actor's engine is the running one and stays so; an actor's current animation is stored.
+TEST_F(JointTableTest, TheTableAnActorsEngineAndItsAnimationWrittenByName) {
+    P2Body* a = body(0, 0);
+    core::Value stick = core::Registry::call(*engine, "createStickJoint", std::vector<core::Value>{core::box(a), core::box(body(2, 0))});
+    auto replacement = core::IntMap::make();
+    replacement->table.set(4, stick);
+    const core::Value table = core::Registry::get(*engine, "joints");
+    core::Registry::set(*engine, "joints", core::Value(replacement));
+    EXPECT_EQ(core::Registry::get(*engine, "joints"), table) << "the engine's one table";
+    EXPECT_EQ(table.as<core::IntMap>()->table.size(), 1u);
+    EXPECT_EQ(joints().getJoint(4), core::Conv<P2Joint*>::from(stick)) << "the entries written are the engine's";
+    EXPECT_EQ(joints().getJoint(0), nullptr);
+    for (const core::Value& refused : {core::Value(), core::Value(3), core::Value(core::Array::make())})
+        EXPECT_THROW(core::Registry::set(*engine, "joints", refused), core::ScriptError) << refused.toText();
+    EXPECT_EQ(joints().getJoint(4), core::Conv<P2Joint*>::from(stick));
+
+    auto actor = std::make_shared<Actor>();
+    core::Registry::set(*actor, "engine", core::Registry::get(*actor, "engine"));
+    EXPECT_EQ(core::Registry::get(*actor, "engine"), core::Value(engine));
+    EXPECT_THROW(core::Registry::set(*actor, "engine", core::Value()), core::ScriptError);
+    EXPECT_THROW(core::Registry::set(*actor, "engine", core::Value(actor)), core::ScriptError);
+    EXPECT_EQ(core::Registry::get(*actor, "engine"), core::Value(engine));
+
+    auto sprite = std::make_shared<platform::Sprite>();
+    core::Registry::set(*actor, "currAnimation", core::Value(sprite));
+    EXPECT_EQ(actor->currAnimation, sprite);
+    EXPECT_EQ(core::Registry::get(*actor, "currAnimation"), core::Value(sprite));
+    core::Registry::set(*actor, "currAnimation", core::Value());
+    EXPECT_EQ(actor->currAnimation, nullptr);
+}

@@ -176,6 +176,11 @@ VOSTRIK_REGISTER(BackgroundLayer, "com.plindex.models.scene.layers.BackgroundLay
                  "com.plindex.models.scene.layers.RegularLayer") {
     c.constructor<int, std::string, int, double, double, double, std::string, int, bool>()
         .field("resourceID", &BackgroundLayer::resourceID)
+        .field("model", &BackgroundLayer::model)
+        .field("bitmap", &BackgroundLayer::bitmap)
+        .field("cacheIndex", &BackgroundLayer::cacheIndex)
+        .method<&BackgroundLayer::loadFromImg>("loadFromImg")
+        .method<&BackgroundLayer::setImage>("setImage")
         .field("customScroll", &BackgroundLayer::customScroll)
         .field("isAnimated", &BackgroundLayer::isAnimated)
         .field("frameCount", &BackgroundLayer::frameCount)
