@@ -124,7 +124,12 @@ namespace {
 /// still hold it, and it keeps what it said.
 bool dropRecord(core::IntMap* records, int32_t key) {
     if (!records) return false;
-    if (!records->table.find(key)) return false;
+    core::Value* held = records->table.find(key);
+    if (!held) return false;
+    // The contact is over: its record is cleared, so that whoever still holds it (a listener, the
+    // step's dispatch after a listener destroyed a shape) finds no actor or shape it could reach
+    // through freed memory. It does not go back to the pool: the next contact gets a new one.
+    if (core::Ref<Collision> c = held->as<Collision>()) c->clear();
     records->table.remove(key);
     return true;
 }

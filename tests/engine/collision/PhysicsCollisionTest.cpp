@@ -264,14 +264,30 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(core::Registry::get(*seen, "groupA").toInt(), 0) << "by name as well";
     EXPECT_EQ(core::Registry::get(*seen, "groupB").toInt(), 0);
 
-    // The contact's end drops its record; the pool does not get it back to hand out.
+    // The contact's end clears and drops its record; the pool does not get it back to hand out.
     const size_t pooled = Collision::recycledCollisions.size();
     upper->body->setPosition(physics::P2Vec2(30, 0));
     step(2);
     EXPECT_EQ(upper->collisionsCount, 0);
     EXPECT_EQ(Collision::recycledCollisions.size(), pooled);
-    EXPECT_EQ(seen->groupA, 0) << "a dropped record keeps what it said";
-    EXPECT_EQ(seen->thisActor, upper);
+    EXPECT_FALSE(seen->thisActor || seen->otherActor || seen->thisShape || seen->otherShape)
+        << "a dropped record names nothing that may be gone";
+}
+
+// A listener that ends its own contact (its actor's animation swaps the shapes) leaves a cleared
+// record, which the rest of the step's dispatch passes over instead of reading the freed shape.
+TEST_F(CollisionTest, AListenerThatEndsItsContactLeavesNothingToReadThroughFreedShapes) {
+    core::Ref<Actor> lower = make(kBox, 100, 85), upper = make(kBox, 100, 60);
+    lower->body->setType(0);
+    int heard = 0;
+    listenTo(*upper, listener([&](const core::Ref<Collision>& c) {
+        ++heard;
+        upper->body->DestroyFixture(c->thisShape);
+    }));
+    for (int i = 0; i < 300 && !heard; ++i) step();
+    ASSERT_EQ(heard, 1);
+    step(2);
+    EXPECT_EQ(upper->collisionsCount, 0);
 }
 
 TEST_F(CollisionTest, ActorsNobodyListensToFileContactsButBuildNoRecords) {
