@@ -34,7 +34,6 @@
 #include "physics/dynamics/P2FilterData.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2FixtureDef.h"
-#include "physics/dynamics/P2JointColor.h"
 #include "physics/dynamics/P2TimeStep.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/P2ContactFilter.h"
@@ -672,8 +671,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_debugDraw", &P2World::m_debugDraw)
         .field("m_inv_dt0", &P2World::m_inv_dt0)
         .staticCustom(
-            "s_jointColor", [] { return core::box(&p2_jointColor); },
-            [](const core::Value& v) { p2_jointColor = core::ConvOf<P2Color>::from(v); })
+            "s_jointColor", [] { return core::box(&P2World::s_jointColor); },
+            [](const core::Value& v) { P2World::s_jointColor = core::ConvOf<P2Color>::from(v); })
         .staticField("m_warmStarting", &P2World::m_warmStarting)
         .staticField("m_continuousPhysics", &P2World::m_continuousPhysics)
         .constant("e_newFixture", P2World::e_newFixture)

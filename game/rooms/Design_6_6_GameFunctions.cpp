@@ -120,10 +120,10 @@ void Design_6_6_GameFunctions::init() {
         loopSound(getSound(kMusic));
         G::startMusic = false;
     }
-    const core::Value saved = getGameAttribute("Total Health");
-    const double total = totalHealth();
     // A health filled from a "Total Health" that had to be mended is filled anew.
-    if (G::currHealth == -1 || !(getGameAttribute("Total Health") == saved)) G::currHealth = total;
+    bool mended = false;
+    const double total = totalHealth(&mended);
+    if (G::currHealth == -1 || mended) G::currHealth = total;
     _customEvent_createHearts();
     if (getCurrentSceneName() == "Boss Fight")
         every(50, [this](const core::Ref<plindex::TimedTask>& task) { checkEnding(task); });
@@ -311,7 +311,7 @@ void Design_6_6_GameFunctions::_customEvent_createHearts() {
     }
 }
 
-double Design_6_6_GameFunctions::totalHealth() {
+double Design_6_6_GameFunctions::totalHealth(bool* mended) {
     const core::Value value = getGameAttribute("Total Health");
     const double most = std::max(1.0, std::floor(getScreenWidth() / kHeartSpacing));
     const double total = value.isNumber() ? std::trunc(value.toFloat()) : NAN;
@@ -320,6 +320,7 @@ double Design_6_6_GameFunctions::totalHealth() {
               "\"Total Health\" " + value.toText() + " is no count of hearts; it counts as " +
                   std::to_string(kNewGameHealth) + ".");
     setGameAttribute("Total Health", core::Value(kNewGameHealth));
+    if (mended) *mended = true;
     return kNewGameHealth;
 }
 

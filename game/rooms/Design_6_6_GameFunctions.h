@@ -48,8 +48,8 @@ private:
     bool findOrSpawnPlayer();
     /// "Total Health" as a whole count of hearts. A value that is not a number, or is below 0 or
     /// more than a row of heart icons across the screen holds, counts as a new game's 3: the
-    /// attribute is set to it and that is logged.
-    double totalHealth();
+    /// attribute is set to it, that is logged and `mended`, when given, is set.
+    double totalHealth(bool* mended = nullptr);
     /// A room change at the left, right or bottom edge; at most one per step.
     void testEdges();
     /// Escape saves and returns to the main menu.

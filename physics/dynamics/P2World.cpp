@@ -10,7 +10,6 @@
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/common/P2Color.h"
-#include "physics/dynamics/P2JointColor.h"
 #include "physics/common/P2Settings.h"
 #include "physics/common/math/P2Math.h"
 #include "physics/dynamics/P2Body.h"
@@ -50,10 +49,10 @@ private:
 
 void (*P2World::s_lockedChangeHook)(const char* operation) = &defaultLockedChangeHook;
 
-P2Color p2_jointColor(0.5, 0.8, 0.8);
+P2Color P2World::s_jointColor(0.5, 0.8, 0.8);
 
 void P2World::resetStatics() {
-    p2_jointColor.set(0.5, 0.8, 0.8);
+    s_jointColor.set(0.5, 0.8, 0.8);
     m_warmStarting = true;
     m_continuousPhysics = false;
     s_lockedChangeHook = &defaultLockedChangeHook;
@@ -677,20 +676,20 @@ void P2World::drawJoint(P2Joint* joint) {
     switch (joint->m_type) {
         case P2Joint::e_distanceJoint:
         case P2Joint::e_mouseJoint:
-            m_debugDraw->drawSegment(p1, p2, p2_jointColor);
+            m_debugDraw->drawSegment(p1, p2, s_jointColor);
             break;
         case P2Joint::e_pulleyJoint: {
             const P2Vec2 s1 = joint->getGroundAnchorA();
             const P2Vec2 s2 = joint->getGroundAnchorB();
-            m_debugDraw->drawSegment(s1, p1, p2_jointColor);
-            m_debugDraw->drawSegment(s2, p2, p2_jointColor);
-            m_debugDraw->drawSegment(s1, s2, p2_jointColor);
+            m_debugDraw->drawSegment(s1, p1, s_jointColor);
+            m_debugDraw->drawSegment(s2, p2, s_jointColor);
+            m_debugDraw->drawSegment(s1, s2, s_jointColor);
             break;
         }
         default:
-            if (b1 != m_groundBody) m_debugDraw->drawSegment(x1, p1, p2_jointColor);
-            m_debugDraw->drawSegment(p1, p2, p2_jointColor);
-            if (b2 != m_groundBody) m_debugDraw->drawSegment(x2, p2, p2_jointColor);
+            if (b1 != m_groundBody) m_debugDraw->drawSegment(x1, p1, s_jointColor);
+            m_debugDraw->drawSegment(p1, p2, s_jointColor);
+            if (b2 != m_groundBody) m_debugDraw->drawSegment(x2, p2, s_jointColor);
     }
 }
 

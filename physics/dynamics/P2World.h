@@ -39,10 +39,13 @@ public:
     /// Class-wide switches (all worlds): warm starting on, continuous collision off at start.
     static bool m_warmStarting;
     static bool m_continuousPhysics;
+    /// The colour debug drawing draws joints in.
+    static P2Color s_jointColor;
     /// Called with the operation's name when a change is asked for while the world is locked;
     /// the change is refused either way. The default prints a line to stderr.
     static void (*s_lockedChangeHook)(const char* operation);
-    /// Puts the class-wide switches and the locked-change hook back to their start values.
+    /// Puts the class-wide switches, the joint colour and the locked-change hook back to their start
+    /// values.
     static void resetStatics();
 
     using QueryCallback = P2FunctionRef<bool(P2Fixture*)>;
