@@ -39,6 +39,9 @@ constexpr int kGameEnd = 64;
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kNewGameHealth = 3;
 constexpr double kHeartSpacing = 25;  ///< between the heart icons along the top of the screen
+constexpr double kNewGameX = 120, kNewGameY = 360;  ///< where a new game's player starts, in the start room
+/// The player's collision box within its frame, and how far into a wall a saved body may reach.
+constexpr double kBodyLeft = 5, kBodyTop = 2, kBodyRight = 19, kBodyBottom = 32, kBodyMargin = 2;
 
 /// The rooms in the order the map is built: name, then the cells, top-left first.
 constexpr std::string_view kRooms[][2] = {
@@ -161,32 +164,59 @@ bool Design_6_6_GameFunctions::findOrSpawnPlayer() {
     const core::Value location = getGameAttribute("Save Location");
     const std::string saved = location.isNull() ? std::string() : location.toText();
     if (saved.empty()) {
-        if (getCurrentSceneName() != "Start Zone") return false;
-        createRecycledActor(getActorType(kPlayerActorType), 120, 360, MIDDLE);
+        if (getCurrentSceneName() != kStartRoom) return false;
+        createRecycledActor(getActorType(kPlayerActorType), kNewGameX, kNewGameY, MIDDLE);
     } else {
-        // "Room-x-y"; a missing or unreadable number counts as 0.
+        // "Room-x-y": the player is made at the saved spot moved by (5, 10). A spot that cannot be
+        // read, lies outside the room or inside its walls is no usable save.
         const std::vector<std::string> parts = split(saved, '-');
-        const auto part = [&](size_t i) {
-            const double v = i < parts.size() ? numberOf(parts[i]) : 0;
-            return std::isnan(v) ? 0 : v;
-        };
-        const double x = part(1), y = part(2);
-        if (x < 0 || x > getSceneWidth() || y < 0 || y > getSceneHeight()) {
-            // A place outside the room is no usable save: the player starts where a new game does.
-            core::log("Design_6_6_GameFunctions", 1,
-                      "The saved location \"" + saved + "\" lies outside the room; starting in \"" +
-                          kStartRoom + "\" instead.");
-            if (getCurrentSceneName() != kStartRoom) {
-                switchScene(getIDForScene(kStartRoom), createFadeOut(0, 0), createFadeIn(0, 0));
-                set_Transitioning(true);
-                return false;
-            }
-            createRecycledActor(getActorType(kPlayerActorType), 120, 360, MIDDLE);
+        const double x = parts.size() > 1 ? numberOf(parts[1]) : NAN;
+        const double y = parts.size() > 2 ? numberOf(parts[2]) : NAN;
+        const char* fault = nullptr;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            fault = "gives no position that can be read";
+        else if (x < 0 || x > getSceneWidth() || y < 0 || y > getSceneHeight())
+            fault = "lies outside the room";
+        else if (bodyInWall(x, y))
+            fault = "lies inside a wall";
+        if (fault) {
+            if (!startAsNewGame(saved, fault)) return false;
         } else {
             createRecycledActor(getActorType(kPlayerActorType), x + 5, y + 10, MIDDLE);
         }
     }
     set_Player(getLastCreatedActor());
+    return true;
+}
+
+bool Design_6_6_GameFunctions::bodyInWall(double x, double y) {
+    // The solid tiles under the player's body standing at (x, y), less a margin: the saved numbers
+    // are rounded to whole pixels, and a body resting on a floor or against a wall may reach a
+    // little way into it.
+    const auto cell = [](int axis, double at) { return getTilePosition(core::Value(axis), core::Value(at)); };
+    const int left = cell(0, x + kBodyLeft + kBodyMargin), right = cell(0, x + kBodyRight - kBodyMargin);
+    const int top = cell(1, y + kBodyTop + kBodyMargin), bottom = cell(1, y + kBodyBottom - kBodyMargin);
+    for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col)
+            if (tileCollisionAt(row, col, 0, "-1")) return true;
+    return false;
+}
+
+bool Design_6_6_GameFunctions::startAsNewGame(const std::string& saved, const char* fault) {
+    const bool inStartRoom = getCurrentSceneName() == kStartRoom;
+    // A switch asked for during the room's own fade-in would be dropped: it waits for its end, and
+    // is asked (and logged) once.
+    if (!inStartRoom && (isTransitioning() || _Transitioning)) return false;
+    core::log("Design_6_6_GameFunctions", 1,
+              "The saved location \"" + saved + "\" " + fault + "; starting in \"" + kStartRoom + "\" instead.");
+    if (!inStartRoom) {
+        // The player goes along, so the start room finds it and does not read the location again.
+        createActorInNextScene(getActorType(kPlayerActorType), kNewGameX, kNewGameY, MIDDLE);
+        switchScene(getIDForScene(kStartRoom), createFadeOut(0, 0), createFadeIn(0, 0));
+        set_Transitioning(true);
+        return false;
+    }
+    createRecycledActor(getActorType(kPlayerActorType), kNewGameX, kNewGameY, MIDDLE);
     return true;
 }
 

@@ -46,6 +46,12 @@ private:
     /// Finds the player, or spawns one from "Save Location"; false when the room has none and
     /// can make none (the rest of the step is skipped).
     bool findOrSpawnPlayer();
+    /// Whether solid tiles lie under the player's body with its frame's top-left corner at (x, y).
+    bool bodyInWall(double x, double y);
+    /// A saved location that is no usable save (`fault` says why): logged once, and the player
+    /// starts where a new game does, in the start room; a room other than that switches there
+    /// first, taking the player along (false then: the room has none).
+    bool startAsNewGame(const std::string& saved, const char* fault);
     /// "Total Health" as a whole count of hearts. A value that is not a number, or is below 0 or
     /// more than a row of heart icons across the screen holds, counts as a new game's 3: the
     /// attribute is set to it, that is logged and `mended`, when given, is set.

@@ -38,7 +38,8 @@ bool LocalAchievements::init(const std::string& appId, const core::Value& onEven
     if (path_.empty()) path_ = SharedObject::folder() + "/achievements.txt";
     // Read as the save slots are: a regular file only, no larger than a slot may be.
     const StoreFile file = StoreFile::read(path_, SharedObject::maxFileSize());
-    if (file.status == StoreFile::Status::Unreadable)
+    unreadable_ = file.status == StoreFile::Status::Unreadable;
+    if (unreadable_)
         core::log("Achievements", 4,
                   "Could not read the earned achievements in " + path_ + ": " + file.error);
     std::istringstream in(file.text);
@@ -55,16 +56,32 @@ bool LocalAchievements::setAchievement(const std::string& id) {
     if (!active_ || id.empty()) return false;
     core::log("Achievements", 2, "Achievement set: " + id);
     if (earned_.insert(id).second) {
-        std::string text;
-        for (const std::string& e : earned_) text += e + "\n";
-        try {
-            AtomicFile::write(path_, text);
-        } catch (const core::ScriptError& e) {
-            core::log("Achievements", 3, std::string("Could not record achievements: ") + e.what());
-        }
+        record();
     }
     notify("achievement", id);
     return true;
+}
+
+void LocalAchievements::record() {
+    // A file that could not be read may hold what was earned before: it is kept, not written over.
+    if (unreadable_) {
+        std::string error;
+        const std::string aside = StoreFile::keepAside(path_, error);
+        if (!error.empty()) {
+            core::log("Achievements", 5,
+                      "Could not record achievements: the unreadable " + path_ + " could not be moved aside: " + error);
+            return;
+        }
+        if (!aside.empty()) core::log("Achievements", 6, "Kept the unreadable achievements as " + aside);
+        unreadable_ = false;
+    }
+    std::string text;
+    for (const std::string& e : earned_) text += e + "\n";
+    try {
+        AtomicFile::write(path_, text);
+    } catch (const core::ScriptError& e) {
+        core::log("Achievements", 3, std::string("Could not record achievements: ") + e.what());
+    }
 }
 
 void LocalAchievements::notify(const char* event, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,6 +21,9 @@
 namespace platform {
 
 namespace {
+
+// Set once a window has opened; never cleared, as SDL's video stays up for the rest of the process.
+std::atomic<bool> glBackendWindowOpened{false};
 
 // SDL's video drivers that open no window anywhere. SDL falls back to one of them when it finds no
 // screen; they run only when SDL_VIDEODRIVER asks for them by name.
@@ -174,6 +178,10 @@ bool GLBackend::displayAvailable() {
     return (d && *d) || (w && *w);
 }
 
+bool GLBackend::windowHasOpened() {
+    return glBackendWindowOpened.load();
+}
+
 bool GLBackend::open(const WindowSettings& s, std::string& error) {
     // Game controllers are not tied to a window: their events reach the game also while another
     // window has the keyboard focus (SDL drops them then by default).
@@ -231,6 +239,7 @@ bool GLBackend::open(const WindowSettings& s, std::string& error) {
         return false;
     }
     GLView::setSupported((s.flags & WindowSettings::SHADERS) != 0);
+    glBackendWindowOpened = true;
     return true;
 }
 

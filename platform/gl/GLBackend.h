@@ -38,6 +38,10 @@ public:
     GLRenderer& renderer() { return *renderer_; }
     /// True when a window could be opened here (video driver and display present).
     static bool displayAvailable();
+    /// True once a window has opened in this process: SDL's video is up on a window system, so a
+    /// message box can be asked of it. Until then (no display, a display that refuses the
+    /// connection, a video driver that fails) SDL is not asked.
+    static bool windowHasOpened();
 
 private:
     void close();

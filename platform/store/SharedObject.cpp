@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <filesystem>
 
 #include "core/Log.h"
 #include "core/ScriptError.h"
@@ -107,18 +106,10 @@ int SharedObject::flush() {
         throw core::ScriptError("Cannot save " + path_ + ": " + e.what());
     }
     if (state_ == State::Unreadable) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(path_, ec))) {
-            std::string aside = path_ + ".unreadable";
-            for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-                aside = path_ + ".unreadable-" + std::to_string(n);
-            }
-            fs::rename(path_, aside, ec);
-            if (ec)
-                throw core::ScriptError("Cannot move unreadable save " + path_ + " aside: " + ec.message());
-            core::log("SharedObject", 96, "Kept unreadable save as " + aside);
-        }
+        std::string error;
+        const std::string aside = StoreFile::keepAside(path_, error);
+        if (!error.empty()) throw core::ScriptError("Cannot move unreadable save " + path_ + " aside: " + error);
+        if (!aside.empty()) core::log("SharedObject", 96, "Kept unreadable save as " + aside);
     }
     AtomicFile::write(path_, text);
     state_ = State::Loaded;

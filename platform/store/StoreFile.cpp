@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 
@@ -51,6 +52,21 @@ StoreFile StoreFile::read(const std::string& path, size_t maxBytes) {
     ::close(fd);
     if (f.status != Status::Read) f.text.clear();
     return f;
+}
+
+std::string StoreFile::keepAside(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    error.clear();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return {};
+    std::string aside = path + ".unreadable";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".unreadable-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    return aside;
 }
 
 }  // namespace platform

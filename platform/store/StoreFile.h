@@ -19,6 +19,12 @@ struct StoreFile {
 
     /// Reads `path`, refusing a file of more than `maxBytes`.
     static StoreFile read(const std::string& path, size_t maxBytes);
+
+    /// Moves what is at `path` (a file that could not be read) to `path` + ".unreadable", or
+    /// ".unreadable-2", ".unreadable-3" ... whichever is free first, so that a new file can take
+    /// its place and nothing in the old one is lost. Returns the name it now has; empty when
+    /// nothing was there, or when it could not be moved (`error` set then).
+    static std::string keepAside(const std::string& path, std::string& error);
 };
 
 }  // namespace platform

@@ -197,6 +197,56 @@ TEST(Program, StopsAndSaysSoWithoutADisplay) {
         << out;
 }
 
+// A window that cannot open, for any reason, ends the program with its error status: the error
+// is logged, written to standard error, and no box is asked of SDL's video that did not come up
+// (on a display that is served the box would wait for a click there; elsewhere SDL was seen to
+// crash in it). Under the sanitizers the exit is checked too.
+TEST(Program, StopsAndSaysSoWhenItsWindowCannotOpen) {
+    ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
+    const bool haveXvfb = shell("command -v Xvfb").second == 0;
+    struct Case {
+        const char* why;
+        const char* env;  ///< shell assignments; $free is a display number nobody serves
+        bool served;      ///< run on a display of its own that is served
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a display nobody serves", "DISPLAY=:$free", false, "the program needs a display"},
+        {"the X11 driver asked for, on a display nobody serves", "DISPLAY=:$free SDL_VIDEODRIVER=x11", false,
+         "SDL video could not start: x11 not available"},
+        {"a video driver that does not exist, on a display that is served", "SDL_VIDEODRIVER=nosuch", true,
+         "SDL video could not start: nosuch not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.served && !haveXvfb) continue;
+        // `timeout` ends a program that waits on; that counts as a failure below.
+        const auto [out, status] = shell(std::string(R"(
+            dir=$(mktemp -d)
+            free=900
+            while [ -e /tmp/.X$free-lock ] || [ -e /tmp/.X11-unix/X$free ]; do free=$((free + 1)); done
+            x=
+            if [ )") + (c.served ? "1" : "0") + R"( = 1 ]; then
+              Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 3>"$dir/display" 2>/dev/null & x=$!
+              for i in $(seq 600); do [ -s "$dir/display" ] && break; sleep 0.1; done
+              export DISPLAY=:$(cat "$dir/display")
+            fi
+            env -u WAYLAND_DISPLAY )" + c.env + R"( XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy               timeout 60 ./vostrik >"$dir/out" 2>"$dir/err"
+            echo "exit code $?"
+            [ -n "$x" ] && kill $x
+            echo "--- log"; cat "$dir/out"; echo "--- standard error"; cat "$dir/err"
+            rm -rf "$dir")");
+        const size_t log = out.find("--- log\n"), err = out.find("--- standard error\n");
+        ASSERT_TRUE(log != std::string::npos && err != std::string::npos) << out;
+        EXPECT_EQ(out.substr(0, log), "exit code 255\n") << "exit code -1, not a crash nor a wait\n" << out;
+        const std::string said = "Could not open the window (gl): " + std::string(c.reason);
+        EXPECT_NE(out.find("Error:1: " + said, log), std::string::npos) << "logged\n" << out;
+        EXPECT_NE(out.find("Error: " + said, err), std::string::npos) << "on standard error\n" << out;
+        EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+        EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+    }
+}
+
 // The program ends when its display goes away under it, instead of waiting on the dead
 // connection for ever.
 TEST(Program, EndsWhenItsDisplayGoesAway) {

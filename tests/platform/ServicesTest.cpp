@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -53,13 +54,17 @@ TEST(Achievements, LocalStandInLogsAndRecordsEachIdOnce) {
 }
 
 // The earned achievements are read as the save slots are: start-up never waits on a FIFO there,
-// nor reads a file larger than a slot may be; either is logged and nothing counts as earned.
+// nor reads a file larger than a slot may be, nor a folder; each is logged and nothing counts as
+// earned. The next achievement keeps what could not be read aside, as the save slots do, and
+// writes its own file.
 TEST(Achievements, TheEarnedFileIsReadOnlyWhenRegularAndSmall) {
     TempFolder dir;
     ASSERT_EQ(mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
     std::ofstream(dir / "big.txt") << "Dash\nDouble_Jump\nCareful\n";
+    ASSERT_EQ(mkdir((dir / "folder.txt").c_str(), 0700), 0);
+    std::ofstream((dir / "folder.txt") + "/inside") << "kept";
     SharedObject::setMaxFileSize(16);
-    for (const char* name : {"fifo.txt", "big.txt"}) {
+    for (const char* name : {"fifo.txt", "big.txt", "folder.txt"}) {
         SCOPED_TRACE(name);
         core::LogCapture log;
         LocalAchievements a(dir / name);
@@ -77,7 +82,22 @@ TEST(Achievements, TheEarnedFileIsReadOnlyWhenRegularAndSmall) {
         EXPECT_NE(log.texts().at(0).find("Could not read the earned achievements in " + (dir / name)),
                   std::string::npos)
             << log.texts().at(0);
+
+        const std::string path = dir / name, aside = path + ".unreadable";
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        EXPECT_TRUE(a.setAchievement("Early"));
+        struct stat kept {};
+        ASSERT_EQ(::lstat(aside.c_str(), &kept), 0) << "the unreadable file is kept aside";
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "the very file, moved";
+        EXPECT_EQ(log.texts().back(), "Achievements:6: Kept the unreadable achievements as " + aside);
+        EXPECT_EQ(readFile(path), "Early\n");
+        EXPECT_TRUE(a.setAchievement("Dash"));
+        EXPECT_EQ(readFile(path), "Dash\nEarly\n");
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2")) << "kept aside once";
     }
+    EXPECT_EQ(readFile(dir / "big.txt.unreadable"), "Dash\nDouble_Jump\nCareful\n");
+    EXPECT_EQ(readFile((dir / "folder.txt.unreadable") + "/inside"), "kept");
     SharedObject::setMaxFileSize(0);
 }
 

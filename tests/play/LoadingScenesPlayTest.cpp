@@ -9,11 +9,13 @@
 
 #include "core/Array.h"
 #include "core/StrMap.h"
+#include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/models/actor/Actor.h"
 #include "game/Design_19_19_GlobalCustomBlocks.h"
 #include "tests/play/GameHarness.h"
+#include "tests/play/PlayerRoom.h"
 #include "tests/play/SavedGame.h"
 
 using core::Value;
@@ -29,6 +31,26 @@ std::string keyCodesOf(const std::string& control) {
     std::string s;
     for (const Value& k : keys->items) s += (s.empty() ? "" : ",") + k.toText();
     return s;
+}
+
+/// Whether the player stands on a solid tile, its body (14 x 30 pixels from (5, 2) of its frame)
+/// clear of them.
+bool playerStandsOnTheFloor(plindex::Actor& player) {
+    const double x = player.getX(false), y = player.getY(false);
+    const auto tile = [](double at) { return int(std::floor(at / 16)); };
+    for (double bodyX : {x + 6, x + 12, x + 18}) {
+        for (double bodyY = y + 3; bodyY < y + 32; bodyY += 8)
+            if (plindex::Script::tileCollisionAt(tile(bodyY), tile(bodyX), 0, "-1")) return false;
+        if (!plindex::Script::tileCollisionAt(tile(y + 33), tile(x + 12), 0, "-1")) return false;
+    }
+    return player.getYVelocity() == 0;
+}
+
+/// How many log lines of the run hold `text`.
+int timesLogged(const GameHarness& h, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : h.logTexts()) n += line.find(text) != std::string::npos;
+    return n;
 }
 
 /// Goes to the second loading scene as the player's death does, and waits for the room it leads to.
@@ -217,5 +239,55 @@ TEST(LoadingScenes, AHostileSaveStillStartsARoomWithItsPlayerInside) {
         EXPECT_EQ(Globals::currHealth, c.hearts);
         EXPECT_EQ(play::logged(h, "lies outside the room"), c.outside);
         EXPECT_EQ(play::logged(h, "is no count of hearts; it counts as 3."), c.hearts == 3);
+    }
+}
+
+// A saved location that is no usable save (numbers that cannot be read, a spot outside its room,
+// or one where the player's body would be inside the room's walls) is left for the start room:
+// Continue goes to the room it names (to the start room when it names no scene), which once faded
+// in switches to the start room with the player, and there the player starts where a new game
+// does and lands on the floor. One line says why; the saved text stays for the next save point.
+// A usable location starts the player at its spot in its room.
+TEST(LoadingScenes, AnUnusableSavedLocationStartsThePlayerWhereANewGameDoes) {
+    struct Case {
+        Value location;
+        const char* fault;  ///< null: a usable location
+        int room;
+        double x;
+    };
+    const char* unreadable = "gives no position that can be read";
+    const Case cases[] = {
+        {Value("Boss 1 Save-nan-nan"), unreadable, 23, 120},
+        {Value("Start Zone"), unreadable, 23, 120},
+        {Value(7), unreadable, 23, 120},  // names no scene as well
+        {Value("\x01{{ \xff?garbage"), unreadable, 23, 120},
+        {Value("Boss 1 Save--1e308--1e308"), unreadable, 23, 120},
+        {Value("Boss 1 Save-1e308-1e308"), "lies outside the room", 23, 120},
+        {Value("Boss 1 Save-5-5"), "lies inside a wall", 23, 120},
+        {Value("Start Zone-0-0"), "lies inside a wall", 23, 120},
+        {Value("Boss 1 Save-300-200"), nullptr, 28, 305},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toText());
+        GameHarness h;
+        play::writeSave({{"Save Location", c.location}});
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.waitForScene(21, 200));
+        play::tap(h, "Enter");  // Continue, selected with a saved location
+        ASSERT_TRUE(h.stepUntil([&] { return h.sceneID() == c.room && h.actorOfType(1); }, 500))
+            << "in scene " << h.sceneID();
+        ASSERT_TRUE(h.stepUntil([&] { return playerStandsOnTheFloor(*h.actorOfType(1)); }, 200));
+        h.step(30);
+        const auto player = h.actorOfType(1);
+        EXPECT_EQ(h.sceneID(), c.room);
+        EXPECT_EQ(player->getX(false), c.x);
+        EXPECT_TRUE(playerStandsOnTheFloor(*player));
+        EXPECT_EQ(h.actorsOfType(1).size(), 1u);
+        EXPECT_EQ(timesLogged(h, "The saved location"), c.fault ? 1 : 0);
+        if (c.fault) {
+            EXPECT_TRUE(play::logged(h, "The saved location \"" + c.location.toText() + "\" " + c.fault +
+                                            "; starting in \"Start Zone\" instead."));
+        }
+        EXPECT_EQ(h.attribute("Save Location"), c.location) << "kept for the next save point";
     }
 }

@@ -279,8 +279,8 @@ TEST(RoomChangePlay, OneRoomChangePerStepAndNoneWhereNoRoomLiesBeyond) {
 
 // A room without a player finds the one already there, else spawns one from "Save Location":
 // a new game in "Start Zone" at (120, 360), a continued game at the saved place moved by (5, 10),
-// a location without its numbers at (5, 10); any other room with no saved place makes none and
-// runs nothing else of its step (the clock stands still).
+// any other room with no saved place makes none and runs nothing else of its step (the clock
+// stands still). A saved place that is no usable save: LoadingScenesPlayTest.
 TEST(RoomChangePlay, TheRoomFindsOrSpawnsItsPlayer) {
     struct Case {
         int scene;
@@ -291,7 +291,6 @@ TEST(RoomChangePlay, TheRoomFindsOrSpawnsItsPlayer) {
     const Case cases[] = {
         {23, "", true, 120, 360},
         {26, "Boss 1 Save-300-200", true, 305, 210},
-        {26, "Jump Power", true, 5, 10},
         {26, "", false, 0, 0},
         {26, nullptr, false, 0, 0},  // no "Save Location" at all: no save either
     };
