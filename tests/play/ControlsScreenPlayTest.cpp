@@ -241,3 +241,17 @@ TEST(ControlsScreen, BackStoresTheBindingsAndTheNextStartAppliesThem) {
     EXPECT_EQ(keysOf("G Left"), "74");
     EXPECT_EQ(boundTo("0, 5"), "Menu Up");
 }
+// "--BACK--" writes the bindings it keeps to the log in one line, not one line per control.
+TEST(ControlsScreen, BackLogsTheBindingsInOneLine) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(openControls(h));
+    goToRow(h, 20);  // the marker stops at the last row, "--BACK--"
+    const size_t before = h.log().size();
+    tap(h, "Enter");
+    h.step(3);
+    ASSERT_FALSE(h.actorOfType(Menu::CONTROLS_PANEL)) << "back on the menu";
+    const std::vector<std::string> texts = h.logTexts();
+    std::vector<std::string> written(texts.begin() + long(before), texts.end());
+    ASSERT_EQ(written.size(), 1u) << testing::PrintToString(written);
+    EXPECT_NE(written[0].find("G Jump;38 | "), std::string::npos) << written[0];
+}

@@ -228,8 +228,8 @@ TEST(MenuButtonsPlay, MutedTheRoomsStaySilentAndUnmutedTheyPlayAtVolume) {
     EXPECT_DOUBLE_EQ(plindex::SoundChannel::masterVolume, 0.6);
 }
 
-// The volume read-out draws the text of "Volume" in font 161 on its top edge, centred on the
-// actor, and follows "Volume" frame by frame.
+// The volume read-out draws the text of "Volume" in font 161 centred in its plate, and follows
+// "Volume" frame by frame.
 TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeCentred) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
@@ -247,10 +247,13 @@ TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeCentred) {
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].text, std::to_string(volume));
         EXPECT_EQ(drawn[0].fontID, 161);
-        EXPECT_EQ(drawn[0].y, 0);
         const double width = font->font->getTextWidth(drawn[0].text, font->letterSpacing, font->fontScale) /
                              plindex::Engine::SCALE;
+        const double height = font->font->getFontHeight() * font->fontScale / plindex::Engine::SCALE;
         EXPECT_EQ(drawn[0].x, std::floor((readOut->getWidth() - width) / 2 + 0.5));
-        EXPECT_NEAR(drawn[0].x * 2 + width, readOut->getWidth(), 1) << "centred";
+        EXPECT_NEAR(drawn[0].x * 2 + width, readOut->getWidth(), 1) << "centred across";
+        EXPECT_EQ(drawn[0].y, std::floor((readOut->getHeight() - height) / 2 + 0.5));
+        EXPECT_GT(drawn[0].y, 0) << "clear of the plate's top edge";
+        EXPECT_NEAR(drawn[0].y * 2 + height, readOut->getHeight(), 1) << "centred down";
     }
 }
