@@ -241,6 +241,17 @@ TEST(ControlsScreen, BackStoresTheBindingsAndTheNextStartAppliesThem) {
     EXPECT_EQ(keysOf("G Left"), "74");
     EXPECT_EQ(boundTo("0, 5"), "Menu Up");
 }
+// The panel reaches down to the floor the title screen's player walks on: none of the player
+// shows below it.
+TEST(ControlsScreen, ThePanelHidesTheWalkingPlayer) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(openControls(h));
+    const auto panel = h.actorOfType(Menu::CONTROLS_PANEL);
+    const auto player = h.actorOfType(1);
+    ASSERT_TRUE(player) << "the title screen's player";
+    EXPECT_GE(panel->getY() + panel->getHeight(), player->getY() + player->getHeight());
+}
+
 // "--BACK--" writes the bindings it keeps to the log in one line, not one line per control.
 TEST(ControlsScreen, BackLogsTheBindingsInOneLine) {
     GameHarness h;
