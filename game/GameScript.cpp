@@ -82,6 +82,11 @@ std::optional<double> numberAttribute(const std::string& name) {
     return v.toFloat();
 }
 
+double settingsVolume() {
+    if (plindex::Script::asBoolean(plindex::Script::getGameAttribute("Mute"))) return 0;
+    return numberAttribute("Volume").value_or(0) / 100;
+}
+
 std::span<const AttributeDecl> declaredAttributes(const core::ClassInfo* cls) {
     auto it = tables().find(cls);
     return it == tables().end() ? std::span<const AttributeDecl>() : it->second;

@@ -49,6 +49,9 @@ bool isControlDown(const std::string& control);
 std::vector<core::Ref<plindex::Actor>> liveActorsOfType(int typeID);
 /// The game attribute's value when it is a number (integer or floating point); none otherwise.
 std::optional<double> numberAttribute(const std::string& name);
+/// The level for every sound channel that the player's settings ask for: "Volume" / 100 (0 when
+/// it is not a number), or 0 while "Mute" holds true.
+double settingsVolume();
 
 /// The attribute table filed for a registered game script class; empty for any other class.
 std::span<const AttributeDecl> declaredAttributes(const core::ClassInfo* cls);

@@ -4,7 +4,7 @@
 set -euo pipefail
 kind=${1:-run}
 pkgs=(build-essential cmake ninja-build pkg-config libsdl2-dev libpugixml-dev libvorbis-dev
-      libpng-dev libcurl4-openssl-dev libgl-dev libgl1-mesa-dri python3)
+      libpng-dev libcurl4-openssl-dev libx11-dev libgl-dev libgl1-mesa-dri python3)
 case "$kind" in
   test) pkgs+=(libgtest-dev libgmock-dev xvfb xauth xdotool glslang-tools lld clang) ;;
   bench) pkgs+=(libchipmunk-dev) ;;

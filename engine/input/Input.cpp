@@ -269,6 +269,15 @@ void Input::keyUp(int code, const Value& event) {
     callList(link::engineList(link::List::AnyKeyReleased), {event});
 }
 
+namespace {
+/// `mouseX` and `mouseY` from a position in stage pixels.
+void placeMouse(double sx, double sy) {
+    const link::ScreenFit fit = link::screenFit();
+    Input::mouseX = (sx - fit.offsetX) / fit.scaleX;
+    Input::mouseY = (sy - fit.offsetY) / fit.scaleY;
+}
+}  // namespace
+
 void Input::update() {
     swipedLeft = swipedRight = swipedUp = swipedDown = false;
     if (swipeDirection >= 0) {
@@ -293,11 +302,7 @@ void Input::update() {
     }
     link::readAccelerometer(accelX, accelY, accelZ);
     double sx, sy;
-    if (link::stageMouse(sx, sy)) {
-        link::ScreenFit fit = link::screenFit();
-        mouseX = (sx - fit.offsetX) / fit.scaleX;
-        mouseY = (sy - fit.offsetY) / fit.scaleY;
-    }
+    if (link::stageMouse(sx, sy)) placeMouse(sx, sy);
     clearList(_press, _pressNum);
     clearList(_release, _releaseNum);
     mousePressed = mouseReleased = false;
@@ -348,24 +353,36 @@ void buttonUp(bool& down, bool& up, bool& released) {
     released = true;
     down = false;
 }
+void placeMouseAt(const Value& event) {
+    double sx, sy;
+    if (link::eventStagePosition(event, sx, sy)) placeMouse(sx, sy);
+}
 }  // namespace
 
-void Input::onMouseDown(const Value&) {
+// A press or release counts where it happened: the event's own position, not the one the last
+// step read (a tap moves and presses at once).
+void Input::onMouseDown(const Value& event) {
+    placeMouseAt(event);
     buttonDown(mouseDown, mouseUp, mousePressed);
 }
-void Input::onMouseUp(const Value&) {
+void Input::onMouseUp(const Value& event) {
+    placeMouseAt(event);
     buttonUp(mouseDown, mouseUp, mouseReleased);
 }
-void Input::onRightMouseDown(const Value&) {
+void Input::onRightMouseDown(const Value& event) {
+    placeMouseAt(event);
     buttonDown(rightMouseDown, rightMouseUp, rightMousePressed);
 }
-void Input::onRightMouseUp(const Value&) {
+void Input::onRightMouseUp(const Value& event) {
+    placeMouseAt(event);
     buttonUp(rightMouseDown, rightMouseUp, rightMouseReleased);
 }
-void Input::onMiddleMouseDown(const Value&) {
+void Input::onMiddleMouseDown(const Value& event) {
+    placeMouseAt(event);
     buttonDown(middleMouseDown, middleMouseUp, middleMousePressed);
 }
-void Input::onMiddleMouseUp(const Value&) {
+void Input::onMiddleMouseUp(const Value& event) {
+    placeMouseAt(event);
     buttonUp(middleMouseDown, middleMouseUp, middleMouseReleased);
 }
 void Input::onMouseWheel(const Value& event) {

@@ -212,6 +212,14 @@ int eventWheelDelta(const Value& event) {
     return e ? e->delta : 0;
 }
 
+bool eventStagePosition(const Value& event, double& x, double& y) {
+    auto e = event.as<platform::MouseEvent>();
+    if (!e) return false;
+    x = e->stageX;
+    y = e->stageY;
+    return true;
+}
+
 int eventTouchID(const Value& event) {
     auto e = event.as<platform::TouchEvent>();
     return e ? e->touchPointID : 0;

@@ -69,6 +69,8 @@ void readAccelerometer(double& x, double& y, double& z);
 /// Fields of the display layer's events.
 int eventKeyCode(const core::Value& event);
 int eventWheelDelta(const core::Value& event);
+/// A mouse event's own position in stage pixels; false for any other event.
+bool eventStagePosition(const core::Value& event, double& x, double& y);
 int eventTouchID(const core::Value& event);
 void eventSwipeVelocity(const core::Value& event, double& vx, double& vy);
 struct GamepadEvent {

@@ -19,9 +19,9 @@ void ActorEvents_68::init() {
 void ActorEvents_68::whenClicked() {
     const core::Value mute = getGameAttribute("Mute");
     const bool muted = mute.isBool() && mute.rawBool();
-    // Unmuting gives full volume; the next room applies "Volume" again.
-    setVolumeForAllSounds(muted ? 1 : 0);
     engine->gameAttributes->set("Mute", core::Value(!muted));
+    // Muted, silence; unmuted, the level "Volume" sets (as a room's start sets it).
+    setVolumeForAllSounds(settingsVolume());
     showSound();
 }
 

@@ -13,7 +13,7 @@ class ActorEvents_68 : public ActorGameScript<ActorEvents_68> {
     void init() override;
 
 private:
-    /// A mouse press on the button: mute, or unmute at full volume.
+    /// A mouse press on the button: mute, or unmute at the level "Volume" sets.
     void whenClicked();
     /// The speaker picture: "Sound Off" while "Mute" holds true, else "Sound On".
     void showSound();

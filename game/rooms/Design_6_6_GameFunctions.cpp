@@ -116,7 +116,7 @@ long long floorDiv(double value, double by) {
 void Design_6_6_GameFunctions::init() {
     set_Transitioning(false);
     set_Ending(false);
-    setVolumeForAllSounds(numberAttribute("Volume").value_or(0) / 100);
+    setVolumeForAllSounds(settingsVolume());
     _customEvent_setupZoneMap();
     attachRightEdgeStrip();
     if (G::startMusic) {

@@ -16,6 +16,7 @@
 #include "platform/display/GLView.h"
 #include "platform/display/RenderList.h"
 #include "platform/geom/Matrix.h"
+#include "platform/gl/FullScreenAnswer.h"
 #include "platform/gl/GLRenderer.h"
 
 namespace platform {
@@ -140,6 +141,8 @@ struct GLBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int width = 0, height = 0;  // window size when not full screen
+    bool bordered = true;       // the window's frame when not full screen
+    bool covering = false;      // full screen by covering the screen, no one having answered the request
     const RenderList* last = nullptr;
     bool capture = false;
     std::shared_ptr<BitmapData> captured;
@@ -231,6 +234,7 @@ bool GLBackend::open(const WindowSettings& s, std::string& error) {
     SDL_GL_SetSwapInterval((s.flags & WindowSettings::VSYNC) ? 1 : 0);
     impl_->width = s.width;
     impl_->height = s.height;
+    impl_->bordered = !(s.flags & WindowSettings::BORDERLESS);
     try {
         renderer_ = std::make_unique<GLRenderer>();
     } catch (const core::ScriptError& e) {
@@ -446,16 +450,31 @@ void GLBackend::sleepUntil(double ms) {
 }
 
 void GLBackend::setFullScreen(bool on, int& w, int& h) {
-    if (!impl_->window) return;
-    SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!on) SDL_SetWindowSize(impl_->window, impl_->width, impl_->height);
-    SDL_PumpEvents();
-    SDL_GetWindowSize(impl_->window, &w, &h);
-    if (on && (w == impl_->width && h == impl_->height)) {
-        int sw = 0, sh = 0;
-        screenResolution(sw, sh);
-        if (sw > 0) w = sw, h = sh;
+    SDL_Window* window = impl_->window;
+    if (!window) return;
+    if (on && !fullScreenIsAnswered(window)) {
+        // Nobody takes the request (no window manager): SDL would report the screen's size for a
+        // window that keeps its own. The window covers the screen itself, without a frame.
+        SDL_Rect bounds;
+        const int index = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) == 0) {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+            impl_->covering = true;
+        }
+    } else if (!on && impl_->covering) {
+        impl_->covering = false;
+        SDL_SetWindowSize(window, impl_->width, impl_->height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_SetWindowBordered(window, impl_->bordered ? SDL_TRUE : SDL_FALSE);
+    } else {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on) SDL_SetWindowSize(window, impl_->width, impl_->height);
     }
+    SDL_PumpEvents();
+    // The size the window has now; a later answer of the window manager arrives as a resize.
+    SDL_GetWindowSize(window, &w, &h);
 }
 
 void GLBackend::screenResolution(int& w, int& h) {

@@ -72,7 +72,8 @@ constexpr int kPuzzleRooms[] = {34, 41, 52};
 enum class Stage { FirstJump, HigherJump, FirstBoss, Dash, SecondBoss, DoubleJump, ThirdBoss, SuperDash, AllBosses };
 
 /// What a room's notes promise a player from a stage on: every ledge of the tile (a run of it
-/// with room above) is stood on.
+/// with room above) is stood on, and has head room above it for the stage's ground jump (the
+/// player's body over the jump's height, across the ledge and a tile to either side).
 struct Promise {
     int sceneID;
     Stage stage;
@@ -469,6 +470,15 @@ protected:
                     });
                     EXPECT_TRUE(stoodOn) << p.what << ": the ledge on row " << row << ", columns " << first << "-" << c
                                          << ", is out of reach";
+                    // A jump from the ledge rises its height without meeting a tile with its head.
+                    const double jump = stage >= Stage::HigherJump ? kJump3 : kJump2;
+                    const double g = world.gravity[size_t(roomIndex(p.sceneID))];
+                    const int above = int(std::ceil((jump * jump / (2 * g) + kBoxH) / kTile));
+                    for (int cc = first - 1; cc <= c + 1; ++cc)
+                        for (int rr = row - above; rr < row; ++rr)
+                            EXPECT_FALSE(world.solid[world.at(c0 + cc, r0 + rr)])
+                                << p.what << ": the ledge on row " << row << ", columns " << first << "-" << c
+                                << ", has a solid tile at column " << cc << ", row " << rr << " within a jump above it";
                     ++ledges;
                 }
             EXPECT_GT(ledges, 0) << p.what << ": the room has no ledge of tile " << p.tile;

@@ -268,6 +268,42 @@ TEST(Program, EndsWhenItsDisplayGoesAway) {
     EXPECT_EQ(out.find("still running"), std::string::npos) << out;
 }
 
+// On an X display where no window manager answers the full-screen request (a kiosk, a bare X
+// session), the window covers the screen itself: it has the size the game lays itself out for.
+TEST(Program, CoversTheScreenWhereNoWindowManagerAnswersFullScreen) {
+    ASSERT_TRUE(std::filesystem::exists("vostrik")) << "the program is built beside its content";
+    if (shell("command -v Xvfb").second != 0) GTEST_SKIP() << "no Xvfb";
+    if (shell("command -v xdotool").second != 0) GTEST_SKIP() << "no xdotool";
+    for (const std::string size : {"1280x800", "1920x1080"}) {
+        SCOPED_TRACE(size);
+        // A display of its own with nothing else on it; the window's place and size are read once
+        // the game has laid itself out, until they are the screen's (or a minute has gone).
+        const auto [out, status] = shell(R"(
+            dir=$(mktemp -d)
+            Xvfb -displayfd 3 -nolisten tcp -screen 0 )" + size + R"(x24 3>"$dir/display" 2>/dev/null & x=$!
+            for i in $(seq 600); do [ -s "$dir/display" ] && break; sleep 0.1; done
+            export DISPLAY=:$(cat "$dir/display")
+            ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy               ./vostrik >"$dir/out" 2>&1 & p=$!
+            for i in $(seq 600); do grep -q "Screen Height" "$dir/out" && break; sleep 0.1; done
+            for i in $(seq 60); do
+              timeout 10 xdotool search --name '^Vostrik$' getwindowgeometry >"$dir/window" 2>&1
+              grep -q "Geometry: )" + size + R"(" "$dir/window" && break
+              sleep 1
+            done
+            kill -TERM $p
+            for i in $(seq 600); do kill -0 $p 2>/dev/null || break; sleep 0.1; done
+            kill -0 $p 2>/dev/null && kill -9 $p
+            kill $x
+            cat "$dir/out" "$dir/window"
+            rm -rf "$dir")");
+        const std::string width = size.substr(0, size.find('x')), height = size.substr(size.find('x') + 1);
+        EXPECT_NE(out.find("Screen Width: " + width + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Screen Height: " + height + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("Position: 0,0"), std::string::npos) << "the window at the screen's corner\n" << out;
+        EXPECT_NE(out.find("Geometry: " + size), std::string::npos) << "the window as large as the screen\n" << out;
+    }
+}
+
 // Closing the window while a room runs ends the program cleanly: the scene and the engine go
 // before the program's statics (under the sanitizers, a use of freed memory fails the exit).
 TEST(Program, EndsCleanlyWhenClosedInARoom) {

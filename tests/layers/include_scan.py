@@ -43,6 +43,7 @@ LIBRARIES = {
     'libpng': ('png.h', 'pngconf.h', 'pnglibconf.h'),
     'zlib': ('zlib.h', 'zconf.h'),
     'libcurl': ('curl/',),
+    'X11': ('X11/',),
     'GoogleTest': ('gtest/', 'gmock/'),
     'Chipmunk2D': ('chipmunk/',),
 }
@@ -50,7 +51,7 @@ LIBRARIES = {
 # libraries (and make sound files with the encoder); the content compiler links its own
 # encoders; the physics bench runs a peer.
 LIBRARY_USERS = {
-    'platform': ['SDL2', 'OpenGL', 'pugixml', 'vorbis', 'libpng', 'libcurl'],
+    'platform': ['SDL2', 'OpenGL', 'pugixml', 'vorbis', 'libpng', 'libcurl', 'X11'],
     'tools': ['libpng', 'vorbis'],
     'tests': ['GoogleTest'],
     'tests/platform': ['GoogleTest', 'SDL2', 'OpenGL', 'vorbis'],

@@ -241,3 +241,28 @@ TEST(ControlsScreen, BackStoresTheBindingsAndTheNextStartAppliesThem) {
     EXPECT_EQ(keysOf("G Left"), "74");
     EXPECT_EQ(boundTo("0, 5"), "Menu Up");
 }
+// The panel reaches down to the floor the title screen's player walks on: none of the player
+// shows below it.
+TEST(ControlsScreen, ThePanelHidesTheWalkingPlayer) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(openControls(h));
+    const auto panel = h.actorOfType(Menu::CONTROLS_PANEL);
+    const auto player = h.actorOfType(1);
+    ASSERT_TRUE(player) << "the title screen's player";
+    EXPECT_GE(panel->getY() + panel->getHeight(), player->getY() + player->getHeight());
+}
+
+// "--BACK--" writes the bindings it keeps to the log in one line, not one line per control.
+TEST(ControlsScreen, BackLogsTheBindingsInOneLine) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(openControls(h));
+    goToRow(h, 20);  // the marker stops at the last row, "--BACK--"
+    const size_t before = h.log().size();
+    tap(h, "Enter");
+    h.step(3);
+    ASSERT_FALSE(h.actorOfType(Menu::CONTROLS_PANEL)) << "back on the menu";
+    const std::vector<std::string> texts = h.logTexts();
+    std::vector<std::string> written(texts.begin() + long(before), texts.end());
+    ASSERT_EQ(written.size(), 1u) << testing::PrintToString(written);
+    EXPECT_NE(written[0].find("G Jump;38 | "), std::string::npos) << written[0];
+}

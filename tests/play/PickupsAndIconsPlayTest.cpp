@@ -4,6 +4,7 @@
 // read-out draws "Volume" centred on its top edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -120,8 +121,8 @@ TEST(MenuButtonsPlay, ContinueIsDarkenedWithNoGameInProgress) {
 }
 
 // The menu as a new player finds it has the mute button in the screen's top-left corner. Two clicks
-// on it mute and then unmute every sound, its speaker showing which; unmuting sets the volume to 1,
-// not to "Volume" / 100.
+// on it mute and then unmute every sound, its speaker showing which; unmuting gives back the level
+// "Volume" sets.
 TEST(MenuButtonsPlay, TheMenusMuteButtonMutesAndUnmutes) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
@@ -148,7 +149,7 @@ TEST(MenuButtonsPlay, TheMenusMuteButtonMutesAndUnmutes) {
     h.click(x, y);
     h.step();
     EXPECT_EQ(h.attribute("Mute"), core::Value(false));
-    EXPECT_EQ(plindex::SoundChannel::masterVolume, 1);
+    EXPECT_DOUBLE_EQ(plindex::SoundChannel::masterVolume, 0.4);
     EXPECT_EQ(button->getAnimation(), "Sound On");
     h.mouseMove(x + 200, y);
     h.step();
@@ -157,8 +158,78 @@ TEST(MenuButtonsPlay, TheMenusMuteButtonMutesAndUnmutes) {
     EXPECT_EQ(h.attribute("Mute"), core::Value(false)) << "a click beside it does nothing";
 }
 
-// The volume read-out draws the text of "Volume" in font 161 on its top edge, centred on the
-// actor, and follows "Volume" frame by frame.
+// A click counts where it happens, even when the pointer arrives with the press (a tap, or a
+// quick move and click within one step): onto the button it toggles, off it it does not.
+TEST(MenuButtonsPlay, AClickArrivingWithItsOwnMoveHitsWhatIsUnderIt) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_TRUE(h.waitForScene(21, 200));
+    const auto button = h.actorOfType(68);
+    ASSERT_TRUE(button);
+    const double onX = button->getScreenX() + button->getWidth() / 2, onY = button->getScreenY() + button->getHeight() / 2;
+    const double offX = onX + 200, offY = onY;
+    struct Case {
+        const char* what;
+        double restX, restY, clickX, clickY;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {"resting beside it, pressed on it", offX, offY, onX, onY, true},
+        {"resting on it, pressed beside it", onX, onY, offX, offY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::Value before = h.attribute("Mute");
+        h.mouseMove(c.restX, c.restY);
+        h.step(2);
+        h.mouseDown(c.clickX, c.clickY);  // no move first: the press brings its own position
+        h.step();
+        h.mouseUp(c.clickX, c.clickY);
+        h.step();
+        EXPECT_EQ(!(h.attribute("Mute") == before), c.toggles) << "Mute " << before.toText() << " before";
+    }
+}
+
+// Muted on the menu, the game stays silent through the rooms' starts and their music; unmuted
+// again, the rooms and the button both play at "Volume".
+TEST(MenuButtonsPlay, MutedTheRoomsStaySilentAndUnmutedTheyPlayAtVolume) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_TRUE(h.waitForScene(21, 200));
+    h.setAttribute("Save Location", core::Value(""));
+    h.setAttribute("Volume", core::Value(60));
+    // A click on the menu's mute button, which is there again whenever the menu is.
+    auto toggle = [&h] {
+        const auto buttons = h.actorsOfType(68);
+        ASSERT_EQ(buttons.size(), 1u);
+        const double x = buttons[0]->getScreenX() + buttons[0]->getWidth() / 2;
+        const double y = buttons[0]->getScreenY() + buttons[0]->getHeight() / 2;
+        h.mouseMove(x, y);
+        h.step();
+        h.click(x, y);
+        h.step();
+    };
+    ASSERT_NO_FATAL_FAILURE(toggle());
+    ASSERT_EQ(h.attribute("Mute"), core::Value(true));
+    for (const int room : {23, 24}) {
+        SCOPED_TRACE(room);
+        scripts::Design_19_19_GlobalCustomBlocks::startMusic = true;
+        h.clearRecorders();
+        ASSERT_TRUE(h.enterScene(room));
+        EXPECT_EQ(plindex::SoundChannel::masterVolume, 0) << "muted, the room's start keeps every channel silent";
+        EXPECT_TRUE(std::any_of(h.sounds().begin(), h.sounds().end(), [](const play::PlayedSound& s) { return s.loop; }))
+            << "the music runs on, unheard";
+    }
+    ASSERT_TRUE(h.enterScene(21));
+    ASSERT_NO_FATAL_FAILURE(toggle());
+    ASSERT_EQ(h.attribute("Mute"), core::Value(false));
+    EXPECT_DOUBLE_EQ(plindex::SoundChannel::masterVolume, 0.6);
+    ASSERT_TRUE(h.enterScene(23));
+    EXPECT_DOUBLE_EQ(plindex::SoundChannel::masterVolume, 0.6);
+}
+
+// The volume read-out draws the text of "Volume" in font 161 centred in its plate, and follows
+// "Volume" frame by frame.
 TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeCentred) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
@@ -176,10 +247,13 @@ TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeCentred) {
         ASSERT_EQ(drawn.size(), 1u);
         EXPECT_EQ(drawn[0].text, std::to_string(volume));
         EXPECT_EQ(drawn[0].fontID, 161);
-        EXPECT_EQ(drawn[0].y, 0);
         const double width = font->font->getTextWidth(drawn[0].text, font->letterSpacing, font->fontScale) /
                              plindex::Engine::SCALE;
+        const double height = font->font->getFontHeight() * font->fontScale / plindex::Engine::SCALE;
         EXPECT_EQ(drawn[0].x, std::floor((readOut->getWidth() - width) / 2 + 0.5));
-        EXPECT_NEAR(drawn[0].x * 2 + width, readOut->getWidth(), 1) << "centred";
+        EXPECT_NEAR(drawn[0].x * 2 + width, readOut->getWidth(), 1) << "centred across";
+        EXPECT_EQ(drawn[0].y, std::floor((readOut->getHeight() - height) / 2 + 0.5));
+        EXPECT_GT(drawn[0].y, 0) << "clear of the plate's top edge";
+        EXPECT_NEAR(drawn[0].y * 2 + height, readOut->getHeight(), 1) << "centred down";
     }
 }

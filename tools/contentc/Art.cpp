@@ -440,7 +440,13 @@ void speaker(Canvas& c, const ArtParams& p, int, int) {
         c.line(W * 0.62, H * 0.34, W * 0.86, H * 0.66, 2, 0xFFFF4F4F);
         c.line(W * 0.62, H * 0.66, W * 0.86, H * 0.34, 2, 0xFFFF4F4F);
     } else {
-        c.ring(W * 0.55, H / 2, H * 0.32, 1.5, p.accent);
+        // Sounding: two waves leaving the cone, arcs of rings opening to the right.
+        const double cx = W * 0.5, cy = H / 2;
+        for (const double r : {W * 0.2, W * 0.36})
+            c.shade(cx, cy - r, cx + r, cy + r, p.accent, [&](double gx, double gy) {
+                const double d = std::hypot(gx - cx, gy - cy);
+                return d <= r && d >= r - 1.5 && std::abs(gy - cy) <= (gx - cx) * 1.2;
+            });
     }
 }
 
