@@ -65,7 +65,8 @@ core::Value listView(H& holder, const char* member, Range& items) {
 template <class F>
 void requireOwnObject(const F* own, const core::Value& value, const char* member) {
     if (core::unboxNative(value, &core::nativeClassInfo<F>()) != own)
-        throw core::ScriptError(std::string(member) + " is its holder's own and takes no other object: " + value.toText());
+        throw core::ScriptError(std::string(member) +
+                                " is its holder's own and takes no other object: " + value.toText());
 }
 /// Such a member `M` of `C` (held by value or by pointer): read as a field is (a handle on the
 /// part itself, sharing its holder's keeper), written through `requireOwnObject`.
@@ -84,8 +85,10 @@ struct OwnMember<M> {
     }
     static std::function<void(C&, const core::Value&)> set(const char* member) {
         return [member](C& c, const core::Value& v) {
-            if constexpr (std::is_pointer_v<F>) requireOwnObject<std::remove_cv_t<std::remove_pointer_t<F>>>(c.*M, v, member);
-            else requireOwnObject<F>(&(c.*M), v, member);
+            if constexpr (std::is_pointer_v<F>)
+                requireOwnObject<std::remove_cv_t<std::remove_pointer_t<F>>>(c.*M, v, member);
+            else
+                requireOwnObject<F>(&(c.*M), v, member);
         };
     }
 };
@@ -102,19 +105,23 @@ void listWrite(Range& items, const core::Value& value, const char* member) {
     const std::vector<core::Value>& in = value.array()->items;
     const size_t length = size_t(std::distance(std::begin(items), std::end(items)));
     if (in.size() > length)
-        throw core::ScriptError(name + " holds " + std::to_string(length) + " elements, not " + std::to_string(in.size()));
+        throw core::ScriptError(name + " holds " + std::to_string(length) + " elements, not " +
+                                std::to_string(in.size()));
     // Converted first: the array may hold handles on the list's own elements.
     std::vector<E> values;
     values.reserve(in.size());
     for (const core::Value& v : in) {
         if constexpr (core::isNative<E>) {
             const E* p = static_cast<const E*>(core::unboxNative(v, &core::nativeClassInfo<E>()));
-            if (!p) throw core::ScriptError(name + " holds " + core::nativeClassInfo<E>().name + " only, not " + v.toText());
+            if (!p)
+                throw core::ScriptError(name + " holds " + core::nativeClassInfo<E>().name + " only, not " +
+                                        v.toText());
             values.push_back(*p);
         } else if constexpr (std::is_pointer_v<E>) {
             // A null stays where the list has one; it never takes an object's place.
             E p = core::ConvOf<E>::from(v);
-            if (!p && (!v.isNull() || *std::next(std::begin(items), std::ptrdiff_t(values.size())) != nullptr))
+            if (!p &&
+                (!v.isNull() || *std::next(std::begin(items), std::ptrdiff_t(values.size())) != nullptr))
                 throw core::ScriptError(name + " takes no " + v.toText() + " in place of an object");
             values.push_back(p);
         } else {

@@ -202,7 +202,8 @@ std::shared_ptr<void> newLeafDatum(const core::Value& data) {
 /// A script's value made ready for a leaf of the tree (refused in a world's tree).
 std::shared_ptr<void> leafDataFor(const P2DynamicTree& tree, const core::Value& data) {
     if (tree.m_holdsFixtures)
-        throw core::ScriptError("A world's broad phase holds fixtures only: make a tree or broad phase of your own");
+        throw core::ScriptError(
+            "A world's broad phase holds fixtures only: make a tree or broad phase of your own");
     return newLeafDatum(data);
 }
 /// A leaf's datum as a script reads it: its value when made by name, the fixture of a world's
@@ -358,7 +359,8 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode"
         .field("parent", &P2DynamicTreeNode::parent)
         .field("child1", &P2DynamicTreeNode::child1)
         .field("child2", &P2DynamicTreeNode::child2)
-        .custom("userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, setNodeData)
+        .custom(
+            "userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, setNodeData)
         .staticField("currentID", &P2DynamicTreeNode::currentID)
         .method<&P2DynamicTreeNode::isLeaf>("isLeaf");
 }
@@ -409,11 +411,20 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
     c.constructor<>()
         .field("m_proxyCount", &P2DynamicTreeBroadPhase::m_proxyCount)
         .field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount)
-        .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get, OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
-        .custom("m_moveBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); },
-                [](P2DynamicTreeBroadPhase& b, const core::Value& v) { listWrite(b.m_moveBuffer, v, "m_moveBuffer"); })
-        .custom("m_pairBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); },
-                [](P2DynamicTreeBroadPhase& b, const core::Value& v) { listWrite(b.m_pairBuffer, v, "m_pairBuffer"); })
+        .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
+                OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
+        .custom(
+            "m_moveBuffer",
+            [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); },
+            [](P2DynamicTreeBroadPhase& b, const core::Value& v) {
+                listWrite(b.m_moveBuffer, v, "m_moveBuffer");
+            })
+        .custom(
+            "m_pairBuffer",
+            [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); },
+            [](P2DynamicTreeBroadPhase& b, const core::Value& v) {
+                listWrite(b.m_pairBuffer, v, "m_pairBuffer");
+            })
         .methodOf<&broadPhaseCreateProxy>("createProxy")
         .methodOf<&broadPhaseGetUserData>("getUserData")
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")
@@ -473,10 +484,12 @@ VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") 
     c.constructor<>()
         .field("metric", &P2SimplexCache::metric)
         .field("count", &P2SimplexCache::count)
-        .custom("indexA", [](P2SimplexCache& s) { return listView(s, "indexA", s.indexA); },
-                [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexA, v, "indexA"); })
-        .custom("indexB", [](P2SimplexCache& s) { return listView(s, "indexB", s.indexB); },
-                [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexB, v, "indexB"); });
+        .custom(
+            "indexA", [](P2SimplexCache& s) { return listView(s, "indexA", s.indexA); },
+            [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexA, v, "indexA"); })
+        .custom(
+            "indexB", [](P2SimplexCache& s) { return listView(s, "indexB", s.indexB); },
+            [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexB, v, "indexB"); });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", "") {
@@ -495,8 +508,9 @@ VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
         .field("m_v1", &P2Simplex::m_v1)
         .field("m_v2", &P2Simplex::m_v2)
         .field("m_v3", &P2Simplex::m_v3)
-        .custom("m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); },
-                writeSimplexVertices)
+        .custom(
+            "m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); },
+            writeSimplexVertices)
         .field("m_count", &P2Simplex::m_count)
         .method<&P2Simplex::readCache>("readCache")
         .method<&P2Simplex::writeCache>("writeCache")

@@ -159,13 +159,17 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
     c.constructor<>()
         .field("m_listener", &P2Island::m_listener)
         .field("m_contactSolver", &P2Island::m_contactSolver)
-        .custom("m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
-        .custom("m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); },
-                [](P2Island& i, const core::Value& v) { listWrite(i.m_bodies, v, "m_bodies"); })
-        .custom("m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); },
-                [](P2Island& i, const core::Value& v) { listWrite(i.m_contacts, v, "m_contacts"); })
-        .custom("m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); },
-                [](P2Island& i, const core::Value& v) { listWrite(i.m_joints, v, "m_joints"); })
+        .custom(
+            "m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
+        .custom(
+            "m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); },
+            [](P2Island& i, const core::Value& v) { listWrite(i.m_bodies, v, "m_bodies"); })
+        .custom(
+            "m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); },
+            [](P2Island& i, const core::Value& v) { listWrite(i.m_contacts, v, "m_contacts"); })
+        .custom(
+            "m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); },
+            [](P2Island& i, const core::Value& v) { listWrite(i.m_joints, v, "m_joints"); })
         .field("m_bodyCount", &P2Island::m_bodyCount)
         .field("m_jointCount", &P2Island::m_jointCount)
         .field("m_contactCount", &P2Island::m_contactCount)
@@ -185,8 +189,10 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
     c.field("m_world", &P2ContactManager::m_world)
         .field("m_broadPhase", &P2ContactManager::m_broadPhase)
-        .custom("m_contactFactory", OwnMember<&P2ContactManager::m_contactFactory>::get, OwnMember<&P2ContactManager::m_contactFactory>::set("m_contactFactory"))
-        .custom("m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
+        .custom("m_contactFactory", OwnMember<&P2ContactManager::m_contactFactory>::get,
+                OwnMember<&P2ContactManager::m_contactFactory>::set("m_contactFactory"))
+        .custom(
+            "m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
         .field("m_contactFilter", &P2ContactManager::m_contactFilter)
         .field("m_contactListener", &P2ContactManager::m_contactListener)
         .methodOf<&contactManagerAddPair>("addPair")
@@ -207,8 +213,11 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
         .constant("REGION_ID", constantOf(P2ContactFilter::REGION_ID))
         .constant("TERRAIN_ID", constantOf(P2ContactFilter::TERRAIN_ID))
         .constant("NONE_ID", constantOf(P2ContactFilter::NONE_ID))
-        .staticCustom("p2_defaultFilter", [] { return core::box(&P2ContactFilter::p2_defaultFilter); },
-                      [](const core::Value& v) { requireOwnObject(&P2ContactFilter::p2_defaultFilter, v, "p2_defaultFilter"); })
+        .staticCustom(
+            "p2_defaultFilter", [] { return core::box(&P2ContactFilter::p2_defaultFilter); },
+            [](const core::Value& v) {
+                requireOwnObject(&P2ContactFilter::p2_defaultFilter, v, "p2_defaultFilter");
+            })
         .methodOf<&plindex::ObjectsRequired<&P2ContactFilter::shouldCollide>::call>("shouldCollide")
         .method<&P2ContactFilter::rayCollide>("rayCollide")
         .staticMethod<&P2ContactFilter::groupOf>("groupOf");
@@ -216,17 +225,28 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
 
 VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
     c.constructor<>()
-        .custom("normalImpulses", [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); },
-                [](P2ContactImpulse& i, const core::Value& v) { listWrite(i.normalImpulses, v, "normalImpulses"); })
-        .custom("tangentImpulses", [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
-                [](P2ContactImpulse& i, const core::Value& v) { listWrite(i.tangentImpulses, v, "tangentImpulses"); });
+        .custom(
+            "normalImpulses",
+            [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); },
+            [](P2ContactImpulse& i, const core::Value& v) {
+                listWrite(i.normalImpulses, v, "normalImpulses");
+            })
+        .custom(
+            "tangentImpulses",
+            [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
+            [](P2ContactImpulse& i, const core::Value& v) {
+                listWrite(i.tangentImpulses, v, "tangentImpulses");
+            });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {
     c.constructor<>()
         .staticField("KEY_LOCK", &P2ContactListener::KEY_LOCK)
-        .staticCustom("p2_defaultListener", [] { return core::box(&P2ContactListener::p2_defaultListener); },
-                      [](const core::Value& v) { requireOwnObject(&P2ContactListener::p2_defaultListener, v, "p2_defaultListener"); })
+        .staticCustom(
+            "p2_defaultListener", [] { return core::box(&P2ContactListener::p2_defaultListener); },
+            [](const core::Value& v) {
+                requireOwnObject(&P2ContactListener::p2_defaultListener, v, "p2_defaultListener");
+            })
         .methodOf<&plindex::ObjectsRequired<&P2ContactListener::beginContact>::call>("beginContact")
         .methodOf<&plindex::ObjectsRequired<&P2ContactListener::endContact>::call>("endContact")
         .method<&P2ContactListener::preSolve>("preSolve")
@@ -339,10 +359,12 @@ VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {
 
 VOSTRIK_REGISTER_NATIVE(TempPolygon, "physics.dynamics.contacts.TempPolygon", "") {
     c.constructor<>()
-        .custom("vertices", [](TempPolygon& p) { return listView(p, "vertices", p.vertices); },
-                [](TempPolygon& p, const core::Value& v) { listWrite(p.vertices, v, "vertices"); })
-        .custom("normals", [](TempPolygon& p) { return listView(p, "normals", p.normals); },
-                [](TempPolygon& p, const core::Value& v) { listWrite(p.normals, v, "normals"); })
+        .custom(
+            "vertices", [](TempPolygon& p) { return listView(p, "vertices", p.vertices); },
+            [](TempPolygon& p, const core::Value& v) { listWrite(p.vertices, v, "vertices"); })
+        .custom(
+            "normals", [](TempPolygon& p) { return listView(p, "normals", p.normals); },
+            [](TempPolygon& p, const core::Value& v) { listWrite(p.normals, v, "normals"); })
         .field("count", &TempPolygon::count);
 }
 
@@ -380,10 +402,12 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
     c.constructor<>()
         .field("m_step", &P2ContactSolver::m_step)
         .field("m_constraintCount", &P2ContactSolver::m_constraintCount)
-        .custom("m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
+        .custom(
+            "m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
         .methodOf<&initializeSolver>("initialize")
-        .custom("m_constraints", [](P2ContactSolver& s) { return listView(s, "m_constraints", s.m_constraints); },
-                [](P2ContactSolver& s, const core::Value& v) { listWrite(s.m_constraints, v, "m_constraints"); })
+        .custom(
+            "m_constraints", [](P2ContactSolver& s) { return listView(s, "m_constraints", s.m_constraints); },
+            [](P2ContactSolver& s, const core::Value& v) { listWrite(s.m_constraints, v, "m_constraints"); })
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")
@@ -405,8 +429,9 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraintPoint, "physics.dynamics.contacts.P2C
 
 VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2ContactConstraint", "") {
     c.constructor<>()
-        .custom("points", [](P2ContactConstraint& c) { return listView(c, "points", c.points); },
-                [](P2ContactConstraint& c, const core::Value& v) { listWrite(c.points, v, "points"); })
+        .custom(
+            "points", [](P2ContactConstraint& c) { return listView(c, "points", c.points); },
+            [](P2ContactConstraint& c, const core::Value& v) { listWrite(c.points, v, "points"); })
         .field("localPlaneNormal", &P2ContactConstraint::localPlaneNormal)
         .field("localPoint", &P2ContactConstraint::localPoint)
         .field("normal", &P2ContactConstraint::normal)
@@ -425,10 +450,15 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2Contac
 VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {
     c.constructor<>()
         .field("m_normal", &P2PositionSolverManifold::m_normal)
-        .custom("m_points", [](P2PositionSolverManifold& m) { return listView(m, "m_points", m.m_points); },
-                [](P2PositionSolverManifold& m, const core::Value& v) { listWrite(m.m_points, v, "m_points"); })
-        .custom("m_separations", [](P2PositionSolverManifold& m) { return listView(m, "m_separations", m.m_separations); },
-                [](P2PositionSolverManifold& m, const core::Value& v) { listWrite(m.m_separations, v, "m_separations"); })
+        .custom(
+            "m_points", [](P2PositionSolverManifold& m) { return listView(m, "m_points", m.m_points); },
+            [](P2PositionSolverManifold& m, const core::Value& v) { listWrite(m.m_points, v, "m_points"); })
+        .custom(
+            "m_separations",
+            [](P2PositionSolverManifold& m) { return listView(m, "m_separations", m.m_separations); },
+            [](P2PositionSolverManifold& m, const core::Value& v) {
+                listWrite(m.m_separations, v, "m_separations");
+            })
         .method<&P2PositionSolverManifold::initialize>("initialize");
 }
 

@@ -455,8 +455,10 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
                         "physics.collision.shapes.P2Shape") {
     c.constructor<>()
         .field("m_centroid", &P2PolygonShape::m_centroid)
-        .custom(kVertices, polygonVertices, [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_vertices, v, kVertices); })
-        .custom(kNormals, polygonNormals, [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_normals, v, kNormals); })
+        .custom(kVertices, polygonVertices,
+                [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_vertices, v, kVertices); })
+        .custom(kNormals, polygonNormals,
+                [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_normals, v, kNormals); })
         .field("m_vertexCount", &P2PolygonShape::m_vertexCount)
         .methodOf<&polygonSet>("set")
         .method<&P2PolygonShape::testPoint>("testPoint")
@@ -534,7 +536,8 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
 namespace {
 /// A script's user datum that is no engine object of a user-data kind (a vector, a map, a number
 /// on a joint ...): the physics carries this record, which holds the value.
-class ScriptUserDatum final : public physics::P2UserData, public std::enable_shared_from_this<ScriptUserDatum> {
+class ScriptUserDatum final : public physics::P2UserData,
+                              public std::enable_shared_from_this<ScriptUserDatum> {
 public:
     explicit ScriptUserDatum(core::Value v) : value(std::move(v)) {}
     const core::Value value;
@@ -585,10 +588,13 @@ std::map<std::pair<const void*, int>, Held>& held() {
     return map;
 }
 /// Holds `value` for `holder` while `owner` (what keeps the holder alive) lives.
-void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner, std::shared_ptr<void> value) {
+void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner,
+               std::shared_ptr<void> value) {
     releasePhysicsHolds();
-    if (!value) held().erase({holder, slot});
-    else held()[{holder, slot}] = Held{owner, std::move(value)};
+    if (!value)
+        held().erase({holder, slot});
+    else
+        held()[{holder, slot}] = Held{owner, std::move(value)};
 }
 void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
     holdWhile(holder, slot, physicsOwner(world), value.object());
@@ -631,21 +637,24 @@ UserDatum userDatumOf(const core::Value& v, const char* what, bool anyValue) {
     if (v.kind() == core::Kind::Object)
         if (auto* p = dynamic_cast<P2UserData*>(v.object().get())) return {p, v.object()};
     if (!anyValue && !(v.isReference() && !v.isString()))
-        throw core::ScriptError(std::string("The user data of a ") + what + " is an object or null, not " + v.toText());
+        throw core::ScriptError(std::string("The user data of a ") + what + " is an object or null, not " +
+                                v.toText());
     auto datum = std::make_shared<ScriptUserDatum>(v);
     return {datum.get(), datum};
 }
 /// What keeps user data the physics points at alive (null for an object no script can hold).
 std::shared_ptr<void> keepOf(P2UserData* p) {
     if (!p) return nullptr;
-    if (typeid(*p) == typeid(ScriptUserDatum)) return static_cast<ScriptUserDatum*>(p)->weak_from_this().lock();
+    if (typeid(*p) == typeid(ScriptUserDatum))
+        return static_cast<ScriptUserDatum*>(p)->weak_from_this().lock();
     auto* o = dynamic_cast<core::Object*>(p);
     return o ? std::shared_ptr<void>(o->weak_from_this().lock()) : nullptr;
 }
 /// What keeps an object handed to a by-name member alive: what its handle shares, else its world.
 template <class T>
 std::shared_ptr<void> keeperOf(const T* p) {
-    if (core::NativeBox* box = core::findNativeBox(p, core::detail::dynamicNativeClass(p))) return box->keep();
+    if (core::NativeBox* box = core::findNativeBox(p, core::detail::dynamicNativeClass(p)))
+        return box->keep();
     return physicsOwner(p);
 }
 void holdUserData(const void* holder, const P2World* world, P2UserData* data) {
@@ -671,7 +680,11 @@ void setJointUserDataKept(P2Joint& j, const core::Value& data) {
 template <class Def>
 void setDefUserData(Def& def, const core::Value& data) {
     constexpr bool joint = std::is_base_of_v<P2JointDef, Def>;
-    UserDatum d = userDatumOf(data, std::is_same_v<Def, P2BodyDef> ? "body definition" : joint ? "joint definition" : "fixture definition", joint);
+    UserDatum d = userDatumOf(data,
+                              std::is_same_v<Def, P2BodyDef> ? "body definition"
+                              : joint                        ? "joint definition"
+                                                             : "fixture definition",
+                              joint);
     def.userData = d.data;
     def.m_heldUserData = std::move(d.keep);
 }
@@ -766,9 +779,12 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("s_queue", &P2World::s_queue)
         .field("s_timestep", &P2World::s_timestep)
         .field("s_timestep2", &P2World::s_timestep2)
-        .custom("m_contactManager", OwnMember<&P2World::m_contactManager>::get, OwnMember<&P2World::m_contactManager>::set("m_contactManager"))
-        .custom("m_contactSolver", OwnMember<&P2World::m_contactSolver>::get, OwnMember<&P2World::m_contactSolver>::set("m_contactSolver"))
-        .custom("m_island", OwnMember<&P2World::m_island>::get, OwnMember<&P2World::m_island>::set("m_island"))
+        .custom("m_contactManager", OwnMember<&P2World::m_contactManager>::get,
+                OwnMember<&P2World::m_contactManager>::set("m_contactManager"))
+        .custom("m_contactSolver", OwnMember<&P2World::m_contactSolver>::get,
+                OwnMember<&P2World::m_contactSolver>::set("m_contactSolver"))
+        .custom("m_island", OwnMember<&P2World::m_island>::get,
+                OwnMember<&P2World::m_island>::set("m_island"))
         .field("m_jointList", &P2World::m_jointList)
         .field("m_contactList", &P2World::m_contactList)
         .field("m_bodyCount", &P2World::m_bodyCount)
@@ -855,7 +871,9 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .field("m_controllerList", &P2Body::m_controllerList)
         .field("m_controllerCount", &P2Body::m_controllerCount)
         .field("m_contactList", &P2Body::m_contactList)
-        .custom("m_userData", [](P2Body& b) { return core::ConvOf<P2UserData*>::to(b.m_userData); }, setUserDataKept)
+        .custom(
+            "m_userData", [](P2Body& b) { return core::ConvOf<P2UserData*>::to(b.m_userData); },
+            setUserDataKept)
         .field("m_jointList", &P2Body::m_jointList)
         .field("m_mass", &P2Body::m_mass)
         .field("m_invMass", &P2Body::m_invMass)
@@ -990,13 +1008,22 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_restitution", &P2Fixture::m_restitution)
         .field("m_filter", &P2Fixture::m_filter)
         .field("m_isSensor", &P2Fixture::m_isSensor)
-        .custom("m_shape", [](P2Fixture& f) { return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get())); },
-                [](P2Fixture& f, const core::Value& v) { requireOwnObject<P2Shape>(f.m_shape.get(), v, "m_shape"); })
-        .custom("m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); }, setFixtureUserDataKept)
+        .custom(
+            "m_shape",
+            [](P2Fixture& f) {
+                return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get()));
+            },
+            [](P2Fixture& f, const core::Value& v) {
+                requireOwnObject<P2Shape>(f.m_shape.get(), v, "m_shape");
+            })
+        .custom(
+            "m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); },
+            setFixtureUserDataKept)
         .method<&P2Fixture::getUserData>("getUserData")
         .methodOf<&setFixtureUserDataKept>("SetUserData")
         .methodOf<&fixtureMassData>("getMassData", {core::Value()})
-        .custom("m_proxy", OwnMember<&P2Fixture::m_proxy>::get, OwnMember<&P2Fixture::m_proxy>::set("m_proxy"))
+        .custom("m_proxy", OwnMember<&P2Fixture::m_proxy>::get,
+                OwnMember<&P2Fixture::m_proxy>::set("m_proxy"))
         .methodOf<&fixtureCreateProxy>("createProxy")
         .methodOf<&fixtureDestroyProxy>("destroyProxy")
         .methodOf<&fixtureSynchronize>("synchronize")
@@ -1106,7 +1133,9 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .field("m_islandFlag", &P2Joint::m_islandFlag)
         .field("m_collideConnected", &P2Joint::m_collideConnected)
         .field("ID", &P2Joint::ID)
-        .custom("m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); }, setJointUserDataKept)
+        .custom(
+            "m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); },
+            setJointUserDataKept)
         .method<&P2Joint::getUserData>("getUserData")
         .methodOf<&setJointUserDataKept>("setUserData")
         .constant("e_unknownJoint", P2Joint::e_unknownJoint)

@@ -1594,7 +1594,9 @@ const std::string* unreachableReason(const std::string& cls, const std::string& 
 const std::vector<Unreachable>& physicsReadOnlyByDesign() {
     static const std::vector<Unreachable> groups = {
         {"physics.dynamics.P2Island", {"m_allocator"}, "no allocator exists here: the member is always null"},
-        {"physics.dynamics.P2ContactManager", {"m_allocator"}, "no allocator exists here: the member is always null"},
+        {"physics.dynamics.P2ContactManager",
+         {"m_allocator"},
+         "no allocator exists here: the member is always null"},
         {"physics.dynamics.contacts.P2ContactSolver",
          {"m_allocator"},
          "no allocator exists here: the member is always null"},
@@ -1647,8 +1649,10 @@ TEST(RegistryRoundTrip, PhysicsFieldsAreWritableByName) {
         for (const core::Member* m : fieldsOf(cls)) {
             bool listed = false;
             for (const Unreachable& u : physicsReadOnlyByDesign())
-                listed = listed || (u.cls == cls->name && std::count(u.members.begin(), u.members.end(), m->name));
-            if (!m->set != listed) refused.push_back(cls->name + "." + m->name + (listed ? " (listed as read-only)" : ""));
+                listed =
+                    listed || (u.cls == cls->name && std::count(u.members.begin(), u.members.end(), m->name));
+            if (!m->set != listed)
+                refused.push_back(cls->name + "." + m->name + (listed ? " (listed as read-only)" : ""));
         }
     }
     EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
@@ -1904,7 +1908,9 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
 // script error. What is taken reads back as the same value.
 TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
     auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
         return Registry::call(*o.object(), name, args);
     };
@@ -1983,7 +1989,9 @@ TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
 // for a joint made alone.
 TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
     auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
         return Registry::call(*o.object(), name, args);
     };
@@ -2006,13 +2014,15 @@ TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
 
     Value body = call(world, "createBody", {bodyDef});
     EXPECT_EQ(call(body, "getUserData"), get(bodyDef, "userData"));
-    EXPECT_EQ(get(call(body, "getDefinition"), "userData"), get(bodyDef, "userData")) << "a description holds it too";
+    EXPECT_EQ(get(call(body, "getDefinition"), "userData"), get(bodyDef, "userData"))
+        << "a description holds it too";
     Value fixture = call(body, "createFixture", {fixtureDef});
     Value second = call(world, "createBody", {other});
     Registry::set(*jointDef.object(), "bodyA", body);
     Registry::set(*jointDef.object(), "bodyB", second);
     Value joint = call(world, "createJoint", {jointDef});
-    Value alone = Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{jointDef});
+    Value alone =
+        Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{jointDef});
     ASSERT_FALSE(alone.isNull());
     EXPECT_EQ(alone.object()->classInfo()->name, "physics.dynamics.joints.P2WeldJoint");
     EXPECT_NE(alone, joint);
@@ -2036,7 +2046,9 @@ TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
 // physics objects; and parts a holder owns, which take back only themselves.
 TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
     auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
         return Registry::call(*o.object(), name, args);
     };
@@ -2070,11 +2082,13 @@ TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
     set(face, "sideOffset1", Value(0.5));
     EXPECT_EQ(get(face, "i2").toInt(), 1);
     EXPECT_EQ(get(get(face, "sideNormal2"), "x").toFloat(), 0.0);
-    Value clip = make("physics.dynamics.contacts.ClipVertex"), from = make("physics.dynamics.contacts.ClipVertex");
+    Value clip = make("physics.dynamics.contacts.ClipVertex"),
+          from = make("physics.dynamics.contacts.ClipVertex");
     set(from, "v", vec(5, 6));
     call(clip, "set", {from});
     EXPECT_EQ(get(get(clip, "v"), "x").toFloat(), 5.0);
-    EXPECT_THROW(call(clip, "set", {make("physics.collision.ClipVertex")}), core::CastError) << "another package's record";
+    EXPECT_THROW(call(clip, "set", {make("physics.collision.ClipVertex")}), core::CastError)
+        << "another package's record";
 
     // The pool takes the array's vectors into its own slots; the next index is left alone.
     Registry::callStatic("physics.common.math.P2Vec2", "freePool", std::vector<Value>{});
@@ -2086,7 +2100,8 @@ TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
     Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
     EXPECT_EQ(get(pool.array()->items[1], "x").toFloat(), 0.0) << "slot 1 handed out, zeroed";
     EXPECT_EQ(get(pool.array()->items[0], "x").toFloat(), 1.0);
-    EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list({Value(5)})), core::ScriptError);
+    EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list({Value(5)})),
+                 core::ScriptError);
     std::vector<Value> tooMany;
     for (int i = 0; i < 502; ++i) tooMany.push_back(vec(0, 0));
     EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list(tooMany)), core::ScriptError);
