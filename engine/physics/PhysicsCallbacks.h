@@ -22,11 +22,16 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
     static Param fromParam(const core::Value& v) { return Param{v}; }
 };
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Native.h"
+#include "core/ScriptError.h"
 
 namespace plindex {
 
@@ -52,6 +57,78 @@ core::Value listView(H& holder, const char* member, Range& items) {
         }
     }
     return core::Value(view);
+}
+
+/// A member that holds its holder's own part (or the physics' own link) written by name: handing
+/// back that same object is a write of nothing new; any other object would have to be copied into
+/// machinery that points into it, so it is refused.
+template <class F>
+void requireOwnObject(const F* own, const core::Value& value, const char* member) {
+    if (core::unboxNative(value, &core::nativeClassInfo<F>()) != own)
+        throw core::ScriptError(std::string(member) +
+                                " is its holder's own and takes no other object: " + value.toText());
+}
+/// Such a member `M` of `C` (held by value or by pointer): read as a field is (a handle on the
+/// part itself, sharing its holder's keeper), written through `requireOwnObject`.
+template <auto M>
+struct OwnMember;
+template <class C, class F, F C::*M>
+struct OwnMember<M> {
+    static core::Value get(C& c) {
+        if constexpr (std::is_pointer_v<F>) {
+            return core::ConvOf<F>::to(c.*M);
+        } else {
+            if (core::NativeBox* box = core::findNativeBox(&c, core::detail::dynamicNativeClass(&c)))
+                return core::box(std::shared_ptr<F>(box->keep(), &(c.*M)));
+            return core::box(&(c.*M));
+        }
+    }
+    static std::function<void(C&, const core::Value&)> set(const char* member) {
+        return [member](C& c, const core::Value& v) {
+            if constexpr (std::is_pointer_v<F>)
+                requireOwnObject<std::remove_cv_t<std::remove_pointer_t<F>>>(c.*M, v, member);
+            else
+                requireOwnObject<F>(&(c.*M), v, member);
+        };
+    }
+};
+
+/// A list held inside a physics object written by name: the array's elements are copied into
+/// the list in order (records by value, so handles on the list's elements stay good), the rest
+/// of the list is left as it is. The list keeps its length, which the physics counts on: a longer
+/// array, an element of another kind or a null in place of an object is refused.
+template <class Range>
+void listWrite(Range& items, const core::Value& value, const char* member) {
+    using E = std::remove_cvref_t<decltype(*std::begin(items))>;
+    const std::string name(member);
+    if (!value.isArray()) throw core::ScriptError(name + " is written with an array, not " + value.toText());
+    const std::vector<core::Value>& in = value.array()->items;
+    const size_t length = size_t(std::distance(std::begin(items), std::end(items)));
+    if (in.size() > length)
+        throw core::ScriptError(name + " holds " + std::to_string(length) + " elements, not " +
+                                std::to_string(in.size()));
+    // Converted first: the array may hold handles on the list's own elements.
+    std::vector<E> values;
+    values.reserve(in.size());
+    for (const core::Value& v : in) {
+        if constexpr (core::isNative<E>) {
+            const E* p = static_cast<const E*>(core::unboxNative(v, &core::nativeClassInfo<E>()));
+            if (!p)
+                throw core::ScriptError(name + " holds " + core::nativeClassInfo<E>().name + " only, not " +
+                                        v.toText());
+            values.push_back(*p);
+        } else if constexpr (std::is_pointer_v<E>) {
+            // A null stays where the list has one; it never takes an object's place.
+            E p = core::ConvOf<E>::from(v);
+            if (!p &&
+                (!v.isNull() || *std::next(std::begin(items), std::ptrdiff_t(values.size())) != nullptr))
+                throw core::ScriptError(name + " takes no " + v.toText() + " in place of an object");
+            values.push_back(p);
+        } else {
+            values.push_back(core::ConvOf<E>::from(v));
+        }
+    }
+    std::copy(values.begin(), values.end(), std::begin(items));
 }
 
 }  // namespace plindex

@@ -168,6 +168,15 @@ core::Value sharedSimplex() {
     return core::Value(core::box(&P2Distance::s_simplex));
 }
 
+/// A simplex's vertex list points at its own three vertices: a write copies the values given into
+/// them, in order.
+void writeSimplexVertices(P2Simplex& s, const core::Value& v) {
+    P2SimplexVertex values[3];
+    listWrite(values, v, "m_vertices");
+    const size_t n = v.array()->items.size();
+    for (size_t i = 0; i < n; ++i) *s.m_vertices[i] = values[i];
+}
+
 /// Exchanges the first elements of two arrays.
 void swapFirst(core::Ref<core::Array> a, core::Ref<core::Array> b) {
     if (!a || !b || a->empty() || b->empty()) throw core::ScriptError("swap needs two arrays with a first element");
@@ -181,10 +190,8 @@ std::set<const void*>& scriptLeafData() {
     static std::set<const void*> live;
     return live;
 }
-/// A script's value made ready for a leaf of the tree (refused in a world's tree).
-std::shared_ptr<void> leafDataFor(const P2DynamicTree& tree, const core::Value& data) {
-    if (tree.m_holdsFixtures)
-        throw core::ScriptError("A world's broad phase holds fixtures only: make a tree or broad phase of your own");
+/// A script's value made ready for a leaf.
+std::shared_ptr<void> newLeafDatum(const core::Value& data) {
     std::shared_ptr<core::Value> held(new core::Value(data), [](core::Value* v) {
         scriptLeafData().erase(v);
         delete v;
@@ -192,12 +199,27 @@ std::shared_ptr<void> leafDataFor(const P2DynamicTree& tree, const core::Value& 
     scriptLeafData().insert(held.get());
     return held;
 }
+/// A script's value made ready for a leaf of the tree (refused in a world's tree).
+std::shared_ptr<void> leafDataFor(const P2DynamicTree& tree, const core::Value& data) {
+    if (tree.m_holdsFixtures)
+        throw core::ScriptError(
+            "A world's broad phase holds fixtures only: make a tree or broad phase of your own");
+    return newLeafDatum(data);
+}
 /// A leaf's datum as a script reads it: its value when made by name, the fixture of a world's
 /// leaf, else null.
 core::Value leafData(const void* userData) {
     if (!userData) return core::Value();
     if (scriptLeafData().count(userData)) return *static_cast<const core::Value*>(userData);
     return core::box(static_cast<P2Fixture*>(const_cast<void*>(userData)));
+}
+/// A node's datum written by name, held by the node. A world's leaf keeps its fixture: the
+/// world's broad phase and contacts read it as one.
+void setNodeData(P2DynamicTreeNode& node, const core::Value& data) {
+    if (node.userData && !scriptLeafData().count(node.userData))
+        throw core::ScriptError("The node is a leaf of a world's broad phase and keeps its fixture");
+    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data);
+    node.userData = node.m_heldUserData.get();
 }
 const P2DynamicTreeNode* requireNode(const P2DynamicTreeNode* node) {
     if (!node) throw core::ScriptError("A tree node is required where null was passed");
@@ -337,7 +359,8 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode"
         .field("parent", &P2DynamicTreeNode::parent)
         .field("child1", &P2DynamicTreeNode::child1)
         .field("child2", &P2DynamicTreeNode::child2)
-        .custom("userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, nullptr)
+        .custom(
+            "userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, setNodeData)
         .staticField("currentID", &P2DynamicTreeNode::currentID)
         .method<&P2DynamicTreeNode::isLeaf>("isLeaf");
 }
@@ -388,9 +411,20 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
     c.constructor<>()
         .field("m_proxyCount", &P2DynamicTreeBroadPhase::m_proxyCount)
         .field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount)
-        .readOnly("m_tree", &P2DynamicTreeBroadPhase::m_tree)
-        .custom("m_moveBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); }, nullptr)
-        .custom("m_pairBuffer", [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); }, nullptr)
+        .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
+                OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
+        .custom(
+            "m_moveBuffer",
+            [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); },
+            [](P2DynamicTreeBroadPhase& b, const core::Value& v) {
+                listWrite(b.m_moveBuffer, v, "m_moveBuffer");
+            })
+        .custom(
+            "m_pairBuffer",
+            [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); },
+            [](P2DynamicTreeBroadPhase& b, const core::Value& v) {
+                listWrite(b.m_pairBuffer, v, "m_pairBuffer");
+            })
         .methodOf<&broadPhaseCreateProxy>("createProxy")
         .methodOf<&broadPhaseGetUserData>("getUserData")
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")
@@ -430,7 +464,8 @@ VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
         .staticField("p2_gjkIters", &P2Distance::p2_gjkIters)
         .staticField("p2_gjkMaxIters", &P2Distance::p2_gjkMaxIters)
         .staticMethod<&distanceOfProxies>("distance")
-        .staticCustom("s_simplex", sharedSimplex, nullptr);
+        .staticCustom("s_simplex", sharedSimplex,
+                      [](const core::Value& v) { requireOwnObject(&P2Distance::s_simplex, v, "s_simplex"); });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {
@@ -449,8 +484,12 @@ VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") 
     c.constructor<>()
         .field("metric", &P2SimplexCache::metric)
         .field("count", &P2SimplexCache::count)
-        .custom("indexA", [](P2SimplexCache& s) { return listView(s, "indexA", s.indexA); }, nullptr)
-        .custom("indexB", [](P2SimplexCache& s) { return listView(s, "indexB", s.indexB); }, nullptr);
+        .custom(
+            "indexA", [](P2SimplexCache& s) { return listView(s, "indexA", s.indexA); },
+            [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexA, v, "indexA"); })
+        .custom(
+            "indexB", [](P2SimplexCache& s) { return listView(s, "indexB", s.indexB); },
+            [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexB, v, "indexB"); });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", "") {
@@ -469,7 +508,9 @@ VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
         .field("m_v1", &P2Simplex::m_v1)
         .field("m_v2", &P2Simplex::m_v2)
         .field("m_v3", &P2Simplex::m_v3)
-        .custom("m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); }, nullptr)
+        .custom(
+            "m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); },
+            writeSimplexVertices)
         .field("m_count", &P2Simplex::m_count)
         .method<&P2Simplex::readCache>("readCache")
         .method<&P2Simplex::writeCache>("writeCache")

@@ -50,6 +50,31 @@ struct core::NativeTraits<EPAxis> {
     static std::shared_ptr<void> owner(const EPAxis*) { return nullptr; }
 };
 
+using TempPolygon = P2PolyAndEdgeContact::TempPolygon;
+template <>
+struct core::NativeTraits<TempPolygon> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const TempPolygon*) { return nullptr; }
+};
+using ReferenceFace = P2PolyAndEdgeContact::ReferenceFace;
+template <>
+struct core::NativeTraits<ReferenceFace> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const ReferenceFace*) { return nullptr; }
+};
+
+/// The edge collider's clip record by name, `physics.dynamics.contacts.ClipVertex`: the same
+/// record as the polygon collider's, a class of its own in the contacts package.
+struct EdgeContactClipVertex : ClipVertex {
+    EdgeContactClipVertex() = default;
+    explicit EdgeContactClipVertex(const ClipVertex& c) : ClipVertex(c) {}
+};
+template <>
+struct core::NativeTraits<EdgeContactClipVertex> {
+    static constexpr bool value = true;
+    static std::shared_ptr<void> owner(const EdgeContactClipVertex*) { return nullptr; }
+};
+
 /// The kinds of a separating axis by name, as `EPAxis.type` reads them: `UNKNOWN` 0, `EDGE_A` 1
 /// (the edge's normal), `EDGE_B` 2 (a normal of the polygon).
 struct SeparatingAxisKind {};
@@ -79,13 +104,31 @@ void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std
     solver.initialize(step, contacts.data(), int(contacts.size()));
 }
 /// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
-int polyEdgeClipInto(std::vector<ClipVertex>& vOut, const std::vector<ClipVertex>& vIn, const P2Vec2& normal,
-                     double offset, int vertexIndexA) {
+int polyEdgeClipInto(std::vector<EdgeContactClipVertex>& vOut, const std::vector<EdgeContactClipVertex>& vIn,
+                     const P2Vec2& normal, double offset, int vertexIndexA) {
     if (vIn.size() < 2) throw core::ScriptError("A segment to clip needs two clip vertices");
+    const ClipVertex in[2] = {vIn[0], vIn[1]};
     ClipVertex out[2];
-    const int n = P2PolyAndEdgeContact::clipSegmentToLine(out, vIn.data(), normal, offset, vertexIndexA);
-    vOut.insert(vOut.end(), out, out + n);
+    const int n = P2PolyAndEdgeContact::clipSegmentToLine(out, in, normal, offset, vertexIndexA);
+    for (int i = 0; i < n; ++i) vOut.emplace_back(out[i]);
     return n;
+}
+void edgeClipVertexSet(EdgeContactClipVertex& self, const EdgeContactClipVertex& other) {
+    self.set(other);
+}
+/// An axis's kind by name: null until a separation test sets it, else `Type`'s index.
+core::Value axisKind(EPAxis& a) {
+    return a.type ? core::Value(int(*a.type)) : core::Value();
+}
+void setAxisKind(EPAxis& a, const core::Value& v) {
+    if (v.isNull()) {
+        a.type.reset();
+        return;
+    }
+    const double k = v.isNumber() ? v.toFloat() : -1.0;
+    if (k != 0.0 && k != 1.0 && k != 2.0)
+        throw core::ScriptError("An axis type is UNKNOWN, EDGE_A, EDGE_B or null, not " + v.toText());
+    a.type = P2PolyAndEdgeContact::Type(int(k));
 }
 
 /// By name the island holds the listener and solver it is handed (a script's objects may go first).
@@ -116,10 +159,17 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
     c.constructor<>()
         .field("m_listener", &P2Island::m_listener)
         .field("m_contactSolver", &P2Island::m_contactSolver)
-        .custom("m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
-        .custom("m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); }, nullptr)
-        .custom("m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); }, nullptr)
-        .custom("m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); }, nullptr)
+        .custom(
+            "m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
+        .custom(
+            "m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); },
+            [](P2Island& i, const core::Value& v) { listWrite(i.m_bodies, v, "m_bodies"); })
+        .custom(
+            "m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); },
+            [](P2Island& i, const core::Value& v) { listWrite(i.m_contacts, v, "m_contacts"); })
+        .custom(
+            "m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); },
+            [](P2Island& i, const core::Value& v) { listWrite(i.m_joints, v, "m_joints"); })
         .field("m_bodyCount", &P2Island::m_bodyCount)
         .field("m_jointCount", &P2Island::m_jointCount)
         .field("m_contactCount", &P2Island::m_contactCount)
@@ -139,8 +189,10 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
     c.field("m_world", &P2ContactManager::m_world)
         .field("m_broadPhase", &P2ContactManager::m_broadPhase)
-        .readOnly("m_contactFactory", &P2ContactManager::m_contactFactory)
-        .custom("m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
+        .custom("m_contactFactory", OwnMember<&P2ContactManager::m_contactFactory>::get,
+                OwnMember<&P2ContactManager::m_contactFactory>::set("m_contactFactory"))
+        .custom(
+            "m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
         .field("m_contactFilter", &P2ContactManager::m_contactFilter)
         .field("m_contactListener", &P2ContactManager::m_contactListener)
         .methodOf<&contactManagerAddPair>("addPair")
@@ -161,7 +213,11 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
         .constant("REGION_ID", constantOf(P2ContactFilter::REGION_ID))
         .constant("TERRAIN_ID", constantOf(P2ContactFilter::TERRAIN_ID))
         .constant("NONE_ID", constantOf(P2ContactFilter::NONE_ID))
-        .staticCustom("p2_defaultFilter", [] { return core::box(&P2ContactFilter::p2_defaultFilter); }, nullptr)
+        .staticCustom(
+            "p2_defaultFilter", [] { return core::box(&P2ContactFilter::p2_defaultFilter); },
+            [](const core::Value& v) {
+                requireOwnObject(&P2ContactFilter::p2_defaultFilter, v, "p2_defaultFilter");
+            })
         .methodOf<&plindex::ObjectsRequired<&P2ContactFilter::shouldCollide>::call>("shouldCollide")
         .method<&P2ContactFilter::rayCollide>("rayCollide")
         .staticMethod<&P2ContactFilter::groupOf>("groupOf");
@@ -169,15 +225,28 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
 
 VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
     c.constructor<>()
-        .custom("normalImpulses", [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); }, nullptr)
-        .custom("tangentImpulses", [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
-                nullptr);
+        .custom(
+            "normalImpulses",
+            [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); },
+            [](P2ContactImpulse& i, const core::Value& v) {
+                listWrite(i.normalImpulses, v, "normalImpulses");
+            })
+        .custom(
+            "tangentImpulses",
+            [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
+            [](P2ContactImpulse& i, const core::Value& v) {
+                listWrite(i.tangentImpulses, v, "tangentImpulses");
+            });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {
     c.constructor<>()
         .staticField("KEY_LOCK", &P2ContactListener::KEY_LOCK)
-        .staticCustom("p2_defaultListener", [] { return core::box(&P2ContactListener::p2_defaultListener); }, nullptr)
+        .staticCustom(
+            "p2_defaultListener", [] { return core::box(&P2ContactListener::p2_defaultListener); },
+            [](const core::Value& v) {
+                requireOwnObject(&P2ContactListener::p2_defaultListener, v, "p2_defaultListener");
+            })
         .methodOf<&plindex::ObjectsRequired<&P2ContactListener::beginContact>::call>("beginContact")
         .methodOf<&plindex::ObjectsRequired<&P2ContactListener::endContact>::call>("endContact")
         .method<&P2ContactListener::preSolve>("preSolve")
@@ -283,9 +352,40 @@ VOSTRIK_REGISTER_NATIVE(SeparatingAxisKind, "physics.dynamics.contacts.Type", ""
 
 VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {
     c.constructor<>()
-        .custom("type", [](EPAxis& a) { return core::Value(int(a.type)); }, nullptr)
+        .custom("type", axisKind, setAxisKind)
         .field("index", &EPAxis::index)
         .field("separation", &EPAxis::separation);
+}
+
+VOSTRIK_REGISTER_NATIVE(TempPolygon, "physics.dynamics.contacts.TempPolygon", "") {
+    c.constructor<>()
+        .custom(
+            "vertices", [](TempPolygon& p) { return listView(p, "vertices", p.vertices); },
+            [](TempPolygon& p, const core::Value& v) { listWrite(p.vertices, v, "vertices"); })
+        .custom(
+            "normals", [](TempPolygon& p) { return listView(p, "normals", p.normals); },
+            [](TempPolygon& p, const core::Value& v) { listWrite(p.normals, v, "normals"); })
+        .field("count", &TempPolygon::count);
+}
+
+VOSTRIK_REGISTER_NATIVE(ReferenceFace, "physics.dynamics.contacts.ReferenceFace", "") {
+    c.constructor<>()
+        .field("i1", &ReferenceFace::i1)
+        .field("i2", &ReferenceFace::i2)
+        .field("v1", &ReferenceFace::v1)
+        .field("v2", &ReferenceFace::v2)
+        .field("normal", &ReferenceFace::normal)
+        .field("sideNormal1", &ReferenceFace::sideNormal1)
+        .field("sideNormal2", &ReferenceFace::sideNormal2)
+        .field("sideOffset1", &ReferenceFace::sideOffset1)
+        .field("sideOffset2", &ReferenceFace::sideOffset2);
+}
+
+VOSTRIK_REGISTER_NATIVE(EdgeContactClipVertex, "physics.dynamics.contacts.ClipVertex", "") {
+    c.constructor<>()
+        .field("v", &EdgeContactClipVertex::v)
+        .field("id", &EdgeContactClipVertex::id)
+        .methodOf<&edgeClipVertexSet>("set");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2EdgeAndCircleContact", "physics.dynamics.contacts.P2Contact") {
@@ -302,9 +402,12 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
     c.constructor<>()
         .field("m_step", &P2ContactSolver::m_step)
         .field("m_constraintCount", &P2ContactSolver::m_constraintCount)
-        .custom("m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
+        .custom(
+            "m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
         .methodOf<&initializeSolver>("initialize")
-        .custom("m_constraints", [](P2ContactSolver& s) { return listView(s, "m_constraints", s.m_constraints); }, nullptr)
+        .custom(
+            "m_constraints", [](P2ContactSolver& s) { return listView(s, "m_constraints", s.m_constraints); },
+            [](P2ContactSolver& s, const core::Value& v) { listWrite(s.m_constraints, v, "m_constraints"); })
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")
@@ -326,7 +429,9 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraintPoint, "physics.dynamics.contacts.P2C
 
 VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2ContactConstraint", "") {
     c.constructor<>()
-        .custom("points", [](P2ContactConstraint& c) { return listView(c, "points", c.points); }, nullptr)
+        .custom(
+            "points", [](P2ContactConstraint& c) { return listView(c, "points", c.points); },
+            [](P2ContactConstraint& c, const core::Value& v) { listWrite(c.points, v, "points"); })
         .field("localPlaneNormal", &P2ContactConstraint::localPlaneNormal)
         .field("localPoint", &P2ContactConstraint::localPoint)
         .field("normal", &P2ContactConstraint::normal)
@@ -345,8 +450,15 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2Contac
 VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {
     c.constructor<>()
         .field("m_normal", &P2PositionSolverManifold::m_normal)
-        .custom("m_points", [](P2PositionSolverManifold& m) { return listView(m, "m_points", m.m_points); }, nullptr)
-        .custom("m_separations", [](P2PositionSolverManifold& m) { return listView(m, "m_separations", m.m_separations); }, nullptr)
+        .custom(
+            "m_points", [](P2PositionSolverManifold& m) { return listView(m, "m_points", m.m_points); },
+            [](P2PositionSolverManifold& m, const core::Value& v) { listWrite(m.m_points, v, "m_points"); })
+        .custom(
+            "m_separations",
+            [](P2PositionSolverManifold& m) { return listView(m, "m_separations", m.m_separations); },
+            [](P2PositionSolverManifold& m, const core::Value& v) {
+                listWrite(m.m_separations, v, "m_separations");
+            })
         .method<&P2PositionSolverManifold::initialize>("initialize");
 }
 

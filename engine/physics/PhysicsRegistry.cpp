@@ -166,6 +166,23 @@ core::Value vectorPool() {
     for (int i = 0; i < P2Vec2::poolLength(); ++i) view->push(core::box(&P2Vec2::poolAt(i)));
     return core::Value(view);
 }
+/// The pool written by name: it holds as many vectors as the array, with the array's values (its
+/// slots stay its own, so pooled vectors handed out never move); `pooli` is left as it is.
+void setVectorPool(const core::Value& value) {
+    if (!value.isArray()) throw core::ScriptError("pool is written with an array, not " + value.toText());
+    std::vector<P2Vec2> values;
+    for (const core::Value& v : value.array()->items) {
+        const auto* p = static_cast<const P2Vec2*>(core::unboxNative(v, &core::nativeClassInfo<P2Vec2>()));
+        if (!p) throw core::ScriptError("pool holds vectors only, not " + v.toText());
+        values.push_back(*p);
+    }
+    if (values.size() > size_t(P2Vec2::POOL_CAPACITY))
+        throw core::ScriptError("pool holds at most " + std::to_string(P2Vec2::POOL_CAPACITY) + " vectors");
+    const int next = P2Vec2::pooli;
+    P2Vec2::resetPool();
+    for (const P2Vec2& v : values) P2Vec2::getFromPool() = v;
+    P2Vec2::pooli = next;
+}
 /// The point functions read the first `count` points of the list.
 int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
     if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
@@ -271,7 +288,7 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .staticMethod<&P2Vec2::resetPool>("resetPool")
         .staticMethod<&P2Vec2::poolLength>("poolLength")
         .staticMethod<&P2Vec2::poolAt>("poolAt")
-        .staticCustom("pool", vectorPool, nullptr);
+        .staticCustom("pool", vectorPool, setVectorPool);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Vec3, "physics.common.math.P2Vec3", "") {
@@ -438,8 +455,10 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
                         "physics.collision.shapes.P2Shape") {
     c.constructor<>()
         .field("m_centroid", &P2PolygonShape::m_centroid)
-        .custom(kVertices, polygonVertices, nullptr)
-        .custom(kNormals, polygonNormals, nullptr)
+        .custom(kVertices, polygonVertices,
+                [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_vertices, v, kVertices); })
+        .custom(kNormals, polygonNormals,
+                [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_normals, v, kNormals); })
         .field("m_vertexCount", &P2PolygonShape::m_vertexCount)
         .methodOf<&polygonSet>("set")
         .method<&P2PolygonShape::testPoint>("testPoint")
@@ -514,6 +533,17 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
 
 }  // namespace plindex
 
+namespace {
+/// A script's user datum that is no engine object of a user-data kind (a vector, a map, a number
+/// on a joint ...): the physics carries this record, which holds the value.
+class ScriptUserDatum final : public physics::P2UserData,
+                              public std::enable_shared_from_this<ScriptUserDatum> {
+public:
+    explicit ScriptUserDatum(core::Value v) : value(std::move(v)) {}
+    const core::Value value;
+};
+}  // namespace
+
 physics::P2UserData* core::Conv<physics::P2UserData*>::fromParam(const core::Value& v) {
     if (v.isNull()) return nullptr;
     auto* p = dynamic_cast<P2UserData*>(v.object().get());
@@ -521,6 +551,8 @@ physics::P2UserData* core::Conv<physics::P2UserData*>::fromParam(const core::Val
     return p;
 }
 core::Value core::Conv<physics::P2UserData*>::to(physics::P2UserData* p) {
+    if (!p) return core::Value();
+    if (typeid(*p) == typeid(ScriptUserDatum)) return static_cast<ScriptUserDatum*>(p)->value;
     auto* o = dynamic_cast<core::Object*>(p);
     return o ? core::Value(o->shared_from_this()) : core::Value();
 }
@@ -548,17 +580,24 @@ namespace {
 // leave the world calling into freed memory; what a world that is gone held is let go.
 struct Held {
     std::weak_ptr<void> world;
-    core::Value value;
+    std::shared_ptr<void> value;
 };
 enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData, kDebugDraw };
 std::map<std::pair<const void*, int>, Held>& held() {
     static std::map<std::pair<const void*, int>, Held> map;
     return map;
 }
-void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
+/// Holds `value` for `holder` while `owner` (what keeps the holder alive) lives.
+void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner,
+               std::shared_ptr<void> value) {
     releasePhysicsHolds();
-    if (value.isNull()) held().erase({holder, slot});
-    else held()[{holder, slot}] = Held{physicsOwner(world), value};
+    if (!value)
+        held().erase({holder, slot});
+    else
+        held()[{holder, slot}] = Held{owner, std::move(value)};
+}
+void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
+    holdWhile(holder, slot, physicsOwner(world), value.object());
 }
 template <class L, Slot S, void (P2World::*Set)(L*)>
 void setListenerKept(P2World& w, const core::Value& listener) {
@@ -581,25 +620,111 @@ void unlinkControllerKept(P2World& w, const core::Value& controller) {
     (w.*Unlink)(c);
     if (!c->m_world) hold(c, kController, &w, core::Value());
 }
+
+// User data by name. An engine object of a user-data kind (an actor, a region) is carried as it
+// is, so the engine's own reads stay one typed pointer; any other value rides in a
+// `ScriptUserDatum`. What the physics then points at is kept alive by its holder: a definition
+// holds it itself (`m_heldUserData`, shared by its copies), a body, fixture or joint while its
+// world lives (or while a joint made alone lives).
+struct UserDatum {
+    P2UserData* data = nullptr;
+    std::shared_ptr<void> keep;
+};
+/// `what` names the holder in the error; `anyValue`: numbers, flags and texts are taken too
+/// (joints), else only objects and null.
+UserDatum userDatumOf(const core::Value& v, const char* what, bool anyValue) {
+    if (v.isNull()) return {};
+    if (v.kind() == core::Kind::Object)
+        if (auto* p = dynamic_cast<P2UserData*>(v.object().get())) return {p, v.object()};
+    if (!anyValue && !(v.isReference() && !v.isString()))
+        throw core::ScriptError(std::string("The user data of a ") + what + " is an object or null, not " +
+                                v.toText());
+    auto datum = std::make_shared<ScriptUserDatum>(v);
+    return {datum.get(), datum};
+}
+/// What keeps user data the physics points at alive (null for an object no script can hold).
+std::shared_ptr<void> keepOf(P2UserData* p) {
+    if (!p) return nullptr;
+    if (typeid(*p) == typeid(ScriptUserDatum))
+        return static_cast<ScriptUserDatum*>(p)->weak_from_this().lock();
+    auto* o = dynamic_cast<core::Object*>(p);
+    return o ? std::shared_ptr<void>(o->weak_from_this().lock()) : nullptr;
+}
+/// What keeps an object handed to a by-name member alive: what its handle shares, else its world.
+template <class T>
+std::shared_ptr<void> keeperOf(const T* p) {
+    if (core::NativeBox* box = core::findNativeBox(p, core::detail::dynamicNativeClass(p)))
+        return box->keep();
+    return physicsOwner(p);
+}
+void holdUserData(const void* holder, const P2World* world, P2UserData* data) {
+    holdWhile(holder, kUserData, physicsOwner(world), keepOf(data));
+}
 void setUserDataKept(P2Body& b, const core::Value& data) {
-    b.setUserData(core::ConvOf<P2UserData*>::fromParam(data));
-    hold(&b, kUserData, b.m_world, b.getUserData() ? data : core::Value());
+    UserDatum d = userDatumOf(data, "body", false);
+    b.setUserData(d.data);
+    holdWhile(&b, kUserData, keeperOf(&b), std::move(d.keep));
 }
 void setFixtureUserDataKept(P2Fixture& f, const core::Value& data) {
-    f.SetUserData(core::ConvOf<P2UserData*>::fromParam(data));
-    hold(&f, kUserData, f.m_body ? f.m_body->m_world : nullptr, f.getUserData() ? data : core::Value());
+    UserDatum d = userDatumOf(data, "fixture", false);
+    f.SetUserData(d.data);
+    holdWhile(&f, kUserData, keeperOf(&f), std::move(d.keep));
 }
 void setJointUserDataKept(P2Joint& j, const core::Value& data) {
-    j.setUserData(core::ConvOf<P2UserData*>::fromParam(data));
-    const P2Body* body = j.m_bodyA ? j.m_bodyA : j.m_bodyB;
-    hold(&j, kUserData, body ? body->m_world : nullptr, j.getUserData() ? data : core::Value());
+    UserDatum d = userDatumOf(data, "joint", true);
+    j.setUserData(d.data);
+    // A joint made alone is kept by its own handle, which keeperOf finds.
+    holdWhile(&j, kUserData, keeperOf(&j), std::move(d.keep));
 }
-/// A definition's datum written by name: a user-data object, else null (the wrong class is
-/// stored as null, as fields take it); kept while the engine's world lives.
+/// A definition's datum written by name, held by the definition itself.
 template <class Def>
 void setDefUserData(Def& def, const core::Value& data) {
-    def.userData = data.object() ? dynamic_cast<P2UserData*>(data.object().get()) : nullptr;
-    hold(&def, kUserData, nullptr, def.userData ? data : core::Value());
+    constexpr bool joint = std::is_base_of_v<P2JointDef, Def>;
+    UserDatum d = userDatumOf(data,
+                              std::is_same_v<Def, P2BodyDef> ? "body definition"
+                              : joint                        ? "joint definition"
+                                                             : "fixture definition",
+                              joint);
+    def.userData = d.data;
+    def.m_heldUserData = std::move(d.keep);
+}
+template <class Def>
+core::Value defUserData(Def& def) {
+    return core::ConvOf<P2UserData*>::to(def.userData);
+}
+// What is made from a definition by name takes over the hold of its user data.
+P2Body* createBodyKept(P2World& w, const P2BodyDef& def) {
+    P2Body* b = w.createBody(def);
+    if (b) holdUserData(b, &w, b->getUserData());
+    return b;
+}
+P2Fixture* createFixtureKept(P2Body& b, const P2FixtureDef& def) {
+    P2Fixture* f = b.createFixture(def);
+    if (f) holdUserData(f, b.m_world, f->getUserData());
+    return f;
+}
+P2Joint* createJointKept(P2World& w, const P2JointDef& def) {
+    P2Joint* j = w.createJoint(def);
+    if (j) holdUserData(j, &w, j->getUserData());
+    return j;
+}
+/// A joint made alone from a definition: it belongs to the script's handle and links no body's
+/// joint list (only a world's createJoint does). The allocator is not used.
+core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocator*/) {
+    std::shared_ptr<P2Joint> joint(P2Joint::create(def));
+    if (!joint) return core::Value();
+    holdWhile(joint.get(), kUserData, joint, keepOf(joint->getUserData()));
+    return core::box(std::move(joint));
+}
+void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef& def) {
+    f.create(body, xf, def);
+    holdWhile(&f, kUserData, keeperOf(&f), keepOf(f.getUserData()));
+}
+/// A body's description by name holds the body's user data as any definition does.
+P2BodyDef bodyDefinition(P2Body& b) {
+    P2BodyDef def = b.getDefinition();
+    def.m_heldUserData = keepOf(def.userData);
+    return def;
 }
 /// A fixture's mass data: into the record given, or a new one.
 core::Value fixtureMassData(P2Fixture& f, const core::Value& into) {
@@ -650,13 +775,16 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_aabb", &P2World::m_aabb)
         .field("m_flags", &P2World::m_flags)
         .field("m_bodyList", &P2World::m_bodyList)
-        .readOnly("s_stack", &P2World::s_stack)
-        .readOnly("s_queue", &P2World::s_queue)
+        .field("s_stack", &P2World::s_stack)
+        .field("s_queue", &P2World::s_queue)
         .field("s_timestep", &P2World::s_timestep)
         .field("s_timestep2", &P2World::s_timestep2)
-        .readOnly("m_contactManager", &P2World::m_contactManager)
-        .readOnly("m_contactSolver", &P2World::m_contactSolver)
-        .readOnly("m_island", &P2World::m_island)
+        .custom("m_contactManager", OwnMember<&P2World::m_contactManager>::get,
+                OwnMember<&P2World::m_contactManager>::set("m_contactManager"))
+        .custom("m_contactSolver", OwnMember<&P2World::m_contactSolver>::get,
+                OwnMember<&P2World::m_contactSolver>::set("m_contactSolver"))
+        .custom("m_island", OwnMember<&P2World::m_island>::get,
+                OwnMember<&P2World::m_island>::set("m_island"))
         .field("m_jointList", &P2World::m_jointList)
         .field("m_contactList", &P2World::m_contactList)
         .field("m_bodyCount", &P2World::m_bodyCount)
@@ -688,9 +816,9 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .methodOf<&setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>>("setDebugDraw")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
-        .method<&P2World::createBody>("createBody")
+        .methodOf<&createBodyKept>("createBody")
         .method<&P2World::destroyBody>("destroyBody")
-        .method<&P2World::createJoint>("createJoint")
+        .methodOf<&createJointKept>("createJoint")
         .method<&P2World::destroyJoint>("destroyJoint")
         .methodOf<&linkControllerKept<&P2World::addController>>("addController")
         .methodOf<&unlinkControllerKept<&P2World::removeController>>("removeController")
@@ -743,7 +871,9 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .field("m_controllerList", &P2Body::m_controllerList)
         .field("m_controllerCount", &P2Body::m_controllerCount)
         .field("m_contactList", &P2Body::m_contactList)
-        .custom("m_userData", [](P2Body& b) { return core::ConvOf<P2UserData*>::to(b.m_userData); }, nullptr)
+        .custom(
+            "m_userData", [](P2Body& b) { return core::ConvOf<P2UserData*>::to(b.m_userData); },
+            setUserDataKept)
         .field("m_jointList", &P2Body::m_jointList)
         .field("m_mass", &P2Body::m_mass)
         .field("m_invMass", &P2Body::m_invMass)
@@ -768,7 +898,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .constant("p2_staticBody", P2Body::p2_staticBody)
         .constant("p2_kinematicBody", P2Body::p2_kinematicBody)
         .constant("p2_dynamicBody", P2Body::p2_dynamicBody)
-        .method<&P2Body::createFixture>("createFixture")
+        .methodOf<&createFixtureKept>("createFixture")
         .method<&P2Body::createFixture2>("createFixture2")
         .method<&P2Body::DestroyFixture>("DestroyFixture")
         .method<&P2Body::setPositionAndAngle>("setPositionAndAngle")
@@ -785,7 +915,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::getLinearVelocity>("getLinearVelocity")
         .method<&P2Body::setAngularVelocity>("setAngularVelocity")
         .method<&P2Body::getAngularVelocity>("getAngularVelocity")
-        .method<&P2Body::getDefinition>("getDefinition")
+        .methodOf<&bodyDefinition>("getDefinition")
         .method<&P2Body::applyForce>("applyForce")
         .method<&P2Body::applyTorque>("applyTorque")
         .method<&P2Body::applyImpulse>("applyImpulse")
@@ -848,9 +978,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
 VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
     c.constructor<>()
         .field("type", &P2BodyDef::type)
-        .custom(
-            "userData", [](P2BodyDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
-            setDefUserData<P2BodyDef>)
+        .custom("userData", defUserData<P2BodyDef>, setDefUserData<P2BodyDef>)
         .field("position", &P2BodyDef::position)
         .field("angle", &P2BodyDef::angle)
         .field("linearVelocity", &P2BodyDef::linearVelocity)
@@ -880,13 +1008,22 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_restitution", &P2Fixture::m_restitution)
         .field("m_filter", &P2Fixture::m_filter)
         .field("m_isSensor", &P2Fixture::m_isSensor)
-        .custom("m_shape", [](P2Fixture& f) { return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get())); },
-                nullptr)
-        .custom("m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); }, setFixtureUserDataKept)
+        .custom(
+            "m_shape",
+            [](P2Fixture& f) {
+                return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get()));
+            },
+            [](P2Fixture& f, const core::Value& v) {
+                requireOwnObject<P2Shape>(f.m_shape.get(), v, "m_shape");
+            })
+        .custom(
+            "m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); },
+            setFixtureUserDataKept)
         .method<&P2Fixture::getUserData>("getUserData")
         .methodOf<&setFixtureUserDataKept>("SetUserData")
         .methodOf<&fixtureMassData>("getMassData", {core::Value()})
-        .readOnly("m_proxy", &P2Fixture::m_proxy)
+        .custom("m_proxy", OwnMember<&P2Fixture::m_proxy>::get,
+                OwnMember<&P2Fixture::m_proxy>::set("m_proxy"))
         .methodOf<&fixtureCreateProxy>("createProxy")
         .methodOf<&fixtureDestroyProxy>("destroyProxy")
         .methodOf<&fixtureSynchronize>("synchronize")
@@ -911,15 +1048,14 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .method<&P2Fixture::getRestitution>("getRestitution")
         .method<&P2Fixture::setRestitution>("setRestitution")
         .method<&P2Fixture::getAABB>("getAABB")
-        .method<&P2Fixture::create>("create")
+        .methodOf<&fixtureCreate>("create")
         .method<&P2Fixture::destroy>("destroy");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FixtureDef, "physics.dynamics.P2FixtureDef", "") {
     c.constructor<>()
         .field("shape", &P2FixtureDef::shape)
-        .custom("userData", [](P2FixtureDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
-                setDefUserData<P2FixtureDef>)
+        .custom("userData", defUserData<P2FixtureDef>, setDefUserData<P2FixtureDef>)
         .field("friction", &P2FixtureDef::friction)
         .field("restitution", &P2FixtureDef::restitution)
         .field("density", &P2FixtureDef::density)
@@ -997,7 +1133,9 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .field("m_islandFlag", &P2Joint::m_islandFlag)
         .field("m_collideConnected", &P2Joint::m_collideConnected)
         .field("ID", &P2Joint::ID)
-        .custom("m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); }, setJointUserDataKept)
+        .custom(
+            "m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); },
+            setJointUserDataKept)
         .method<&P2Joint::getUserData>("getUserData")
         .methodOf<&setJointUserDataKept>("setUserData")
         .constant("e_unknownJoint", P2Joint::e_unknownJoint)
@@ -1014,6 +1152,7 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .constant("e_atLowerLimit", P2Joint::e_atLowerLimit)
         .constant("e_atUpperLimit", P2Joint::e_atUpperLimit)
         .constant("e_equalLimits", P2Joint::e_equalLimits)
+        .staticMethod<&createJointAlone>("create", {core::Value()})
         .staticMethod<&P2Joint::destroy>("destroy")
         .method<&P2Joint::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2Joint::solveVelocityConstraints>("solveVelocityConstraints")
@@ -1039,8 +1178,7 @@ VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
         .field("bodyA", &P2JointDef::bodyA)
         .field("bodyB", &P2JointDef::bodyB)
         .field("collideConnected", &P2JointDef::collideConnected)
-        .custom("userData", [](P2JointDef& d) { return core::ConvOf<P2UserData*>::to(d.userData); },
-                setDefUserData<P2JointDef>)
+        .custom("userData", defUserData<P2JointDef>, setDefUserData<P2JointDef>)
         .field("ID", &P2JointDef::ID)
         .field("actor1", &P2JointDef::actor1)
         .field("actor2", &P2JointDef::actor2)

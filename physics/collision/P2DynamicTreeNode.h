@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "physics/collision/P2AABB.h"
 
@@ -29,6 +30,9 @@ public:
     P2DynamicTreeNode* orderNext = nullptr;
     std::uint64_t orderKey = 0;
     int indexSlot = -1;
+    /// What an owner outside the physics keeps alive for `userData` written to this node itself
+    /// (the tree's own leaves are held by the tree); the physics never reads it.
+    std::shared_ptr<void> m_heldUserData;
 
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "physics/common/math/P2Vec2.h"
 
 namespace physics {
@@ -23,6 +25,9 @@ public:
     bool bullet = false;
     bool active = true;
     P2UserData* userData = nullptr;
+    /// What an owner outside the physics keeps alive for `userData` while the definition holds it
+    /// (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_heldUserData;
     double inertiaScale = 1.0;
     /// Collision group of the body.
     int groupID = 3;

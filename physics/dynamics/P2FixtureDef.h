@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "physics/dynamics/P2FilterData.h"
 
 namespace physics {
@@ -12,6 +14,9 @@ class P2FixtureDef {
 public:
     const P2Shape* shape = nullptr;
     P2UserData* userData = nullptr;
+    /// What an owner outside the physics keeps alive for `userData` while the definition holds it
+    /// (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_heldUserData;
     double friction = 0.2;
     double restitution = 0.0;
     /// Mass per square physics unit.

@@ -232,7 +232,6 @@ TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
     Value actor = make("com.plindex.models.Actor");
     call(body, "setUserData", {actor});
     EXPECT_EQ(call(body, "getUserData"), actor);
-    EXPECT_THROW(call(body, "setUserData", {box}), core::CastError) << "a shape is no user data";
 
     Value controller = make("physics.dynamics.controllers.P2Controller");
     EXPECT_EQ(call(world, "createController", {controller}), controller);
@@ -498,6 +497,12 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembe
       "perp", "temp", "mat", "temp2", "create", "destroy"}},
     {"physics.dynamics.contacts.EPAxis",
      {"type", "index", "separation"}},
+    {"physics.dynamics.contacts.TempPolygon",
+     {"vertices", "normals", "count"}},
+    {"physics.dynamics.contacts.ReferenceFace",
+     {"i1", "i2", "v1", "v2", "normal", "sideNormal1", "sideNormal2", "sideOffset1", "sideOffset2"}},
+    {"physics.dynamics.contacts.ClipVertex",
+     {"v", "id", "set"}},
     {"physics.dynamics.contacts.P2ContactSolver",
      {"m_step", "m_allocator", "m_constraints", "m_constraintCount", "initialize",
       "solvePositionConstraints", "initVelocityConstraints", "solveVelocityConstraints",
@@ -1567,10 +1572,6 @@ const std::vector<Unreachable>& unreachableByDesign() {
          {"m_localCenterA", "m_localCenterB", "m_invMassA", "m_invMassB", "m_invIA", "m_invIB"},
          "kept only by the joints that use them, the prismatic and line joints, where they are reachable by "
          "name"},
-        {"physics.dynamics.joints.P2Joint",
-         {"create"},
-         "a joint is made by its world's createJoint, which owns it; one made alone would belong to no "
-         "world"},
         {"physics.dynamics.joints.P2RevoluteJoint",
          {"tImpulse", "K1", "K2", "K3", "impulse3", "impulse2", "reduced"},
          "the position phase's work matrices and vectors are locals of each solve, overwritten before use"},
@@ -1587,6 +1588,20 @@ const std::string* unreachableReason(const std::string& cls, const std::string& 
         if (u.cls == cls && std::find(u.members.begin(), u.members.end(), member) != u.members.end())
             return &u.reason;
     return nullptr;
+}
+
+/// Fields of the physics classes that refuse a write by name, each group with its reason.
+const std::vector<Unreachable>& physicsReadOnlyByDesign() {
+    static const std::vector<Unreachable> groups = {
+        {"physics.dynamics.P2Island", {"m_allocator"}, "no allocator exists here: the member is always null"},
+        {"physics.dynamics.P2ContactManager",
+         {"m_allocator"},
+         "no allocator exists here: the member is always null"},
+        {"physics.dynamics.contacts.P2ContactSolver",
+         {"m_allocator"},
+         "no allocator exists here: the member is always null"},
+    };
+    return groups;
 }
 
 /// Listed operations the call test leaves alone, each with its reason.
@@ -1624,6 +1639,23 @@ TEST(RegistryRoundTrip, EveryListedMemberIsRegistered) {
     for (const std::string& m : missing) list += " " + m;
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing:" << list;
     RecordProperty("members", checked);
+}
+
+// Every field of a physics class can be written by name, except the few listed with a reason.
+TEST(RegistryRoundTrip, PhysicsFieldsAreWritableByName) {
+    std::vector<std::string> refused;
+    for (const core::ClassInfo* cls : core::Registry::all()) {
+        if (cls->name.rfind("physics.", 0) != 0) continue;
+        for (const core::Member* m : fieldsOf(cls)) {
+            bool listed = false;
+            for (const Unreachable& u : physicsReadOnlyByDesign())
+                listed =
+                    listed || (u.cls == cls->name && std::count(u.members.begin(), u.members.end(), m->name));
+            if (!m->set != listed)
+                refused.push_back(cls->name + "." + m->name + (listed ? " (listed as read-only)" : ""));
+        }
+    }
+    EXPECT_TRUE(refused.empty()) << ::testing::PrintToString(refused);
 }
 
 namespace {
@@ -1846,7 +1878,6 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
     EXPECT_EQ(get(into, "mass").toFloat(), 8.0);
     call(fixture, "SetUserData", {Value()});
     EXPECT_TRUE(call(fixture, "getUserData").isNull());
-    EXPECT_THROW(call(fixture, "SetUserData", {made}), core::CastError) << "a shape is no user data";
     Value revolute = make("physics.dynamics.joints.P2RevoluteJointDef");
     EXPECT_THROW(call(revolute, "initialize", {body, Value(), vec(0, 0)}), core::ScriptError)
         << "a joint needs two bodies";
@@ -1870,4 +1901,261 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
     Value impulse = make("physics.dynamics.P2ContactImpulse");
     EXPECT_EQ(get(impulse, "normalImpulses").array()->length(), 2);
     EXPECT_EQ(get(impulse, "tangentImpulses").array()->length(), 2);
+}
+
+// User data by name takes what each holder is typed for: any dynamic value on joints and joint
+// definitions, any object or null on bodies, fixtures and their definitions; anything else is a
+// script error. What is taken reads back as the same value.
+TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
+    using core::Registry;
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    };
+    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
+    Value bodyA = call(world, "createBody", {make("physics.dynamics.P2BodyDef")});
+    Value bodyB = call(world, "createBody", {make("physics.dynamics.P2BodyDef")});
+    Value shape = make("physics.collision.shapes.P2CircleShape");
+    Value fixture = call(bodyA, "createFixture2", {shape, 1.0});
+    Value jointDef = make("physics.dynamics.joints.P2DistanceJointDef");
+    Registry::set(*jointDef.object(), "bodyA", bodyA);
+    Registry::set(*jointDef.object(), "bodyB", bodyB);
+    Value joint = call(world, "createJoint", {jointDef});
+    ASSERT_FALSE(joint.isNull());
+
+    // A holder, and whether it takes numbers, flags and texts too.
+    struct Holder {
+        const char* what;
+        Value object;
+        const char* member;  // written as a field
+        const char* setter;  // or through this method, read back through getUserData
+        bool anyValue;
+    };
+    const std::vector<Holder> holders = {
+        {"body", bodyA, "m_userData", "setUserData", false},
+        {"fixture", fixture, "m_userData", "SetUserData", false},
+        {"joint", joint, "m_userData", "setUserData", true},
+        {"body definition", make("physics.dynamics.P2BodyDef"), "userData", nullptr, false},
+        {"fixture definition", make("physics.dynamics.P2FixtureDef"), "userData", nullptr, false},
+        {"joint definition", make("physics.dynamics.joints.P2RevoluteJointDef"), "userData", nullptr, true},
+    };
+    auto owner = core::Array::make();
+    const std::vector<std::pair<Value, bool>> values = {
+        {make("com.plindex.models.Actor"), true},
+        {vec(1, 2), true},
+        {shape, true},
+        {Value(core::Array::make()), true},
+        {Value(core::closure(owner, 0, [](std::span<const Value>) { return Value(); })), true},
+        {Value(), true},
+        {Value(5), false},
+        {Value(2.5), false},
+        {Value(true), false},
+        {Value("tag"), false},
+    };
+    for (const Holder& h : holders) {
+        for (const auto& [value, anyObject] : values) {
+            const std::string what = std::string(h.what) + " given " + value.toText();
+            const bool taken = anyObject || h.anyValue;
+            if (!taken) {
+                EXPECT_THROW(Registry::set(*h.object.object(), h.member, value), core::ScriptError) << what;
+                if (h.setter) {
+                    EXPECT_THROW(call(h.object, h.setter, {value}), core::ScriptError) << what;
+                }
+                continue;
+            }
+            Registry::set(*h.object.object(), h.member, value);
+            EXPECT_EQ(Registry::get(*h.object.object(), h.member), value) << what;
+            if (h.setter) {
+                call(h.object, h.setter, {Value()});
+                call(h.object, h.setter, {value});
+                EXPECT_EQ(call(h.object, "getUserData"), value) << what;
+            }
+        }
+        // A refused value leaves what was there.
+        if (!h.anyValue) {
+            const Value kept = values[1].first;
+            Registry::set(*h.object.object(), h.member, kept);
+            EXPECT_THROW(Registry::set(*h.object.object(), h.member, Value(5)), core::ScriptError);
+            EXPECT_EQ(Registry::get(*h.object.object(), h.member), kept) << h.what;
+        }
+    }
+}
+
+// A definition holds the user data written to it by name for as long as it lives, whatever else
+// is written meanwhile; what is made from it holds it in turn, on a world of a script's own and
+// for a joint made alone.
+TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
+    using core::Registry;
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    };
+    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
+    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
+
+    // Only the definitions hold the actor and the vector; other by-name writes come between.
+    Value bodyDef = make("physics.dynamics.P2BodyDef");
+    Value fixtureDef = make("physics.dynamics.P2FixtureDef");
+    Value jointDef = make("physics.dynamics.joints.P2WeldJointDef");
+    Registry::set(*bodyDef.object(), "userData", make("com.plindex.models.Actor"));
+    Registry::set(*fixtureDef.object(), "userData", vec(7, 8));
+    Value circle = make("physics.collision.shapes.P2CircleShape");
+    Registry::set(*fixtureDef.object(), "shape", circle);
+    Registry::set(*jointDef.object(), "userData", Value("weld"));
+    Value other = make("physics.dynamics.P2BodyDef");
+    Registry::set(*other.object(), "userData", vec(0, 0));
+    Registry::set(*other.object(), "userData", Value());
+
+    Value body = call(world, "createBody", {bodyDef});
+    EXPECT_EQ(call(body, "getUserData"), get(bodyDef, "userData"));
+    EXPECT_EQ(get(call(body, "getDefinition"), "userData"), get(bodyDef, "userData"))
+        << "a description holds it too";
+    Value fixture = call(body, "createFixture", {fixtureDef});
+    Value second = call(world, "createBody", {other});
+    Registry::set(*jointDef.object(), "bodyA", body);
+    Registry::set(*jointDef.object(), "bodyB", second);
+    Value joint = call(world, "createJoint", {jointDef});
+    Value alone =
+        Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{jointDef});
+    ASSERT_FALSE(alone.isNull());
+    EXPECT_EQ(alone.object()->classInfo()->name, "physics.dynamics.joints.P2WeldJoint");
+    EXPECT_NE(alone, joint);
+    EXPECT_EQ(call(world, "getJointCount").toInt(), 1) << "the lone joint is in no world";
+
+    // The definitions go; what was made from them keeps its data.
+    bodyDef = fixtureDef = jointDef = other = Value();
+    call(second, "setUserData", {vec(1, 1)});
+    EXPECT_EQ(call(body, "getUserData").object()->classInfo()->name, "com.plindex.models.Actor");
+    EXPECT_EQ(get(call(fixture, "getUserData"), "x").toFloat(), 7.0);
+    EXPECT_EQ(call(joint, "getUserData"), Value("weld"));
+    EXPECT_EQ(call(alone, "getUserData"), Value("weld"));
+    EXPECT_EQ(Registry::callStatic("physics.dynamics.joints.P2Joint", "create",
+                                   std::vector<Value>{make("physics.dynamics.joints.P2JointDef")}),
+              Value())
+        << "no joint of an unknown type";
+}
+
+// Members that are read and written by name: the separating axis, working polygon, reference face
+// and clip record of the edge contacts; the vector pool; a tree node's datum; lists inside
+// physics objects; and parts a holder owns, which take back only themselves.
+TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
+    using core::Registry;
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    };
+    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
+    auto set = [](const Value& o, const char* name, const Value& v) { Registry::set(*o.object(), name, v); };
+    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+    auto list = [](std::vector<Value> items) {
+        auto a = core::Array::make();
+        for (Value& v : items) a->push(v);
+        return Value(a);
+    };
+
+    Value axis = make("physics.dynamics.contacts.EPAxis");
+    EXPECT_TRUE(get(axis, "type").isNull());
+    set(axis, "type", Registry::getStatic("physics.dynamics.contacts.Type", "EDGE_B"));
+    EXPECT_EQ(get(axis, "type"), Value(2));
+    EXPECT_THROW(set(axis, "type", Value(3)), core::ScriptError);
+    EXPECT_THROW(set(axis, "type", Value("EDGE_A")), core::ScriptError);
+    set(axis, "type", Value());
+    EXPECT_TRUE(get(axis, "type").isNull());
+
+    Value polygon = make("physics.dynamics.contacts.TempPolygon");
+    EXPECT_EQ(get(polygon, "vertices").array()->length(), 32);
+    EXPECT_EQ(get(polygon, "normals").array()->length(), 32);
+    EXPECT_EQ(get(polygon, "count").toInt(), 0);
+    set(polygon, "vertices", list({vec(1, 2), vec(3, 4)}));
+    EXPECT_EQ(get(get(polygon, "vertices").array()->items[1], "y").toFloat(), 4.0);
+    EXPECT_EQ(get(get(polygon, "vertices").array()->items[2], "y").toFloat(), 0.0) << "the rest is left";
+    Value face = make("physics.dynamics.contacts.ReferenceFace");
+    set(face, "i2", Value(1));
+    set(face, "sideOffset1", Value(0.5));
+    EXPECT_EQ(get(face, "i2").toInt(), 1);
+    EXPECT_EQ(get(get(face, "sideNormal2"), "x").toFloat(), 0.0);
+    Value clip = make("physics.dynamics.contacts.ClipVertex"),
+          from = make("physics.dynamics.contacts.ClipVertex");
+    set(from, "v", vec(5, 6));
+    call(clip, "set", {from});
+    EXPECT_EQ(get(get(clip, "v"), "x").toFloat(), 5.0);
+    EXPECT_THROW(call(clip, "set", {make("physics.collision.ClipVertex")}), core::CastError)
+        << "another package's record";
+
+    // The pool takes the array's vectors into its own slots; the next index is left alone.
+    Registry::callStatic("physics.common.math.P2Vec2", "freePool", std::vector<Value>{});
+    Registry::setStatic("physics.common.math.P2Vec2", "pool", list({vec(1, 2), vec(3, 4)}));
+    Value pool = Registry::getStatic("physics.common.math.P2Vec2", "pool");
+    ASSERT_EQ(pool.array()->length(), 2);
+    EXPECT_EQ(get(pool.array()->items[1], "x").toFloat(), 3.0);
+    Registry::setStatic("physics.common.math.P2Vec2", "pooli", Value(1));
+    Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
+    EXPECT_EQ(get(pool.array()->items[1], "x").toFloat(), 0.0) << "slot 1 handed out, zeroed";
+    EXPECT_EQ(get(pool.array()->items[0], "x").toFloat(), 1.0);
+    EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list({Value(5)})),
+                 core::ScriptError);
+    std::vector<Value> tooMany;
+    for (int i = 0; i < 502; ++i) tooMany.push_back(vec(0, 0));
+    EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list(tooMany)), core::ScriptError);
+
+    // A node holds what is written to it; a world's leaf keeps its fixture.
+    Value node = make("physics.collision.P2DynamicTreeNode");
+    set(node, "userData", Value("mine"));
+    EXPECT_EQ(get(node, "userData"), Value("mine"));
+    Value tree = make("physics.collision.P2DynamicTree");
+    Value box = make("physics.collision.P2AABB");
+    set(box, "upperBound", vec(1, 1));
+    Value leaf = call(tree, "createProxy", {box, Value(1)});
+    set(leaf, "userData", vec(2, 2));
+    EXPECT_EQ(get(call(tree, "getUserData", {leaf}), "x").toFloat(), 2.0);
+    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
+    Value body = call(world, "createBody", {make("physics.dynamics.P2BodyDef")});
+    Value fixture = call(body, "createFixture2", {make("physics.collision.shapes.P2CircleShape"), 1.0});
+    Value proxy = get(fixture, "m_proxy");
+    EXPECT_THROW(set(proxy, "userData", Value("x")), core::ScriptError);
+    EXPECT_THROW(set(proxy, "userData", Value()), core::ScriptError);
+    EXPECT_EQ(get(proxy, "userData"), fixture);
+
+    // Parts a holder owns take back only themselves.
+    struct Own {
+        Value holder;
+        const char* member;
+        Value stranger;
+    };
+    Value otherWorld = make("physics.dynamics.P2World", {vec(0, 10), true});
+    for (const Own& o : std::vector<Own>{
+             {world, "m_island", get(otherWorld, "m_island")},
+             {world, "m_contactManager", get(otherWorld, "m_contactManager")},
+             {fixture, "m_shape", make("physics.collision.shapes.P2CircleShape")},
+             {fixture, "m_proxy", Value()},
+             {get(get(world, "m_contactManager"), "m_broadPhase"), "m_tree", tree},
+         }) {
+        Value own = get(o.holder, o.member);
+        set(o.holder, o.member, own);
+        EXPECT_EQ(get(o.holder, o.member), own) << o.member;
+        EXPECT_THROW(set(o.holder, o.member, o.stranger), core::ScriptError) << o.member;
+    }
+
+    // A list keeps its length: a longer array, or a null in place of an object, is refused.
+    Value manifold = make("physics.collision.P2Manifold");
+    Value point = make("physics.collision.P2ManifoldPoint");
+    set(point, "m_normalImpulse", Value(4.0));
+    set(manifold, "m_points", list({point}));
+    EXPECT_EQ(get(get(manifold, "m_points").array()->items[0], "m_normalImpulse").toFloat(), 4.0);
+    EXPECT_NE(get(manifold, "m_points").array()->items[0], point) << "copied into the manifold's own point";
+    EXPECT_THROW(set(manifold, "m_points", list({point, point, point})), core::ScriptError);
+    EXPECT_THROW(set(manifold, "m_points", Value(1)), core::ScriptError);
+    Value island = make("physics.dynamics.P2Island");
+    call(island, "initialize", {2, 2, 2, Value(), Value()});
+    call(island, "addBody", {body});
+    EXPECT_THROW(set(island, "m_bodies", list({Value()})), core::ScriptError);
+    set(island, "m_bodies", list({body, Value()}));
 }

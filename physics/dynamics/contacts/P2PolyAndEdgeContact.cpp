@@ -11,23 +11,11 @@
 namespace physics {
 
 namespace {
-struct TempPolygon {
-    P2Vec2 vertices[P2PolyAndEdgeContact::kMaxPolygonVertices];
-    P2Vec2 normals[P2PolyAndEdgeContact::kMaxPolygonVertices];
-    int count = 0;
-};
-
-struct ReferenceFace {
-    int i1 = 0, i2 = 0;
-    P2Vec2 v1, v2, normal, sideNormal1, sideNormal2;
-    double sideOffset1 = 0.0, sideOffset2 = 0.0;
-};
-
 // Shared working objects of the collider (not re-entrant, frame thread only).
-TempPolygon s_polygonB;
+P2PolyAndEdgeContact::TempPolygon s_polygonB;
 P2PolyAndEdgeContact::EPAxis s_edgeAxis;
 P2PolyAndEdgeContact::EPAxis s_polygonAxis;
-ReferenceFace s_rf;
+P2PolyAndEdgeContact::ReferenceFace s_rf;
 ClipVertex s_ie[2];
 ClipVertex s_edgeClip1[2];
 ClipVertex s_edgeClip2[2];

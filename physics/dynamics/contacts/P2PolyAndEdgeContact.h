@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "physics/collision/ClipVertex.h"
 #include "physics/common/math/P2Transform.h"
 #include "physics/common/math/P2Vec2.h"
@@ -20,14 +22,29 @@ public:
     enum class Type { UNKNOWN = 0, EDGE_A = 1, EDGE_B = 2 };
 
     /// A separating axis: for EDGE_A index 0 in front of the edge, 1 behind; for EDGE_B the face.
+    /// Its kind is unset until a separation test fills it.
     struct EPAxis {
-        Type type = Type::UNKNOWN;
+        std::optional<Type> type;
         int index = 0;
         double separation = 0.0;
     };
 
     /// Working polygon capacity (vertices of the polygon carried into the edge's frame).
     static constexpr int kMaxPolygonVertices = 32;
+
+    /// The polygon carried into the edge's frame: `count` valid vertices and normals.
+    struct TempPolygon {
+        P2Vec2 vertices[kMaxPolygonVertices];
+        P2Vec2 normals[kMaxPolygonVertices];
+        int count = 0;
+    };
+
+    /// The reference face of the clipping: its vertex indices, end points, normal and side planes.
+    struct ReferenceFace {
+        int i1 = 0, i2 = 0;
+        P2Vec2 v1, v2, normal, sideNormal1, sideNormal2;
+        double sideOffset1 = 0.0, sideOffset2 = 0.0;
+    };
 
     // Geometry of the current collision, in the edge's frame.
     P2Transform m_xf;

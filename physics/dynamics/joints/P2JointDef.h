@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace physics {
 
 class P2Body;
@@ -15,6 +17,9 @@ public:
     /// Joint type code (P2Joint::e_...Joint); each definition class sets its own.
     int type = 0;
     P2UserData* userData = nullptr;
+    /// What an owner outside the physics keeps alive for `userData` while the definition holds it
+    /// (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_heldUserData;
     P2Body* bodyA = nullptr;
     P2Body* bodyB = nullptr;
     /// Whether the two bodies still collide with each other.
