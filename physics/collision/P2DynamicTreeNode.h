@@ -6,6 +6,8 @@
 
 namespace physics {
 
+class P2DynamicTree;
+
 /// Node of the dynamic tree; a leaf is a broad-phase proxy. Nodes start on a cache line, and
 /// what an insertion's walk down reads lies in the first one.
 class alignas(64) P2DynamicTreeNode {
@@ -29,6 +31,11 @@ public:
     P2DynamicTreeNode* orderNext = nullptr;
     std::uint64_t orderKey = 0;
     int indexSlot = -1;
+    /// Counts the lives of this memory: the tree reuses a freed node for a later one, and a
+    /// holder tells the two apart by it. Odd while the node is free.
+    std::uint32_t serial = 0;
+    /// The tree whose blocks hold the node; null for a node made on its own.
+    const P2DynamicTree* tree = nullptr;
 
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "physics/collision/P2Manifold.h"
 
 namespace physics {
@@ -32,6 +34,9 @@ public:
     static constexpr int e_filterFlag = 64;
 
     int m_flags = 0;
+    /// Counts the lives of this memory: the factory pools a destroyed contact for a later pair,
+    /// and a holder tells the two apart by it. Odd while pooled.
+    std::uint32_t m_serial = 0;
     P2Contact* m_prev = nullptr;
     /// Next contact of the world's list, or of the factory's pool while pooled.
     P2Contact* m_next = nullptr;
