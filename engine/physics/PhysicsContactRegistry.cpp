@@ -39,17 +39,17 @@ std::shared_ptr<void> physicsOwner(const P2Manifold*) {
 
 namespace {
 /// One of a contact's two manifolds, which go with the contact.
-core::Value contactManifoldOf(const P2Contact& c, P2Manifold* m) {
+core::Value manifoldOfContact(const P2Contact& c, P2Manifold* m) {
     return m ? core::box(std::shared_ptr<P2Manifold>(physicsOwner(&c), m)) : core::Value();
 }
-core::Value contactManifold(P2Contact& c) {
-    return contactManifoldOf(c, c.m_manifold);
+core::Value currentManifoldOfContact(P2Contact& c) {
+    return manifoldOfContact(c, c.m_manifold);
 }
 /// A contact's manifold pointers by name take one of its own two (the contact swaps them), never
 /// a manifold that might go before the contact.
-P2Manifold* ownManifold(const P2Contact& c, const core::Value& v) {
+P2Manifold* contactsOwnManifold(const P2Contact& c, const core::Value& v) {
     P2Manifold* m = core::ConvOf<P2Manifold*>::fromParam(v);
-    if (m != c.m_manifold && m != c.m_oldManifold)
+    if (!c.ownsManifold(m))
         throw core::ScriptError("A contact's manifolds are its own two");
     return m;
 }
@@ -105,9 +105,9 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .field("m_nodeB", &P2Contact::m_nodeB)
         .field("m_fixtureA", &P2Contact::m_fixtureA)
         .field("m_fixtureB", &P2Contact::m_fixtureB)
-        .custom("m_manifold", contactManifold, [](P2Contact& c, const core::Value& v) { c.m_manifold = ownManifold(c, v); })
-        .custom("m_oldManifold", [](P2Contact& c) { return contactManifoldOf(c, c.m_oldManifold); },
-                [](P2Contact& c, const core::Value& v) { c.m_oldManifold = ownManifold(c, v); })
+        .custom("m_manifold", currentManifoldOfContact, [](P2Contact& c, const core::Value& v) { c.m_manifold = contactsOwnManifold(c, v); })
+        .custom("m_oldManifold", [](P2Contact& c) { return manifoldOfContact(c, c.m_oldManifold); },
+                [](P2Contact& c, const core::Value& v) { c.m_oldManifold = contactsOwnManifold(c, v); })
         .field("m_toi", &P2Contact::m_toi)
         .field("key", &P2Contact::key)
         .constant("e_sensorFlag", P2Contact::e_sensorFlag)
@@ -117,7 +117,7 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .constant("e_touchingFlag", P2Contact::e_touchingFlag)
         .constant("e_enabledFlag", P2Contact::e_enabledFlag)
         .constant("e_filterFlag", P2Contact::e_filterFlag)
-        .methodOf<&contactManifold>("getManifold")
+        .methodOf<&currentManifoldOfContact>("getManifold")
         .method<&P2Contact::getWorldManifold>("getWorldManifold")
         .method<&P2Contact::isTouching>("isTouching")
         .method<&P2Contact::isContinuous>("isContinuous")

@@ -70,6 +70,9 @@ public:
     P2Fixture* getFixtureA() const { return m_fixtureA; }
     P2Fixture* getFixtureB() const { return m_fixtureB; }
     void flagForFiltering() { m_flags |= e_filterFlag; }
+    /// Whether m is one of the two manifolds the contact holds (m_manifold and m_oldManifold
+    /// point at them).
+    bool ownsManifold(const P2Manifold* m) const { return m == &m_manifoldStore[0] || m == &m_manifoldStore[1]; }
 
     /// Puts the contact into its initial state for a pair (fixtures in the class's order).
     virtual void reset(P2Fixture* fixtureA, P2Fixture* fixtureB);

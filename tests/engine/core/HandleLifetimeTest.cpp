@@ -71,7 +71,7 @@ struct LifetimeScene {
 };
 
 /// Runs `use` and expects the script error `text` (empty: expects it to work).
-void expectOutcome(const std::string& row, const std::function<void()>& use, const std::string& text) {
+void lifetimeExpect(const std::string& row, const std::function<void()>& use, const std::string& text) {
     try {
         use();
         EXPECT_TRUE(text.empty()) << row << ": worked, expected \"" << text << "\"";
@@ -186,7 +186,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
         Value handle = row.take(scene);
         ASSERT_FALSE(handle.isNull()) << row.name;
         row.destroy(scene, handle);
-        expectOutcome(row.name, [&] { row.use(handle); }, row.error);
+        lifetimeExpect(row.name, [&] { row.use(handle); }, row.error);
     }
 }
 
@@ -207,11 +207,11 @@ TEST_F(HandleLifetimeTest, AFixtureInReusedMemoryIsANewHandle) {
     EXPECT_NE(lifetimeCall(made, "getShape"), oldShape);
     EXPECT_NE(lifetimeGet(made, "m_proxy"), oldProxy);
     EXPECT_EQ(lifetimeGet(lifetimeGet(made, "m_proxy"), "userData"), made);
-    expectOutcome("old fixture", [&] { lifetimeCall(old, "getBody"); }, "P2Fixture is destroyed");
-    expectOutcome("old shape", [&] { lifetimeCall(oldShape, "getVertexCount"); },
+    lifetimeExpect("old fixture", [&] { lifetimeCall(old, "getBody"); }, "P2Fixture is destroyed");
+    lifetimeExpect("old shape", [&] { lifetimeCall(oldShape, "getVertexCount"); },
                   "P2PolygonShape belongs to a destroyed P2Fixture");
-    expectOutcome("old proxy", [&] { lifetimeGet(oldProxy, "aabb"); }, "P2DynamicTreeNode is destroyed");
-    expectOutcome("old fixture passed", [&] { lifetimeCall(s.bodyA, "DestroyFixture", {old}); },
+    lifetimeExpect("old proxy", [&] { lifetimeGet(oldProxy, "aabb"); }, "P2DynamicTreeNode is destroyed");
+    lifetimeExpect("old fixture passed", [&] { lifetimeCall(s.bodyA, "DestroyFixture", {old}); },
                   "P2Fixture is destroyed");
     EXPECT_EQ(lifetimeGet(s.bodyA, "m_fixtureCount").toInt(), 1) << "the new fixture is untouched";
 }
@@ -231,12 +231,12 @@ TEST_F(HandleLifetimeTest, TreeNodesReadAsDestroyedOnceFreed) {
     Value root = lifetimeGet(tree, "m_root");
     ASSERT_FALSE(lifetimeCall(root, "isLeaf").toBool());
     lifetimeCall(tree, "destroyProxy", {first});
-    expectOutcome("freed leaf", [&] { lifetimeGet(first, "userData"); }, "P2DynamicTreeNode is destroyed");
-    expectOutcome("freed inner node", [&] { lifetimeGet(root, "child1"); }, "P2DynamicTreeNode is destroyed");
+    lifetimeExpect("freed leaf", [&] { lifetimeGet(first, "userData"); }, "P2DynamicTreeNode is destroyed");
+    lifetimeExpect("freed inner node", [&] { lifetimeGet(root, "child1"); }, "P2DynamicTreeNode is destroyed");
     Value third = lifetimeCall(tree, "createProxy", {aabb(2, 0, 3, 1), Value(3)});
     EXPECT_NE(third, first);
     EXPECT_EQ(lifetimeCall(tree, "getUserData", {third}), Value(3));
-    expectOutcome("freed leaf, memory reused", [&] { lifetimeCall(tree, "getUserData", {first}); },
+    lifetimeExpect("freed leaf, memory reused", [&] { lifetimeCall(tree, "getUserData", {first}); },
                   "P2DynamicTreeNode is destroyed");
     // The leaves keep the tree: the script lets go of it and still reads them.
     tree = root = Value();
@@ -264,8 +264,8 @@ TEST_F(HandleLifetimeTest, HandlesIntoTheLastScenesWorldKeepIt) {
     ASSERT_NE(engine->physicsBridge.world, oldWorld.lock());
     ASSERT_FALSE(oldWorld.expired()) << "the handles keep the last scene's world";
     EXPECT_TRUE(lifetimeCall(body, "isDestroyed").toBool());
-    expectOutcome("fixture", [&] { lifetimeCall(fixture, "testPoint", {lifetimeVec(0.5, 0)}); }, "P2Fixture is destroyed");
-    expectOutcome("shape", [&] { lifetimeGet(shape, "m_vertexCount"); }, "P2PolygonShape belongs to a destroyed P2Fixture");
+    lifetimeExpect("fixture", [&] { lifetimeCall(fixture, "testPoint", {lifetimeVec(0.5, 0)}); }, "P2Fixture is destroyed");
+    lifetimeExpect("shape", [&] { lifetimeGet(shape, "m_vertexCount"); }, "P2PolygonShape belongs to a destroyed P2Fixture");
     // Made after the change from an old handle, then the only one left.
     Value world = lifetimeGet(body, "m_world");
     body = fixture = shape = Value();
@@ -275,4 +275,19 @@ TEST_F(HandleLifetimeTest, HandlesIntoTheLastScenesWorldKeepIt) {
     EXPECT_TRUE(lifetimeCall(world, "getContactList").isNull());
     world = Value();
     EXPECT_TRUE(oldWorld.expired()) << "the last handle lets the old world go";
+}
+
+// A contact's manifold pointers take only its own two: a script's manifold would go before it.
+TEST_F(HandleLifetimeTest, AContactTakesOnlyItsOwnManifolds) {
+    LifetimeScene s;
+    Value contact = s.contact();
+    Value current = lifetimeGet(contact, "m_manifold"), old = lifetimeGet(contact, "m_oldManifold");
+    lifetimeExpect("a script's manifold",
+                   [&] { Registry::set(*contact.object(), "m_manifold", lifetimeMake("physics.collision.P2Manifold")); },
+                   "A contact's manifolds are its own two");
+    Registry::set(*contact.object(), "m_manifold", old);
+    Registry::set(*contact.object(), "m_oldManifold", current);
+    EXPECT_EQ(lifetimeCall(contact, "getManifold"), old);
+    s.step();
+    EXPECT_TRUE(lifetimeCall(contact, "isTouching").toBool());
 }
