@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeindex>
@@ -20,21 +21,51 @@ struct NativeTraits {
 template <class T>
 inline constexpr bool isNative = NativeTraits<std::remove_cv_t<T>>::value;
 
+/// The life of an object that its owner recycles (or retires) while a script may hold it: the
+/// deleter of a handle's keep (see `keepWhileSame`), so that every handle sharing that keep (the
+/// object's members, its list elements) reads as destroyed once `same` tells that the memory
+/// holds another object, or none, from the one the handle was made for.
+struct NativeLife {
+    std::shared_ptr<void> owner;  ///< keeps the memory
+    const void* object;
+    bool (*same)(const void* object, std::uint32_t serial);
+    std::uint32_t serial;
+    const ClassInfo* cls;
+    const NativeLife* outer;  ///< the owner's own life, if it has one
+    /// Lets the owner go with the last handle (a weak reference to the keep must not hold it).
+    void operator()(void*) noexcept { owner.reset(); }
+    /// The first life along the chain that has ended, or null.
+    const NativeLife* ended() const;
+};
+/// A keep that holds `owner` and lives as long as `object` stays the one of serial `serial`.
+std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,
+                                    bool (*same)(const void*, std::uint32_t), std::uint32_t serial,
+                                    const ClassInfo* cls);
+
 /// A script's handle on an object of a native class. It holds the object through a
 /// `std::shared_ptr` that owns it (made by a script or copied out of C++), shares its owner's
-/// ownership (a member of a handled object, a body of a world) or owns nothing.
+/// ownership (a member of a handled object, a body of a world) or owns nothing. A handle whose
+/// keep carries a `NativeLife` that has ended refuses every use with a script error.
 class NativeBox final : public Object {
 public:
     NativeBox(std::shared_ptr<void> p, const ClassInfo* cls);
     ~NativeBox() override;
-    void* get() const { return ptr_.get(); }
+    void* get() const {
+        if (life_) [[unlikely]]
+            checkLife();
+        return ptr_.get();
+    }
     const std::shared_ptr<void>& keep() const { return ptr_; }
+    /// False once what the handle was made for is destroyed or recycled.
+    bool live() const { return !life_ || !life_->ended(); }
     const ClassInfo* classInfo() const override { return cls_; }
     std::string toString() const override;
 
 private:
+    void checkLife() const;
     std::shared_ptr<void> ptr_;
     const ClassInfo* cls_;
+    const NativeLife* life_;
 };
 
 /// The registry entry of a native class (filled by `VOSTRIK_REGISTER_NATIVE`).

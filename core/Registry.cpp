@@ -248,8 +248,31 @@ std::unordered_map<std::type_index, const ClassInfo*>& nativeTypes() {
 }
 }  // namespace
 
-NativeBox::NativeBox(std::shared_ptr<void> p, const ClassInfo* cls) : ptr_(std::move(p)), cls_(cls) {
+NativeBox::NativeBox(std::shared_ptr<void> p, const ClassInfo* cls)
+    : ptr_(std::move(p)), cls_(cls), life_(std::get_deleter<NativeLife>(ptr_)) {
     liveBoxes()[NativeKey{ptr_.get(), cls_}] = this;
+}
+
+const NativeLife* NativeLife::ended() const {
+    for (const NativeLife* l = this; l; l = l->outer)
+        if (!l->same(l->object, l->serial)) return l;
+    return nullptr;
+}
+
+std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,
+                                    bool (*same)(const void*, std::uint32_t), std::uint32_t serial,
+                                    const ClassInfo* cls) {
+    const NativeLife* outer = std::get_deleter<NativeLife>(owner);
+    return std::shared_ptr<void>(const_cast<void*>(object),
+                                 NativeLife{std::move(owner), object, same, serial, cls, outer});
+}
+
+void NativeBox::checkLife() const {
+    const NativeLife* dead = life_->ended();
+    if (!dead) return;
+    auto shortName = [](const ClassInfo* c) { return c->name.substr(c->name.rfind('.') + 1); };
+    if (cls_->isA(dead->cls)) throw ScriptError(shortName(cls_) + " is destroyed");
+    throw ScriptError(shortName(cls_) + " belongs to a destroyed " + shortName(dead->cls));
 }
 
 NativeBox::~NativeBox() {
@@ -278,7 +301,8 @@ NativeBox* findNativeBox(const void* p, const ClassInfo* cls) {
 
 Value boxNative(std::shared_ptr<void> p, const ClassInfo* cls) {
     if (!p) return Value();
-    if (NativeBox* b = findNativeBox(p.get(), cls))
+    // A handle made for an object since destroyed is not that of the one now at its address.
+    if (NativeBox* b = findNativeBox(p.get(), cls); b && b->live())
         if (Ref<Object> live = b->weak_from_this().lock()) return Value(std::move(live));
     return Value(Ref<Object>(std::make_shared<NativeBox>(std::move(p), cls)));
 }

@@ -47,6 +47,39 @@ using namespace physics;
 
 namespace plindex {
 
+std::shared_ptr<void> physicsOwner(const P2World* w);
+
+// A tree's memory is kept by its own handle, else by the broad phase that has it (its handle,
+// else the world using it), else by the engine's world.
+std::shared_ptr<void> physicsOwner(const P2DynamicTree* t) {
+    if (t) {
+        if (core::NativeBox* b = core::findNativeBox(t, &core::nativeClassInfo<P2DynamicTree>())) return b->keep();
+        if (t->m_broadPhase)
+            if (core::NativeBox* b =
+                    core::findNativeBox(t->m_broadPhase, &core::nativeClassInfo<P2DynamicTreeBroadPhase>()))
+                return b->keep();
+        if (t->m_manager) return physicsOwner(t->m_manager->m_world);
+    }
+    return physicsOwner(static_cast<const P2World*>(nullptr));
+}
+std::shared_ptr<void> physicsOwner(const P2DynamicTreeBroadPhase* b) {
+    return physicsOwner(b ? &b->m_tree : nullptr);
+}
+std::shared_ptr<void> physicsOwner(const IBroadPhase* b) {
+    return physicsOwner(dynamic_cast<const P2DynamicTreeBroadPhase*>(b));
+}
+// The tree reuses a freed node (its serial is odd while free): a handle keeps the tree, which
+// keeps the node's memory, and reads as destroyed from the node's freeing on.
+std::shared_ptr<void> physicsOwner(const P2DynamicTreeNode* n) {
+    if (!n) return nullptr;
+    return core::keepWhileSame(
+        n->tree ? physicsOwner(n->tree) : nullptr, n,
+        [](const void* p, std::uint32_t serial) {
+            return serial % 2 == 0 && static_cast<const P2DynamicTreeNode*>(p)->serial == serial;
+        },
+        n->serial, &core::nativeClassInfo<P2DynamicTreeNode>());
+}
+
 namespace {
 /// Every edge query needs a polygon with vertices.
 void requireVertices(const P2PolygonShape& poly) {

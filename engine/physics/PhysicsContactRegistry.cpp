@@ -13,17 +13,47 @@ using namespace physics;
 
 namespace plindex {
 
-std::shared_ptr<void> physicsOwner(const P2Fixture* f);
+std::shared_ptr<void> physicsOwner(const P2Body* b);
 std::shared_ptr<void> physicsOwner(const P2World* w);
 
-// A contact lives in its world's pool until the world goes.
+// A contact lives in its world's pool until the world goes; the pool hands a destroyed one to a
+// later pair (its serial is odd while pooled), so a handle reads as destroyed from then on. Even
+// a retired fixture points at its last body.
 std::shared_ptr<void> physicsOwner(const P2Contact* c) {
-    return c ? physicsOwner(c->m_fixtureA) : nullptr;
+    if (!c) return nullptr;
+    return core::keepWhileSame(
+        physicsOwner(c->m_fixtureA ? c->m_fixtureA->m_body : nullptr), c,
+        [](const void* p, std::uint32_t serial) {
+            return serial % 2 == 0 && static_cast<const P2Contact*>(p)->m_serial == serial;
+        },
+        c->m_serial, &core::nativeClassInfo<P2Contact>());
+}
+// A contact edge is part of its contact.
+std::shared_ptr<void> physicsOwner(const P2ContactEdge* e) {
+    return e && e->contact ? physicsOwner(e->contact) : nullptr;
 }
 // A manifold does not know its contact: the engine's world is the one that can own it.
 std::shared_ptr<void> physicsOwner(const P2Manifold*) {
     return physicsOwner(static_cast<const P2World*>(nullptr));
 }
+
+namespace {
+/// One of a contact's two manifolds, which go with the contact.
+core::Value manifoldOfContact(const P2Contact& c, P2Manifold* m) {
+    return m ? core::box(std::shared_ptr<P2Manifold>(physicsOwner(&c), m)) : core::Value();
+}
+core::Value currentManifoldOfContact(P2Contact& c) {
+    return manifoldOfContact(c, c.m_manifold);
+}
+/// A contact's manifold pointers by name take one of its own two (the contact swaps them), never
+/// a manifold that might go before the contact.
+P2Manifold* contactsOwnManifold(const P2Contact& c, const core::Value& v) {
+    P2Manifold* m = core::ConvOf<P2Manifold*>::fromParam(v);
+    if (!c.ownsManifold(m))
+        throw core::ScriptError("A contact's manifolds are its own two");
+    return m;
+}
+}  // namespace
 
 VOSTRIK_REGISTER_NATIVE(P2ManifoldPoint, "physics.collision.P2ManifoldPoint", "") {
     c.constructor<>()
@@ -79,8 +109,9 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .field("m_nodeB", &P2Contact::m_nodeB)
         .field("m_fixtureA", &P2Contact::m_fixtureA)
         .field("m_fixtureB", &P2Contact::m_fixtureB)
-        .field("m_manifold", &P2Contact::m_manifold)
-        .field("m_oldManifold", &P2Contact::m_oldManifold)
+        .custom("m_manifold", currentManifoldOfContact, [](P2Contact& c, const core::Value& v) { c.m_manifold = contactsOwnManifold(c, v); })
+        .custom("m_oldManifold", [](P2Contact& c) { return manifoldOfContact(c, c.m_oldManifold); },
+                [](P2Contact& c, const core::Value& v) { c.m_oldManifold = contactsOwnManifold(c, v); })
         .field("m_toi", &P2Contact::m_toi)
         .field("key", &P2Contact::key)
         .constant("e_sensorFlag", P2Contact::e_sensorFlag)
@@ -90,7 +121,7 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .constant("e_touchingFlag", P2Contact::e_touchingFlag)
         .constant("e_enabledFlag", P2Contact::e_enabledFlag)
         .constant("e_filterFlag", P2Contact::e_filterFlag)
-        .method<&P2Contact::getManifold>("getManifold")
+        .methodOf<&currentManifoldOfContact>("getManifold")
         .method<&P2Contact::getWorldManifold>("getWorldManifold")
         .method<&P2Contact::isTouching>("isTouching")
         .method<&P2Contact::isContinuous>("isContinuous")

@@ -86,6 +86,29 @@ struct core::NativeTraits<SeparatingAxisKind> {
 
 namespace plindex {
 
+std::shared_ptr<void> physicsOwner(const P2World* w);
+// A contact manager is part of its world (the engine's world for one of its own).
+std::shared_ptr<void> physicsOwner(const P2ContactManager* m) {
+    return physicsOwner(m ? m->m_world : nullptr);
+}
+// A controller belongs to whoever made it: its own handle (made by name), else the engine's
+// world. It reuses the edges of bodies it lets go (odd serial while spare): an edge's handle
+// keeps the controller and reads as destroyed from then on.
+std::shared_ptr<void> physicsOwner(const P2Controller* c) {
+    if (c)
+        if (core::NativeBox* b = core::findNativeBox(c, core::nativeClassOf(typeid(*c), &core::nativeClassInfo<P2Controller>())))
+            return b->keep();
+    return physicsOwner(static_cast<const P2World*>(nullptr));
+}
+std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
+    if (!e) return nullptr;
+    return core::keepWhileSame(
+        physicsOwner(e->controller), e,
+        [](const void* p, std::uint32_t serial) {
+            return serial % 2 == 0 && static_cast<const P2ControllerEdge*>(p)->serial == serial;
+        },
+        e->serial, &core::nativeClassInfo<P2ControllerEdge>());
+}
 std::shared_ptr<void> physicsOwner(const P2Contact* c);
 #define VOSTRIK_OWNED_AS_CONTACT(T)                            \
     std::shared_ptr<void> physicsOwner(const T* p) {           \

@@ -2,6 +2,7 @@
 // standard library; its classes are registered here as native classes (core/Native.h).
 #include <array>
 #include <map>
+#include <unordered_map>
 #include <type_traits>
 
 #include "core/Registry.h"
@@ -66,21 +67,52 @@ static_assert(std::is_polymorphic_v<P2Shape> && std::is_polymorphic_v<P2Joint> &
 
 namespace plindex {
 
+namespace {
+/// What last kept each world alive for a handle: a world that is neither the engine's nor
+/// handled itself any more (the scene changed, its handle went) is still kept by the handles
+/// made into it, and the next one shares their ownership.
+std::unordered_map<const P2World*, std::weak_ptr<void>>& worldKeeps() {
+    static std::unordered_map<const P2World*, std::weak_ptr<void>> keeps;
+    return keeps;
+}
+}  // namespace
+
 std::shared_ptr<void> physicsOwner(const P2World* w) {
     if (!w) return Engine::engine ? Engine::engine->physicsBridge.world : nullptr;
-    if (core::NativeBox* b = core::findNativeBox(w, &core::nativeClassInfo<P2World>())) return b->keep();
-    if (Engine::engine && Engine::engine->physicsBridge.world.get() == w)
-        return Engine::engine->physicsBridge.world;
-    return nullptr;
+    std::shared_ptr<void> keep;
+    if (core::NativeBox* b = core::findNativeBox(w, &core::nativeClassInfo<P2World>())) keep = b->keep();
+    else if (Engine::engine && Engine::engine->physicsBridge.world.get() == w) keep = Engine::engine->physicsBridge.world;
+    auto& keeps = worldKeeps();
+    if (keep) {
+        keeps[w] = keep;
+        return keep;
+    }
+    auto it = keeps.find(w);
+    if (it == keeps.end()) return nullptr;
+    keep = it->second.lock();
+    if (!keep) keeps.erase(it);
+    return keep;
 }
 std::shared_ptr<void> physicsOwner(const P2Body* b) {
     return b ? physicsOwner(b->m_world) : nullptr;
 }
+// The world reuses a destroyed fixture's memory (its serial is odd while the memory waits): a
+// handle keeps the world, which keeps the memory, and reads as destroyed from then on.
 std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
-    return f ? physicsOwner(f->m_body) : nullptr;
+    if (!f) return nullptr;
+    return core::keepWhileSame(
+        physicsOwner(f->m_body), f,
+        [](const void* p, std::uint32_t serial) {
+            return serial % 2 == 0 && static_cast<const P2Fixture*>(p)->m_serial == serial;
+        },
+        f->m_serial, &core::nativeClassInfo<P2Fixture>());
 }
 std::shared_ptr<void> physicsOwner(const P2Joint* j) {
     return j ? physicsOwner(j->m_bodyA ? j->m_bodyA : j->m_bodyB) : nullptr;
+}
+// A joint edge is part of its joint, which the world keeps.
+std::shared_ptr<void> physicsOwner(const P2JointEdge* e) {
+    return e && e->joint ? physicsOwner(e->joint) : nullptr;
 }
 // A shape does not know its fixture: the engine's world is the one that can own it.
 std::shared_ptr<void> physicsOwner(const P2Shape*) {
@@ -726,6 +758,10 @@ P2BodyDef bodyDefinition(P2Body& b) {
     def.m_heldUserData = keepOf(def.userData);
     return def;
 }
+/// A fixture's own shape, which goes with the fixture: its handle reads as destroyed with it.
+core::Value fixtureShape(P2Fixture& f) {
+    return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get()));
+}
 /// A fixture's mass data: into the record given, or a new one.
 core::Value fixtureMassData(P2Fixture& f, const core::Value& into) {
     if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
@@ -768,6 +804,7 @@ void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& sh
 
 void releasePhysicsHolds() {
     std::erase_if(held(), [](const auto& entry) { return entry.second.world.expired(); });
+    std::erase_if(worldKeeps(), [](const auto& entry) { return entry.second.expired(); });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
@@ -1008,17 +1045,12 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_restitution", &P2Fixture::m_restitution)
         .field("m_filter", &P2Fixture::m_filter)
         .field("m_isSensor", &P2Fixture::m_isSensor)
-        .custom(
-            "m_shape",
-            [](P2Fixture& f) {
-                return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get()));
-            },
-            [](P2Fixture& f, const core::Value& v) {
-                requireOwnObject<P2Shape>(f.m_shape.get(), v, "m_shape");
-            })
-        .custom(
-            "m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); },
-            setFixtureUserDataKept)
+        .custom("m_shape", fixtureShape,
+                [](P2Fixture& f, const core::Value& v) {
+                    requireOwnObject<P2Shape>(f.m_shape.get(), v, "m_shape");
+                })
+        .custom("m_userData", [](P2Fixture& f) { return core::ConvOf<P2UserData*>::to(f.m_userData); },
+                setFixtureUserDataKept)
         .method<&P2Fixture::getUserData>("getUserData")
         .methodOf<&setFixtureUserDataKept>("SetUserData")
         .methodOf<&fixtureMassData>("getMassData", {core::Value()})
@@ -1032,7 +1064,7 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_endTransform", &P2Fixture::m_endTransform)
         .field("m_hasEndBox", &P2Fixture::m_hasEndBox)
         .method<&P2Fixture::getType>("getType")
-        .method<&P2Fixture::getShape>("getShape")
+        .methodOf<&fixtureShape>("getShape")
         .method<&P2Fixture::setSensor>("setSensor")
         .method<&P2Fixture::isSensor>("isSensor")
         .method<&P2Fixture::setFilterData>("setFilterData")

@@ -258,6 +258,7 @@ P2DynamicTreeNode* P2DynamicTree::allocateNode() {
     if (m_freeList != nullptr) {
         P2DynamicTreeNode* node = m_freeList;
         m_freeList = node->parent;
+        ++node->serial;
         node->parent = nullptr;
         node->child1 = nullptr;
         node->child2 = nullptr;
@@ -270,6 +271,7 @@ P2DynamicTreeNode* P2DynamicTree::allocateNode() {
     P2DynamicTreeNode* block = blockStart(m_blocks.back());
     // Constructed only now, so that identifiers are drawn one per node actually made.
     P2DynamicTreeNode* node = new (block + m_nodeCount % kNodesPerBlock) P2DynamicTreeNode();
+    node->tree = this;
     ++m_nodeCount;
     return node;
 }
@@ -284,6 +286,9 @@ bool P2DynamicTree::ownsNode(const P2DynamicTreeNode* node) const {
 }
 
 void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {
+    ++node->serial;
+    // What a script gave the node goes with it, not with whatever later takes its memory.
+    if (node->m_heldUserData) node->m_heldUserData.reset();
     node->parent = m_freeList;
     m_freeList = node;
 }

@@ -10,6 +10,8 @@
 namespace physics {
 
 class P2AABB;
+class P2ContactManager;
+class P2DynamicTreeBroadPhase;
 class P2DynamicTreeNode;
 class P2RayCastInput;
 class P2Vec2;
@@ -31,6 +33,10 @@ public:
     int m_insertionCount = 0;
     /// The tree serves a world: its leaves carry fixtures, which the contact manager takes them for.
     bool m_holdsFixtures = false;
+    /// Where the tree lives, for holders outside the physics: the broad phase that has it (null
+    /// for a tree of its own) and the contact manager of the world using that broad phase.
+    const P2DynamicTreeBroadPhase* m_broadPhase = nullptr;
+    const P2ContactManager* m_manager = nullptr;
     /// What an owner outside the physics keeps alive for a leaf's user data (the leaf's `userData`
     /// points at it); let go with the tree.
     std::map<const P2DynamicTreeNode*, std::shared_ptr<void>> m_heldUserData;

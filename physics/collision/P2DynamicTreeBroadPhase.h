@@ -18,6 +18,9 @@ public:
     std::vector<P2DynamicTreePair> m_pairBuffer;
     int m_pairCount = 0;
 
+    P2DynamicTreeBroadPhase() { m_tree.m_broadPhase = this; }
+    P2DynamicTreeBroadPhase(const P2DynamicTreeBroadPhase&) = delete;
+    P2DynamicTreeBroadPhase& operator=(const P2DynamicTreeBroadPhase&) = delete;
     Proxy* createProxy(const P2AABB& aabb, void* userData) override;
     void destroyProxy(Proxy* proxy) override;
     void moveProxy(Proxy* proxy, const P2AABB& aabb, const P2Vec2& displacement) override;

@@ -7,6 +7,8 @@
 
 namespace physics {
 
+class P2DynamicTree;
+
 /// Node of the dynamic tree; a leaf is a broad-phase proxy. Nodes start on a cache line, and
 /// what an insertion's walk down reads lies in the first one.
 class alignas(64) P2DynamicTreeNode {
@@ -33,6 +35,11 @@ public:
     /// What an owner outside the physics keeps alive for `userData` written to this node itself
     /// (the tree's own leaves are held by the tree); the physics never reads it.
     std::shared_ptr<void> m_heldUserData;
+    /// Counts the lives of this memory: the tree reuses a freed node for a later one, and a
+    /// holder tells the two apart by it. Odd while the node is free.
+    std::uint32_t serial = 0;
+    /// The tree whose blocks hold the node; null for a node made on its own.
+    const P2DynamicTree* tree = nullptr;
 
     P2DynamicTreeNode() : id(currentID++) {}
     bool isLeaf() const { return child1 == nullptr; }

@@ -64,7 +64,7 @@ P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
         return nullptr;
     }
     if (def.shape == nullptr || m_destroyed) return nullptr;
-    auto* fixture = new P2Fixture();
+    P2Fixture* fixture = m_world->newFixture();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
     fixture->m_next = m_fixtureList;
@@ -107,11 +107,8 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
         if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroy(c);
     }
     if (m_flags & e_activeFlag) fixture->destroyProxy(*m_world->m_contactManager.m_broadPhase);
-    fixture->destroy();
-    fixture->m_body = nullptr;
-    fixture->m_next = nullptr;
     --m_fixtureCount;
-    delete fixture;
+    m_world->retireFixture(fixture);
     resetMassData();
 }
 

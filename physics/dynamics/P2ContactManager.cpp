@@ -34,6 +34,7 @@ P2ContactManager::P2ContactManager()
       m_contactListener(&P2ContactListener::p2_defaultListener) {
     auto broadPhase = std::make_unique<P2DynamicTreeBroadPhase>();
     broadPhase->m_tree.m_holdsFixtures = true;
+    broadPhase->m_tree.m_manager = this;
     m_broadPhases.push_back(std::move(broadPhase));
     m_broadPhase = m_broadPhases.back().get();
 }
@@ -41,7 +42,10 @@ P2ContactManager::P2ContactManager()
 P2ContactManager::~P2ContactManager() = default;
 
 void P2ContactManager::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {
-    if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(broadPhase.get())) tree->m_tree.m_holdsFixtures = true;
+    if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(broadPhase.get())) {
+        tree->m_tree.m_holdsFixtures = true;
+        tree->m_tree.m_manager = this;
+    }
     m_broadPhases.push_back(std::move(broadPhase));
     m_broadPhase = m_broadPhases.back().get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "physics/collision/P2AABB.h"
@@ -45,6 +46,9 @@ public:
     P2AABB m_endBox;
     P2Transform m_endTransform;
     bool m_hasEndBox = false;
+    /// Counts the lives of this memory: the world reuses a destroyed fixture's memory for a later
+    /// one, and a holder tells the two apart by it. Odd while the memory waits for reuse.
+    std::uint32_t m_serial = 0;
 
     P2Fixture();
     ~P2Fixture();

@@ -1,6 +1,7 @@
 #include "physics/dynamics/P2World.h"
 
 #include <cstdio>
+#include <new>
 #include <stdexcept>
 
 #include "physics/collision/IBroadPhase.h"
@@ -75,6 +76,26 @@ void P2World::refuseLocked(const char* operation) const {
     if (s_lockedChangeHook) s_lockedChangeHook(operation);
 }
 
+P2Fixture* P2World::newFixture() {
+    if (m_spareFixtures.empty()) return new P2Fixture();
+    P2Fixture* f = m_spareFixtures.back().release();
+    m_spareFixtures.pop_back();
+    ++f->m_serial;
+    return f;
+}
+
+void P2World::retireFixture(P2Fixture* fixture) {
+    // Room first, so that nothing can fail once the fixture is taken apart.
+    if (m_spareFixtures.size() == m_spareFixtures.capacity()) m_spareFixtures.reserve(2 * m_spareFixtures.size() + 8);
+    const std::uint32_t serial = fixture->m_serial + 1;
+    P2Body* body = fixture->m_body;
+    fixture->~P2Fixture();
+    new (fixture) P2Fixture();
+    fixture->m_serial = serial;
+    fixture->m_body = body;
+    m_spareFixtures.emplace_back(fixture);
+}
+
 void P2World::setGravity(const P2Vec2& gravity) {
     m_gravityStore = gravity;
     m_gravity = &m_gravityStore;
@@ -147,8 +168,7 @@ void P2World::destroyBody(P2Body* b) {
         f = f->m_next;
         if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f0);
         f0->destroyProxy(*m_contactManager.m_broadPhase);
-        f0->destroy();
-        delete f0;
+        retireFixture(f0);
     }
     b->m_fixtureList = nullptr;
     b->m_fixtureCount = 0;

@@ -143,6 +143,14 @@ public:
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;
 
+    /// Memory for a new fixture: a destroyed one's, made new, else fresh.
+    P2Fixture* newFixture();
+    /// Takes back a fixture its body has let go (unlinked, proxy destroyed): its shape goes and
+    /// its memory, made new with the next serial (odd while it waits), waits for `newFixture`,
+    /// so that a holder of the old pointer reads valid memory until the world goes. It keeps
+    /// pointing at its last body, which the world keeps too.
+    void retireFixture(P2Fixture* fixture);
+
     // Working state of `solve` and `solveTOI`, reused from step to step; each step writes an
     // entry before it reads it.
     std::vector<P2Body*> s_stack;
@@ -154,6 +162,7 @@ private:
     P2Vec2 m_gravityStore;
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
+    std::vector<std::unique_ptr<P2Fixture>> m_spareFixtures;
 };
 
 }  // namespace physics

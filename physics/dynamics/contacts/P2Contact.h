@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "physics/collision/P2Manifold.h"
 
 namespace physics {
@@ -32,6 +34,9 @@ public:
     static constexpr int e_filterFlag = 64;
 
     int m_flags = 0;
+    /// Counts the lives of this memory: the factory pools a destroyed contact for a later pair,
+    /// and a holder tells the two apart by it. Odd while pooled.
+    std::uint32_t m_serial = 0;
     P2Contact* m_prev = nullptr;
     /// Next contact of the world's list, or of the factory's pool while pooled.
     P2Contact* m_next = nullptr;
@@ -65,6 +70,9 @@ public:
     P2Fixture* getFixtureA() const { return m_fixtureA; }
     P2Fixture* getFixtureB() const { return m_fixtureB; }
     void flagForFiltering() { m_flags |= e_filterFlag; }
+    /// Whether m is one of the two manifolds the contact holds (m_manifold and m_oldManifold
+    /// point at them).
+    bool ownsManifold(const P2Manifold* m) const { return m == &m_manifoldStore[0] || m == &m_manifoldStore[1]; }
 
     /// Puts the contact into its initial state for a pair (fixtures in the class's order).
     virtual void reset(P2Fixture* fixtureA, P2Fixture* fixtureB);

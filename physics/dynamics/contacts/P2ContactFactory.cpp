@@ -82,6 +82,7 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         c = reg.pool;
         reg.pool = c->m_next;
         --reg.poolCount;
+        ++c->m_serial;
     } else {
         if (reg.createFcn == nullptr) return nullptr;
         c = reg.createFcn(*this);
@@ -101,6 +102,7 @@ void P2ContactFactory::destroy(P2Contact* contact) {
     }
     P2ContactRegister& reg = *m_registers[contact->m_fixtureA->getType()][contact->m_fixtureB->getType()];
     ++reg.poolCount;
+    ++contact->m_serial;
     contact->m_next = reg.pool;
     reg.pool = contact;
 }

@@ -13,8 +13,15 @@ P2Controller::~P2Controller() {
 }
 
 void P2Controller::addBody(P2Body* body) {
-    m_edges.push_back(std::make_unique<P2ControllerEdge>());
-    P2ControllerEdge* edge = m_edges.back().get();
+    P2ControllerEdge* edge;
+    if (!m_spareEdges.empty()) {
+        edge = m_spareEdges.back();
+        m_spareEdges.pop_back();
+        ++edge->serial;
+    } else {
+        m_edges.push_back(std::make_unique<P2ControllerEdge>());
+        edge = m_edges.back().get();
+    }
     edge->controller = this;
     edge->body = body;
     edge->nextBody = m_bodyList;
@@ -33,6 +40,7 @@ void P2Controller::removeBody(P2Body* body) {
     P2ControllerEdge* edge = body->m_controllerList;
     while (edge && edge->controller != this) edge = edge->nextController;
     if (edge == nullptr) return;
+    m_spareEdges.reserve(m_edges.size());
     if (edge->prevBody) edge->prevBody->nextBody = edge->nextBody;
     if (edge->nextBody) edge->nextBody->prevBody = edge->prevBody;
     if (edge->nextController) edge->nextController->prevController = edge->prevController;
@@ -41,12 +49,8 @@ void P2Controller::removeBody(P2Body* body) {
     if (body->m_controllerList == edge) body->m_controllerList = edge->nextController;
     --body->m_controllerCount;
     --m_bodyCount;
-    for (auto it = m_edges.begin(); it != m_edges.end(); ++it) {
-        if (it->get() == edge) {
-            m_edges.erase(it);
-            break;
-        }
-    }
+    ++edge->serial;
+    m_spareEdges.push_back(edge);
 }
 
 void P2Controller::clear() {

@@ -37,7 +37,10 @@ public:
     P2ControllerEdge* getBodyList() const { return m_bodyList; }
 
 private:
+    /// Every edge the controller made; those of bodies it let go wait in `m_spareEdges`, so that
+    /// a holder of one reads valid memory while the controller lives.
     std::vector<std::unique_ptr<P2ControllerEdge>> m_edges;
+    std::vector<P2ControllerEdge*> m_spareEdges;
 };
 
 }  // namespace physics

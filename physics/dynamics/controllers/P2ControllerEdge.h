@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace physics {
 
 class P2Body;
@@ -14,6 +16,9 @@ public:
     P2ControllerEdge* nextBody = nullptr;
     P2ControllerEdge* prevController = nullptr;
     P2ControllerEdge* nextController = nullptr;
+    /// Counts the lives of this memory: the controller reuses the edge of a body it let go for a
+    /// later one, and a holder tells the two apart by it. Odd while the edge waits for reuse.
+    std::uint32_t serial = 0;
 };
 
 }  // namespace physics

@@ -1,0 +1,293 @@
+// Hostile scripts against the physics handles: each row takes a handle by name, destroys or
+// recycles what it points at, then uses it. What the physics keeps (bodies, joints, worlds held
+// by handles) still answers; what it frees or reuses (fixtures and their shapes, contacts and
+// their edges and manifolds, tree nodes) reads as destroyed with a script error naming the
+// class, and a later object in the same memory is a new handle. Run under the sanitizers, any
+// read of freed memory fails the suite.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Native.h"
+#include "core/Registry.h"
+#include "tests/engine/core/EngineFixture.h"
+#include "physics/dynamics/P2World.h"
+
+using core::Registry;
+using core::Value;
+
+namespace {
+
+Value lifetimeMake(const char* cls, std::vector<Value> args = {}) {
+    return Value(Registry::create(cls, args));
+}
+Value lifetimeCall(const Value& o, const char* name, std::vector<Value> args = {}) {
+    return Registry::call(*o.object(), name, args);
+}
+Value lifetimeGet(const Value& o, const char* name) {
+    return Registry::get(*o.object(), name);
+}
+Value lifetimeVec(double x, double y) {
+    return lifetimeMake("physics.common.math.P2Vec2", {x, y});
+}
+
+/// A world by name with two dynamic unit boxes that overlap, stepped once so that they touch,
+/// and a revolute joint between them.
+struct LifetimeScene {
+    Value world, bodyA, bodyB, fixtureA, fixtureB, joint;
+
+    explicit LifetimeScene(Value w = Value()) {
+        world = w.isNull() ? lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false}) : w;
+        bodyA = body(0, 0);
+        bodyB = body(0.5, 0);
+        fixtureA = box(bodyA);
+        fixtureB = box(bodyB);
+        Value def = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+        lifetimeCall(def, "initialize", {bodyA, bodyB, lifetimeVec(0.25, 0)});
+        Registry::set(*def.object(), "collideConnected", Value(true));
+        joint = lifetimeCall(world, "createJoint", {def});
+        step();
+    }
+    Value body(double x, double y) {
+        Value def = lifetimeMake("physics.dynamics.P2BodyDef");
+        Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+        Registry::set(*def.object(), "position", lifetimeVec(x, y));
+        return lifetimeCall(world, "createBody", {def});
+    }
+    static Value box(const Value& body) {
+        Value shape = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+        lifetimeCall(shape, "setAsBox", {0.5, 0.5});
+        return lifetimeCall(body, "createFixture2", {shape, 1.0});
+    }
+    void step() { lifetimeCall(world, "step", {1.0 / 60, 3, 3}); }
+    /// The first contact of the world, which must be there.
+    Value contact() {
+        Value c = lifetimeCall(world, "getContactList");
+        EXPECT_FALSE(c.isNull()) << "the boxes touch";
+        return c;
+    }
+};
+
+/// Runs `use` and expects the script error `text` (empty: expects it to work).
+void lifetimeExpect(const std::string& row, const std::function<void()>& use, const std::string& text) {
+    try {
+        use();
+        EXPECT_TRUE(text.empty()) << row << ": worked, expected \"" << text << "\"";
+    } catch (const core::ScriptError& e) {
+        EXPECT_EQ(e.what(), text) << row;
+    }
+}
+
+struct LifetimeRow {
+    const char* name;
+    std::function<Value(LifetimeScene&)> take;
+    std::function<void(LifetimeScene&, const Value&)> destroy;
+    std::function<void(const Value&)> use;
+    std::string error;  // empty: the handle still answers
+};
+
+}  // namespace
+
+class HandleLifetimeTest : public enginetest::EngineTest {};
+
+TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
+    auto destroyFixtureA = [](LifetimeScene& s, const Value&) { lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA}); };
+    auto destroyBodyA = [](LifetimeScene& s, const Value&) { lifetimeCall(s.world, "destroyBody", {s.bodyA}); };
+    auto fixtureOf = [](LifetimeScene& s) { return s.fixtureA; };
+    const std::vector<LifetimeRow> rows = {
+        {"fixture destroyed, its body read", fixtureOf, destroyFixtureA,
+         [](const Value& f) { lifetimeGet(f, "m_body"); }, "P2Fixture is destroyed"},
+        {"fixture destroyed, getBody", fixtureOf, destroyFixtureA,
+         [](const Value& f) { lifetimeCall(f, "getBody"); }, "P2Fixture is destroyed"},
+        {"fixture destroyed, getAABB", fixtureOf, destroyFixtureA,
+         [](const Value& f) { lifetimeCall(f, "getAABB"); }, "P2Fixture is destroyed"},
+        {"fixture destroyed, testPoint", fixtureOf, destroyFixtureA,
+         [](const Value& f) { lifetimeCall(f, "testPoint", {lifetimeVec(0, 0)}); }, "P2Fixture is destroyed"},
+        {"fixture of a destroyed body, testPoint", fixtureOf, destroyBodyA,
+         [](const Value& f) { lifetimeCall(f, "testPoint", {lifetimeVec(0, 0)}); }, "P2Fixture is destroyed"},
+        {"fixture of a destroyed body, its box written", [](LifetimeScene& s) { return lifetimeGet(s.fixtureA, "m_aabb"); },
+         destroyBodyA, [](const Value& b) { Registry::set(*b.object(), "lowerBound", lifetimeVec(1, 1)); },
+         "P2AABB belongs to a destroyed P2Fixture"},
+        {"shape of a destroyed fixture", [](LifetimeScene& s) { return lifetimeCall(s.fixtureA, "getShape"); },
+         destroyFixtureA, [](const Value& shape) { lifetimeCall(shape, "getVertexCount"); },
+         "P2PolygonShape belongs to a destroyed P2Fixture"},
+        {"shape of a destroyed body's fixture", [](LifetimeScene& s) { return lifetimeGet(s.fixtureA, "m_shape"); },
+         destroyBodyA, [](const Value& shape) { lifetimeGet(shape, "m_radius"); },
+         "P2PolygonShape belongs to a destroyed P2Fixture"},
+        {"proxy of a destroyed fixture", [](LifetimeScene& s) { return lifetimeGet(s.fixtureA, "m_proxy"); },
+         destroyFixtureA, [](const Value& node) { lifetimeGet(node, "userData"); }, "P2DynamicTreeNode is destroyed"},
+        {"contact of a destroyed fixture", [](LifetimeScene& s) { return s.contact(); }, destroyFixtureA,
+         [](const Value& c) { lifetimeCall(c, "getFixtureA"); }, "P2PolygonContact is destroyed"},
+        {"contact of a destroyed body, made again", [](LifetimeScene& s) { return s.contact(); },
+         [](LifetimeScene& s, const Value& old) {
+             lifetimeCall(s.world, "destroyBody", {s.bodyA});
+             s.bodyA = s.body(0, 0);
+             s.fixtureA = LifetimeScene::box(s.bodyA);
+             s.step();
+             Value again = s.contact();
+             EXPECT_NE(again, old) << "a contact in reused memory is a new handle";
+             EXPECT_FALSE(lifetimeCall(again, "getFixtureA").isNull());
+         },
+         [](const Value& c) { lifetimeCall(c, "isTouching"); }, "P2PolygonContact is destroyed"},
+        {"manifold of a destroyed contact", [](LifetimeScene& s) { return lifetimeCall(s.contact(), "getManifold"); },
+         destroyFixtureA, [](const Value& m) { lifetimeGet(m, "m_pointCount"); },
+         "P2Manifold belongs to a destroyed P2Contact"},
+        {"manifold point of a destroyed contact",
+         [](LifetimeScene& s) { return lifetimeGet(lifetimeGet(s.contact(), "m_manifold"), "m_points").array()->items[0]; },
+         destroyBodyA, [](const Value& p) { lifetimeGet(p, "m_normalImpulse"); },
+         "P2ManifoldPoint belongs to a destroyed P2Contact"},
+        {"contact edge of a destroyed contact", [](LifetimeScene& s) { return lifetimeCall(s.bodyB, "getContactList"); },
+         destroyFixtureA, [](const Value& e) { lifetimeGet(e, "other"); }, "P2ContactEdge belongs to a destroyed P2Contact"},
+        {"controller edge of a body the controller let go",
+         [](LifetimeScene& s) {
+             Value controller = lifetimeMake("physics.dynamics.controllers.P2Controller");
+             lifetimeCall(s.world, "addController", {controller});
+             lifetimeCall(controller, "addBody", {s.bodyA});
+             return lifetimeCall(s.bodyA, "getControllerList");
+         },
+         [](LifetimeScene& s, const Value& edge) {
+             Value controller = lifetimeGet(edge, "controller");
+             lifetimeCall(controller, "removeBody", {s.bodyA});
+             lifetimeCall(controller, "addBody", {s.bodyB});  // takes the edge's memory
+             EXPECT_NE(lifetimeCall(s.bodyB, "getControllerList"), edge);
+         },
+         [](const Value& e) { lifetimeGet(e, "body"); }, "P2ControllerEdge is destroyed"},
+        {"body destroyed: kept, inert", [](LifetimeScene& s) { return s.bodyA; }, destroyBodyA,
+         [](const Value& b) {
+             EXPECT_TRUE(lifetimeCall(b, "isDestroyed").toBool());
+             EXPECT_TRUE(lifetimeCall(b, "getFixtureList").isNull());
+         },
+         ""},
+        {"joint destroyed: kept, inert", [](LifetimeScene& s) { return s.joint; },
+         [](LifetimeScene& s, const Value&) { lifetimeCall(s.world, "destroyJoint", {s.joint}); },
+         [](const Value& j) { EXPECT_FALSE(lifetimeCall(j, "getBodyA").isNull()); }, ""},
+        {"joint edge of a destroyed body: kept with its joint", [](LifetimeScene& s) { return lifetimeCall(s.bodyA, "getJointList"); },
+         destroyBodyA, [](const Value& e) { EXPECT_FALSE(lifetimeGet(e, "joint").isNull()); }, ""},
+        {"world let go: its node, contact edge and joint edge keep it",
+         [](LifetimeScene& s) {
+             auto kept = core::Array::make();
+             kept->push(lifetimeGet(s.fixtureB, "m_proxy"));
+             kept->push(lifetimeCall(s.bodyB, "getContactList"));
+             kept->push(lifetimeCall(s.bodyB, "getJointList"));
+             return Value(kept);
+         },
+         [](LifetimeScene& s, const Value&) { s = LifetimeScene(); },
+         [](const Value& kept) {
+             EXPECT_TRUE(lifetimeCall(kept.array()->items[0], "isLeaf").toBool());
+             EXPECT_TRUE(lifetimeCall(lifetimeGet(kept.array()->items[1], "contact"), "isTouching").toBool());
+             EXPECT_FALSE(lifetimeGet(lifetimeGet(kept.array()->items[2], "joint"), "m_bodyA").isNull());
+         },
+         ""},
+    };
+    for (const LifetimeRow& row : rows) {
+        LifetimeScene scene;
+        Value handle = row.take(scene);
+        ASSERT_FALSE(handle.isNull()) << row.name;
+        row.destroy(scene, handle);
+        lifetimeExpect(row.name, [&] { row.use(handle); }, row.error);
+    }
+}
+
+// A fixture made after one is destroyed takes its memory; the old handle stays destroyed and
+// the new fixture has a handle of its own, as does its shape.
+TEST_F(HandleLifetimeTest, AFixtureInReusedMemoryIsANewHandle) {
+    LifetimeScene s;
+    Value old = s.fixtureA;
+    Value oldShape = lifetimeCall(old, "getShape");
+    Value oldProxy = lifetimeGet(old, "m_proxy");
+    lifetimeCall(s.bodyA, "DestroyFixture", {old});
+    Value made = LifetimeScene::box(s.bodyA);
+    EXPECT_EQ(core::unboxNative(made, &core::nativeClassInfo<physics::P2Fixture>()),
+              static_cast<core::NativeBox*>(old.object().get())->keep().get())
+        << "the world reuses the destroyed fixture's memory";
+    EXPECT_NE(made, old);
+    EXPECT_EQ(lifetimeCall(made, "getBody"), s.bodyA);
+    EXPECT_NE(lifetimeCall(made, "getShape"), oldShape);
+    EXPECT_NE(lifetimeGet(made, "m_proxy"), oldProxy);
+    EXPECT_EQ(lifetimeGet(lifetimeGet(made, "m_proxy"), "userData"), made);
+    lifetimeExpect("old fixture", [&] { lifetimeCall(old, "getBody"); }, "P2Fixture is destroyed");
+    lifetimeExpect("old shape", [&] { lifetimeCall(oldShape, "getVertexCount"); },
+                  "P2PolygonShape belongs to a destroyed P2Fixture");
+    lifetimeExpect("old proxy", [&] { lifetimeGet(oldProxy, "aabb"); }, "P2DynamicTreeNode is destroyed");
+    lifetimeExpect("old fixture passed", [&] { lifetimeCall(s.bodyA, "DestroyFixture", {old}); },
+                  "P2Fixture is destroyed");
+    EXPECT_EQ(lifetimeGet(s.bodyA, "m_fixtureCount").toInt(), 1) << "the new fixture is untouched";
+}
+
+// A tree of a script's own frees and reuses its nodes: a freed leaf reads as destroyed, also
+// once a new leaf takes its memory; the tree's inner nodes go and come as leaves move.
+TEST_F(HandleLifetimeTest, TreeNodesReadAsDestroyedOnceFreed) {
+    auto aabb = [](double x0, double y0, double x1, double y1) {
+        Value b = lifetimeMake("physics.collision.P2AABB");
+        Registry::set(*b.object(), "lowerBound", lifetimeVec(x0, y0));
+        Registry::set(*b.object(), "upperBound", lifetimeVec(x1, y1));
+        return b;
+    };
+    Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+    Value first = lifetimeCall(tree, "createProxy", {aabb(0, 0, 1, 1), Value(1)});
+    Value second = lifetimeCall(tree, "createProxy", {aabb(5, 0, 6, 1), Value(2)});
+    Value root = lifetimeGet(tree, "m_root");
+    ASSERT_FALSE(lifetimeCall(root, "isLeaf").toBool());
+    lifetimeCall(tree, "destroyProxy", {first});
+    lifetimeExpect("freed leaf", [&] { lifetimeGet(first, "userData"); }, "P2DynamicTreeNode is destroyed");
+    lifetimeExpect("freed inner node", [&] { lifetimeGet(root, "child1"); }, "P2DynamicTreeNode is destroyed");
+    Value third = lifetimeCall(tree, "createProxy", {aabb(2, 0, 3, 1), Value(3)});
+    EXPECT_NE(third, first);
+    EXPECT_EQ(lifetimeCall(tree, "getUserData", {third}), Value(3));
+    lifetimeExpect("freed leaf, memory reused", [&] { lifetimeCall(tree, "getUserData", {first}); },
+                  "P2DynamicTreeNode is destroyed");
+    // The leaves keep the tree: the script lets go of it and still reads them.
+    tree = root = Value();
+    EXPECT_EQ(lifetimeGet(second, "userData"), Value(2));
+    EXPECT_EQ(lifetimeGet(lifetimeGet(third, "parent"), "child1").isNull(), false);
+}
+
+// A scene change empties the engine's world and replaces it: handles into the old one keep it,
+// what it destroyed reads as destroyed or inert, and handles made from them afterwards share
+// the hold, so the old world stays whole while any is held.
+TEST_F(HandleLifetimeTest, HandlesIntoTheLastScenesWorldKeepIt) {
+    start();
+    std::weak_ptr<physics::P2World> oldWorld = engine->physicsBridge.world;
+    ASSERT_FALSE(oldWorld.expired());
+    Value body, fixture, shape;
+    {
+        LifetimeScene s(core::box(engine->physicsBridge.world.get()));
+        body = s.bodyB;
+        fixture = s.fixtureB;
+        shape = lifetimeCall(fixture, "getShape");
+    }
+    engine->switchScene(2, nullptr, nullptr);
+    frame(11);
+    ASSERT_EQ(engine->scene->ID, 2);
+    ASSERT_NE(engine->physicsBridge.world, oldWorld.lock());
+    ASSERT_FALSE(oldWorld.expired()) << "the handles keep the last scene's world";
+    EXPECT_TRUE(lifetimeCall(body, "isDestroyed").toBool());
+    lifetimeExpect("fixture", [&] { lifetimeCall(fixture, "testPoint", {lifetimeVec(0.5, 0)}); }, "P2Fixture is destroyed");
+    lifetimeExpect("shape", [&] { lifetimeGet(shape, "m_vertexCount"); }, "P2PolygonShape belongs to a destroyed P2Fixture");
+    // Made after the change from an old handle, then the only one left.
+    Value world = lifetimeGet(body, "m_world");
+    body = fixture = shape = Value();
+    ASSERT_FALSE(oldWorld.expired()) << "a new handle into the old world shares the hold";
+    frame(16);
+    EXPECT_EQ(lifetimeCall(world, "getBodyCount").toInt(), 0);
+    EXPECT_TRUE(lifetimeCall(world, "getContactList").isNull());
+    world = Value();
+    EXPECT_TRUE(oldWorld.expired()) << "the last handle lets the old world go";
+}
+
+// A contact's manifold pointers take only its own two: a script's manifold would go before it.
+TEST_F(HandleLifetimeTest, AContactTakesOnlyItsOwnManifolds) {
+    LifetimeScene s;
+    Value contact = s.contact();
+    Value current = lifetimeGet(contact, "m_manifold"), old = lifetimeGet(contact, "m_oldManifold");
+    lifetimeExpect("a script's manifold",
+                   [&] { Registry::set(*contact.object(), "m_manifold", lifetimeMake("physics.collision.P2Manifold")); },
+                   "A contact's manifolds are its own two");
+    Registry::set(*contact.object(), "m_manifold", old);
+    Registry::set(*contact.object(), "m_oldManifold", current);
+    EXPECT_EQ(lifetimeCall(contact, "getManifold"), old);
+    s.step();
+    EXPECT_TRUE(lifetimeCall(contact, "isTouching").toBool());
+}
