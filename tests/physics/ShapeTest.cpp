@@ -150,17 +150,17 @@ TEST(P2EdgeShape, CorePointsRaysAndCopy) {
     P2EdgeShape e(P2Vec2(0, 0), P2Vec2(2, 0));
     EXPECT_EQ(e.m_direction, P2Vec2(1, 0));
     EXPECT_EQ(e.m_length, 2.0);
-    EXPECT_EQ(e.m_normal, P2Vec2(0, -1));
-    EXPECT_NEAR(e.m_coreV1.x, 0.04, 1e-15);
-    EXPECT_NEAR(e.m_coreV1.y, 0.04, 1e-15);
-    EXPECT_NEAR(e.m_coreV2.x, 1.96, 1e-15);
-    EXPECT_NEAR(e.m_coreV2.y, 0.04, 1e-15);
-    EXPECT_EQ(e.m_cornerDir1, e.m_normal);
-    EXPECT_EQ(e.m_cornerDir2, P2Vec2(-0.0, 1));
+    EXPECT_EQ(*e.m_normal, P2Vec2(0, -1));
+    EXPECT_NEAR(e.m_coreV1->x, 0.04, 1e-15);
+    EXPECT_NEAR(e.m_coreV1->y, 0.04, 1e-15);
+    EXPECT_NEAR(e.m_coreV2->x, 1.96, 1e-15);
+    EXPECT_NEAR(e.m_coreV2->y, 0.04, 1e-15);
+    EXPECT_EQ(e.m_cornerDir1, e.m_normal) << "the normal object itself";
+    EXPECT_EQ(*e.m_cornerDir2, P2Vec2(-0.0, 1));
 
     P2EdgeShape point(P2Vec2(1, 1), P2Vec2(1, 1));
     EXPECT_EQ(point.m_length, 0.0);
-    EXPECT_EQ(point.m_coreV1, P2Vec2(1, 1));
+    EXPECT_EQ(*point.m_coreV1, P2Vec2(1, 1));
 
     const P2Transform xf = identity();
     P2RayCastOutput out;
@@ -182,6 +182,8 @@ TEST(P2EdgeShape, CorePointsRaysAndCopy) {
     EXPECT_TRUE(ec->m_hasVertex0);
     EXPECT_FALSE(ec->m_hasVertex3);
     EXPECT_EQ(ec->m_v0, P2Vec2(-1, 1));
+    EXPECT_EQ(ec->m_v1, e.m_v1) << "a copy shares the end point objects";
+    EXPECT_NE(&ec->m_v0, &e.m_v0);
     P2MassData md;
     e.computeMass(md, 5.0);
     EXPECT_EQ(md.mass, 0.0);
