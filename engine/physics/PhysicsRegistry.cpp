@@ -166,6 +166,15 @@ core::Value vectorPool() {
     for (int i = 0; i < P2Vec2::poolLength(); ++i) view->push(core::box(&P2Vec2::poolAt(i)));
     return core::Value(view);
 }
+/// A pool vector by name is the pool's own slot (fixed storage that is never freed), so the
+/// 502nd request hands out the same object as the first.
+core::Value vectorFromPool() {
+    return core::box(&P2Vec2::getFromPool());
+}
+core::Value vectorPoolAt(int i) {
+    if (i < 0 || i >= P2Vec2::poolLength()) throw core::ScriptError("The pool has no vector " + std::to_string(i));
+    return core::box(&P2Vec2::poolAt(i));
+}
 /// The point functions read the first `count` points of the list.
 int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
     if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
@@ -310,11 +319,11 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .method<&P2Vec2::winding>("winding")
         .method<&P2Vec2::isValid>("isValid")
         .method<&P2Vec2::reset>("reset")
-        .staticMethod<&P2Vec2::getFromPool>("getFromPool")
+        .staticMethod<&vectorFromPool>("getFromPool")
         .staticMethod<&P2Vec2::freePool>("freePool")
         .staticMethod<&P2Vec2::resetPool>("resetPool")
         .staticMethod<&P2Vec2::poolLength>("poolLength")
-        .staticMethod<&P2Vec2::poolAt>("poolAt")
+        .staticMethod<&vectorPoolAt>("poolAt")
         .staticCustom("pool", vectorPool, nullptr);
 }
 

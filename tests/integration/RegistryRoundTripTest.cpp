@@ -2032,6 +2032,14 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
         EXPECT_EQ(x(back()), value) << member;
         EXPECT_EQ(back(), object) << member << " hands back the object it was given";
     }
+    // The pool hands out its own vectors: the request after the last slot is the first again.
+    Registry::callStatic("physics.common.math.P2Vec2", "resetPool", std::vector<Value>{});
+    Value first = Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
+    for (int i = 1; i < 501; ++i) Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
+    EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{}), first);
+    EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{0}), first);
+    EXPECT_THROW(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{501}), core::ScriptError);
+
     EXPECT_THROW(call(world, "setGravity", {Value()}), core::ScriptError);
     EXPECT_THROW(call(mouse, "setTarget", {Value()}), core::ScriptError);
     EXPECT_THROW(make("physics.collision.shapes.P2EdgeShape", {a, Value()}), core::ScriptError);
