@@ -208,6 +208,22 @@ template <class T, SharedVec2 T::*M>
 SharedVec2 sharedVec2Of(T& o) {
     return o.*M;
 }
+/// An edge's end point by name: the vector it shares, or its own, kept by the edge's holder.
+template <P2EdgePoint P2EdgeShape::*M>
+SharedVec2 edgePointOf(P2EdgeShape& e) {
+    const P2EdgePoint& p = e.*M;
+    if (p.held()) return p.held();
+    core::NativeBox* self = core::findNativeBox(&e, &core::nativeClassInfo<P2EdgeShape>());
+    return SharedVec2(self ? self->keep() : physicsOwner(&e), &*p);
+}
+template <P2EdgePoint P2EdgeShape::*M>
+core::Value readEdgePoint(P2EdgeShape& e) {
+    return core::box(edgePointOf<M>(e));
+}
+template <P2EdgePoint P2EdgeShape::*M>
+void writeEdgePoint(P2EdgeShape& e, const core::Value& v) {
+    e.*M = P2EdgePoint(sharedVec2(v, "A point"));
+}
 std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b) {
     return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
 }
@@ -528,8 +544,8 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
          return core::box(makeEdge(args.size() > 0 ? args[0] : none, args.size() > 1 ? args[1] : none)).object();
      })
         .field("s_supportVec", &P2EdgeShape::s_supportVec)
-        .custom("m_v1", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_v1>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_v1>)
-        .custom("m_v2", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_v2>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_v2>)
+        .custom("m_v1", readEdgePoint<&P2EdgeShape::m_v1>, writeEdgePoint<&P2EdgeShape::m_v1>)
+        .custom("m_v2", readEdgePoint<&P2EdgeShape::m_v2>, writeEdgePoint<&P2EdgeShape::m_v2>)
         .field("m_v0", &P2EdgeShape::m_v0)
         .field("m_v3", &P2EdgeShape::m_v3)
         .field("m_hasVertex0", &P2EdgeShape::m_hasVertex0)
@@ -550,8 +566,8 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
         .method<&P2EdgeShape::computeMass>("computeMass")
         .method<&P2EdgeShape::computeSubmergedArea>("computeSubmergedArea")
         .method<&P2EdgeShape::getLength>("getLength")
-        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_v1>>("getVertex1")
-        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_v2>>("getVertex2")
+        .itself<&edgePointOf<&P2EdgeShape::m_v1>>("getVertex1")
+        .itself<&edgePointOf<&P2EdgeShape::m_v2>>("getVertex2")
         .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_coreV1>>("getCoreVertex1")
         .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_coreV2>>("getCoreVertex2")
         .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_normal>>("getNormalVector")

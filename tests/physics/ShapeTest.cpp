@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "physics/collision/P2AABB.h"
@@ -182,8 +183,11 @@ TEST(P2EdgeShape, CorePointsRaysAndCopy) {
     EXPECT_TRUE(ec->m_hasVertex0);
     EXPECT_FALSE(ec->m_hasVertex3);
     EXPECT_EQ(ec->m_v0, P2Vec2(-1, 1));
-    EXPECT_EQ(ec->m_v1, e.m_v1) << "a copy shares the end point objects";
-    EXPECT_NE(&ec->m_v0, &e.m_v0);
+    EXPECT_EQ(*ec->m_v1, *e.m_v1);
+    EXPECT_NE(&*ec->m_v1, &*e.m_v1) << "points given by value are the edge's own";
+    P2EdgeShape shared(std::make_shared<P2Vec2>(0, 0), std::make_shared<P2Vec2>(2, 0));
+    auto sharedCopy = shared.copy();
+    EXPECT_EQ(&*static_cast<P2EdgeShape*>(sharedCopy.get())->m_v2, &*shared.m_v2) << "a copy shares the points the edge shares";
     P2MassData md;
     e.computeMass(md, 5.0);
     EXPECT_EQ(md.mass, 0.0);

@@ -23,29 +23,20 @@ std::array<std::shared_ptr<P2Vec2>, N> ownEdgeVectors() {
 }
 }  // namespace
 
-P2EdgeShape::P2EdgeShape(const P2Vec2& a, const P2Vec2& b) {
-    auto own = ownEdgeVectors<6>();
-    *own[0] = a;
-    *own[1] = b;
-    m_v1 = std::move(own[0]);
-    m_v2 = std::move(own[1]);
-    m_coreV1 = std::move(own[2]);
-    m_coreV2 = std::move(own[3]);
-    m_normal = std::move(own[4]);
-    m_cornerDir2 = std::move(own[5]);
+P2EdgeShape::P2EdgeShape(const P2Vec2& a, const P2Vec2& b) : m_v1(a), m_v2(b) {
     derive();
 }
 
 P2EdgeShape::P2EdgeShape(SharedVec2 a, SharedVec2 b) : m_v1(std::move(a)), m_v2(std::move(b)) {
+    derive();
+}
+
+void P2EdgeShape::derive() {
     auto own = ownEdgeVectors<4>();
     m_coreV1 = std::move(own[0]);
     m_coreV2 = std::move(own[1]);
     m_normal = std::move(own[2]);
     m_cornerDir2 = std::move(own[3]);
-    derive();
-}
-
-void P2EdgeShape::derive() {
     m_type = e_edgeShape;
     const P2Vec2& a = *m_v1;
     const P2Vec2& b = *m_v2;
@@ -61,7 +52,9 @@ void P2EdgeShape::derive() {
 }
 
 std::unique_ptr<P2Shape> P2EdgeShape::copy() const {
-    auto e = std::make_unique<P2EdgeShape>(m_v1, m_v2);
+    auto e = std::make_unique<P2EdgeShape>(*m_v1, *m_v2);
+    e->m_v1 = m_v1;  // shares the points this edge shares
+    e->m_v2 = m_v2;
     e->P2Shape::set(*this);
     e->m_v0 = m_v0;
     e->m_v3 = m_v3;
