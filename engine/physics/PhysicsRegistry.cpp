@@ -172,7 +172,8 @@ core::Value vectorFromPool() {
     return core::box(&P2Vec2::getFromPool());
 }
 core::Value vectorPoolAt(int i) {
-    if (i < 0 || i >= P2Vec2::poolLength()) throw core::ScriptError("The pool has no vector " + std::to_string(i));
+    if (i < 0 || i >= P2Vec2::poolLength())
+        throw core::ScriptError("The pool has no vector " + std::to_string(i));
     return core::box(&P2Vec2::poolAt(i));
 }
 /// The point functions read the first `count` points of the list.
@@ -237,11 +238,15 @@ P2BodyDef bodyDefinition(P2Body& b) {
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
     j.setTarget(sharedVec2(target, "A target"));
 }
-void edgeSetPrevEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir, bool convex) {
-    e.setPrevEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"), convex);
+void edgeSetPrevEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir,
+                     bool convex) {
+    e.setPrevEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"),
+                  convex);
 }
-void edgeSetNextEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir, bool convex) {
-    e.setNextEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"), convex);
+void edgeSetNextEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir,
+                     bool convex) {
+    e.setNextEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"),
+                  convex);
 }
 
 void requirePoints(const std::vector<P2Vec2>& points, int count) {

@@ -159,7 +159,9 @@ public:
     }
     P2AABB* getScreenBounds() const { return m_aabb; }
     /// The screen bounds, sharing what keeps them alive (nothing when given by plain pointer).
-    std::shared_ptr<P2AABB> getSharedScreenBounds() const { return std::shared_ptr<P2AABB>(m_heldAabb, m_aabb); }
+    std::shared_ptr<P2AABB> getSharedScreenBounds() const {
+        return std::shared_ptr<P2AABB>(m_heldAabb, m_aabb);
+    }
 
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,6 +19,8 @@
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
 #include "platform/TempFolder.h"
 #include "platform/display/BitmapData.h"
 #include "platform/store/SharedObject.h"
@@ -1879,7 +1882,9 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
 // change must show there. The rows marked as copies are new objects: their change must not.
 TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
     auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
         return Registry::call(*o.object(), name, args);
     };
@@ -1908,6 +1913,9 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
 
     Value a = vec(0, 0), b = vec(2, 0);
     Value edge = make("physics.collision.shapes.P2EdgeShape", {a, b});
+    // An edge built in C++ from values keeps its own points.
+    Value ownEdge =
+        core::box(std::make_shared<physics::P2EdgeShape>(physics::P2Vec2(0, 0), physics::P2Vec2(2, 0)));
     Value polygon = make("physics.collision.shapes.P2PolygonShape");
     call(polygon, "setAsBox", {1.0, 1.0});
     Value proxy = make("physics.collision.P2DistanceProxy");
@@ -1942,7 +1950,8 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
             return v;
         };
     };
-    auto result = [&](const Value& o, const char* name, std::vector<Value> args = {}, const char* part = nullptr) {
+    auto result = [&](const Value& o, const char* name, std::vector<Value> args = {},
+                      const char* part = nullptr) {
         return [&call, &get, o, name, args, part] {
             Value r = call(o, name, args);
             return part && !r.isNull() ? get(r, part) : r;
@@ -1952,38 +1961,48 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     const std::vector<Row> rows = {
         {"P2World constructor", given(gravity), result(world, "getGravity")},
         {"P2World.getGravity", result(world, "getGravity"), field(world, {"m_gravity"})},
-        {"P2World.getScreenBounds", result(world, "getScreenBounds", {}, "upperBound"), field(world, {"m_aabb", "upperBound"})},
+        {"P2World.getScreenBounds", result(world, "getScreenBounds", {}, "upperBound"),
+         field(world, {"m_aabb", "upperBound"})},
         {"P2Body.getPosition", result(body, "getPosition"), field(body, {"m_xf", "position"})},
-        {"P2Body.getTransform", result(body, "getTransform", {}, "position"), field(body, {"m_xf", "position"})},
+        {"P2Body.getTransform", result(body, "getTransform", {}, "position"),
+         field(body, {"m_xf", "position"})},
         {"P2Body.getWorldCenter", result(body, "getWorldCenter"), field(body, {"m_sweep", "c"})},
         {"P2Body.getLocalCenter", result(body, "getLocalCenter"), field(body, {"m_sweep", "localCenter"})},
         {"P2Body.getLinearVelocity", result(body, "getLinearVelocity"), field(body, {"m_linearVelocity"})},
-        {"P2Body.getDefinition().position", result(body, "getDefinition", {}, "position"), result(body, "getPosition")},
+        {"P2Body.getDefinition().position", result(body, "getDefinition", {}, "position"),
+         result(body, "getPosition")},
         {"P2Body.getDefinition().linearVelocity", result(body, "getDefinition", {}, "linearVelocity"),
          result(body, "getLinearVelocity"), true},
-        {"P2Body.getWorldPoint", result(body, "getWorldPoint", {vec(0, 0)}), result(body, "getPosition"), true},
-        {"P2Fixture.getAABB", result(fixture, "getAABB", {}, "lowerBound"), field(fixture, {"m_aabb", "lowerBound"})},
-        {"P2CircleShape.getLocalPosition", result(fixtureCircle, "getLocalPosition"), field(fixtureCircle, {"m_p"})},
+        {"P2Body.getWorldPoint", result(body, "getWorldPoint", {vec(0, 0)}), result(body, "getPosition"),
+         true},
+        {"P2Fixture.getAABB", result(fixture, "getAABB", {}, "lowerBound"),
+         field(fixture, {"m_aabb", "lowerBound"})},
+        {"P2CircleShape.getLocalPosition", result(fixtureCircle, "getLocalPosition"),
+         field(fixtureCircle, {"m_p"})},
         {"P2EdgeShape constructor a", given(a), result(edge, "getVertex1")},
         {"P2EdgeShape constructor b", given(b), field(edge, {"m_v2"})},
         {"P2EdgeShape.getVertex1", result(edge, "getVertex1"), field(edge, {"m_v1"})},
         {"P2EdgeShape.getVertex2", result(edge, "getVertex2"), field(edge, {"m_v2"})},
+        {"P2EdgeShape.getVertex1 of its own point", result(ownEdge, "getVertex1"), field(ownEdge, {"m_v1"})},
         {"P2EdgeShape.getCoreVertex1", result(edge, "getCoreVertex1"), field(edge, {"m_coreV1"})},
         {"P2EdgeShape.getCoreVertex2", result(edge, "getCoreVertex2"), field(edge, {"m_coreV2"})},
         {"P2EdgeShape.getNormalVector", result(edge, "getNormalVector"), field(edge, {"m_normal"})},
-        {"P2EdgeShape.m_cornerDir1 is m_normal", result(edge, "getNormalVector"), field(edge, {"m_cornerDir1"})},
+        {"P2EdgeShape.m_cornerDir1 is m_normal", result(edge, "getNormalVector"),
+         field(edge, {"m_cornerDir1"})},
         {"P2EdgeShape.getDirectionVector", result(edge, "getDirectionVector"), field(edge, {"m_direction"})},
         {"P2EdgeShape.getCorner1Vector", result(edge, "getCorner1Vector"), field(edge, {"m_cornerDir1"})},
         {"P2EdgeShape.getCorner2Vector", result(edge, "getCorner2Vector"), field(edge, {"m_cornerDir2"})},
         {"P2EdgeShape.support", result(edge, "support", {make("physics.common.math.P2Transform"), 1.0, 0.0}),
          field(edge, {"s_supportVec"})},
-        {"P2EdgeShape.getFirstVertex", result(edge, "getFirstVertex", {make("physics.common.math.P2Transform")}),
-         field(edge, {"m_coreV1"}), true},
+        {"P2EdgeShape.getFirstVertex",
+         result(edge, "getFirstVertex", {make("physics.common.math.P2Transform")}), field(edge, {"m_coreV1"}),
+         true},
         {"P2PolygonShape.getSupportVertex", result(polygon, "getSupportVertex", {vec(1, 1)}),
          [&] { return get(polygon, "m_vertices").array()->items[2]; }},
         {"P2DistanceProxy.getSupportVertex", result(proxy, "getSupportVertex", {vec(1, 1)}),
          [&] { return get(polygon, "m_vertices").array()->items[2]; }},
-        {"P2DynamicTree.getFatAABB", result(tree, "getFatAABB", {leaf}, "lowerBound"), field(leaf, {"aabb", "lowerBound"})},
+        {"P2DynamicTree.getFatAABB", result(tree, "getFatAABB", {leaf}, "lowerBound"),
+         field(leaf, {"aabb", "lowerBound"})},
         {"P2DynamicTreeBroadPhase.getFatAABB", result(broadPhase, "getFatAABB", {bpLeaf}, "lowerBound"),
          field(bpLeaf, {"aabb", "lowerBound"})},
         {"IBroadPhase.getFatAABB", result(worldBroadPhase, "getFatAABB", {fixtureLeaf}, "lowerBound"),
@@ -2021,7 +2040,8 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     call(edge, "setPrevEdge", {Value(), core, corner, false});
     const std::vector<std::tuple<const char*, Value, std::function<Value()>>> kept = {
         {"P2World.setGravity", newGravity, result(world, "getGravity")},
-        {"P2World.setScreenBounds", get(bounds, "upperBound"), result(world, "getScreenBounds", {}, "upperBound")},
+        {"P2World.setScreenBounds", get(bounds, "upperBound"),
+         result(world, "getScreenBounds", {}, "upperBound")},
         {"P2MouseJoint.setTarget", target, result(mouse, "getTarget")},
         {"P2EdgeShape.setPrevEdge core", core, result(edge, "getCoreVertex1")},
         {"P2EdgeShape.setPrevEdge cornerDir", corner, result(edge, "getCorner1Vector")},
@@ -2035,10 +2055,12 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     // The pool hands out its own vectors: the request after the last slot is the first again.
     Registry::callStatic("physics.common.math.P2Vec2", "resetPool", std::vector<Value>{});
     Value first = Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
-    for (int i = 1; i < 501; ++i) Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
+    for (int i = 1; i < 501; ++i)
+        Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
     EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{}), first);
     EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{0}), first);
-    EXPECT_THROW(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{501}), core::ScriptError);
+    EXPECT_THROW(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{501}),
+                 core::ScriptError);
 
     EXPECT_THROW(call(world, "setGravity", {Value()}), core::ScriptError);
     EXPECT_THROW(call(mouse, "setTarget", {Value()}), core::ScriptError);
