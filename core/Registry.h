@@ -143,6 +143,48 @@ template <class R, class C, class... A>
 struct ParamsOf<R (C::*)(A...), false> : ParamTable<A...> {};
 template <class R, class C, class... A>
 struct ParamsOf<R (C::*)(A...) const, false> : ParamTable<A...> {};
+
+/// A function called with its arguments converted, its result handed back as C++ gives it
+/// (a reference stays a reference): a member function on its object, or a free function whose
+/// first parameter is the object.
+template <class F>
+struct RawCall;
+template <class R, class C, class... A>
+struct RawCall<R (C::*)(A...)> {
+    using Self = C;
+    using Params = ParamsOf<R (C::*)(A...)>;
+    static constexpr size_t arity = sizeof...(A);
+    template <auto Fn>
+    static R call(Self& obj, std::span<const Value> args) {
+        return applyArgs<A...>(
+            args, [&obj](auto&&... a) -> R { return (obj.*Fn)(std::forward<decltype(a)>(a)...); },
+            std::index_sequence_for<A...>{});
+    }
+};
+template <class R, class C, class... A>
+struct RawCall<R (C::*)(A...) const> {
+    using Self = const C;
+    using Params = ParamsOf<R (C::*)(A...) const>;
+    static constexpr size_t arity = sizeof...(A);
+    template <auto Fn>
+    static R call(Self& obj, std::span<const Value> args) {
+        return applyArgs<A...>(
+            args, [&obj](auto&&... a) -> R { return (obj.*Fn)(std::forward<decltype(a)>(a)...); },
+            std::index_sequence_for<A...>{});
+    }
+};
+template <class R, class S, class... A>
+struct RawCall<R (*)(S&, A...)> {
+    using Self = S;
+    using Params = ParamsOf<R (*)(S&, A...), true>;
+    static constexpr size_t arity = sizeof...(A);
+    template <auto Fn>
+    static R call(Self& obj, std::span<const Value> args) {
+        return applyArgs<A...>(
+            args, [&obj](auto&&... a) -> R { return Fn(obj, std::forward<decltype(a)>(a)...); },
+            std::index_sequence_for<A...>{});
+    }
+};
 }  // namespace detail
 
 /// Fills a `ClassInfo` beside its class (see `VOSTRIK_REGISTER`).
@@ -197,6 +239,28 @@ public:
         m.id = fnId(Fn);
         m.arity = int(Traits::arity);
         m.params = detail::ParamsOf<decltype(Fn), true>::span;
+        if (defaults.size())
+            m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
+        return add(std::move(m));
+    }
+    /// A method whose result is an object the called object holds or shares (one of its
+    /// members, a vector it keeps): by name the result is a handle on that object itself, not a
+    /// copy, so a change made through it reaches the holder. A reference or pointer result is
+    /// kept alive by what keeps the called object alive, as a field read is; a `std::shared_ptr`
+    /// result by its own ownership. `Fn` is a member function or a free function
+    /// `R f(T& self, A...)`; `defaults` as for `method`.
+    template <auto Fn>
+    ClassBuilder& itself(const char* name, std::initializer_list<Value> defaults = {}) {
+        using Call = detail::RawCall<decltype(Fn)>;
+        Member m;
+        m.type = Member::Type::Method;
+        m.name = name;
+        m.invoker = &callItself<Fn>;
+        // The invoker receives the handle (or object) itself, for what keeps it alive.
+        m.adjust = [](Object* o) -> void* { return o; };
+        m.id = fnId(Fn);
+        m.arity = int(Call::arity);
+        m.params = Call::Params::span;
         if (defaults.size())
             m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
         return add(std::move(m));
@@ -295,13 +359,38 @@ private:
     /// keeps its holder alive, so that a script's change to it reaches the holder.
     template <class F>
     static Value read(Object* o, F& f) {
-        if constexpr (isNative<F>) {
-            std::shared_ptr<void> keep;
-            if constexpr (std::is_base_of_v<Object, T>) keep = o->shared_from_this();
-            else keep = static_cast<NativeBox*>(o)->keep();
-            return box(std::shared_ptr<F>(std::move(keep), &f));
+        if constexpr (isNative<F>) return box(std::shared_ptr<F>(keepOf(o), &f));
+        else return ConvOf<F>::to(f);
+    }
+    /// What keeps the object alive: the object itself, or what its native handle holds.
+    static std::shared_ptr<void> keepOf(Object* o) {
+        if constexpr (std::is_base_of_v<Object, T>) return o->shared_from_this();
+        else return static_cast<NativeBox*>(o)->keep();
+    }
+    /// The invoker of an `itself` method: `o` is the handle (or object) called.
+    template <auto Fn>
+    static Value callItself(void* o, std::span<const Value> args) {
+        using Call = detail::RawCall<decltype(Fn)>;
+        Object* obj = static_cast<Object*>(o);
+        typename Call::Self& target = *self(obj);
+        return handOut(obj, Call::template call<Fn>(target, args));
+    }
+    /// An object `o` holds, as a handle on it (see `itself`).
+    template <class R>
+    static Value handOut(Object* o, R&& r) {
+        using U = std::remove_cvref_t<R>;
+        if constexpr (requires { typename U::element_type; }) {
+            static_assert(std::is_same_v<U, std::shared_ptr<typename U::element_type>>);
+            return box(std::forward<R>(r));
+        } else if constexpr (std::is_pointer_v<U>) {
+            using P = std::remove_cv_t<std::remove_pointer_t<U>>;
+            static_assert(isNative<P>, "an itself method hands out an object of a native class");
+            if (!r) return Value();
+            return box(std::shared_ptr<P>(keepOf(o), const_cast<P*>(r)));
         } else {
-            return ConvOf<F>::to(f);
+            static_assert(std::is_lvalue_reference_v<R>, "an itself method returns a reference, a pointer or a shared object");
+            static_assert(isNative<U>, "an itself method hands out an object of a native class");
+            return box(std::shared_ptr<U>(keepOf(o), const_cast<U*>(&r)));
         }
     }
     /// A method member calling `Fn` on what `adjust` finds in the object (nothing for statics).

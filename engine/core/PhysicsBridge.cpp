@@ -29,7 +29,7 @@ void PhysicsBridge::createWorld(double gravityX, double gravityY, const core::Re
     world = std::make_shared<physics::P2World>(physics::P2Vec2(gravityX, gravityY), false);
     physics::P2World::m_continuousPhysics = false;
     physics::P2World::m_warmStarting = true;
-    world->setScreenBounds(screenBounds_.get());
+    world->setScreenBounds(screenBounds_);
     debugGraphics_ = debugLayer ? std::make_shared<DebugGraphics>(debugLayer) : nullptr;
     Engine::debugDrawer = std::make_shared<physics::P2DebugDraw>();
     Engine::debugDrawer->setSprite(debugGraphics_.get());

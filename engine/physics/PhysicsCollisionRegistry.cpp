@@ -180,7 +180,7 @@ int distanceSupport(P2DistanceProxy& proxy, const P2Vec2& d) {
     if (!proxy.m_vertices || proxy.m_count <= 0) throw core::ScriptError("The distance proxy has no vertices");
     return proxy.getSupport(d);
 }
-P2Vec2 distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
+const P2Vec2& distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
     return proxy.m_vertices[distanceSupport(proxy, d)];
 }
 
@@ -301,6 +301,23 @@ core::Value anyGetUserData(IBroadPhase& b, P2DynamicTreeNode* proxy) {
 void anyUpdatePairs(IBroadPhase& b, const core::Value& callback) {
     broadPhaseUpdatePairs(treeBroadPhase(b), callback);
 }
+/// A leaf's fat box: the leaf's own, which its tree keeps.
+const P2AABB& treeFatAABB(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
+    return tree.getFatAABB(requireNode(proxy));
+}
+const P2AABB& broadPhaseFatAABB(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    return broadPhase.getFatAABB(const_cast<P2DynamicTreeNode*>(requireNode(proxy)));
+}
+const P2AABB& anyFatAABB(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
+    if (!proxy) throw core::ScriptError("A proxy is required where null was passed");
+    return broadPhase.getFatAABB(proxy);
+}
+/// The simplex's closest point: its first vertex's own `w` for one vertex, else a new vector.
+core::Value simplexClosestPoint(P2Simplex& s) {
+    if (s.m_count != 1) return core::ConvOf<P2Vec2>::to(s.getClosestPoint());
+    core::NativeBox* self = core::findNativeBox(&s, &core::nativeClassInfo<P2Simplex>());
+    return core::box(std::shared_ptr<P2Vec2>(self ? self->keep() : nullptr, &s.m_v1.w));
+}
 }  // namespace
 
 VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {
@@ -409,7 +426,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .methodOf<&treeDestroyProxy>("destroyProxy")
         .methodOf<&treeMoveProxy>("moveProxy")
         .method<&P2DynamicTree::rebalance>("rebalance")
-        .method<&P2DynamicTree::getFatAABB>("getFatAABB")
+        .itself<&treeFatAABB>("getFatAABB")
         .method<&P2DynamicTree::query>("query")
         .method<&P2DynamicTree::rayCast>("rayCast")
         .method<&P2DynamicTree::allocateNode>("allocateNode")
@@ -432,7 +449,7 @@ VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
         .methodOf<&anyBroadPhaseDestroyProxy>("destroyProxy")
         .method<&IBroadPhase::moveProxy>("moveProxy")
         .method<&IBroadPhase::testOverlap>("testOverlap")
-        .method<&IBroadPhase::getFatAABB>("getFatAABB")
+        .itself<&anyFatAABB>("getFatAABB")
         .method<&IBroadPhase::getProxyCount>("getProxyCount")
         .method<&IBroadPhase::query>("query")
         .method<&IBroadPhase::rayCast>("rayCast")
@@ -464,7 +481,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .methodOf<&broadPhaseDestroyProxy>("destroyProxy")
         .methodOf<&broadPhaseMoveProxy>("moveProxy")
         .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
-        .method<&P2DynamicTreeBroadPhase::getFatAABB>("getFatAABB")
+        .itself<&broadPhaseFatAABB>("getFatAABB")
         .method<&P2DynamicTreeBroadPhase::getProxyCount>("getProxyCount")
         .method<&P2DynamicTreeBroadPhase::query>("query")
         .method<&P2DynamicTreeBroadPhase::rayCast>("rayCast")
@@ -508,7 +525,7 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", ""
         .field("m_radius", &P2DistanceProxy::m_radius)
         .method<&P2DistanceProxy::set>("set")
         .methodOf<&distanceSupport>("getSupport")
-        .methodOf<&distanceSupportVertex>("getSupportVertex")
+        .itself<&distanceSupportVertex>("getSupportVertex")
         .method<&P2DistanceProxy::getVertexCount>("getVertexCount")
         .method<&P2DistanceProxy::getVertex>("getVertex");
 }
@@ -548,7 +565,7 @@ VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
         .method<&P2Simplex::readCache>("readCache")
         .method<&P2Simplex::writeCache>("writeCache")
         .method<&P2Simplex::getSearchDirection>("getSearchDirection")
-        .method<&P2Simplex::getClosestPoint>("getClosestPoint")
+        .methodOf<&simplexClosestPoint>("getClosestPoint")
         .method<&P2Simplex::getWitnessPoints>("getWitnessPoints")
         .method<&P2Simplex::getMetric>("getMetric")
         .method<&P2Simplex::solve2>("solve2")

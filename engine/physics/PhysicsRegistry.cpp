@@ -215,6 +215,16 @@ void setVectorPool(const core::Value& value) {
     for (const P2Vec2& v : values) P2Vec2::getFromPool() = v;
     P2Vec2::pooli = next;
 }
+/// A pool vector by name is the pool's own slot (fixed storage that is never freed), so the
+/// 502nd request hands out the same object as the first.
+core::Value vectorFromPool() {
+    return core::box(&P2Vec2::getFromPool());
+}
+core::Value vectorPoolAt(int i) {
+    if (i < 0 || i >= P2Vec2::poolLength())
+        throw core::ScriptError("The pool has no vector " + std::to_string(i));
+    return core::box(&P2Vec2::poolAt(i));
+}
 /// The point functions read the first `count` points of the list.
 int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
     if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
@@ -222,6 +232,70 @@ int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
 }
 const P2Vec2& polygonSupportVertex(P2PolygonShape& p, const P2Vec2& d) {
     return p.m_vertices[static_cast<std::size_t>(polygonSupport(p, d))];
+}
+
+// Objects a physics object shares with whoever gave them (gravity, a mouse target, an edge's
+// points): by name they are taken as they are, and handed out as themselves.
+using SharedVec2 = std::shared_ptr<P2Vec2>;
+/// A vector a physics object keeps, given by name: never null.
+SharedVec2 sharedVec2(SharedVec2 p, const char* what) {
+    if (!p) throw core::ScriptError(std::string(what) + " is required where null was passed");
+    return p;
+}
+SharedVec2 sharedVec2(const core::Value& v, const char* what) {
+    return sharedVec2(core::ConvOf<SharedVec2>::fromParam(v), what);
+}
+/// A member holding a shared vector, read as that vector and written by sharing the one given.
+template <class T, SharedVec2 T::*M>
+core::Value readSharedVec2(T& o) {
+    return core::box(o.*M);
+}
+template <class T, SharedVec2 T::*M>
+void writeSharedVec2(T& o, const core::Value& v) {
+    o.*M = sharedVec2(v, "A vector");
+}
+template <class T, SharedVec2 T::*M>
+SharedVec2 sharedVec2Of(T& o) {
+    return o.*M;
+}
+/// An edge's end point by name: the vector it shares, or its own, kept by the edge's holder.
+template <P2EdgePoint P2EdgeShape::*M>
+SharedVec2 edgePointOf(P2EdgeShape& e) {
+    const P2EdgePoint& p = e.*M;
+    if (p.held()) return p.held();
+    core::NativeBox* self = core::findNativeBox(&e, &core::nativeClassInfo<P2EdgeShape>());
+    return SharedVec2(self ? self->keep() : physicsOwner(&e), &*p);
+}
+template <P2EdgePoint P2EdgeShape::*M>
+core::Value readEdgePoint(P2EdgeShape& e) {
+    return core::box(edgePointOf<M>(e));
+}
+template <P2EdgePoint P2EdgeShape::*M>
+void writeEdgePoint(P2EdgeShape& e, const core::Value& v) {
+    e.*M = P2EdgePoint(sharedVec2(v, "A point"));
+}
+std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b) {
+    return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
+}
+/// A body's definition: its position is the body's own position vector, kept by the body's owner.
+P2BodyDef bodyDefinition(P2Body& b) {
+    P2BodyDef def = b.getDefinition();
+    core::NativeBox* self = core::findNativeBox(&b, &core::nativeClassInfo<P2Body>());
+    def.sharedPosition = SharedVec2(self ? self->keep() : physicsOwner(&b), &b.m_xf.position);
+    return def;
+}
+void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
+    j.setTarget(sharedVec2(target, "A target"));
+}
+void edgeSetPrevEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir,
+                     bool convex) {
+    e.setPrevEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"),
+                  convex);
+}
+void edgeSetNextEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir,
+                     bool convex) {
+    e.setNextEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"),
+                  convex);
 }
 
 void requirePoints(const std::vector<P2Vec2>& points, int count) {
@@ -315,11 +389,11 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .method<&P2Vec2::winding>("winding")
         .method<&P2Vec2::isValid>("isValid")
         .method<&P2Vec2::reset>("reset")
-        .staticMethod<&P2Vec2::getFromPool>("getFromPool")
+        .staticMethod<&vectorFromPool>("getFromPool")
         .staticMethod<&P2Vec2::freePool>("freePool")
         .staticMethod<&P2Vec2::resetPool>("resetPool")
         .staticMethod<&P2Vec2::poolLength>("poolLength")
-        .staticMethod<&P2Vec2::poolAt>("poolAt")
+        .staticMethod<&vectorPoolAt>("poolAt")
         .staticCustom("pool", vectorPool, setVectorPool);
 }
 
@@ -477,7 +551,7 @@ VOSTRIK_REGISTER_NATIVE(P2CircleShape, "physics.collision.shapes.P2CircleShape",
         .method<&P2CircleShape::computeAABB>("computeAABB")
         .method<&P2CircleShape::computeMass>("computeMass")
         .method<&P2CircleShape::computeSubmergedArea>("computeSubmergedArea")
-        .method<&P2CircleShape::getLocalPosition>("getLocalPosition")
+        .itself<&P2CircleShape::getLocalPosition>("getLocalPosition")
         .method<&P2CircleShape::setLocalPosition>("setLocalPosition")
         .method<&P2CircleShape::getRadius>("getRadius")
         .method<&P2CircleShape::setRadius>("setRadius");
@@ -507,7 +581,7 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
         .methodOf<&polygonVertices>("getVertices")
         .methodOf<&polygonNormals>("getNormals")
         .methodOf<&polygonSupport>("getSupport")
-        .methodOf<&polygonSupportVertex>("getSupportVertex")
+        .itself<&polygonSupportVertex>("getSupportVertex")
         .method<&P2PolygonShape::validate>("validate")
         .methodOf<&polygonReserve>("reserve")
         .staticMethod<&P2PolygonShape::asArray>("asArray", {0})
@@ -521,21 +595,24 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
                         "physics.collision.shapes.P2Shape") {
-    c.constructor<P2Vec2, P2Vec2>()
+    c.factory([](std::span<const core::Value> args) {
+         const core::Value none;
+         return core::box(makeEdge(args.size() > 0 ? args[0] : none, args.size() > 1 ? args[1] : none)).object();
+     })
         .field("s_supportVec", &P2EdgeShape::s_supportVec)
-        .field("m_v1", &P2EdgeShape::m_v1)
-        .field("m_v2", &P2EdgeShape::m_v2)
+        .custom("m_v1", readEdgePoint<&P2EdgeShape::m_v1>, writeEdgePoint<&P2EdgeShape::m_v1>)
+        .custom("m_v2", readEdgePoint<&P2EdgeShape::m_v2>, writeEdgePoint<&P2EdgeShape::m_v2>)
         .field("m_v0", &P2EdgeShape::m_v0)
         .field("m_v3", &P2EdgeShape::m_v3)
         .field("m_hasVertex0", &P2EdgeShape::m_hasVertex0)
         .field("m_hasVertex3", &P2EdgeShape::m_hasVertex3)
-        .field("m_coreV1", &P2EdgeShape::m_coreV1)
-        .field("m_coreV2", &P2EdgeShape::m_coreV2)
+        .custom("m_coreV1", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_coreV1>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_coreV1>)
+        .custom("m_coreV2", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_coreV2>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_coreV2>)
         .field("m_length", &P2EdgeShape::m_length)
-        .field("m_normal", &P2EdgeShape::m_normal)
+        .custom("m_normal", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_normal>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_normal>)
         .field("m_direction", &P2EdgeShape::m_direction)
-        .field("m_cornerDir1", &P2EdgeShape::m_cornerDir1)
-        .field("m_cornerDir2", &P2EdgeShape::m_cornerDir2)
+        .custom("m_cornerDir1", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_cornerDir1>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_cornerDir1>)
+        .custom("m_cornerDir2", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_cornerDir2>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_cornerDir2>)
         .field("m_cornerConvex1", &P2EdgeShape::m_cornerConvex1)
         .field("m_cornerConvex2", &P2EdgeShape::m_cornerConvex2)
         .field("m_nextEdge", &P2EdgeShape::m_nextEdge)
@@ -545,22 +622,22 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
         .method<&P2EdgeShape::computeMass>("computeMass")
         .method<&P2EdgeShape::computeSubmergedArea>("computeSubmergedArea")
         .method<&P2EdgeShape::getLength>("getLength")
-        .method<&P2EdgeShape::getVertex1>("getVertex1")
-        .method<&P2EdgeShape::getVertex2>("getVertex2")
-        .method<&P2EdgeShape::getCoreVertex1>("getCoreVertex1")
-        .method<&P2EdgeShape::getCoreVertex2>("getCoreVertex2")
-        .method<&P2EdgeShape::getNormalVector>("getNormalVector")
-        .method<&P2EdgeShape::getDirectionVector>("getDirectionVector")
-        .method<&P2EdgeShape::getCorner1Vector>("getCorner1Vector")
-        .method<&P2EdgeShape::getCorner2Vector>("getCorner2Vector")
+        .itself<&edgePointOf<&P2EdgeShape::m_v1>>("getVertex1")
+        .itself<&edgePointOf<&P2EdgeShape::m_v2>>("getVertex2")
+        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_coreV1>>("getCoreVertex1")
+        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_coreV2>>("getCoreVertex2")
+        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_normal>>("getNormalVector")
+        .itself<&P2EdgeShape::getDirectionVector>("getDirectionVector")
+        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_cornerDir1>>("getCorner1Vector")
+        .itself<&sharedVec2Of<P2EdgeShape, &P2EdgeShape::m_cornerDir2>>("getCorner2Vector")
         .method<&P2EdgeShape::corner1IsConvex>("corner1IsConvex")
         .method<&P2EdgeShape::corner2IsConvex>("corner2IsConvex")
         .method<&P2EdgeShape::getFirstVertex>("getFirstVertex")
         .method<&P2EdgeShape::getNextEdge>("getNextEdge")
         .method<&P2EdgeShape::getPrevEdge>("getPrevEdge")
-        .method<&P2EdgeShape::support>("support")
-        .method<&P2EdgeShape::setPrevEdge>("setPrevEdge")
-        .method<&P2EdgeShape::setNextEdge>("setNextEdge");
+        .itself<&P2EdgeShape::support>("support")
+        .methodOf<&edgeSetPrevEdge>("setPrevEdge")
+        .methodOf<&edgeSetNextEdge>("setNextEdge");
 }
 
 }  // namespace plindex
@@ -794,8 +871,14 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     d.m_heldSprite = s ? std::make_shared<DebugGraphics>(std::move(s)) : nullptr;
     d.setSprite(d.m_heldSprite.get());
 }
-void setGravityByValue(P2World& w, const P2Vec2& gravity) {
-    w.setGravity(gravity);
+void worldSetGravity(P2World& w, const SharedVec2& gravity) {
+    w.setGravity(sharedVec2(gravity, "A gravity vector"));
+}
+std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
+    return w.getSharedScreenBounds();
+}
+void worldSetScreenBounds(P2World& w, const std::shared_ptr<P2AABB>& bounds) {
+    w.setScreenBounds(bounds);
 }
 void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& shape, const P2Transform* xf) {
     w.queryShape(callback, shape, xf);
@@ -808,8 +891,14 @@ void releasePhysicsHolds() {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
-    c.constructor<P2Vec2, bool>()
-        .field("m_aabb", &P2World::m_aabb)
+    c.factory([](std::span<const core::Value> args) {
+         const core::Value none;
+         return core::box(std::make_shared<P2World>(sharedVec2(args.size() > 0 ? args[0] : none, "A gravity vector"),
+                                                    args.size() > 1 && args[1].toBool()))
+             .object();
+     })
+        .custom("m_aabb", [](P2World& w) { return core::box(w.getSharedScreenBounds()); },
+                [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
         .field("m_flags", &P2World::m_flags)
         .field("m_bodyList", &P2World::m_bodyList)
         .field("s_stack", &P2World::s_stack)
@@ -829,7 +918,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .field("m_jointCount", &P2World::m_jointCount)
         .field("m_controllerList", &P2World::m_controllerList)
         .field("m_controllerCount", &P2World::m_controllerCount)
-        .field("m_gravity", &P2World::m_gravity)
+        .custom("m_gravity", [](P2World& w) { return core::box(w.getSharedGravity()); },
+                [](P2World& w, const core::Value& v) { worldSetGravity(w, core::ConvOf<SharedVec2>::from(v)); })
         .field("m_allowSleep", &P2World::m_allowSleep)
         .field("m_groundBody", &P2World::m_groundBody)
         .field("m_destructionListener", &P2World::m_destructionListener)
@@ -866,8 +956,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .method<&P2World::getBodyCount>("getBodyCount")
         .method<&P2World::getJointCount>("getJointCount")
         .method<&P2World::getContactCount>("getContactCount")
-        .methodOf<&setGravityByValue>("setGravity")
-        .method<&P2World::getGravity>("getGravity")
+        .methodOf<&worldSetGravity>("setGravity")
+        .itself<&P2World::getSharedGravity>("getGravity")
         .method<&P2World::getGroundBody>("getGroundBody")
         .method<&P2World::step>("step")
         .method<&P2World::clearForces>("clearForces")
@@ -886,8 +976,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .method<&P2World::solveTOI>("solveTOI")
         .methodOf<&plindex::ObjectsRequired<&P2World::drawJoint>::call>("drawJoint")
         .method<&P2World::drawShape>("drawShape")
-        .method<&P2World::setScreenBounds>("setScreenBounds")
-        .method<&P2World::getScreenBounds>("getScreenBounds");
+        .methodOf<&worldSetScreenBounds>("setScreenBounds")
+        .itself<&worldScreenBounds>("getScreenBounds");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
@@ -941,15 +1031,15 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::setPositionAndAngle>("setPositionAndAngle")
         .method<&P2Body::setPositionFast>("setPositionFast")
         .method<&P2Body::setTransform>("setTransform")
-        .method<&P2Body::getTransform>("getTransform")
-        .method<&P2Body::getPosition>("getPosition")
+        .itself<&P2Body::getTransform>("getTransform")
+        .itself<&P2Body::getPosition>("getPosition")
         .method<&P2Body::setPosition>("setPosition")
         .method<&P2Body::getAngle>("getAngle")
         .method<&P2Body::setAngle>("setAngle")
-        .method<&P2Body::getWorldCenter>("getWorldCenter")
-        .method<&P2Body::getLocalCenter>("getLocalCenter")
+        .itself<&P2Body::getWorldCenter>("getWorldCenter")
+        .itself<&P2Body::getLocalCenter>("getLocalCenter")
         .method<&P2Body::setLinearVelocity>("setLinearVelocity")
-        .method<&P2Body::getLinearVelocity>("getLinearVelocity")
+        .itself<&P2Body::getLinearVelocity>("getLinearVelocity")
         .method<&P2Body::setAngularVelocity>("setAngularVelocity")
         .method<&P2Body::getAngularVelocity>("getAngularVelocity")
         .methodOf<&bodyDefinition>("getDefinition")
@@ -1016,7 +1106,17 @@ VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
     c.constructor<>()
         .field("type", &P2BodyDef::type)
         .custom("userData", defUserData<P2BodyDef>, setDefUserData<P2BodyDef>)
-        .field("position", &P2BodyDef::position)
+        .custom(
+            "position",
+            [](P2BodyDef& d) {
+                if (d.sharedPosition) return core::box(d.sharedPosition);
+                core::NativeBox* self = core::findNativeBox(&d, &core::nativeClassInfo<P2BodyDef>());
+                return core::box(SharedVec2(self ? self->keep() : nullptr, &d.position));
+            },
+            [](P2BodyDef& d, const core::Value& v) {
+                d.position = core::ConvOf<P2Vec2>::from(v);
+                d.sharedPosition.reset();
+            })
         .field("angle", &P2BodyDef::angle)
         .field("linearVelocity", &P2BodyDef::linearVelocity)
         .field("angularVelocity", &P2BodyDef::angularVelocity)
@@ -1079,7 +1179,7 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .method<&P2Fixture::setFriction>("setFriction")
         .method<&P2Fixture::getRestitution>("getRestitution")
         .method<&P2Fixture::setRestitution>("setRestitution")
-        .method<&P2Fixture::getAABB>("getAABB")
+        .itself<&P2Fixture::getAABB>("getAABB")
         .methodOf<&fixtureCreate>("create")
         .method<&P2Fixture::destroy>("destroy");
 }
@@ -1534,7 +1634,8 @@ VOSTRIK_REGISTER_NATIVE(P2GearJointDef, "physics.dynamics.joints.P2GearJointDef"
 VOSTRIK_REGISTER_NATIVE(P2MouseJoint, "physics.dynamics.joints.P2MouseJoint",
                         "physics.dynamics.joints.P2Joint") {
     c.field("m_localAnchor", &P2MouseJoint::m_localAnchor)
-        .field("m_target", &P2MouseJoint::m_target)
+        .custom("m_target", readSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>,
+                writeSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>)
         .field("m_impulse", &P2MouseJoint::m_impulse)
         .field("m_mass", &P2MouseJoint::m_mass)
         .field("m_C", &P2MouseJoint::m_C)
@@ -1543,15 +1644,15 @@ VOSTRIK_REGISTER_NATIVE(P2MouseJoint, "physics.dynamics.joints.P2MouseJoint",
         .field("m_dampingRatio", &P2MouseJoint::m_dampingRatio)
         .field("m_beta", &P2MouseJoint::m_beta)
         .field("m_gamma", &P2MouseJoint::m_gamma)
-        .method<&P2MouseJoint::getAnchorA>("getAnchorA")
+        .itself<&sharedVec2Of<P2MouseJoint, &P2MouseJoint::m_target>>("getAnchorA")
         .method<&P2MouseJoint::getAnchorB>("getAnchorB")
         .method<&P2MouseJoint::getReactionForce>("getReactionForce")
         .method<&P2MouseJoint::getReactionTorque>("getReactionTorque")
         .method<&P2MouseJoint::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2MouseJoint::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2MouseJoint::solvePositionConstraints>("solvePositionConstraints")
-        .method<&P2MouseJoint::getTarget>("getTarget")
-        .method<&P2MouseJoint::setTarget>("setTarget")
+        .itself<&sharedVec2Of<P2MouseJoint, &P2MouseJoint::m_target>>("getTarget")
+        .methodOf<&mouseSetTarget>("setTarget")
         .method<&P2MouseJoint::getMaxForce>("getMaxForce")
         .method<&P2MouseJoint::setMaxForce>("setMaxForce")
         .method<&P2MouseJoint::getFrequency>("getFrequency")

@@ -146,11 +146,8 @@ void Script::setGravity(double x, double y) {
 }
 
 std::shared_ptr<physics::P2Vec2> Script::getGravity() {
-    // The world's own vector, shared with the world so that a script's handle keeps it alive.
-    if (engine && engine->physicsBridge.world) {
-        const core::Ref<physics::P2World>& w = engine->physicsBridge.world;
-        return std::shared_ptr<physics::P2Vec2>(w, &w->getGravity());
-    }
+    // The world's own vector, shared with the world, so that a script's handle keeps it alive.
+    if (engine && engine->physicsBridge.world) return engine->physicsBridge.world->getSharedGravity();
     if (!dummyVec) dummyVec = std::make_shared<physics::P2Vec2>(0, 0);  // a script wrote null there
     dummyVec->x = engine ? engine->gravityX : 0;
     dummyVec->y = engine ? engine->gravityY : 0;

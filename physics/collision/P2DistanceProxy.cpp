@@ -20,8 +20,7 @@ void P2DistanceProxy::set(const P2Shape& shape) {
     switch (shape.getType()) {
         case P2Shape::e_circleShape: {
             const auto& circle = static_cast<const P2CircleShape&>(shape);
-            m_buffer[0] = circle.m_p;
-            m_vertices = m_buffer;
+            m_vertices = &circle.m_p;  // the circle's own centre, as a polygon's own vertices
             m_count = 1;
             m_radius = circle.m_radius;
             break;
@@ -35,8 +34,8 @@ void P2DistanceProxy::set(const P2Shape& shape) {
         }
         case P2Shape::e_edgeShape: {
             const auto& edge = static_cast<const P2EdgeShape&>(shape);
-            m_buffer[0] = edge.m_v1;
-            m_buffer[1] = edge.m_v2;
+            m_buffer[0] = *edge.m_v1;
+            m_buffer[1] = *edge.m_v2;
             m_vertices = m_buffer;
             m_count = 2;
             m_radius = edge.m_radius;

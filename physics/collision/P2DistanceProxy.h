@@ -27,7 +27,7 @@ public:
     const P2Vec2& getVertex(int index) const;
 
 private:
-    // Holds circle centres and edge end points, which are not stored as an array by their shapes.
+    // Holds an edge's end points, which the edge does not store as an array.
     P2Vec2 m_buffer[2];
 };
 

@@ -1,6 +1,7 @@
 #include "physics/dynamics/P2Body.h"
 
 #include <cmath>
+#include <memory>
 
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
@@ -27,7 +28,7 @@ P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
     if (bd.active) m_flags |= e_activeFlag;
     if (bd.ignoreGravity) m_flags |= e_ignoreGravityFlag;
     m_world = world;
-    m_xf.position = bd.position;
+    m_xf.position = bd.getPosition();
     m_xf.R.set(bd.angle);
     m_xfAngle = bd.angle;
     m_sweep.localCenter.setZero();
@@ -466,14 +467,15 @@ double P2Body::connectEdges(P2EdgeShape& s1, P2EdgeShape& s2, double angle1) {
     const P2Vec2& u = s2.getNormalVector();
     const double angle2 = std::atan2(d2.y, d2.x);
     const double coreOffset = std::tan((angle2 - angle1) * 0.5);
-    P2Vec2 core(P2Settings::p2_toiSlop * (coreOffset * d2.x - u.x),
-                P2Settings::p2_toiSlop * (coreOffset * d2.y - u.y));
-    core.add(s2.getVertex1());
-    P2Vec2 cornerDir = d1 + d2;
-    cornerDir.normalize();
+    // The two edges share the core point and the corner direction of their common corner.
+    auto core = std::make_shared<P2Vec2>(P2Settings::p2_toiSlop * (coreOffset * d2.x - u.x),
+                                         P2Settings::p2_toiSlop * (coreOffset * d2.y - u.y));
+    core->add(s2.getVertex1());
+    auto cornerDir = std::make_shared<P2Vec2>(d1 + d2);
+    cornerDir->normalize();
     const bool convex = P2Math::dot(d1, u) > 0.0;
     s1.setNextEdge(&s2, core, cornerDir, convex);
-    s2.setPrevEdge(&s1, core, cornerDir, convex);
+    s2.setPrevEdge(&s1, std::move(core), std::move(cornerDir), convex);
     return angle2;
 }
 

@@ -11,9 +11,15 @@ class P2UserData;
 /// Description a body is made from (physics units, radians, seconds).
 class P2BodyDef {
 public:
+    /// The position the definition gives.
+    const P2Vec2& getPosition() const { return sharedPosition ? *sharedPosition : position; }
+
     /// P2Body::p2_staticBody (0), p2_kinematicBody (1) or p2_dynamicBody (2).
     int type = 0;
     P2Vec2 position;
+    /// When set, the position is this vector, shared with another holder (the body a definition
+    /// was taken from), and `position` is not read.
+    std::shared_ptr<P2Vec2> sharedPosition;
     double angle = 0.0;
     P2Vec2 linearVelocity;
     double angularVelocity = 0.0;

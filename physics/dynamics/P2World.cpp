@@ -59,8 +59,10 @@ void P2World::resetStatics() {
     s_lockedChangeHook = &defaultLockedChangeHook;
 }
 
-P2World::P2World(const P2Vec2& gravity, bool doSleep) : m_gravity(&m_gravityStore), m_allowSleep(doSleep) {
-    m_gravityStore = gravity;
+P2World::P2World(const P2Vec2& gravity, bool doSleep) : P2World(std::make_shared<P2Vec2>(gravity), doSleep) {}
+
+P2World::P2World(std::shared_ptr<P2Vec2> gravity, bool doSleep)
+    : m_gravity(gravity.get()), m_heldGravity(std::move(gravity)), m_allowSleep(doSleep) {
     m_warmStarting = true;
     m_continuousPhysics = false;
     m_contactManager.m_world = this;
@@ -96,9 +98,13 @@ void P2World::retireFixture(P2Fixture* fixture) {
     m_spareFixtures.emplace_back(fixture);
 }
 
+void P2World::setGravity(std::shared_ptr<P2Vec2> gravity) {
+    m_gravity = gravity.get();
+    m_heldGravity = std::move(gravity);
+}
+
 void P2World::setGravity(const P2Vec2& gravity) {
-    m_gravityStore = gravity;
-    m_gravity = &m_gravityStore;
+    setGravity(std::make_shared<P2Vec2>(gravity));
 }
 
 void P2World::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {

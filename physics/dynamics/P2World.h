@@ -54,6 +54,9 @@ public:
 
     /// Screen bounds (physics units) against which bodies are (de)activated; null until set.
     P2AABB* m_aabb = nullptr;
+    /// What keeps `m_aabb` alive when the world shares the box with the code that set it; empty
+    /// when the box was given by plain pointer.
+    std::shared_ptr<P2AABB> m_heldAabb;
     int m_flags = 0;
     P2ContactManager m_contactManager;
     P2ContactSolver m_contactSolver;
@@ -66,15 +69,20 @@ public:
     int m_jointCount = 0;
     P2Controller* m_controllerList = nullptr;
     int m_controllerCount = 0;
-    /// Gravity, held by reference when given by pointer (setGravity); physics units / s^2.
+    /// Gravity (physics units / s^2), the vector `m_heldGravity` keeps: the world's own, or one
+    /// it shares with the code that set it (later changes of that vector are followed).
     P2Vec2* m_gravity;
+    std::shared_ptr<P2Vec2> m_heldGravity;
     bool m_allowSleep;
     P2Body* m_groundBody = nullptr;
     P2DestructionListener* m_destructionListener = nullptr;
     P2DebugDraw* m_debugDraw = nullptr;
     double m_inv_dt0 = 0.0;
 
+    /// Starts with a gravity vector of its own, a copy of `gravity`.
     P2World(const P2Vec2& gravity, bool doSleep);
+    /// Starts sharing `gravity` (not null).
+    P2World(std::shared_ptr<P2Vec2> gravity, bool doSleep);
     ~P2World();
     P2World(const P2World&) = delete;
     P2World& operator=(const P2World&) = delete;
@@ -111,10 +119,12 @@ public:
     int getBodyCount() const { return m_bodyCount; }
     int getJointCount() const { return m_jointCount; }
     int getContactCount() const { return m_contactCount; }
-    /// Keeps a reference to gravity: later changes of the vector are followed.
-    void setGravity(P2Vec2* gravity) { m_gravity = gravity; }
+    /// Shares the vector (not null): later changes of it are followed.
+    void setGravity(std::shared_ptr<P2Vec2> gravity);
+    /// A new gravity vector of the world's own, a copy of `gravity`.
     void setGravity(const P2Vec2& gravity);
     P2Vec2& getGravity() { return *m_gravity; }
+    const std::shared_ptr<P2Vec2>& getSharedGravity() const { return m_heldGravity; }
     P2Body* getGroundBody() const { return m_groundBody; }
     /// Advances the world by dt seconds.
     void step(double dt, int velocityIterations, int positionIterations);
@@ -136,9 +146,22 @@ public:
     void solveTOI(const P2TimeStep& step);
     void drawJoint(P2Joint* joint);
     void drawShape(const P2Shape& shape, const P2Transform& xf, const P2Color& color);
-    /// Keeps a reference: later changes of the box's corners are seen by the world.
-    void setScreenBounds(P2AABB* aabb) { m_aabb = aabb; }
+    /// Keeps a reference: later changes of the box's corners are seen by the world. The caller
+    /// keeps the box alive while the world uses it.
+    void setScreenBounds(P2AABB* aabb) {
+        m_aabb = aabb;
+        m_heldAabb.reset();
+    }
+    /// Shares the box (null for none): the world keeps it alive while it uses it.
+    void setScreenBounds(std::shared_ptr<P2AABB> aabb) {
+        m_aabb = aabb.get();
+        m_heldAabb = std::move(aabb);
+    }
     P2AABB* getScreenBounds() const { return m_aabb; }
+    /// The screen bounds, sharing what keeps them alive (nothing when given by plain pointer).
+    std::shared_ptr<P2AABB> getSharedScreenBounds() const {
+        return std::shared_ptr<P2AABB>(m_heldAabb, m_aabb);
+    }
 
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;
@@ -159,7 +182,6 @@ public:
     P2TimeStep s_timestep;
 
 private:
-    P2Vec2 m_gravityStore;
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
     std::vector<std::unique_ptr<P2Fixture>> m_spareFixtures;

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -16,6 +19,8 @@
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/shapes/P2EdgeShape.h"
 #include "platform/TempFolder.h"
 #include "platform/display/BitmapData.h"
 #include "platform/store/SharedObject.h"
@@ -2158,4 +2163,211 @@ TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
     call(island, "addBody", {body});
     EXPECT_THROW(set(island, "m_bodies", list({Value()})), core::ScriptError);
     set(island, "m_bodies", list({body, Value()}));
+}
+
+// The members that hand out or keep "the object itself": each row changes the object handed out
+// (or the one given to a setter or constructor) by name and reads its holder back by name; the
+// change must show there. The rows marked as copies are new objects: their change must not.
+TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
+    using core::Registry;
+    auto make = [](const char* cls, std::vector<Value> args = {}) {
+        return Value(Registry::create(cls, args));
+    };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    };
+    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
+    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+    auto x = [&](const Value& v) { return get(v, "x").toFloat(); };
+
+    Value gravity = vec(0, 10);
+    Value world = make("physics.dynamics.P2World", {gravity, true});
+    Value screen = make("physics.collision.P2AABB");
+    Registry::set(*screen.object(), "lowerBound", vec(-100, -100));
+    Registry::set(*screen.object(), "upperBound", vec(100, 100));
+    call(world, "setScreenBounds", {screen});
+    Value def = make("physics.dynamics.P2BodyDef");
+    Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+    Value body = call(world, "createBody", {def});
+    Value circle = make("physics.collision.shapes.P2CircleShape");
+    call(circle, "setRadius", {0.5});
+    Value fixture = call(body, "createFixture2", {circle, 1.0});
+    Value fixtureCircle = call(fixture, "getShape");
+    Value other = call(world, "createBody", {def});
+    call(other, "createFixture2", {circle, 1.0});
+    call(world, "step", {1.0 / 60, 3, 3});
+    Value contact = call(world, "getContactList");
+    ASSERT_FALSE(contact.isNull()) << "the two circles overlap";
+
+    Value a = vec(0, 0), b = vec(2, 0);
+    Value edge = make("physics.collision.shapes.P2EdgeShape", {a, b});
+    // An edge built in C++ from values keeps its own points.
+    Value ownEdge =
+        core::box(std::make_shared<physics::P2EdgeShape>(physics::P2Vec2(0, 0), physics::P2Vec2(2, 0)));
+    Value polygon = make("physics.collision.shapes.P2PolygonShape");
+    call(polygon, "setAsBox", {1.0, 1.0});
+    Value proxy = make("physics.collision.P2DistanceProxy");
+    call(proxy, "set", {polygon});
+    Value box = make("physics.collision.P2AABB");
+    Registry::set(*box.object(), "upperBound", vec(1, 1));
+    Value tree = make("physics.collision.P2DynamicTree");
+    Value leaf = call(tree, "createProxy", {box, Value(1)});
+    Value broadPhase = make("physics.collision.P2DynamicTreeBroadPhase");
+    Value bpLeaf = call(broadPhase, "createProxy", {box, Value(2)});
+    Value worldBroadPhase = get(get(world, "m_contactManager"), "m_broadPhase");
+    Value fixtureLeaf = get(fixture, "m_proxy");
+    Value mouseDef = make("physics.dynamics.joints.P2MouseJointDef");
+    Registry::set(*mouseDef.object(), "bodyA", call(world, "getGroundBody"));
+    Registry::set(*mouseDef.object(), "bodyB", body);
+    Registry::set(*mouseDef.object(), "target", vec(0, 0));
+    Registry::set(*mouseDef.object(), "maxForce", Value(100.0));
+    Value mouse = call(world, "createJoint", {mouseDef});
+    Value simplex = make("physics.collision.P2Simplex");
+    Registry::set(*simplex.object(), "m_count", Value(1));
+
+    struct Row {
+        const char* member;
+        std::function<Value()> through;  ///< the vector a script changes
+        std::function<Value()> back;     ///< the holder's vector, read by name
+        bool copy = false;               ///< the Parts ask for a copy here
+    };
+    auto field = [&](const Value& o, std::vector<const char*> path) {
+        return [&get, o, path] {
+            Value v = o;
+            for (const char* name : path) v = get(v, name);
+            return v;
+        };
+    };
+    auto result = [&](const Value& o, const char* name, std::vector<Value> args = {},
+                      const char* part = nullptr) {
+        return [&call, &get, o, name, args, part] {
+            Value r = call(o, name, args);
+            return part && !r.isNull() ? get(r, part) : r;
+        };
+    };
+    auto given = [](const Value& v) { return [v] { return v; }; };
+    const std::vector<Row> rows = {
+        {"P2World constructor", given(gravity), result(world, "getGravity")},
+        {"P2World.getGravity", result(world, "getGravity"), field(world, {"m_gravity"})},
+        {"P2World.getScreenBounds", result(world, "getScreenBounds", {}, "upperBound"),
+         field(world, {"m_aabb", "upperBound"})},
+        {"P2Body.getPosition", result(body, "getPosition"), field(body, {"m_xf", "position"})},
+        {"P2Body.getTransform", result(body, "getTransform", {}, "position"),
+         field(body, {"m_xf", "position"})},
+        {"P2Body.getWorldCenter", result(body, "getWorldCenter"), field(body, {"m_sweep", "c"})},
+        {"P2Body.getLocalCenter", result(body, "getLocalCenter"), field(body, {"m_sweep", "localCenter"})},
+        {"P2Body.getLinearVelocity", result(body, "getLinearVelocity"), field(body, {"m_linearVelocity"})},
+        {"P2Body.getDefinition().position", result(body, "getDefinition", {}, "position"),
+         result(body, "getPosition")},
+        {"P2Body.getDefinition().linearVelocity", result(body, "getDefinition", {}, "linearVelocity"),
+         result(body, "getLinearVelocity"), true},
+        {"P2Body.getWorldPoint", result(body, "getWorldPoint", {vec(0, 0)}), result(body, "getPosition"),
+         true},
+        {"P2Fixture.getAABB", result(fixture, "getAABB", {}, "lowerBound"),
+         field(fixture, {"m_aabb", "lowerBound"})},
+        {"P2CircleShape.getLocalPosition", result(fixtureCircle, "getLocalPosition"),
+         field(fixtureCircle, {"m_p"})},
+        {"P2EdgeShape constructor a", given(a), result(edge, "getVertex1")},
+        {"P2EdgeShape constructor b", given(b), field(edge, {"m_v2"})},
+        {"P2EdgeShape.getVertex1", result(edge, "getVertex1"), field(edge, {"m_v1"})},
+        {"P2EdgeShape.getVertex2", result(edge, "getVertex2"), field(edge, {"m_v2"})},
+        {"P2EdgeShape.getVertex1 of its own point", result(ownEdge, "getVertex1"), field(ownEdge, {"m_v1"})},
+        {"P2EdgeShape.getCoreVertex1", result(edge, "getCoreVertex1"), field(edge, {"m_coreV1"})},
+        {"P2EdgeShape.getCoreVertex2", result(edge, "getCoreVertex2"), field(edge, {"m_coreV2"})},
+        {"P2EdgeShape.getNormalVector", result(edge, "getNormalVector"), field(edge, {"m_normal"})},
+        {"P2EdgeShape.m_cornerDir1 is m_normal", result(edge, "getNormalVector"),
+         field(edge, {"m_cornerDir1"})},
+        {"P2EdgeShape.getDirectionVector", result(edge, "getDirectionVector"), field(edge, {"m_direction"})},
+        {"P2EdgeShape.getCorner1Vector", result(edge, "getCorner1Vector"), field(edge, {"m_cornerDir1"})},
+        {"P2EdgeShape.getCorner2Vector", result(edge, "getCorner2Vector"), field(edge, {"m_cornerDir2"})},
+        {"P2EdgeShape.support", result(edge, "support", {make("physics.common.math.P2Transform"), 1.0, 0.0}),
+         field(edge, {"s_supportVec"})},
+        {"P2EdgeShape.getFirstVertex",
+         result(edge, "getFirstVertex", {make("physics.common.math.P2Transform")}), field(edge, {"m_coreV1"}),
+         true},
+        {"P2PolygonShape.getSupportVertex", result(polygon, "getSupportVertex", {vec(1, 1)}),
+         [&] { return get(polygon, "m_vertices").array()->items[2]; }},
+        {"P2DistanceProxy.getSupportVertex", result(proxy, "getSupportVertex", {vec(1, 1)}),
+         [&] { return get(polygon, "m_vertices").array()->items[2]; }},
+        {"P2DynamicTree.getFatAABB", result(tree, "getFatAABB", {leaf}, "lowerBound"),
+         field(leaf, {"aabb", "lowerBound"})},
+        {"P2DynamicTreeBroadPhase.getFatAABB", result(broadPhase, "getFatAABB", {bpLeaf}, "lowerBound"),
+         field(bpLeaf, {"aabb", "lowerBound"})},
+        {"IBroadPhase.getFatAABB", result(worldBroadPhase, "getFatAABB", {fixtureLeaf}, "lowerBound"),
+         field(fixtureLeaf, {"aabb", "lowerBound"})},
+        {"P2Contact.getManifold", result(contact, "getManifold", {}, "m_localPoint"),
+         field(contact, {"m_manifold", "m_localPoint"})},
+        {"P2Simplex.getClosestPoint", result(simplex, "getClosestPoint"), field(simplex, {"m_v1", "w"})},
+        {"P2MouseJoint.getTarget", result(mouse, "getTarget"), field(mouse, {"m_target"})},
+        {"P2MouseJoint.getAnchorA", result(mouse, "getAnchorA"), result(mouse, "getTarget")},
+        {"P2MouseJoint.getAnchorB", result(mouse, "getAnchorB"), field(body, {"m_xf", "position"}), true},
+    };
+    double value = 100.0;
+    for (const Row& row : rows) {
+        value += 1.0;
+        Value handedOut = row.through();
+        ASSERT_FALSE(handedOut.isNull()) << row.member;
+        const double before = x(row.back());
+        Registry::set(*handedOut.object(), "x", Value(value));
+        if (row.copy) {
+            EXPECT_EQ(x(row.back()), before) << row.member << " is a copy";
+        } else {
+            EXPECT_EQ(x(row.back()), value) << row.member;
+            EXPECT_EQ(row.through(), handedOut) << row.member << " hands out one object";
+        }
+    }
+
+    // Setters keep the object they are given, not a copy.
+    Value newGravity = vec(0, 1);
+    call(world, "setGravity", {newGravity});
+    Value bounds = make("physics.collision.P2AABB");
+    call(world, "setScreenBounds", {bounds});
+    Value target = vec(0, 0);
+    call(mouse, "setTarget", {target});
+    Value core = vec(0, 0), corner = vec(0, 0);
+    call(edge, "setPrevEdge", {Value(), core, corner, false});
+    const std::vector<std::tuple<const char*, Value, std::function<Value()>>> kept = {
+        {"P2World.setGravity", newGravity, result(world, "getGravity")},
+        {"P2World.setScreenBounds", get(bounds, "upperBound"),
+         result(world, "getScreenBounds", {}, "upperBound")},
+        {"P2MouseJoint.setTarget", target, result(mouse, "getTarget")},
+        {"P2EdgeShape.setPrevEdge core", core, result(edge, "getCoreVertex1")},
+        {"P2EdgeShape.setPrevEdge cornerDir", corner, result(edge, "getCorner1Vector")},
+    };
+    for (const auto& [member, object, back] : kept) {
+        value += 1.0;
+        Registry::set(*object.object(), "x", Value(value));
+        EXPECT_EQ(x(back()), value) << member;
+        EXPECT_EQ(back(), object) << member << " hands back the object it was given";
+    }
+    // The pool hands out its own vectors: the request after the last slot is the first again.
+    Registry::callStatic("physics.common.math.P2Vec2", "resetPool", std::vector<Value>{});
+    Value first = Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
+    for (int i = 1; i < 501; ++i)
+        Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
+    EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{}), first);
+    EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{0}), first);
+    EXPECT_THROW(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{501}),
+                 core::ScriptError);
+
+    EXPECT_THROW(call(world, "setGravity", {Value()}), core::ScriptError);
+    EXPECT_THROW(call(mouse, "setTarget", {Value()}), core::ScriptError);
+    EXPECT_THROW(make("physics.collision.shapes.P2EdgeShape", {a, Value()}), core::ScriptError);
+    EXPECT_THROW(Registry::set(*edge.object(), "m_v1", Value()), core::ScriptError);
+
+    // What the world and the joint keep outlives the script's handles on it: the world steps
+    // with the bounds, gravity and target it was given after the script has let them go.
+    Registry::set(*get(bounds, "upperBound").object(), "x", Value(1000.0));
+    Registry::set(*get(bounds, "upperBound").object(), "y", Value(1000.0));
+    Registry::set(*get(bounds, "lowerBound").object(), "x", Value(-1000.0));
+    Registry::set(*get(bounds, "lowerBound").object(), "y", Value(-1000.0));
+    const double bx = x(b), targetX = x(target);
+    newGravity = bounds = target = gravity = a = b = core = corner = Value();
+    call(world, "step", {1.0 / 60, 3, 3});
+    EXPECT_EQ(get(call(world, "getGravity"), "y").toFloat(), 1.0);
+    EXPECT_EQ(get(get(call(world, "getScreenBounds"), "upperBound"), "y").toFloat(), 1000.0);
+    EXPECT_EQ(x(call(mouse, "getTarget")), targetX);
+    EXPECT_EQ(x(call(edge, "getVertex2")), bx);
+    call(world, "setScreenBounds", {Value()});
+    EXPECT_TRUE(call(world, "getScreenBounds").isNull());
 }

@@ -108,8 +108,10 @@ TEST(P2Body, SplitAndConnectEdges) {
     EXPECT_FALSE(e1.m_cornerConvex2);
     EXPECT_EQ(e1.getNextEdge(), &e2);
     EXPECT_EQ(e2.getPrevEdge(), &e1);
-    EXPECT_NEAR(e2.m_coreV1.x, 1.0, 1e-15);
-    EXPECT_NEAR(e2.m_coreV1.y, 0.04, 1e-15);
+    EXPECT_NEAR(e2.m_coreV1->x, 1.0, 1e-15);
+    EXPECT_NEAR(e2.m_coreV1->y, 0.04, 1e-15);
+    EXPECT_EQ(e1.m_coreV2, e2.m_coreV1) << "the corner's core point is one object";
+    EXPECT_EQ(e1.m_cornerDir2, e2.m_cornerDir1);
 }
 
 TEST(P2World, QueriesAndRayCasts) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "physics/collision/P2AABB.h"
@@ -150,17 +151,17 @@ TEST(P2EdgeShape, CorePointsRaysAndCopy) {
     P2EdgeShape e(P2Vec2(0, 0), P2Vec2(2, 0));
     EXPECT_EQ(e.m_direction, P2Vec2(1, 0));
     EXPECT_EQ(e.m_length, 2.0);
-    EXPECT_EQ(e.m_normal, P2Vec2(0, -1));
-    EXPECT_NEAR(e.m_coreV1.x, 0.04, 1e-15);
-    EXPECT_NEAR(e.m_coreV1.y, 0.04, 1e-15);
-    EXPECT_NEAR(e.m_coreV2.x, 1.96, 1e-15);
-    EXPECT_NEAR(e.m_coreV2.y, 0.04, 1e-15);
-    EXPECT_EQ(e.m_cornerDir1, e.m_normal);
-    EXPECT_EQ(e.m_cornerDir2, P2Vec2(-0.0, 1));
+    EXPECT_EQ(*e.m_normal, P2Vec2(0, -1));
+    EXPECT_NEAR(e.m_coreV1->x, 0.04, 1e-15);
+    EXPECT_NEAR(e.m_coreV1->y, 0.04, 1e-15);
+    EXPECT_NEAR(e.m_coreV2->x, 1.96, 1e-15);
+    EXPECT_NEAR(e.m_coreV2->y, 0.04, 1e-15);
+    EXPECT_EQ(e.m_cornerDir1, e.m_normal) << "the normal object itself";
+    EXPECT_EQ(*e.m_cornerDir2, P2Vec2(-0.0, 1));
 
     P2EdgeShape point(P2Vec2(1, 1), P2Vec2(1, 1));
     EXPECT_EQ(point.m_length, 0.0);
-    EXPECT_EQ(point.m_coreV1, P2Vec2(1, 1));
+    EXPECT_EQ(*point.m_coreV1, P2Vec2(1, 1));
 
     const P2Transform xf = identity();
     P2RayCastOutput out;
@@ -182,6 +183,11 @@ TEST(P2EdgeShape, CorePointsRaysAndCopy) {
     EXPECT_TRUE(ec->m_hasVertex0);
     EXPECT_FALSE(ec->m_hasVertex3);
     EXPECT_EQ(ec->m_v0, P2Vec2(-1, 1));
+    EXPECT_EQ(*ec->m_v1, *e.m_v1);
+    EXPECT_NE(&*ec->m_v1, &*e.m_v1) << "points given by value are the edge's own";
+    P2EdgeShape shared(std::make_shared<P2Vec2>(0, 0), std::make_shared<P2Vec2>(2, 0));
+    auto sharedCopy = shared.copy();
+    EXPECT_EQ(&*static_cast<P2EdgeShape*>(sharedCopy.get())->m_v2, &*shared.m_v2) << "a copy shares the points the edge shares";
     P2MassData md;
     e.computeMass(md, 5.0);
     EXPECT_EQ(md.mass, 0.0);

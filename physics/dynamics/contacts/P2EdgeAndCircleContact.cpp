@@ -37,8 +37,8 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
                                                     const P2Transform& xfB) {
     manifold.m_pointCount = 0;
     const P2Vec2 Q = P2Math::mulXTValue(xfA, P2Math::mulX(xfB, circleB.m_p));
-    const P2Vec2& A = edgeA.m_v1;
-    const P2Vec2& B = edgeA.m_v2;
+    const P2Vec2& A = *edgeA.m_v1;
+    const P2Vec2& B = *edgeA.m_v2;
     const P2Vec2 e = B - A;
     const double u = P2Math::dot(e, B - Q);
     const double v = P2Math::dot(e, Q - A);

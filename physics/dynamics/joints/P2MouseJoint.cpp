@@ -12,7 +12,7 @@ using namespace jointmath;
 P2MouseJoint::P2MouseJoint(const P2MouseJointDef& def)
     : P2Joint(def),
       m_localAnchor(P2Math::mulXTValue(def.bodyB->getTransform(), def.target)),
-      m_target(def.target),
+      m_target(std::make_shared<P2Vec2>(def.target)),
       m_maxForce(def.maxForce),
       m_frequencyHz(def.frequencyHz),
       m_dampingRatio(def.dampingRatio) {}
@@ -24,8 +24,11 @@ P2Vec2 P2MouseJoint::getReactionForce(double inv_dt) const {
     return P2Vec2(inv_dt * m_impulse.x, inv_dt * m_impulse.y);
 }
 void P2MouseJoint::setTarget(const P2Vec2& target) {
+    setTarget(std::make_shared<P2Vec2>(target));
+}
+void P2MouseJoint::setTarget(std::shared_ptr<P2Vec2> target) {
     if (!m_bodyB->isAwake()) m_bodyB->setAwake(true);
-    m_target = target;
+    m_target = std::move(target);
 }
 
 void P2MouseJoint::initVelocityConstraints(const P2TimeStep& step) {
@@ -44,7 +47,7 @@ void P2MouseJoint::initVelocityConstraints(const P2TimeStep& step) {
     K.col1.set(mB + iB * r.y * r.y + m_gamma, -iB * r.x * r.y);
     K.col2.set(-iB * r.x * r.y, mB + iB * r.x * r.x + m_gamma);
     K.getInverse(m_mass);
-    m_C = b.m_sweep.c + r - m_target;
+    m_C = b.m_sweep.c + r - *m_target;
     b.m_angularVelocity *= 0.98;
     m_impulse.multiply(step.dtRatio);
     b.m_linearVelocity.add(mB * m_impulse);

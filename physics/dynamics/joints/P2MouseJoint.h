@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "physics/common/math/P2Mat22.h"
 #include "physics/dynamics/joints/P2Joint.h"
 #include "physics/dynamics/joints/P2JointDef.h"
@@ -22,7 +24,9 @@ public:
 class P2MouseJoint : public P2Joint {
 public:
     P2Vec2 m_localAnchor;
-    P2Vec2 m_target;
+    /// The target (world point): the joint's own vector, or one it shares with the code that
+    /// set it (later changes of that vector move the target). Never null.
+    std::shared_ptr<P2Vec2> m_target;
     P2Vec2 m_impulse;
     /// Inverse of the soft effective-mass matrix, set each step.
     P2Mat22 m_mass;
@@ -36,7 +40,7 @@ public:
     explicit P2MouseJoint(const P2MouseJointDef& def);
 
     /// The target.
-    P2Vec2 getAnchorA() const override { return m_target; }
+    P2Vec2 getAnchorA() const override { return *m_target; }
     P2Vec2 getAnchorB() const override;
     P2Vec2 getReactionForce(double inv_dt) const override;
     double getReactionTorque(double) const override { return 0.0; }
@@ -45,9 +49,12 @@ public:
     /// No position pass: always true.
     bool solvePositionConstraints(double) override { return true; }
 
-    const P2Vec2& getTarget() const { return m_target; }
-    /// Wakes body B when it sleeps, then moves the target (world point).
+    const P2Vec2& getTarget() const { return *m_target; }
+    /// Wakes body B when it sleeps, then moves the target (world point) to a vector of the
+    /// joint's own.
     void setTarget(const P2Vec2& target);
+    /// Wakes body B when it sleeps, then shares `target` (not null) as the target.
+    void setTarget(std::shared_ptr<P2Vec2> target);
     double getMaxForce() const { return m_maxForce; }
     void setMaxForce(double force) { m_maxForce = force; }
     double getFrequency() const { return m_frequencyHz; }
