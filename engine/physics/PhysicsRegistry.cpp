@@ -277,13 +277,6 @@ void writeEdgePoint(P2EdgeShape& e, const core::Value& v) {
 std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b) {
     return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
 }
-/// A body's definition: its position is the body's own position vector, kept by the body's owner.
-P2BodyDef bodyDefinition(P2Body& b) {
-    P2BodyDef def = b.getDefinition();
-    core::NativeBox* self = core::findNativeBox(&b, &core::nativeClassInfo<P2Body>());
-    def.sharedPosition = SharedVec2(self ? self->keep() : physicsOwner(&b), &b.m_xf.position);
-    return def;
-}
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
     j.setTarget(sharedVec2(target, "A target"));
 }
@@ -829,9 +822,12 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
     f.create(body, xf, def);
     holdWhile(&f, kUserData, keeperOf(&f), keepOf(f.getUserData()));
 }
-/// A body's description by name holds the body's user data as any definition does.
+/// A body's description by name: its position is the body's own position vector, kept by the
+/// body's owner, and it holds the body's user data as any definition does.
 P2BodyDef bodyDefinition(P2Body& b) {
     P2BodyDef def = b.getDefinition();
+    core::NativeBox* self = core::findNativeBox(&b, &core::nativeClassInfo<P2Body>());
+    def.sharedPosition = SharedVec2(self ? self->keep() : physicsOwner(&b), &b.m_xf.position);
     def.m_heldUserData = keepOf(def.userData);
     return def;
 }
