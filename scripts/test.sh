@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with address and undefined-behaviour sanitizers and runs the whole test suite.
-# Tests that need a display run under Xvfb with software GL. Each phase prints its wall time as it
-# ends; docs/build.md keeps the figures on two cores.
+# Parses every source alone with clang, builds everything with address and undefined-behaviour
+# sanitizers and runs the whole test suite, then builds the fuzz targets with clang and runs each a
+# few seconds from its seed files. Tests that need a display run under Xvfb with software GL. Each
+# phase prints its wall time as it ends; docs/build.md keeps the figures on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,7 +33,7 @@ phase_done "configure"
 # another's file-local name, or a header another one included); the default build and the fuzz
 # build compile each file alone, and the fuzz build with clang, which refuses some code g++
 # takes. So every source is parsed on its own with clang, with its target's flags from the
-# configured build/test (no code generated: a few minutes on two cores).
+# configured build/test (no code generated: some 7 minutes on two cores).
 echo "==> each source alone, with clang"
 python3 scripts/each_alone.py build/test --compiler clang++ --jobs "$jobs"
 phase_done "each source alone"
