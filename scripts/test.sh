@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with address and undefined-behaviour sanitizers and runs the whole test suite.
-# Tests that need a display run under Xvfb with software GL. Each phase prints its wall time as it
-# ends; docs/build.md keeps the figures on two cores.
+# Parses every source alone with clang, builds everything with address and undefined-behaviour
+# sanitizers and runs the whole test suite, then builds the fuzz targets with clang and runs each a
+# few seconds from its seed files. Tests that need a display run under Xvfb with software GL. Each
+# phase prints its wall time as it ends; docs/build.md keeps the figures on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,15 @@ echo "==> configuring build/test (sanitizers on, $jobs jobs)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSTRIK_SANITIZE=ON -DVOSTRIK_BENCH=OFF \
       -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 phase_done "configure"
+
+# The unity batches can hide a file that builds only beside the others of its batch (one using
+# another's file-local name, or a header another one included); the default build and the fuzz
+# build compile each file alone, and the fuzz build with clang, which refuses some code g++
+# takes. So every source is parsed on its own with clang, with its target's flags from the
+# configured build/test (no code generated: some 7 minutes on two cores).
+echo "==> each source alone, with clang"
+python3 scripts/each_alone.py build/test --compiler clang++ --jobs "$jobs"
+phase_done "each source alone"
 
 echo "==> building"
 # A line a minute, so that a long compile is not taken for a hang.
@@ -75,8 +85,65 @@ xvfb-run -a -s "$screen" bash -c '
   wait'
 phase_done "shuffled suites"
 
+# The fuzz targets built with clang and libFuzzer, as the README builds them but in a folder of
+# their own, unoptimised and in unity sources (the pass above has compiled every file alone), then
+# each run for a few seconds from its seed files: every seed, then mutations of them with a fixed
+# seed. New inputs and crash files stay in build/test-fuzz/runs.
+fuzz_targets=$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
+echo "==> configuring build/test-fuzz (clang, libFuzzer)"
+CC=clang CXX=clang++ cmake -S . -B build/test-fuzz -G Ninja -DVOSTRIK_FUZZ=ON -DVOSTRIK_TESTS=OFF \
+      -DVOSTRIK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+(while sleep 60; do echo "==> building the fuzz targets: $(($(date +%s) - phase_started)) s so far"; done) &
+ticker=$!
+# shellcheck disable=SC2086
+cmake --build build/test-fuzz -j "$jobs" --target $fuzz_targets
+kill $ticker 2>/dev/null || true
+phase_done "fuzz build"
+
+fuzz_seconds=5
+echo "==> fuzzing: each target $fuzz_seconds s from its seed files"
+root=$PWD
+runs=$root/build/test-fuzz/runs
+rm -rf "$runs"
+mkdir -p "$runs"
+for target in $fuzz_targets; do
+  seeds=${target#fuzz_}
+  seeds=$root/fuzz/corpus/${seeds%_parser}
+  mkdir -p "$runs/$target/new"
+  # The data and scene targets read the compiled content of the build folder; libvorbisfile keeps
+  # a few bytes of some streams it refuses (fuzz/lsan.supp).
+  folder=$root
+  lsan=$LSAN_OPTIONS
+  extra=()
+  case "$target" in
+    fuzz_data | fuzz_scenes) folder=$root/build/test-fuzz ;;
+    fuzz_vorbis)
+      lsan=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
+      extra=(-max_len=16384)
+      ;;
+  esac
+  (cd "$folder"
+   if LSAN_OPTIONS=$lsan "$root/build/test-fuzz/fuzz/$target" "$runs/$target/new" "$seeds" -seed=1 \
+        -max_total_time=$fuzz_seconds -artifact_prefix="$runs/$target/" "${extra[@]}" \
+        >"$runs/$target.log" 2>&1; then
+     echo "==> $target: passed ($(grep -o 'Done [0-9]* runs' "$runs/$target.log" | tail -1))"
+   else
+     cat "$runs/$target.log"
+     echo "==> $target: FAILED (its inputs: $runs/$target/)"
+     echo "$target" >>"$runs/failed"
+   fi) &
+  while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+done
+wait
+phase_done "fuzzing"
+
 if [ -s build/test/shuffled/failed ]; then
   echo "==> failed when run whole and shuffled: $(tr '\n' ' ' <build/test/shuffled/failed)"
+  exit 1
+fi
+if [ -s "$runs/failed" ]; then
+  echo "==> fuzz targets that failed on their seeds: $(tr '\n' ' ' <"$runs/failed")"
   exit 1
 fi
 echo "==> all tests passed in $(($(date +%s) - started)) s"

@@ -66,7 +66,6 @@ Role roleOf(int type) {
 // Pick-ups of the abilities, the arenas in the order of their bosses.
 constexpr int kHigherJump = 21, kHeart = 34, kDash = 38, kDoubleJump = 42, kSuperDash = 44, kRapidFire = 147;
 constexpr int kArenas[] = {29, 38, 48, 55};
-constexpr int kPuzzleRooms[] = {34, 41, 52};
 
 // The stages of the game, each with the abilities the one before gave.
 enum class Stage { FirstJump, HigherJump, FirstBoss, Dash, SecondBoss, DoubleJump, ThirdBoss, SuperDash, AllBosses };

@@ -1,6 +1,10 @@
 #pragma once
 #include "core/Registry.h"
 #include "engine/utils/Utils.h"
+// Complete: the getters below hand the scratch objects to core::Value, whose constructor asks
+// whether they are objects; Utils.h only declares them.
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 
 namespace plindex {
 

@@ -245,7 +245,7 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
 
     // Two boxes of group 0, one resting on the other, with a used record of groups 7 and 9 pooled.
     poolAUsedRecord();
-    core::Ref<Actor> lower = make(kBox, 100, 85), upper = make(kBox, 100, 60);
+    core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
     lower->body->setType(0);
     core::Ref<Collision> seen;
     listenTo(*upper, listener([&](const core::Ref<Collision>& c) { seen = c; }));
@@ -277,7 +277,7 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
 // A listener that ends its own contact (its actor's animation swaps the shapes) leaves a cleared
 // record, which the rest of the step's dispatch passes over instead of reading the freed shape.
 TEST_F(CollisionTest, AListenerThatEndsItsContactLeavesNothingToReadThroughFreedShapes) {
-    core::Ref<Actor> lower = make(kBox, 100, 85), upper = make(kBox, 100, 60);
+    core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
     lower->body->setType(0);
     int heard = 0;
     listenTo(*upper, listener([&](const core::Ref<Collision>& c) {

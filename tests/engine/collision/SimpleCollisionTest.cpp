@@ -26,7 +26,6 @@ void TestSettings_physicsMode(int mode);
 namespace {
 
 constexpr int kTile = 16;
-constexpr int kMover = actortest::kTypeOfMode[1];
 
 /// A region double that counts the actors it is told about.
 class ProbeRegion : public Actor {

@@ -233,7 +233,7 @@ TEST_F(SpriteReaderTest, ReadersByName) {
 }
 
 TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
-    for (auto [shape, text] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [badShape, text] : std::vector<std::pair<std::string, std::string>>{
              {R"(<poly id="7" gid="0" sensor="false" data="2,1,1,1,1" density="1" fric="0" rest="0"/>)",
               "poly 7 of animation 0: is not a polygon (2 vertices)"},
              {R"(<poly id="7" gid="0" sensor="false" data="4,1,1" density="1" fric="0" rest="0"/>)",
@@ -252,6 +252,8 @@ TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
               "size)"},
          }) {
         Data::reset();
+        // A plain name for the lambda: clang 14 does not capture structured bindings.
+        const std::string& shape = badShape;
         EXPECT_EQ(failure([&] { sprite(anim("0", shape)); }), text);
     }
 }
