@@ -12,6 +12,7 @@
 
 #include "core/Native.h"
 #include "core/Registry.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "physics/dynamics/P2World.h"
 
