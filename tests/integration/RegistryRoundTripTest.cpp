@@ -2363,8 +2363,8 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     Value pooled = Registry::callStatic("physics.common.math.P2Math", "subtractVVPooled", std::vector<Value>{vec(3, 0), vec(1, 0)});
     EXPECT_EQ(pooled, first);
     EXPECT_EQ(x(first), 2.0);
-    EXPECT_EQ(call(vec(5, 0), "copyPooled"),
-              Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{1}));
+    Value copied = call(vec(5, 0), "copyPooled");
+    EXPECT_EQ(copied, Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{1}));
 
     EXPECT_EQ(get(proxy, "m_vertices"), get(polygon, "m_vertices")) << "a proxy shares its polygon's array";
     Value fixtureDef = make("physics.dynamics.P2FixtureDef");
