@@ -195,11 +195,20 @@ void polygonSetAsBox(P2PolygonShape& p, double hx, double hy) {
     p.setAsBox(hx, hy);
 }
 std::shared_ptr<P2Vec2> sharedVec2(const core::Value& v, const char* what);
-// By name an oriented box's centroid is the centre vector given, which the polygon shares.
+/// Whether a vector handed to a shape by name is a part of that shape (sharing it would make the
+/// shape hold itself).
+template <class S>
+bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
+    core::NativeBox* self = core::findNativeBox(&shape, &core::nativeClassInfo<S>());
+    return self && !given.owner_before(self->keep()) && !self->keep().owner_before(given);
+}
+// By name an oriented box's centroid is the centre vector given, which the polygon shares (a
+// vector of the polygon itself is taken by value).
 void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const core::Value& center, double angle) {
     std::shared_ptr<P2Vec2> c = sharedVec2(center, "A centre");
     requireRoomFor(p, 4);
-    p.setAsOrientedBox(hx, hy, std::move(c), angle);
+    if (partOfShape(p, c)) p.setAsOrientedBox(hx, hy, *c, angle);
+    else p.setAsOrientedBox(hx, hy, std::move(c), angle);
 }
 std::shared_ptr<P2PolygonShape> polygonAsOrientedBox(double hx, double hy, const core::Value& center, double angle) {
     auto p = std::make_shared<P2PolygonShape>();
@@ -307,8 +316,7 @@ template <class S>
 void writeShapePoint(S& shape, P2ShapePoint& point, const core::Value& v, const char* what) {
     SharedVec2 given = sharedVec2(v, what);
     if (given.get() == &*point) return;
-    core::NativeBox* self = core::findNativeBox(&shape, &core::nativeClassInfo<S>());
-    if (self && !given.owner_before(self->keep()) && !self->keep().owner_before(given))
+    if (partOfShape(shape, given))
         point = P2ShapePoint(P2Vec2(*given));
     else
         point = P2ShapePoint(std::move(given));

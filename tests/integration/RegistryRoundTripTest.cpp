@@ -2383,6 +2383,12 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     EXPECT_EQ(x(get(orientedBox, "m_centroid")), 1.0);
     EXPECT_EQ(x(center), 1.0) << "the old centroid is left as it was";
     EXPECT_THROW(call(orientedBox, "setAsOrientedBox", {1.0, 1.0, Value(), 0.0}), core::ScriptError);
+    // A vector of the polygon itself is taken by value: the polygon would hold itself.
+    Value corner0 = get(orientedBox, "m_vertices").array()->items[0];
+    Registry::set(*corner0.object(), "x", Value(7.0));
+    call(orientedBox, "setAsOrientedBox", {1.0, 1.0, corner0, 0.0});
+    EXPECT_EQ(x(get(orientedBox, "m_centroid")), 7.0);
+    EXPECT_NE(get(orientedBox, "m_centroid"), corner0);
 
     EXPECT_THROW(call(world, "setGravity", {Value()}), core::ScriptError);
     EXPECT_THROW(call(mouse, "setTarget", {Value()}), core::ScriptError);

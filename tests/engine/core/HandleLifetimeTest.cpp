@@ -238,23 +238,21 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          [](const Value& j) { EXPECT_FALSE(lifetimeCall(j, "getBodyA").isNull()); }, ""},
         {"joint edge of a destroyed body: kept with its joint", [](LifetimeScene& s) { return lifetimeCall(s.bodyA, "getJointList"); },
          destroyBodyA, [](const Value& e) { EXPECT_FALSE(lifetimeGet(e, "joint").isNull()); }, ""},
-        {"world let go: its machinery handed out by pointer keeps it",
+        {"world let go: its island's solver and a constraint keep it",
          [](LifetimeScene& s) {
-             Value island = lifetimeGet(s.world, "m_island");
-             Value solver = lifetimeGet(island, "m_contactSolver");
-             auto kept = core::Array::make();
-             kept->push(solver);
-             kept->push(lifetimeGet(solver, "m_constraints").array()->items[0]);
-             kept->push(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"));
-             return Value(kept);
+             Value solver = lifetimeGet(lifetimeGet(s.world, "m_island"), "m_contactSolver");
+             return lifetimePair(solver, lifetimeGet(solver, "m_constraints").array()->items[0]);
          },
          [](LifetimeScene& s, const Value&) { s = LifetimeScene(); },
          [](const Value& kept) {
              EXPECT_GT(lifetimeGet(kept.array()->items[0], "m_constraintCount").toInt(), 0);
              EXPECT_FALSE(lifetimeGet(kept.array()->items[1], "bodyA").isNull());
-             EXPECT_EQ(lifetimeCall(kept.array()->items[2], "getProxyCount").toInt(), 2);
          },
          ""},
+        {"world let go: its manager's broad phase keeps it",
+         [](LifetimeScene& s) { return lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"); },
+         [](LifetimeScene& s, const Value&) { s = LifetimeScene(); },
+         [](const Value& broadPhase) { EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 2); }, ""},
         {"world let go: its node, contact edge and joint edge keep it",
          [](LifetimeScene& s) {
              auto kept = core::Array::make();
