@@ -34,4 +34,23 @@ struct ObjectsRequired<Fn, R (C::*)(A...) const> {
     }
 };
 
+/// The by-name form of a contact's member that works on its fixtures: a contact without both
+/// (one made alone) refuses with a script error.
+template <auto Fn, class F = decltype(Fn)>
+struct FixturesRequired;
+template <auto Fn, class R, class C, class... A>
+struct FixturesRequired<Fn, R (C::*)(A...)> {
+    static R call(C& self, A... a) {
+        if (!self.m_fixtureA || !self.m_fixtureB) throw core::ScriptError("The contact has no fixtures");
+        return (self.*Fn)(std::forward<A>(a)...);
+    }
+};
+template <auto Fn, class R, class C, class... A>
+struct FixturesRequired<Fn, R (C::*)(A...) const> {
+    static R call(C& self, A... a) {
+        if (!self.m_fixtureA || !self.m_fixtureB) throw core::ScriptError("The contact has no fixtures");
+        return (self.*Fn)(std::forward<A>(a)...);
+    }
+};
+
 }  // namespace plindex

@@ -35,6 +35,19 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 
 namespace plindex {
 
+/// The by-name form of a function that hands out a slot of the vector pool (the `...Pooled`
+/// functions): the slot itself, which the pool keeps for the program's life, not a copy.
+template <auto Fn, class F = decltype(Fn)>
+struct PoolSlot;
+template <auto Fn, class R, class... A>
+struct PoolSlot<Fn, R& (*)(A...)> {
+    static core::Value call(A... a) { return core::box(&Fn(std::forward<A>(a)...)); }
+};
+template <auto Fn, class R, class C, class... A>
+struct PoolSlot<Fn, R& (C::*)(A...) const> {
+    static core::Value call(C& self, A... a) { return core::box(&(self.*Fn)(std::forward<A>(a)...)); }
+};
+
 /// The array that stands for a list inside a physics object: while a script holds it, the same
 /// one for that object and member.
 core::Ref<core::Array> physicsListView(const void* holder, const char* member);

@@ -1,6 +1,8 @@
 // Registry entries of the physics collision classes (see PhysicsRegistry.cpp).
+#include <algorithm>
 #include <array>
 #include <set>
+#include <unordered_map>
 
 #include "core/Array.h"
 #include "core/Registry.h"
@@ -176,12 +178,109 @@ void anyBroadPhaseDestroyProxy(IBroadPhase& broadPhase, IBroadPhase::Proxy* prox
     broadPhase.destroyProxy(proxy);
 }
 
-int distanceSupport(P2DistanceProxy& proxy, const P2Vec2& d) {
+// A distance proxy set by name points into its shape (a polygon's vertex array, a circle's
+// centre): it holds that shape's handle (`m_held`, shared by the proxy's copies), so the shape
+// outlives the script's own handles, and a shape of a destroyed fixture reads as destroyed
+// through the proxy too. While a proxy holds a polygon the polygon's arrays cannot move (it
+// cannot grow). Vertices written by name are copies the proxy holds.
+struct DistanceProxyHold {
+    core::Ref<core::Object> shape;  ///< the shape's handle, or null for vertices written by name
+    const P2PolygonShape* polygon = nullptr;
+    std::vector<P2Vec2> own;  ///< vertices written by name
+    ~DistanceProxyHold();
+};
+std::unordered_map<const P2PolygonShape*, std::weak_ptr<DistanceProxyHold>>& polygonsHeldByProxies() {
+    static std::unordered_map<const P2PolygonShape*, std::weak_ptr<DistanceProxyHold>> held;
+    return held;
+}
+DistanceProxyHold::~DistanceProxyHold() {
+    if (!polygon) return;
+    auto& held = polygonsHeldByProxies();
+    if (auto it = held.find(polygon); it != held.end() && it->second.expired()) held.erase(it);
+}
+DistanceProxyHold* proxyHold(const P2DistanceProxy& proxy) {
+    return static_cast<DistanceProxyHold*>(proxy.m_held.get());
+}
+
+void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
+    const P2Shape* shape = core::ConvOf<const P2Shape*>::fromParam(shapeValue);
+    if (!shape) throw core::ScriptError("An object is required where null was passed");
+    proxy.set(*shape);
+    std::shared_ptr<DistanceProxyHold> hold;
+    const auto* polygon = dynamic_cast<const P2PolygonShape*>(shape);
+    if (polygon) hold = polygonsHeldByProxies()[polygon].lock();
+    if (!hold) {
+        hold = std::make_shared<DistanceProxyHold>();
+        hold->shape = shapeValue.object();
+        hold->polygon = polygon;
+        if (polygon) polygonsHeldByProxies()[polygon] = hold;
+    }
+    proxy.m_held = std::move(hold);
+}
+/// How many vertices the proxy's array holds, once its shape is checked to be there; -1 when
+/// the proxy was set in C++ (its owner vouches for it).
+long proxyVertexRoom(const P2DistanceProxy& proxy) {
+    if (proxy.holdsOwnVertices()) return 2;
+    const DistanceProxyHold* hold = proxyHold(proxy);
+    if (!hold) return -1;
+    if (!hold->shape) return proxy.m_vertices == hold->own.data() ? long(hold->own.size()) : -1;
+    static_cast<core::NativeBox*>(hold->shape.get())->get();  // a script error once the shape is gone
+    if (hold->polygon && proxy.m_vertices == hold->polygon->m_vertices.data())
+        return long(hold->polygon->m_vertices.size());
+    return 1;  // a circle's centre
+}
+/// Every by-name use of a proxy's vertices: they are there, and as many as it counts.
+void requireProxyVertices(const P2DistanceProxy& proxy) {
     if (!proxy.m_vertices || proxy.m_count <= 0) throw core::ScriptError("The distance proxy has no vertices");
+    const long room = proxyVertexRoom(proxy);
+    if (room >= 0 && proxy.m_count > room)
+        throw core::ScriptError("The distance proxy counts " + std::to_string(proxy.m_count) + " vertices but has " +
+                                std::to_string(room));
+}
+/// What keeps the vectors the proxy reads: its shape's handle, the copies it holds, or (an
+/// edge's points, copied into the proxy) the proxy's own handle.
+std::shared_ptr<void> proxyVerticesKeep(const P2DistanceProxy& proxy) {
+    if (const DistanceProxyHold* hold = proxyHold(proxy); hold && !proxy.holdsOwnVertices())
+        return hold->shape ? static_cast<core::NativeBox*>(hold->shape.get())->keep() : proxy.m_held;
+    core::NativeBox* self = core::findNativeBox(&proxy, &core::nativeClassInfo<P2DistanceProxy>());
+    return self ? self->keep() : nullptr;
+}
+/// The proxy's vertices by name: a polygon's own array (the same one its `m_vertices` reads),
+/// else an array of handles on the vectors the proxy reads (a circle's own centre).
+core::Value distanceProxyVertices(P2DistanceProxy& proxy) {
+    const DistanceProxyHold* hold = proxyHold(proxy);
+    if (proxy.m_vertices && proxy.m_count > 0) requireProxyVertices(proxy);
+    if (hold && hold->polygon && proxy.m_vertices == hold->polygon->m_vertices.data())
+        return core::Registry::get(*hold->shape, "m_vertices");
+    core::Ref<core::Array> view = physicsListView(&proxy, "m_vertices");
+    view->clear();
+    if (!proxy.m_vertices) return core::Value(view);
+    const std::shared_ptr<void> keep = proxyVerticesKeep(proxy);
+    const long room = proxyVertexRoom(proxy);
+    const long n = room >= 0 ? std::min<long>(proxy.m_count, room) : proxy.m_count;
+    for (long i = 0; i < n; ++i)
+        view->push(core::box(std::shared_ptr<P2Vec2>(keep, const_cast<P2Vec2*>(&proxy.m_vertices[i]))));
+    return core::Value(view);
+}
+void setDistanceProxyVertices(P2DistanceProxy& proxy, const core::Value& v) {
+    if (!v.isArray()) throw core::ScriptError("m_vertices is written with an array, not " + v.toText());
+    auto hold = std::make_shared<DistanceProxyHold>();
+    hold->own = core::ConvOf<std::vector<P2Vec2>>::fromParam(v);
+    proxy.m_vertices = hold->own.data();
+    proxy.m_held = std::move(hold);
+}
+
+int distanceSupport(P2DistanceProxy& proxy, const P2Vec2& d) {
+    requireProxyVertices(proxy);
     return proxy.getSupport(d);
 }
-const P2Vec2& distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
-    return proxy.m_vertices[distanceSupport(proxy, d)];
+std::shared_ptr<P2Vec2> distanceSupportVertex(P2DistanceProxy& proxy, const P2Vec2& d) {
+    const int i = distanceSupport(proxy, d);
+    return std::shared_ptr<P2Vec2>(proxyVerticesKeep(proxy), const_cast<P2Vec2*>(&proxy.m_vertices[i]));
+}
+std::shared_ptr<P2Vec2> distanceProxyVertex(P2DistanceProxy& proxy, int index) {
+    requireProxyVertices(proxy);
+    return std::shared_ptr<P2Vec2>(proxyVerticesKeep(proxy), const_cast<P2Vec2*>(&proxy.getVertex(index)));
 }
 
 /// The distance between the input's two proxies; each must be there and have vertices.
@@ -189,7 +288,20 @@ void distanceOfProxies(P2DistanceOutput& output, P2SimplexCache& cache, const P2
     for (const P2DistanceProxy* proxy : {input.proxyA, input.proxyB})
         if (!proxy || !proxy->m_vertices || proxy->m_count <= 0)
             throw core::ScriptError("The distance input needs two proxies with vertices");
+    requireProxyVertices(*input.proxyA);
+    requireProxyVertices(*input.proxyB);
     P2Distance::distance(output, cache, input);
+}
+double timeOfImpactOfProxies(const P2TOIInput& input) {
+    requireProxyVertices(input.proxyA);
+    requireProxyVertices(input.proxyB);
+    return P2TimeOfImpact::timeOfImpact(input);
+}
+void separationInitialize(P2SeparationFunction& f, const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
+                          const P2Transform& transformA, const P2DistanceProxy& proxyB, const P2Transform& transformB) {
+    requireProxyVertices(proxyA);
+    requireProxyVertices(proxyB);
+    f.initialize(cache, proxyA, transformA, proxyB, transformB);
 }
 
 /// A new pair of clip vertices, as the polygon collider clips with.
@@ -320,6 +432,12 @@ core::Value simplexClosestPoint(P2Simplex& s) {
 }
 }  // namespace
 
+bool polygonHeldByDistanceProxy(const P2PolygonShape* polygon) {
+    auto& held = polygonsHeldByProxies();
+    auto it = held.find(polygon);
+    return it != held.end() && !it->second.expired();
+}
+
 VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {
     c.constant("MIN_VALUE", constantOf(P2Math::MIN_VALUE))
         .constant("MAX_VALUE", constantOf(P2Math::MAX_VALUE))
@@ -330,20 +448,20 @@ VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {
         .staticMethod<&P2Math::dot>("dot")
         .staticMethod<&P2Math::crossVV>("crossVV")
         .staticMethod<&P2Math::crossVF>("crossVF")
-        .staticMethod<&P2Math::crossVFPooled>("crossVFPooled")
+        .staticMethod<&PoolSlot<&P2Math::crossVFPooled>::call>("crossVFPooled")
         .staticMethod<&P2Math::crossFV>("crossFV")
-        .staticMethod<&P2Math::crossFVPooled>("crossFVPooled")
+        .staticMethod<&PoolSlot<&P2Math::crossFVPooled>::call>("crossFVPooled")
         .staticMethod<&P2Math::mulMV>("mulMV")
-        .staticMethod<&P2Math::mulMVPooled>("mulMVPooled")
+        .staticMethod<&PoolSlot<&P2Math::mulMVPooled>::call>("mulMVPooled")
         .staticMethod<&P2Math::mulTMV>("mulTMV")
-        .staticMethod<&P2Math::mulTMVPooled>("mulTMVPooled")
+        .staticMethod<&PoolSlot<&P2Math::mulTMVPooled>::call>("mulTMVPooled")
         .staticMethod<&P2Math::mulX>("mulX")
-        .staticMethod<&P2Math::mulXPooled>("mulXPooled")
-        .staticMethod<&P2Math::mulXT>("mulXT")
+        .staticMethod<&PoolSlot<&P2Math::mulXPooled>::call>("mulXPooled")
+        .staticMethod<&PoolSlot<&P2Math::mulXT>::call>("mulXT")
         .staticMethod<&P2Math::mulXTValue>("mulXTValue")
         .staticMethod<&P2Math::addVV>("addVV")
         .staticMethod<&P2Math::subtractVV>("subtractVV")
-        .staticMethod<&P2Math::subtractVVPooled>("subtractVVPooled")
+        .staticMethod<&PoolSlot<&P2Math::subtractVVPooled>::call>("subtractVVPooled")
         .staticMethod<&P2Math::distance>("distance")
         .staticMethod<&P2Math::distanceSquared>("distanceSquared")
         .staticMethod<&P2Math::mulFV>("mulFV")
@@ -520,14 +638,14 @@ VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {
     c.constructor<>()
-        .field("m_vertices", &P2DistanceProxy::m_vertices)
+        .custom("m_vertices", distanceProxyVertices, setDistanceProxyVertices)
         .field("m_count", &P2DistanceProxy::m_count)
         .field("m_radius", &P2DistanceProxy::m_radius)
-        .method<&P2DistanceProxy::set>("set")
+        .methodOf<&distanceProxySet>("set")
         .methodOf<&distanceSupport>("getSupport")
         .itself<&distanceSupportVertex>("getSupportVertex")
         .method<&P2DistanceProxy::getVertexCount>("getVertexCount")
-        .method<&P2DistanceProxy::getVertex>("getVertex");
+        .itself<&distanceProxyVertex>("getVertex");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") {
@@ -640,7 +758,7 @@ VOSTRIK_REGISTER_NATIVE(P2SeparationFunction, "physics.collision.P2SeparationFun
         .field("m_type", &P2SeparationFunction::m_type)
         .field("m_localPoint", &P2SeparationFunction::m_localPoint)
         .field("m_axis", &P2SeparationFunction::m_axis)
-        .method<&P2SeparationFunction::initialize>("initialize")
+        .methodOf<&separationInitialize>("initialize")
         .method<&P2SeparationFunction::evaluate>("evaluate");
 }
 
@@ -659,7 +777,7 @@ VOSTRIK_REGISTER_NATIVE(P2TimeOfImpact, "physics.collision.P2TimeOfImpact", "") 
         .staticField("p2_toiMaxIters", &P2TimeOfImpact::p2_toiMaxIters)
         .staticField("p2_toiRootIters", &P2TimeOfImpact::p2_toiRootIters)
         .staticField("p2_toiMaxRootIters", &P2TimeOfImpact::p2_toiMaxRootIters)
-        .staticMethod<&P2TimeOfImpact::timeOfImpact>("timeOfImpact");
+        .staticMethod<&timeOfImpactOfProxies>("timeOfImpact");
 }
 
 }  // namespace plindex

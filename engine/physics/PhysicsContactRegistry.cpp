@@ -1,6 +1,10 @@
 // Registry entries of the physics contacts and their manifolds (see PhysicsRegistry.cpp).
+#include <unordered_set>
+
 #include "core/Registry.h"
+#include "engine/physics/ObjectsRequired.h"
 #include "engine/physics/PhysicsCallbacks.h"
+#include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2WorldManifold.h"
@@ -35,6 +39,14 @@ std::shared_ptr<void> physicsOwner(const P2ContactEdge* e) {
 // A manifold does not know its contact: the engine's world is the one that can own it.
 std::shared_ptr<void> physicsOwner(const P2Manifold*) {
     return physicsOwner(static_cast<const P2World*>(nullptr));
+}
+
+// Contacts a script made alone (a contact class's static `create`): each belongs to its handle
+// and to no world, so it takes no fixtures (nothing would keep them) and its members that work
+// on fixtures refuse.
+std::unordered_set<const P2Contact*>& contactsMadeAlone() {
+    static std::unordered_set<const P2Contact*> alone;
+    return alone;
 }
 
 namespace {
@@ -122,7 +134,7 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .constant("e_enabledFlag", P2Contact::e_enabledFlag)
         .constant("e_filterFlag", P2Contact::e_filterFlag)
         .methodOf<&currentManifoldOfContact>("getManifold")
-        .method<&P2Contact::getWorldManifold>("getWorldManifold")
+        .methodOf<&FixturesRequired<&P2Contact::getWorldManifold>::call>("getWorldManifold")
         .method<&P2Contact::isTouching>("isTouching")
         .method<&P2Contact::isContinuous>("isContinuous")
         .method<&P2Contact::setSensor>("setSensor")
@@ -133,10 +145,10 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
         .method<&P2Contact::getFixtureA>("getFixtureA")
         .method<&P2Contact::getFixtureB>("getFixtureB")
         .method<&P2Contact::flagForFiltering>("flagForFiltering")
-        .method<&P2Contact::reset>("reset")
-        .method<&P2Contact::update>("update")
-        .method<&P2Contact::evaluate>("evaluate")
-        .method<&P2Contact::computeTOI>("computeTOI");
+        .methodOf<&contactReset<P2Contact>>("reset")
+        .methodOf<&FixturesRequired<&P2Contact::update>::call>("update")
+        .methodOf<&FixturesRequired<&P2Contact::evaluate>::call>("evaluate")
+        .methodOf<&FixturesRequired<&P2Contact::computeTOI>::call>("computeTOI");
 }
 
 }  // namespace plindex

@@ -1,9 +1,13 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
+#include <cstdint>
+#include <vector>
+
 #include "core/Registry.h"
 #include "core/Shared.h"
 #include "engine/physics/ObjectsRequired.h"
 #include "physics/collision/IBroadPhase.h"
 #include "engine/physics/PhysicsCallbacks.h"
+#include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2Manifold.h"
@@ -109,6 +113,39 @@ std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
         },
         e->serial, &core::nativeClassInfo<P2ControllerEdge>());
 }
+std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w, const void* p));
+namespace {
+template <class T>
+bool worldHasMember(const P2World& w, const void* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p), start = reinterpret_cast<std::uintptr_t>(&w);
+    return at >= start && at + sizeof(T) <= start + sizeof(P2World);
+}
+/// A part of a world's machinery handed out by pointer keeps the world it is in (a member of the
+/// world), else its own handle keeps it (made by a script, or its holder shares it), else it is
+/// the engine's or the physics' own (a class-wide default).
+template <class T>
+std::shared_ptr<void> machineryOwner(const T* p, bool (*holds)(const P2World&, const void*) = worldHasMember<T>) {
+    if (!p) return nullptr;
+    if (std::shared_ptr<void> world = worldHolding(p, holds)) return world;
+    if (core::NativeBox* b = core::findNativeBox(p, core::detail::dynamicNativeClass(p))) return b->keep();
+    return physicsOwner(static_cast<const P2World*>(nullptr));
+}
+}  // namespace
+std::shared_ptr<void> physicsOwner(const P2Island* p) { return machineryOwner(p); }
+std::shared_ptr<void> physicsOwner(const P2ContactSolver* p) { return machineryOwner(p); }
+std::shared_ptr<void> physicsOwner(const P2ContactFactory* p) { return machineryOwner(p); }
+std::shared_ptr<void> physicsOwner(const P2ContactRegister* p) { return machineryOwner(p); }
+std::shared_ptr<void> physicsOwner(const P2ContactListener* p) { return machineryOwner(p); }
+std::shared_ptr<void> physicsOwner(const P2ContactFilter* p) { return machineryOwner(p); }
+std::shared_ptr<void> physicsOwner(const P2DestructionListener* p) { return machineryOwner(p); }
+// A solver's constraints live in its list, which the world's solver keeps on the heap.
+std::shared_ptr<void> physicsOwner(const P2ContactConstraint* p) {
+    return machineryOwner(p, [](const P2World& w, const void* c) {
+        const std::vector<P2ContactConstraint>& list = w.m_contactSolver.m_constraints;
+        const auto at = reinterpret_cast<std::uintptr_t>(c), start = reinterpret_cast<std::uintptr_t>(list.data());
+        return !list.empty() && at >= start && at < start + list.size() * sizeof(P2ContactConstraint);
+    });
+}
 std::shared_ptr<void> physicsOwner(const P2Contact* c);
 #define VOSTRIK_OWNED_AS_CONTACT(T)                            \
     std::shared_ptr<void> physicsOwner(const T* p) {           \
@@ -162,6 +199,25 @@ void islandInitialize(P2Island& island, int bodyCapacity, int contactCapacity, i
     island.m_heldSolver = std::move(solver);
 }
 
+/// The island's listener or solver by name: what it holds, else (a world's island) a part of
+/// its world; a write is held as initialize's is.
+template <class T, T* P2Island::*Ptr, std::shared_ptr<void> P2Island::*Held>
+struct IslandLink {
+    static core::Value get(P2Island& island) {
+        T* p = island.*Ptr;
+        if (p && (island.*Held).get() == static_cast<void*>(p))
+            return core::box(std::shared_ptr<T>(island.*Held, p));
+        return core::box(p);
+    }
+    static void set(P2Island& island, const core::Value& v) {
+        std::shared_ptr<T> p = core::ConvOf<std::shared_ptr<T>>::fromParam(v);
+        island.*Ptr = p.get();
+        island.*Held = std::move(p);
+    }
+};
+using IslandListener = IslandLink<P2ContactListener, &P2Island::m_listener, &P2Island::m_heldListener>;
+using IslandSolver = IslandLink<P2ContactSolver, &P2Island::m_contactSolver, &P2Island::m_heldSolver>;
+
 /// An island solves only once it has been given its contact solver.
 void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
@@ -180,8 +236,8 @@ void islandSolveTOI(P2Island& island, const P2TimeStep& subStep) {
 
 VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
     c.constructor<>()
-        .field("m_listener", &P2Island::m_listener)
-        .field("m_contactSolver", &P2Island::m_contactSolver)
+        .custom("m_listener", IslandListener::get, IslandListener::set)
+        .custom("m_contactSolver", IslandSolver::get, IslandSolver::set)
         .custom(
             "m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
         .custom(
@@ -325,16 +381,22 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFactory, "physics.dynamics.contacts.P2ContactFa
 }
 
 VOSTRIK_REGISTER_NATIVE(P2CircleContact, "physics.dynamics.contacts.P2CircleContact", "physics.dynamics.contacts.P2Contact") {
-    c.method<&P2CircleContact::evaluate>("evaluate");
+    c.methodOf<&FixturesRequired<&P2CircleContact::evaluate>::call>("evaluate")
+        .staticMethod<&contactMadeAlone<P2CircleContact>>("create", {core::Value()})
+        .staticMethod<&contactDestroyNothing>("destroy", {core::Value()});
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PolygonContact, "physics.dynamics.contacts.P2PolygonContact", "physics.dynamics.contacts.P2Contact") {
-    c.method<&P2PolygonContact::evaluate>("evaluate");
+    c.methodOf<&FixturesRequired<&P2PolygonContact::evaluate>::call>("evaluate")
+        .staticMethod<&contactMadeAlone<P2PolygonContact>>("create", {core::Value()})
+        .staticMethod<&contactDestroyNothing>("destroy", {core::Value()});
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PolyAndCircleContact, "physics.dynamics.contacts.P2PolyAndCircleContact", "physics.dynamics.contacts.P2Contact") {
-    c.method<&P2PolyAndCircleContact::reset>("reset")
-        .method<&P2PolyAndCircleContact::evaluate>("evaluate");
+    c.methodOf<&contactReset<P2PolyAndCircleContact>>("reset")
+        .methodOf<&FixturesRequired<&P2PolyAndCircleContact::evaluate>::call>("evaluate")
+        .staticMethod<&contactMadeAlone<P2PolyAndCircleContact>>("create", {core::Value()})
+        .staticMethod<&contactDestroyNothing>("destroy", {core::Value()});
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyAndEdgeContact", "physics.dynamics.contacts.P2Contact") {
@@ -353,8 +415,10 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
         .field("m_upperLimit", &P2PolyAndEdgeContact::m_upperLimit)
         .field("m_radius", &P2PolyAndEdgeContact::m_radius)
         .field("m_front", &P2PolyAndEdgeContact::m_front)
-        .method<&P2PolyAndEdgeContact::reset>("reset")
-        .method<&P2PolyAndEdgeContact::evaluate>("evaluate")
+        .methodOf<&contactReset<P2PolyAndEdgeContact>>("reset")
+        .methodOf<&FixturesRequired<&P2PolyAndEdgeContact::evaluate>::call>("evaluate")
+        .staticMethod<&contactMadeAlone<P2PolyAndEdgeContact>>("create", {core::Value()})
+        .staticMethod<&contactDestroyNothing>("destroy", {core::Value()})
         .staticMethod<&P2PolyAndEdgeContact::multiplyRotationVector>("multiplyRotationVector")
         .staticMethod<&P2PolyAndEdgeContact::multiplyRotationVectorInverse>("multiplyRotationVectorInverse")
         .staticMethod<&P2PolyAndEdgeContact::multiplyTransformVector>("multiplyTransformVector")
@@ -412,7 +476,9 @@ VOSTRIK_REGISTER_NATIVE(EdgeContactClipVertex, "physics.dynamics.contacts.ClipVe
 }
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2EdgeAndCircleContact", "physics.dynamics.contacts.P2Contact") {
-    c.method<&P2EdgeAndCircleContact::evaluate>("evaluate")
+    c.methodOf<&FixturesRequired<&P2EdgeAndCircleContact::evaluate>::call>("evaluate")
+        .staticMethod<&contactMadeAlone<P2EdgeAndCircleContact>>("create", {core::Value()})
+        .staticMethod<&contactDestroyNothing>("destroy", {core::Value()})
         .staticMethod<&P2EdgeAndCircleContact::multiplyRotationVector>("multiplyRotationVector")
         .staticMethod<&P2EdgeAndCircleContact::multiplyRotationVectorInverse>("multiplyRotationVectorInverse")
         .staticMethod<&P2EdgeAndCircleContact::multiplyTransformVector>("multiplyTransformVector")

@@ -31,20 +31,6 @@
         static constexpr bool value = true;                                                            \
         static std::shared_ptr<void> owner(const physics::T* p) { return ::plindex::physicsOwner(p); } \
     };
-// Parts of a world's machinery (tree, broad phase, solver, listeners, controllers) handed out by
-// pointer keep the engine's world alive: they do not know the world they serve.
-#define VOSTRIK_PHYSICS_IN_ENGINE_WORLD(T)                                                     \
-    namespace physics {                                                                        \
-    class T;                                                                                   \
-    }                                                                                          \
-    template <>                                                                                \
-    struct core::NativeTraits<physics::T> {                                                    \
-        static constexpr bool value = true;                                                    \
-        static std::shared_ptr<void> owner(const physics::T*) {                                \
-            return ::plindex::physicsOwner(static_cast<const physics::P2World*>(nullptr));     \
-        }                                                                                      \
-    };
-
 VOSTRIK_PHYSICS_VALUE(P2Vec2)
 VOSTRIK_PHYSICS_VALUE(P2Vec3)
 VOSTRIK_PHYSICS_VALUE(P2Mat22)
@@ -117,24 +103,24 @@ VOSTRIK_PHYSICS_VALUE(P2Collision)
 VOSTRIK_PHYSICS_VALUE(P2SeparationFunction)
 VOSTRIK_PHYSICS_VALUE(P2TOIInput)
 VOSTRIK_PHYSICS_VALUE(P2TimeOfImpact)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2Island)
+VOSTRIK_PHYSICS_IN_WORLD(P2Island)
 VOSTRIK_PHYSICS_IN_WORLD(P2ContactManager)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2DestructionListener)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2ContactFilter)
+VOSTRIK_PHYSICS_IN_WORLD(P2DestructionListener)
+VOSTRIK_PHYSICS_IN_WORLD(P2ContactFilter)
 VOSTRIK_PHYSICS_VALUE(P2ContactImpulse)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2ContactListener)
+VOSTRIK_PHYSICS_IN_WORLD(P2ContactListener)
 VOSTRIK_PHYSICS_IN_WORLD(P2Controller)
 VOSTRIK_PHYSICS_IN_WORLD(P2ControllerEdge)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2ContactRegister)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2ContactFactory)
+VOSTRIK_PHYSICS_IN_WORLD(P2ContactRegister)
+VOSTRIK_PHYSICS_IN_WORLD(P2ContactFactory)
 VOSTRIK_PHYSICS_IN_WORLD(P2CircleContact)
 VOSTRIK_PHYSICS_IN_WORLD(P2PolygonContact)
 VOSTRIK_PHYSICS_IN_WORLD(P2PolyAndCircleContact)
 VOSTRIK_PHYSICS_IN_WORLD(P2PolyAndEdgeContact)
 VOSTRIK_PHYSICS_IN_WORLD(P2EdgeAndCircleContact)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2ContactSolver)
+VOSTRIK_PHYSICS_IN_WORLD(P2ContactSolver)
 VOSTRIK_PHYSICS_VALUE(P2ContactConstraintPoint)
-VOSTRIK_PHYSICS_IN_ENGINE_WORLD(P2ContactConstraint)
+VOSTRIK_PHYSICS_IN_WORLD(P2ContactConstraint)
 VOSTRIK_PHYSICS_VALUE(P2PositionSolverManifold)
 
 namespace physics {
@@ -154,7 +140,6 @@ void releasePhysicsHolds();
 
 #undef VOSTRIK_PHYSICS_VALUE
 #undef VOSTRIK_PHYSICS_IN_WORLD
-#undef VOSTRIK_PHYSICS_IN_ENGINE_WORLD
 
 namespace plindex {
 

@@ -96,6 +96,17 @@ std::shared_ptr<void> physicsOwner(const P2World* w) {
 std::shared_ptr<void> physicsOwner(const P2Body* b) {
     return b ? physicsOwner(b->m_world) : nullptr;
 }
+// The machinery of a world (its island, contact solver and its constraints, contact manager and
+// factory with its registers) lives in the world or in what the world owns: what keeps the world
+// that `holds` says has `p`, or null when no live world does.
+std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w, const void* p)) {
+    if (!p) return nullptr;
+    if (Engine::engine)
+        if (const std::shared_ptr<P2World>& w = Engine::engine->physicsBridge.world; w && holds(*w, p)) return w;
+    for (auto& [world, keep] : worldKeeps())
+        if (std::shared_ptr<void> held = keep.lock(); held && holds(*world, p)) return held;
+    return nullptr;
+}
 // The world reuses a destroyed fixture's memory (its serial is odd while the memory waits): a
 // handle keeps the world, which keeps the memory, and reads as destroyed from then on.
 std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
@@ -142,12 +153,18 @@ std::shared_ptr<P2Shape> shapeCopy(P2Shape& shape) {
     return std::shared_ptr<P2Shape>(shape.copy());
 }
 
+}  // namespace
+bool polygonHeldByDistanceProxy(const P2PolygonShape* polygon);
+namespace {
 // A polygon's vertices and normals read by name are handles on the polygon's own vectors, which
 // live in its arrays: while a script holds one, the arrays cannot move, so the polygon cannot grow.
 constexpr const char* kVertices = "m_vertices";
 constexpr const char* kNormals = "m_normals";
 void requireRoomFor(const P2PolygonShape& p, double count) {
     if (!(count > double(p.m_vertices.size()))) return;
+    if (polygonHeldByDistanceProxy(&p))
+        throw core::ScriptError("The polygon cannot grow to " + std::to_string(int(count)) +
+                                " vertices while a distance proxy holds its vertices");
     const core::ClassInfo* vec = &core::nativeClassInfo<P2Vec2>();
     for (size_t i = 0; i < p.m_vertices.size(); ++i)
         if (core::findNativeBox(&p.m_vertices[i], vec) || core::findNativeBox(&p.m_normals[i], vec))
@@ -177,9 +194,26 @@ void polygonSetAsBox(P2PolygonShape& p, double hx, double hy) {
     requireRoomFor(p, 4);
     p.setAsBox(hx, hy);
 }
-void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const P2Vec2& center, double angle) {
+std::shared_ptr<P2Vec2> sharedVec2(const core::Value& v, const char* what);
+/// Whether a vector handed to a shape by name is a part of that shape (sharing it would make the
+/// shape hold itself).
+template <class S>
+bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
+    core::NativeBox* self = core::findNativeBox(&shape, &core::nativeClassInfo<S>());
+    return self && !given.owner_before(self->keep()) && !self->keep().owner_before(given);
+}
+// By name an oriented box's centroid is the centre vector given, which the polygon shares (a
+// vector of the polygon itself is taken by value).
+void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const core::Value& center, double angle) {
+    std::shared_ptr<P2Vec2> c = sharedVec2(center, "A centre");
     requireRoomFor(p, 4);
-    p.setAsOrientedBox(hx, hy, center, angle);
+    if (partOfShape(p, c)) p.setAsOrientedBox(hx, hy, *c, angle);
+    else p.setAsOrientedBox(hx, hy, std::move(c), angle);
+}
+std::shared_ptr<P2PolygonShape> polygonAsOrientedBox(double hx, double hy, const core::Value& center, double angle) {
+    auto p = std::make_shared<P2PolygonShape>();
+    p->setAsOrientedBox(hx, hy, sharedVec2(center, "A centre"), angle);
+    return p;
 }
 void polygonSetAsEdge(P2PolygonShape& p, const P2Vec2& a, const P2Vec2& b) {
     requireRoomFor(p, 2);
@@ -259,20 +293,37 @@ SharedVec2 sharedVec2Of(T& o) {
     return o.*M;
 }
 /// An edge's end point by name: the vector it shares, or its own, kept by the edge's holder.
-template <P2EdgePoint P2EdgeShape::*M>
+template <P2ShapePoint P2EdgeShape::*M>
 SharedVec2 edgePointOf(P2EdgeShape& e) {
-    const P2EdgePoint& p = e.*M;
+    const P2ShapePoint& p = e.*M;
     if (p.held()) return p.held();
     core::NativeBox* self = core::findNativeBox(&e, &core::nativeClassInfo<P2EdgeShape>());
     return SharedVec2(self ? self->keep() : physicsOwner(&e), &*p);
 }
-template <P2EdgePoint P2EdgeShape::*M>
+/// A polygon's centroid by name: the vector it shares, or its own, kept by the polygon's holder.
+SharedVec2 polygonOwnCentroid(P2PolygonShape& p) {
+    if (p.m_centroid.held()) return p.m_centroid.held();
+    core::NativeBox* self = core::findNativeBox(&p, &core::nativeClassInfo<P2PolygonShape>());
+    return SharedVec2(self ? self->keep() : physicsOwner(&p), &*p.m_centroid);
+}
+template <P2ShapePoint P2EdgeShape::*M>
 core::Value readEdgePoint(P2EdgeShape& e) {
     return core::box(edgePointOf<M>(e));
 }
-template <P2EdgePoint P2EdgeShape::*M>
+/// A shape's point written by name shares the vector given, unless that is the point already or
+/// a part of the shape itself (the shape would hold itself): then the point takes its value.
+template <class S>
+void writeShapePoint(S& shape, P2ShapePoint& point, const core::Value& v, const char* what) {
+    SharedVec2 given = sharedVec2(v, what);
+    if (given.get() == &*point) return;
+    if (partOfShape(shape, given))
+        point = P2ShapePoint(P2Vec2(*given));
+    else
+        point = P2ShapePoint(std::move(given));
+}
+template <P2ShapePoint P2EdgeShape::*M>
 void writeEdgePoint(P2EdgeShape& e, const core::Value& v) {
-    e.*M = P2EdgePoint(sharedVec2(v, "A point"));
+    writeShapePoint(e, e.*M, v, "A point");
 }
 std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b) {
     return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
@@ -361,10 +412,10 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .method<&P2Vec2::set>("set")
         .method<&P2Vec2::setV>("setV")
         .method<&P2Vec2::getNegative>("getNegative")
-        .method<&P2Vec2::getNegativePooled>("getNegativePooled")
+        .methodOf<&PoolSlot<&P2Vec2::getNegativePooled>::call>("getNegativePooled")
         .method<&P2Vec2::negativeSelf>("negativeSelf")
         .method<&P2Vec2::copy>("copy")
-        .method<&P2Vec2::copyPooled>("copyPooled")
+        .methodOf<&PoolSlot<&P2Vec2::copyPooled>::call>("copyPooled")
         .method<&P2Vec2::add>("add")
         .method<&P2Vec2::subtract>("subtract")
         .method<&P2Vec2::multiply>("multiply")
@@ -553,7 +604,8 @@ VOSTRIK_REGISTER_NATIVE(P2CircleShape, "physics.collision.shapes.P2CircleShape",
 VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape",
                         "physics.collision.shapes.P2Shape") {
     c.constructor<>()
-        .field("m_centroid", &P2PolygonShape::m_centroid)
+        .custom("m_centroid", [](P2PolygonShape& p) { return core::box(polygonOwnCentroid(p)); },
+                [](P2PolygonShape& p, const core::Value& v) { writeShapePoint(p, p.m_centroid, v, "A centroid"); })
         .custom(kVertices, polygonVertices,
                 [](P2PolygonShape& p, const core::Value& v) { listWrite(p.m_vertices, v, kVertices); })
         .custom(kNormals, polygonNormals,
@@ -580,7 +632,7 @@ VOSTRIK_REGISTER_NATIVE(P2PolygonShape, "physics.collision.shapes.P2PolygonShape
         .staticMethod<&P2PolygonShape::asArray>("asArray", {0})
         .staticMethod<&P2PolygonShape::asVector>("asVector", {0})
         .staticMethod<&P2PolygonShape::asBox>("asBox")
-        .staticMethod<&P2PolygonShape::asOrientedBox>("asOrientedBox")
+        .staticMethod<&polygonAsOrientedBox>("asOrientedBox")
         .staticMethod<&P2PolygonShape::asEdge>("asEdge")
         .staticMethod<&polygonCentroid>("computeCentroid")
         .staticMethod<&polygonOBB>("computeOBB");
@@ -794,6 +846,22 @@ template <class Def>
 core::Value defUserData(Def& def) {
     return core::ConvOf<P2UserData*>::to(def.userData);
 }
+// A fixture definition's shape by name: the definition holds the handle it was given (shared by
+// its copies), so the shape outlives the script's own handles; a shape of a fixture reads as
+// destroyed with that fixture, and a fixture is then not made from it.
+core::Value fixtureDefShape(P2FixtureDef& def) {
+    if (def.m_heldShape) return core::Value(std::static_pointer_cast<core::Object>(def.m_heldShape));
+    return core::ConvOf<const P2Shape*>::to(def.shape);
+}
+void setFixtureDefShape(P2FixtureDef& def, const core::Value& v) {
+    const P2Shape* shape = core::ConvOf<const P2Shape*>::fromParam(v);
+    def.shape = shape;
+    def.m_heldShape = shape ? std::static_pointer_cast<void>(v.object()) : nullptr;
+}
+/// The definition's shape, checked through the handle it holds (a script error once gone).
+void requireLiveShape(const P2FixtureDef& def) {
+    if (def.m_heldShape) static_cast<core::NativeBox*>(static_cast<core::Object*>(def.m_heldShape.get()))->get();
+}
 // What is made from a definition by name takes over the hold of its user data.
 P2Body* createBodyKept(P2World& w, const P2BodyDef& def) {
     P2Body* b = w.createBody(def);
@@ -801,6 +869,7 @@ P2Body* createBodyKept(P2World& w, const P2BodyDef& def) {
     return b;
 }
 P2Fixture* createFixtureKept(P2Body& b, const P2FixtureDef& def) {
+    requireLiveShape(def);
     P2Fixture* f = b.createFixture(def);
     if (f) holdUserData(f, b.m_world, f->getUserData());
     return f;
@@ -818,7 +887,24 @@ core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocat
     holdWhile(joint.get(), kUserData, joint, keepOf(joint->getUserData()));
     return core::box(std::move(joint));
 }
+/// A fixture on a body's list is the body's: the step, the mass pass and the contacts read its
+/// shape and its links, so by name it is filled or emptied only off any body (`DestroyFixture`
+/// takes it off).
+void requireOffBody(const P2Fixture& f, const char* what) {
+    if (f.m_proxy) throw core::ScriptError(std::string("The fixture still has a proxy: ") + what + " refused");
+    if (f.m_body)
+        for (const P2Fixture* g = f.m_body->m_fixtureList; g; g = g->m_next)
+            if (g == &f)
+                throw core::ScriptError(std::string("The fixture is on a body: ") + what +
+                                        " refused (the body's DestroyFixture removes it)");
+}
+void fixtureDestroy(P2Fixture& f) {
+    requireOffBody(f, "destroy");
+    f.destroy();
+}
 void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef& def) {
+    requireOffBody(f, "create");
+    requireLiveShape(def);
     f.create(body, xf, def);
     holdWhile(&f, kUserData, keeperOf(&f), keepOf(f.getUserData()));
 }
@@ -889,9 +975,11 @@ void releasePhysicsHolds() {
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
     c.factory([](std::span<const core::Value> args) {
          const core::Value none;
-         return core::box(std::make_shared<P2World>(sharedVec2(args.size() > 0 ? args[0] : none, "A gravity vector"),
-                                                    args.size() > 1 && args[1].toBool()))
-             .object();
+         auto world = std::make_shared<P2World>(sharedVec2(args.size() > 0 ? args[0] : none, "A gravity vector"),
+                                                args.size() > 1 && args[1].toBool());
+         // Known from the start: handles on its parts keep it once its own handle is gone.
+         worldKeeps()[world.get()] = world;
+         return core::box(std::move(world)).object();
      })
         .custom("m_aabb", [](P2World& w) { return core::box(w.getSharedScreenBounds()); },
                 [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
@@ -1050,7 +1138,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::resetMassData>("resetMassData")
         .method<&P2Body::getWorldPoint>("getWorldPoint")
         .method<&P2Body::getWorldVector>("getWorldVector")
-        .method<&P2Body::getLocalPoint>("getLocalPoint")
+        .methodOf<&PoolSlot<&P2Body::getLocalPoint>::call>("getLocalPoint")
         .method<&P2Body::getLocalVector>("getLocalVector")
         .method<&P2Body::getLinearVelocityFromWorldPoint>("getLinearVelocityFromWorldPoint")
         .method<&P2Body::getLinearVelocityFromLocalPoint>("getLinearVelocityFromLocalPoint")
@@ -1177,12 +1265,12 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .method<&P2Fixture::setRestitution>("setRestitution")
         .itself<&P2Fixture::getAABB>("getAABB")
         .methodOf<&fixtureCreate>("create")
-        .method<&P2Fixture::destroy>("destroy");
+        .methodOf<&fixtureDestroy>("destroy");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FixtureDef, "physics.dynamics.P2FixtureDef", "") {
     c.constructor<>()
-        .field("shape", &P2FixtureDef::shape)
+        .custom("shape", fixtureDefShape, setFixtureDefShape)
         .custom("userData", defUserData<P2FixtureDef>, setDefUserData<P2FixtureDef>)
         .field("friction", &P2FixtureDef::friction)
         .field("restitution", &P2FixtureDef::restitution)

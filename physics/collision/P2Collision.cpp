@@ -132,7 +132,7 @@ struct Box {
 };
 
 inline bool centredBox(const P2PolygonShape& p, Box& box) {
-    if (p.m_vertexCount != 4 || p.m_centroid.x != 0.0 || p.m_centroid.y != 0.0) return false;
+    if (p.m_vertexCount != 4 || p.m_centroid->x != 0.0 || p.m_centroid->y != 0.0) return false;
     const P2Vec2* v = p.m_vertices.data();
     const P2Vec2* n = p.m_normals.data();
     const double hx = v[2].x, hy = v[2].y;
@@ -224,7 +224,7 @@ double P2Collision::findMaxSeparation(int* edgeIndex, const P2PolygonShape& poly
     auto separation = [&](int edge) {
         return edgeSeparationOf(vertices1, normals1, xf1, R1, edge, vertices2, count2, xf2, R2);
     };
-    const P2Vec2 d = P2Math::mulX(xf2, poly2.m_centroid) - P2Math::mulX(xf1, poly1.m_centroid);
+    const P2Vec2 d = P2Math::mulX(xf2, *poly2.m_centroid) - P2Math::mulX(xf1, *poly1.m_centroid);
     const P2Vec2 dLocal1 = P2Math::mulTMV(xf1.R, d);
     int edge = 0;
     double maxDot = -P2Math::MAX_VALUE;

@@ -13,6 +13,7 @@ P2DistanceProxy& P2DistanceProxy::operator=(const P2DistanceProxy& other) {
     m_vertices = other.m_vertices == other.m_buffer ? m_buffer : other.m_vertices;
     m_count = other.m_count;
     m_radius = other.m_radius;
+    m_held = other.m_held;
     return *this;
 }
 

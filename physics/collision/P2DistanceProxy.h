@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "physics/common/math/P2Vec2.h"
 
 namespace physics {
@@ -12,6 +14,9 @@ public:
     const P2Vec2* m_vertices = nullptr;
     int m_count = 0;
     double m_radius = 0.0;
+    /// What an owner outside the physics keeps alive for the vertices `m_vertices` points into
+    /// (the shape it was set from); copies share it, the physics never reads it.
+    std::shared_ptr<void> m_held;
 
     P2DistanceProxy() = default;
     P2DistanceProxy(const P2DistanceProxy& other) { *this = other; }
@@ -25,6 +30,8 @@ public:
     int getVertexCount() const { return m_count; }
     /// Vertex index; fails p2Assert outside 0..count-1.
     const P2Vec2& getVertex(int index) const;
+    /// Whether the vertices are the proxy's own copies of an edge's end points.
+    bool holdsOwnVertices() const { return m_vertices == m_buffer; }
 
 private:
     // Holds an edge's end points, which the edge does not store as an array.

@@ -13,6 +13,9 @@ class P2UserData;
 class P2FixtureDef {
 public:
     const P2Shape* shape = nullptr;
+    /// What an owner outside the physics keeps alive for `shape` while the definition holds it
+    /// (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_heldShape;
     P2UserData* userData = nullptr;
     /// What an owner outside the physics keeps alive for `userData` while the definition holds it
     /// (copies share it); the physics never reads it.

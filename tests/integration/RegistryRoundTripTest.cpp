@@ -1563,16 +1563,10 @@ const std::vector<Unreachable>& unreachableByDesign() {
           "clipPoints2", "n", "perp", "temp", "mat", "temp2"},
          "the edge collider's scratch records and vectors live inside the collider; between calls they mean "
          "nothing"},
-        {"physics.dynamics.contacts.P2PolyAndEdgeContact",
-         {"create", "destroy"},
-         "edge contacts are made and dropped only by the contact factory, which owns them"},
         {"physics.dynamics.contacts.P2EdgeAndCircleContact",
          {"temp1", "temp2", "mat"},
          "the edge collider's scratch vectors and matrix live inside the collider; between calls they mean "
          "nothing"},
-        {"physics.dynamics.contacts.P2EdgeAndCircleContact",
-         {"create", "destroy"},
-         "edge contacts are made and dropped only by the contact factory, which owns them"},
         {"physics.dynamics.joints.P2Joint",
          {"m_localCenterA", "m_localCenterB", "m_invMassA", "m_invMassB", "m_invIA", "m_invIB"},
          "kept only by the joints that use them, the prismatic and line joints, where they are reachable by "
@@ -2208,6 +2202,8 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     call(polygon, "setAsBox", {1.0, 1.0});
     Value proxy = make("physics.collision.P2DistanceProxy");
     call(proxy, "set", {polygon});
+    Value circleProxy = make("physics.collision.P2DistanceProxy");
+    call(circleProxy, "set", {circle});
     Value box = make("physics.collision.P2AABB");
     Registry::set(*box.object(), "upperBound", vec(1, 1));
     Value tree = make("physics.collision.P2DynamicTree");
@@ -2289,6 +2285,12 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
          [&] { return get(polygon, "m_vertices").array()->items[2]; }},
         {"P2DistanceProxy.getSupportVertex", result(proxy, "getSupportVertex", {vec(1, 1)}),
          [&] { return get(polygon, "m_vertices").array()->items[2]; }},
+        {"P2DistanceProxy.getVertex", result(proxy, "getVertex", {1}),
+         [&] { return get(polygon, "m_vertices").array()->items[1]; }},
+        {"P2DistanceProxy.m_vertices of a polygon", [&] { return get(proxy, "m_vertices").array()->items[3]; },
+         [&] { return get(polygon, "m_vertices").array()->items[3]; }},
+        {"P2DistanceProxy.m_vertices of a circle", [&] { return get(circleProxy, "m_vertices").array()->items[0]; },
+         field(circle, {"m_p"})},
         {"P2DynamicTree.getFatAABB", result(tree, "getFatAABB", {leaf}, "lowerBound"),
          field(leaf, {"aabb", "lowerBound"})},
         {"P2DynamicTreeBroadPhase.getFatAABB", result(broadPhase, "getFatAABB", {bpLeaf}, "lowerBound"),
@@ -2326,6 +2328,11 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     call(mouse, "setTarget", {target});
     Value core = vec(0, 0), corner = vec(0, 0);
     call(edge, "setPrevEdge", {Value(), core, corner, false});
+    Value center = vec(3, 4), orientedBox = make("physics.collision.shapes.P2PolygonShape");
+    call(orientedBox, "setAsOrientedBox", {1.0, 1.0, center, 0.0});
+    Value madeCenter = vec(1, 1);
+    Value madeBox = Registry::callStatic("physics.collision.shapes.P2PolygonShape", "asOrientedBox",
+                                         std::vector<Value>{1.0, 1.0, madeCenter, 0.0});
     const std::vector<std::tuple<const char*, Value, std::function<Value()>>> kept = {
         {"P2World.setGravity", newGravity, result(world, "getGravity")},
         {"P2World.setScreenBounds", get(bounds, "upperBound"),
@@ -2333,6 +2340,8 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
         {"P2MouseJoint.setTarget", target, result(mouse, "getTarget")},
         {"P2EdgeShape.setPrevEdge core", core, result(edge, "getCoreVertex1")},
         {"P2EdgeShape.setPrevEdge cornerDir", corner, result(edge, "getCorner1Vector")},
+        {"P2PolygonShape.setAsOrientedBox", center, field(orientedBox, {"m_centroid"})},
+        {"P2PolygonShape.asOrientedBox", madeCenter, field(madeBox, {"m_centroid"})},
     };
     for (const auto& [member, object, back] : kept) {
         value += 1.0;
@@ -2349,6 +2358,37 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     EXPECT_EQ(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{0}), first);
     EXPECT_THROW(Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{501}),
                  core::ScriptError);
+    // The pooled functions hand out the pool's own slots too.
+    Registry::callStatic("physics.common.math.P2Vec2", "resetPool", std::vector<Value>{});
+    Value pooled = Registry::callStatic("physics.common.math.P2Math", "subtractVVPooled", std::vector<Value>{vec(3, 0), vec(1, 0)});
+    EXPECT_EQ(pooled, first);
+    EXPECT_EQ(x(first), 2.0);
+    Value copied = call(vec(5, 0), "copyPooled");
+    EXPECT_EQ(copied, Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{1}));
+
+    EXPECT_EQ(get(proxy, "m_vertices"), get(polygon, "m_vertices")) << "a proxy shares its polygon's array";
+    Value fixtureDef = make("physics.dynamics.P2FixtureDef");
+    Registry::set(*fixtureDef.object(), "shape", circle);
+    EXPECT_EQ(get(fixtureDef, "shape"), circle) << "a fixture definition holds the shape it is given";
+
+    // The other polygon setters write the centroid in place, or install a new vector of its own.
+    call(orientedBox, "setAsBox", {1.0, 1.0});
+    EXPECT_EQ(x(center), 0.0) << "setAsBox zeroes the shared centroid in place";
+    call(orientedBox, "setAsEdge", {vec(0, 0), vec(2, 2)});
+    EXPECT_EQ(get(orientedBox, "m_centroid"), center);
+    auto square = core::Array::make();
+    for (auto [px, py] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}}) square->push(vec(px, py));
+    call(orientedBox, "setAsArray", {Value(square), 0});
+    EXPECT_NE(get(orientedBox, "m_centroid"), center) << "setAsVector installs a new centroid";
+    EXPECT_EQ(x(get(orientedBox, "m_centroid")), 1.0);
+    EXPECT_EQ(x(center), 1.0) << "the old centroid is left as it was";
+    EXPECT_THROW(call(orientedBox, "setAsOrientedBox", {1.0, 1.0, Value(), 0.0}), core::ScriptError);
+    // A vector of the polygon itself is taken by value: the polygon would hold itself.
+    Value corner0 = get(orientedBox, "m_vertices").array()->items[0];
+    Registry::set(*corner0.object(), "x", Value(7.0));
+    call(orientedBox, "setAsOrientedBox", {1.0, 1.0, corner0, 0.0});
+    EXPECT_EQ(x(get(orientedBox, "m_centroid")), 7.0);
+    EXPECT_NE(get(orientedBox, "m_centroid"), corner0);
 
     EXPECT_THROW(call(world, "setGravity", {Value()}), core::ScriptError);
     EXPECT_THROW(call(mouse, "setTarget", {Value()}), core::ScriptError);

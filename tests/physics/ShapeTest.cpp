@@ -45,7 +45,7 @@ TEST(P2PolygonShape, DegenerateOutlinesGiveFiniteMass) {
     // Two vertices, and three collinear vertices: no NaN centroid or mass.
     P2PolygonShape seg;
     seg.setAsVector(std::vector<P2Vec2>{P2Vec2(0, 0), P2Vec2(2, 0)});
-    EXPECT_EQ(seg.m_centroid, P2Vec2(1, 0));
+    EXPECT_EQ(*seg.m_centroid, P2Vec2(1, 0));
     P2MassData md;
     seg.computeMass(md, 1.0);
     EXPECT_EQ(md.mass, 0.0);
@@ -53,8 +53,8 @@ TEST(P2PolygonShape, DegenerateOutlinesGiveFiniteMass) {
 
     P2PolygonShape line;
     line.setAsVector(std::vector<P2Vec2>{P2Vec2(0, 0), P2Vec2(1, 0), P2Vec2(2, 0)});
-    EXPECT_TRUE(line.m_centroid.isValid());
-    EXPECT_EQ(line.m_centroid, P2Vec2(1, 0));
+    EXPECT_TRUE(line.m_centroid->isValid());
+    EXPECT_EQ(*line.m_centroid, P2Vec2(1, 0));
     line.computeMass(md, 3.0);
     EXPECT_EQ(md.mass, 0.0);
     EXPECT_EQ(md.I, 0.0);
@@ -74,13 +74,13 @@ TEST(P2PolygonShape, SettersAndQueries) {
 
     P2PolygonShape e;
     e.setAsEdge(P2Vec2(0, 0), P2Vec2(2, 0));
-    EXPECT_EQ(e.m_centroid, P2Vec2(1, 0));
+    EXPECT_EQ(*e.m_centroid, P2Vec2(1, 0));
     EXPECT_EQ(e.m_normals[0], P2Vec2(0, -1));
     EXPECT_EQ(e.m_normals[1], P2Vec2(-0.0, 1));
 
     P2PolygonShape o;
     o.setAsOrientedBox(1, 1, P2Vec2(3, 4), 0.0);
-    EXPECT_EQ(o.m_centroid, P2Vec2(3, 4));
+    EXPECT_EQ(*o.m_centroid, P2Vec2(3, 4));
     EXPECT_EQ(o.m_vertices[0], P2Vec2(2, 3));
 
     P2PolygonShape box;

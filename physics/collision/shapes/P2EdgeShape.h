@@ -3,35 +3,9 @@
 #include <memory>
 
 #include "physics/collision/shapes/P2Shape.h"
+#include "physics/collision/shapes/P2ShapePoint.h"
 
 namespace physics {
-
-/// An edge's end point, read through a plain pointer: a vector of the edge's own, held in place
-/// beside the edge's other fields (where the step reads it), or one the edge shares with whoever
-/// gave it (`held` keeps it alive). A copy shares a shared vector and copies an own one.
-class P2EdgePoint {
-public:
-    explicit P2EdgePoint(const P2Vec2& v) : m_p(&m_own), m_own(v) {}
-    /// Shares v (not null).
-    explicit P2EdgePoint(std::shared_ptr<P2Vec2> v) : m_p(v.get()), m_held(std::move(v)) {}
-    P2EdgePoint(const P2EdgePoint& o) : m_p(o.m_held ? o.m_p : &m_own), m_own(o.m_own), m_held(o.m_held) {}
-    P2EdgePoint& operator=(const P2EdgePoint& o) {
-        m_own = o.m_own;
-        m_held = o.m_held;
-        m_p = m_held ? m_held.get() : &m_own;
-        return *this;
-    }
-    P2Vec2& operator*() const { return *m_p; }
-    P2Vec2* operator->() const { return m_p; }
-    /// The vector shared with the giver; empty when the point is the edge's own.
-    const std::shared_ptr<P2Vec2>& held() const { return m_held; }
-
-private:
-    // The pointer and the own vector first: the step reads those.
-    P2Vec2* m_p;
-    P2Vec2 m_own;
-    std::shared_ptr<P2Vec2> m_held;
-};
 
 /// One-sided line segment of a terrain outline, with optional ghost vertices of its neighbours.
 class P2EdgeShape : public P2Shape {
@@ -47,8 +21,8 @@ public:
     /// End points in the local frame (physics units): the point objects the edge was built from
     /// (shared with the code that built it, and with the edge's copies), or its own copies of
     /// the points it was given by value.
-    P2EdgePoint m_v1;
-    P2EdgePoint m_v2;
+    P2ShapePoint m_v1;
+    P2ShapePoint m_v2;
     P2Vec2 s_supportVec;
     /// End points pulled inside by the TOI slop; the objects `setPrevEdge` and `setNextEdge`
     /// are given replace them. Never null.

@@ -26,7 +26,7 @@ void P2PolygonShape::set(const P2Shape& other) {
     P2Shape::set(other);
     if (other.m_type != e_polygonShape) return;
     const auto& src = static_cast<const P2PolygonShape&>(other);
-    m_centroid = src.m_centroid;
+    *m_centroid = *src.m_centroid;  // in place: the copy shares no vector with other
     m_vertexCount = src.m_vertexCount;
     reserve(m_vertexCount);
     for (int i = 0; i < m_vertexCount; ++i) {
@@ -66,10 +66,15 @@ void P2PolygonShape::setAsVector(const P2Vec2* vertices, int count) {
         n = P2Math::crossVF(edge, 1.0);
         n.normalize();
     }
-    m_centroid = computeCentroid(m_vertices, m_vertexCount);
+    m_centroid = P2ShapePoint(computeCentroid(m_vertices, m_vertexCount));  // a vector of its own
 }
 
 void P2PolygonShape::setAsBox(double hx, double hy) {
+    setBoxCorners(hx, hy);
+    m_centroid->setZero();
+}
+
+void P2PolygonShape::setBoxCorners(double hx, double hy) {
     m_vertexCount = 4;
     reserve(4);
     m_vertices[0].set(-hx, -hy);
@@ -80,12 +85,22 @@ void P2PolygonShape::setAsBox(double hx, double hy) {
     m_normals[1].set(1.0, 0.0);
     m_normals[2].set(0.0, 1.0);
     m_normals[3].set(-1.0, 0.0);
-    m_centroid.setZero();
 }
 
 void P2PolygonShape::setAsOrientedBox(double hx, double hy, const P2Vec2& center, double angle) {
-    setAsBox(hx, hy);
-    m_centroid = center;
+    const P2Vec2 c = center;  // given by value: a vector of its own
+    setBoxCorners(hx, hy);
+    m_centroid = P2ShapePoint(c);
+    orientBox(c, angle);
+}
+
+void P2PolygonShape::setAsOrientedBox(double hx, double hy, std::shared_ptr<P2Vec2> center, double angle) {
+    setBoxCorners(hx, hy);
+    m_centroid = P2ShapePoint(std::move(center));
+    orientBox(*m_centroid, angle);
+}
+
+void P2PolygonShape::orientBox(const P2Vec2& center, double angle) {
     P2Transform xf;
     xf.position = center;
     xf.R.set(angle);
@@ -101,7 +116,7 @@ void P2PolygonShape::setAsEdge(const P2Vec2& a, const P2Vec2& b) {
     reserve(2);
     m_vertices[0] = a;
     m_vertices[1] = b;
-    m_centroid.set((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
+    m_centroid->set((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
     m_normals[0] = P2Math::crossVF(b - a, 1.0);
     m_normals[0].normalize();
     m_normals[1].set(-m_normals[0].x, -m_normals[0].y);

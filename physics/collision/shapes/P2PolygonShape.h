@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "physics/collision/shapes/P2Shape.h"
+#include "physics/collision/shapes/P2ShapePoint.h"
 
 namespace physics {
 
@@ -11,7 +12,9 @@ class P2OBB;
 /// Convex polygon (vertices counter-clockwise in the local frame, physics units).
 class P2PolygonShape : public P2Shape {
 public:
-    P2Vec2 m_centroid;
+    /// Centroid in the local frame: the polygon's own vector, or the centre vector a caller
+    /// handed `setAsOrientedBox` as a shared vector (the polygon then shares it).
+    P2ShapePoint m_centroid{P2Vec2()};
     /// Vertex i; only the first m_vertexCount entries count (the arrays never shrink).
     std::vector<P2Vec2> m_vertices;
     /// Unit outward normal of the edge from vertex i to vertex i + 1.
@@ -38,6 +41,8 @@ public:
     void setAsBox(double hx, double hy);
     /// Box of half sizes hx, hy rotated by angle (radians) about its centre, moved to center.
     void setAsOrientedBox(double hx, double hy, const P2Vec2& center, double angle = 0.0);
+    /// The same, sharing center as the centroid (not null).
+    void setAsOrientedBox(double hx, double hy, std::shared_ptr<P2Vec2> center, double angle = 0.0);
     /// Two-point polygon from a to b.
     void setAsEdge(const P2Vec2& a, const P2Vec2& b);
     int getVertexCount() const { return m_vertexCount; }
@@ -61,6 +66,12 @@ public:
     static P2Vec2 computeCentroid(const std::vector<P2Vec2>& vs, int count);
     /// Smallest-area oriented box over the edge directions of the point loop.
     static void computeOBB(P2OBB& obb, const std::vector<P2Vec2>& vs, int count);
+
+private:
+    /// The corners and normals of the axis-aligned box of half sizes hx, hy (count 4).
+    void setBoxCorners(double hx, double hy);
+    /// Turns the corners and normals by angle about the origin, then moves them to center.
+    void orientBox(const P2Vec2& center, double angle);
 };
 
 }  // namespace physics

@@ -30,6 +30,12 @@ Value lifetimeCall(const Value& o, const char* name, std::vector<Value> args = {
 Value lifetimeGet(const Value& o, const char* name) {
     return Registry::get(*o.object(), name);
 }
+Value lifetimePair(const Value& a, const Value& b) {
+    auto pair = core::Array::make();
+    pair->push(a);
+    pair->push(b);
+    return Value(pair);
+}
 Value lifetimeVec(double x, double y) {
     return lifetimeMake("physics.common.math.P2Vec2", {x, y});
 }
@@ -155,6 +161,73 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
              EXPECT_NE(lifetimeCall(s.bodyB, "getControllerList"), edge);
          },
          [](const Value& e) { lifetimeGet(e, "body"); }, "P2ControllerEdge is destroyed"},
+        {"fixture definition's shape, the script's handle dropped",
+         [](LifetimeScene& s) {
+             Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
+             Registry::set(*def.object(), "shape", lifetimeMake("physics.collision.shapes.P2CircleShape"));
+             return lifetimePair(def, s.bodyA);
+         },
+         [](LifetimeScene&, const Value&) {},
+         [](const Value& p) {
+             EXPECT_EQ(lifetimeCall(lifetimeCall(p.array()->items[1], "createFixture", {p.array()->items[0]}), "getType"),
+                       Registry::getStatic("physics.collision.shapes.P2Shape", "e_circleShape"));
+         },
+         ""},
+        {"fixture definition's shape of a destroyed fixture",
+         [](LifetimeScene& s) {
+             Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
+             Registry::set(*def.object(), "shape", lifetimeCall(s.fixtureA, "getShape"));
+             return lifetimePair(def, s.bodyB);
+         },
+         destroyFixtureA,
+         [](const Value& p) { lifetimeCall(p.array()->items[1], "createFixture", {p.array()->items[0]}); },
+         "P2PolygonShape belongs to a destroyed P2Fixture"},
+        {"distance proxy set from a polygon the script dropped",
+         [](LifetimeScene&) {
+             Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             lifetimeCall(polygon, "setAsBox", {1.0, 2.0});
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {polygon});
+             return proxy;
+         },
+         [](LifetimeScene&, const Value&) {},
+         [](const Value& proxy) {
+             EXPECT_EQ(lifetimeGet(lifetimeCall(proxy, "getSupportVertex", {lifetimeVec(1, 1)}), "y").toFloat(), 2.0);
+             EXPECT_EQ(lifetimeGet(proxy, "m_vertices").array()->items.size(), 4u);
+         },
+         ""},
+        {"distance proxy set from a circle the script dropped",
+         [](LifetimeScene&) {
+             Value circle = lifetimeMake("physics.collision.shapes.P2CircleShape");
+             Registry::set(*lifetimeGet(circle, "m_p").object(), "x", Value(3.0));
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {circle});
+             return proxy;
+         },
+         [](LifetimeScene&, const Value&) {},
+         [](const Value& proxy) { EXPECT_EQ(lifetimeGet(lifetimeCall(proxy, "getVertex", {0}), "x").toFloat(), 3.0); },
+         ""},
+        {"distance proxy of a destroyed fixture's shape",
+         [](LifetimeScene& s) {
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {lifetimeCall(s.fixtureA, "getShape")});
+             return proxy;
+         },
+         destroyFixtureA, [](const Value& proxy) { lifetimeCall(proxy, "getSupport", {lifetimeVec(1, 0)}); },
+         "P2PolygonShape belongs to a destroyed P2Fixture"},
+        {"polygon a distance proxy holds, grown",
+         [](LifetimeScene&) {
+             Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {polygon});
+             return lifetimePair(polygon, proxy);
+         },
+         [](LifetimeScene&, const Value&) {},
+         [](const Value& p) { lifetimeCall(p.array()->items[0], "reserve", {8}); },
+         "The polygon cannot grow to 8 vertices while a distance proxy holds its vertices"},
+        {"fixture on its body destroyed by name", fixtureOf, [](LifetimeScene&, const Value&) {},
+         [](const Value& f) { lifetimeCall(f, "destroy"); }, "The fixture still has a proxy: destroy refused"},
         {"body destroyed: kept, inert", [](LifetimeScene& s) { return s.bodyA; }, destroyBodyA,
          [](const Value& b) {
              EXPECT_TRUE(lifetimeCall(b, "isDestroyed").toBool());
@@ -166,6 +239,21 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          [](const Value& j) { EXPECT_FALSE(lifetimeCall(j, "getBodyA").isNull()); }, ""},
         {"joint edge of a destroyed body: kept with its joint", [](LifetimeScene& s) { return lifetimeCall(s.bodyA, "getJointList"); },
          destroyBodyA, [](const Value& e) { EXPECT_FALSE(lifetimeGet(e, "joint").isNull()); }, ""},
+        {"world let go: its island's solver and a constraint keep it",
+         [](LifetimeScene& s) {
+             Value solver = lifetimeGet(lifetimeGet(s.world, "m_island"), "m_contactSolver");
+             return lifetimePair(solver, lifetimeGet(solver, "m_constraints").array()->items[0]);
+         },
+         [](LifetimeScene& s, const Value&) { s = LifetimeScene(); },
+         [](const Value& kept) {
+             EXPECT_GT(lifetimeGet(kept.array()->items[0], "m_constraintCount").toInt(), 0);
+             EXPECT_FALSE(lifetimeGet(kept.array()->items[1], "bodyA").isNull());
+         },
+         ""},
+        {"world let go: its manager's broad phase keeps it",
+         [](LifetimeScene& s) { return lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"); },
+         [](LifetimeScene& s, const Value&) { s = LifetimeScene(); },
+         [](const Value& broadPhase) { EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 2); }, ""},
         {"world let go: its node, contact edge and joint edge keep it",
          [](LifetimeScene& s) {
              auto kept = core::Array::make();
@@ -291,4 +379,28 @@ TEST_F(HandleLifetimeTest, AContactTakesOnlyItsOwnManifolds) {
     EXPECT_EQ(lifetimeCall(contact, "getManifold"), old);
     s.step();
     EXPECT_TRUE(lifetimeCall(contact, "isTouching").toBool());
+}
+
+// A contact class's static create makes a contact of that class that belongs to the script's
+// handle and to no world: it takes no fixtures, and what works on fixtures refuses.
+TEST_F(HandleLifetimeTest, AContactMadeAloneBelongsToItsHandle) {
+    LifetimeScene s;
+    for (const char* cls : {"P2CircleContact", "P2PolygonContact", "P2PolyAndCircleContact", "P2PolyAndEdgeContact",
+                            "P2EdgeAndCircleContact"}) {
+        const std::string name = std::string("physics.dynamics.contacts.") + cls;
+        Value contact = Registry::callStatic(name, "create", std::vector<Value>{});
+        ASSERT_FALSE(contact.isNull()) << cls;
+        EXPECT_EQ(contact.object()->classInfo()->name, name);
+        EXPECT_TRUE(lifetimeCall(contact, "getFixtureA").isNull()) << cls;
+        EXPECT_FALSE(lifetimeCall(contact, "getManifold").isNull()) << cls;
+        lifetimeExpect(name + ".evaluate", [&] { lifetimeCall(contact, "evaluate"); }, "The contact has no fixtures");
+        lifetimeExpect(name + ".update", [&] { lifetimeCall(contact, "update", {lifetimeMake("physics.dynamics.P2ContactListener")}); },
+                       "The contact has no fixtures");
+        lifetimeExpect(name + ".reset", [&] { lifetimeCall(contact, "reset", {s.fixtureA, s.fixtureB}); },
+                       "A contact made alone belongs to no world and takes no fixtures");
+        Registry::callStatic(name, "destroy", std::vector<Value>{contact});
+        EXPECT_FALSE(lifetimeCall(contact, "isTouching").toBool()) << "destroy leaves it to its handle";
+    }
+    lifetimeExpect("a world's contact reset with null", [&] { lifetimeCall(s.contact(), "reset", {Value(), Value()}); },
+                   "An object is required where null was passed");
 }

@@ -223,8 +223,8 @@ TEST_F(ScriptTiles, CopiedShapesFollowTheTileSize) {
     ASSERT_TRUE(tile && tile->body);
     const auto& shape = static_cast<const physics::P2PolygonShape&>(*tile->body->getFixtureList()->getShape());
     // The slope (0, 3.2) (3.2, 0) (3.2, 3.2) at half the width and a quarter of the height.
-    EXPECT_NEAR(shape.m_centroid.x, 3.2 / 3, 1e-9);
-    EXPECT_NEAR(shape.m_centroid.y, 1.6 / 3, 1e-9);
+    EXPECT_NEAR(shape.m_centroid->x, 3.2 / 3, 1e-9);
+    EXPECT_NEAR(shape.m_centroid->y, 1.6 / 3, 1e-9);
     const double len = std::hypot(0.8, 1.6);
     bool found = false;
     for (const physics::P2Vec2& n : shape.getNormals())
@@ -233,7 +233,7 @@ TEST_F(ScriptTiles, CopiedShapesFollowTheTileSize) {
     EXPECT_NEAR(tile->body->getPosition().x, 1.6, 1e-12);
     EXPECT_NEAR(tile->body->getPosition().y, 1.6, 1e-12);
     // The game model's shape itself is untouched.
-    EXPECT_NEAR(GameModel::get()->shapes.get(2)->m_centroid.x, 6.4 / 3, 1e-9);
+    EXPECT_NEAR(GameModel::get()->shapes.get(2)->m_centroid->x, 6.4 / 3, 1e-9);
 }
 
 TEST_F(ScriptTiles, CreateDynamicTileByName) {

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <unordered_set>
+
+#include "core/ScriptError.h"
+#include "core/Value.h"
+
+namespace physics {
+class P2Contact;
+class P2Fixture;
+}  // namespace physics
+
+namespace plindex {
+
+/// The contacts scripts made alone with a contact class's static `create`, which are in no world.
+std::unordered_set<const physics::P2Contact*>& contactsMadeAlone();
+
+/// A contact's `reset` by name: the two fixtures are required, and a contact made alone takes none
+/// (it is in no world, and nothing would keep them).
+template <class T>
+void contactReset(T& contact, physics::P2Fixture* fixtureA, physics::P2Fixture* fixtureB) {
+    if (contactsMadeAlone().count(&contact))
+        throw core::ScriptError("A contact made alone belongs to no world and takes no fixtures");
+    if (!fixtureA || !fixtureB) throw core::ScriptError("An object is required where null was passed");
+    contact.reset(fixtureA, fixtureB);  // the class's own reset
+}
+
+/// A contact class's static `create` (allocator) by name: a new contact of the class, not yet
+/// reset, owned by the script's handle. No allocator exists here: the argument is not used.
+template <class T>
+std::shared_ptr<T> contactMadeAlone(const core::Value& /*allocator*/) {
+    std::shared_ptr<T> contact(new T(), [](T* c) {
+        contactsMadeAlone().erase(c);
+        delete c;
+    });
+    contactsMadeAlone().insert(contact.get());
+    return contact;
+}
+/// A contact class's static `destroy` (contact, allocator): does nothing; a contact made alone
+/// goes with its last handle.
+inline void contactDestroyNothing(const core::Value& /*contact*/, const core::Value& /*allocator*/) {}
+
+}  // namespace plindex
