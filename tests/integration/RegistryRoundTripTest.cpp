@@ -203,23 +203,34 @@ TEST(RegistryRoundTrip, PhysicsByName) {
     EXPECT_EQ(core::Registry::getStatic("physics.dynamics.joints.P2PulleyJoint", "p2_minPulleyLength").toFloat(), 3.0);
 }
 
+namespace {
+// By-name access for the physics tables below.
+Value rtMake(const char* cls, std::vector<Value> args = {}) {
+    return Value(core::Registry::create(cls, args));
+}
+Value rtCall(const Value& o, const char* name, std::vector<Value> args = {}) {
+    return core::Registry::call(*o.object(), name, args);
+}
+Value rtGet(const Value& o, const char* name) {
+    return core::Registry::get(*o.object(), name);
+}
+Value rtVec(double x, double y) {
+    return rtMake("physics.common.math.P2Vec2", {x, y});
+}
+}  // namespace
+
 // The world's queries call a script's closure; a controller is made by name and the world keeps
 // it, and the listeners it is given, alive while it holds them; a world that goes first lets its
 // controllers go.
 TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
-    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
-        return Registry::call(*o.object(), name, args);
-    };
-    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
-    Value world = make("physics.dynamics.P2World", {make("physics.common.math.P2Vec2", {0, 10}), true});
-    Value def = make("physics.dynamics.P2BodyDef");
+    Value world = rtMake("physics.dynamics.P2World", {rtMake("physics.common.math.P2Vec2", {0, 10}), true});
+    Value def = rtMake("physics.dynamics.P2BodyDef");
     Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
-    Value body = call(world, "createBody", {def});
-    Value box = make("physics.collision.shapes.P2PolygonShape");
-    call(box, "setAsBox", {1.0, 1.0});
-    Value fixture = call(body, "createFixture2", {box, 1.0});
+    Value body = rtCall(world, "createBody", {def});
+    Value box = rtMake("physics.collision.shapes.P2PolygonShape");
+    rtCall(box, "setAsBox", {1.0, 1.0});
+    Value fixture = rtCall(body, "createFixture2", {box, 1.0});
 
     std::vector<Value> found;
     auto owner = core::Array::make();
@@ -227,40 +238,40 @@ TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
         found.push_back(f);
         return true;
     }));
-    call(world, "queryPoint", {visit, make("physics.common.math.P2Vec2", {0.5, 0.5})});
+    rtCall(world, "queryPoint", {visit, rtMake("physics.common.math.P2Vec2", {0.5, 0.5})});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], fixture);
     found.clear();
-    call(world, "queryPoint", {visit, make("physics.common.math.P2Vec2", {5.0, 5.0})});
+    rtCall(world, "queryPoint", {visit, rtMake("physics.common.math.P2Vec2", {5.0, 5.0})});
     EXPECT_TRUE(found.empty());
 
-    Value actor = make("com.plindex.models.Actor");
-    call(body, "setUserData", {actor});
-    EXPECT_EQ(call(body, "getUserData"), actor);
+    Value actor = rtMake("com.plindex.models.Actor");
+    rtCall(body, "setUserData", {actor});
+    EXPECT_EQ(rtCall(body, "getUserData"), actor);
 
-    Value controller = make("physics.dynamics.controllers.P2Controller");
-    EXPECT_EQ(call(world, "createController", {controller}), controller);
-    call(controller, "addBody", {body});
-    EXPECT_EQ(get(call(body, "getControllerList"), "controller"), controller);
+    Value controller = rtMake("physics.dynamics.controllers.P2Controller");
+    EXPECT_EQ(rtCall(world, "createController", {controller}), controller);
+    rtCall(controller, "addBody", {body});
+    EXPECT_EQ(rtGet(rtCall(body, "getControllerList"), "controller"), controller);
     controller = Value();
-    Value held = get(world, "m_controllerList");
+    Value held = rtGet(world, "m_controllerList");
     ASSERT_FALSE(held.isNull()) << "the world keeps the controller it holds";
-    EXPECT_EQ(get(held, "m_bodyCount").toInt(), 1);
-    call(world, "destroyController", {held});
-    EXPECT_EQ(get(body, "m_controllerCount").toInt(), 0);
+    EXPECT_EQ(rtGet(held, "m_bodyCount").toInt(), 1);
+    rtCall(world, "destroyController", {held});
+    EXPECT_EQ(rtGet(body, "m_controllerCount").toInt(), 0);
 
-    Value listener = make("physics.dynamics.P2ContactListener");
-    call(world, "setContactListener", {listener});
-    call(world, "setContactFilter", {make("physics.dynamics.P2ContactFilter")});
+    Value listener = rtMake("physics.dynamics.P2ContactListener");
+    rtCall(world, "setContactListener", {listener});
+    rtCall(world, "setContactFilter", {rtMake("physics.dynamics.P2ContactFilter")});
     listener = Value();
-    call(world, "step", {1.0 / 60, 3, 3});  // calls the listener it was handed
+    rtCall(world, "step", {1.0 / 60, 3, 3});  // calls the listener it was handed
 
-    Value kept = make("physics.dynamics.controllers.P2Controller");
-    call(world, "addController", {kept});
-    call(kept, "addBody", {body});
+    Value kept = rtMake("physics.dynamics.controllers.P2Controller");
+    rtCall(world, "addController", {kept});
+    rtCall(kept, "addBody", {body});
     world = def = body = box = fixture = held = actor = Value();
-    EXPECT_TRUE(get(kept, "m_world").isNull()) << "the world is gone and left its controller";
-    EXPECT_EQ(get(kept, "m_bodyCount").toInt(), 0);
+    EXPECT_TRUE(rtGet(kept, "m_world").isNull()) << "the world is gone and left its controller";
+    EXPECT_EQ(rtGet(kept, "m_bodyCount").toInt(), 0);
 }
 
 namespace {
@@ -1770,125 +1781,119 @@ TEST(RegistryRoundTrip, MethodsRecordWhatTheirParametersTake) {
 // data and mass data; the joint colour; swap; a contact's impulses.
 TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); };
-    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
-        return Registry::call(*o.object(), name, args);
-    };
-    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
-    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
     auto box = [&](double x0, double y0, double x1, double y1) {
-        Value b = make("physics.collision.P2AABB");
-        Registry::set(*b.object(), "lowerBound", vec(x0, y0));
-        Registry::set(*b.object(), "upperBound", vec(x1, y1));
+        Value b = rtMake("physics.collision.P2AABB");
+        Registry::set(*b.object(), "lowerBound", rtVec(x0, y0));
+        Registry::set(*b.object(), "upperBound", rtVec(x1, y1));
         return b;
     };
 
     // A tree's leaves carry any value; a query finds the leaf, which gives the value back.
-    Value tree = make("physics.collision.P2DynamicTree");
-    Value label("left"), actor = make("com.plindex.models.Actor");
-    Value left = call(tree, "createProxy", {box(0, 0, 1, 1), label});
-    Value right = call(tree, "createProxy", {box(5, 0, 6, 1), actor});
-    EXPECT_EQ(call(tree, "getUserData", {left}), label);
-    EXPECT_EQ(get(right, "userData"), actor);
+    Value tree = rtMake("physics.collision.P2DynamicTree");
+    Value label("left"), actor = rtMake("com.plindex.models.Actor");
+    Value left = rtCall(tree, "createProxy", {box(0, 0, 1, 1), label});
+    Value right = rtCall(tree, "createProxy", {box(5, 0, 6, 1), actor});
+    EXPECT_EQ(rtCall(tree, "getUserData", {left}), label);
+    EXPECT_EQ(rtGet(right, "userData"), actor);
     std::vector<Value> found;
     auto owner = core::Array::make();
     Value visit(core::closure(owner, 1, [&](const Value& leaf) {
-        found.push_back(get(leaf, "userData"));
+        found.push_back(rtGet(leaf, "userData"));
         return true;
     }));
-    call(tree, "query", {visit, box(0.5, 0.5, 0.6, 0.6)});
+    rtCall(tree, "query", {visit, box(0.5, 0.5, 0.6, 0.6)});
     EXPECT_EQ(found, std::vector<Value>{label});
-    EXPECT_THROW(call(tree, "getUserData", {Value()}), core::ScriptError);
+    EXPECT_THROW(rtCall(tree, "getUserData", {Value()}), core::ScriptError);
 
     // A broad phase made by name reports the values of each new pair; a world's refuses them.
-    Value broadPhase = make("physics.collision.P2DynamicTreeBroadPhase");
-    call(broadPhase, "createProxy", {box(0, 0, 2, 2), Value(1)});
-    call(broadPhase, "createProxy", {box(1, 1, 3, 3), Value(2)});
+    Value broadPhase = rtMake("physics.collision.P2DynamicTreeBroadPhase");
+    rtCall(broadPhase, "createProxy", {box(0, 0, 2, 2), Value(1)});
+    rtCall(broadPhase, "createProxy", {box(1, 1, 3, 3), Value(2)});
     std::vector<Value> pair;
     Value onPair(core::closure(owner, 2, [&](const Value& a, const Value& b) {
         pair = {a, b};
     }));
-    call(broadPhase, "updatePairs", {onPair});
+    rtCall(broadPhase, "updatePairs", {onPair});
     EXPECT_EQ(pair, (std::vector<Value>{Value(1), Value(2)}));
-    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
-    Value worldBroadPhase = get(get(world, "m_contactManager"), "m_broadPhase");
-    EXPECT_THROW(call(worldBroadPhase, "createProxy", {box(0, 0, 1, 1), Value(1)}), core::ScriptError);
+    Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
+    Value worldBroadPhase = rtGet(rtGet(world, "m_contactManager"), "m_broadPhase");
+    EXPECT_THROW(rtCall(worldBroadPhase, "createProxy", {box(0, 0, 1, 1), Value(1)}), core::ScriptError);
 
     // A polygon's vertices and normals are its own; a copy is a polygon of its own.
-    Value polygon = make("physics.collision.shapes.P2PolygonShape");
+    Value polygon = rtMake("physics.collision.shapes.P2PolygonShape");
     auto points = core::Array::make();
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}}) points->push(vec(x, y));
-    call(polygon, "setAsArray", {Value(points)});
-    Value vertices = call(polygon, "getVertices");
-    EXPECT_EQ(vertices, get(polygon, "m_vertices"));
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}}) points->push(rtVec(x, y));
+    rtCall(polygon, "setAsArray", {Value(points)});
+    Value vertices = rtCall(polygon, "getVertices");
+    EXPECT_EQ(vertices, rtGet(polygon, "m_vertices"));
     ASSERT_EQ(vertices.array()->length(), 4);
-    EXPECT_EQ(get(vertices.array()->items[2], "x").toFloat(), 2.0);
-    EXPECT_EQ(get(call(polygon, "getNormals").array()->items[0], "y").toFloat(), -1.0);
-    Value copy = call(polygon, "copy");
+    EXPECT_EQ(rtGet(vertices.array()->items[2], "x").toFloat(), 2.0);
+    EXPECT_EQ(rtGet(rtCall(polygon, "getNormals").array()->items[0], "y").toFloat(), -1.0);
+    Value copy = rtCall(polygon, "copy");
     EXPECT_EQ(copy.object()->classInfo()->name, "physics.collision.shapes.P2PolygonShape");
-    EXPECT_EQ(get(copy, "m_vertexCount").toInt(), 4);
+    EXPECT_EQ(rtGet(copy, "m_vertexCount").toInt(), 4);
     Registry::set(*vertices.array()->items[2].object(), "x", Value(3.0));
-    EXPECT_EQ(get(get(polygon, "m_vertices").array()->items[2], "x").toFloat(), 3.0) << "a vertex handle is the polygon's";
-    EXPECT_EQ(get(call(copy, "getVertices").array()->items[2], "x").toFloat(), 2.0) << "the copy shares nothing";
+    EXPECT_EQ(rtGet(rtGet(polygon, "m_vertices").array()->items[2], "x").toFloat(), 3.0) << "a vertex handle is the polygon's";
+    EXPECT_EQ(rtGet(rtCall(copy, "getVertices").array()->items[2], "x").toFloat(), 2.0) << "the copy shares nothing";
     auto five = core::Array::make();
-    for (int i = 0; i < 5; ++i) five->push(vec(std::cos(i * 1.2566), std::sin(i * 1.2566)));
-    EXPECT_THROW(call(polygon, "setAsArray", {Value(five)}), core::ScriptError) << "held vertices cannot move";
+    for (int i = 0; i < 5; ++i) five->push(rtVec(std::cos(i * 1.2566), std::sin(i * 1.2566)));
+    EXPECT_THROW(rtCall(polygon, "setAsArray", {Value(five)}), core::ScriptError) << "held vertices cannot move";
     Value centroid = Registry::callStatic("physics.collision.shapes.P2PolygonShape", "computeCentroid", std::vector<Value>{Value(points), 4});
-    EXPECT_NEAR(get(centroid, "x").toFloat(), 1.0, 1e-12);
+    EXPECT_NEAR(rtGet(centroid, "x").toFloat(), 1.0, 1e-12);
     EXPECT_THROW(Registry::callStatic("physics.collision.shapes.P2PolygonShape", "computeCentroid", std::vector<Value>{Value(points), 9}),
                  core::ScriptError);
     Value made = Registry::callStatic("physics.collision.shapes.P2PolygonShape", "asArray", std::vector<Value>{Value(points)});
-    EXPECT_EQ(get(made, "m_vertexCount").toInt(), 4);
-    Value support = call(polygon, "getSupportVertex", {vec(1, 1)});
-    EXPECT_EQ(get(support, "x").toFloat(), 3.0);
-    EXPECT_EQ(call(polygon, "getSupport", {vec(1, 1)}).toInt(), 2);
-    Value empty = make("physics.collision.shapes.P2PolygonShape");
-    EXPECT_THROW(call(empty, "getSupport", {vec(1, 1)}), core::ScriptError);
-    EXPECT_THROW(call(empty, "getSupportVertex", {vec(1, 1)}), core::ScriptError);
+    EXPECT_EQ(rtGet(made, "m_vertexCount").toInt(), 4);
+    Value support = rtCall(polygon, "getSupportVertex", {rtVec(1, 1)});
+    EXPECT_EQ(rtGet(support, "x").toFloat(), 3.0);
+    EXPECT_EQ(rtCall(polygon, "getSupport", {rtVec(1, 1)}).toInt(), 2);
+    Value empty = rtMake("physics.collision.shapes.P2PolygonShape");
+    EXPECT_THROW(rtCall(empty, "getSupport", {rtVec(1, 1)}), core::ScriptError);
+    EXPECT_THROW(rtCall(empty, "getSupportVertex", {rtVec(1, 1)}), core::ScriptError);
     EXPECT_THROW(Registry::callStatic("physics.collision.P2Distance", "distance",
-                                      std::vector<Value>{make("physics.collision.P2DistanceOutput"),
-                                                         make("physics.collision.P2SimplexCache"),
-                                                         make("physics.collision.P2DistanceInput")}),
+                                      std::vector<Value>{rtMake("physics.collision.P2DistanceOutput"),
+                                                         rtMake("physics.collision.P2SimplexCache"),
+                                                         rtMake("physics.collision.P2DistanceInput")}),
                  core::ScriptError)
         << "an input without proxies";
-    Value circle = make("physics.collision.shapes.P2CircleShape");
-    call(circle, "setRadius", {0.5});
-    EXPECT_EQ(get(call(circle, "copy"), "m_radius").toFloat(), 0.5);
-    EXPECT_TRUE(call(make("physics.collision.shapes.P2Shape"), "copy").isNull());
+    Value circle = rtMake("physics.collision.shapes.P2CircleShape");
+    rtCall(circle, "setRadius", {0.5});
+    EXPECT_EQ(rtGet(rtCall(circle, "copy"), "m_radius").toFloat(), 0.5);
+    EXPECT_TRUE(rtCall(rtMake("physics.collision.shapes.P2Shape"), "copy").isNull());
 
     // A fixture made from a definition with user data: its own shape, the datum and the mass.
-    Value def = make("physics.dynamics.P2BodyDef");
+    Value def = rtMake("physics.dynamics.P2BodyDef");
     Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
-    Value body = call(world, "createBody", {def});
-    Value fixtureDef = make("physics.dynamics.P2FixtureDef");
+    Value body = rtCall(world, "createBody", {def});
+    Value fixtureDef = rtMake("physics.dynamics.P2FixtureDef");
     Registry::set(*fixtureDef.object(), "shape", made);
     Registry::set(*fixtureDef.object(), "density", Value(2.0));
     Registry::set(*fixtureDef.object(), "userData", actor);
-    EXPECT_EQ(get(fixtureDef, "userData"), actor);
-    Value fixture = call(body, "createFixture", {fixtureDef});
-    EXPECT_EQ(get(fixture, "m_userData"), actor);
-    EXPECT_EQ(call(fixture, "getUserData"), actor);
-    Value shape = get(fixture, "m_shape");
-    EXPECT_EQ(get(shape, "m_vertexCount").toInt(), 4);
+    EXPECT_EQ(rtGet(fixtureDef, "userData"), actor);
+    Value fixture = rtCall(body, "createFixture", {fixtureDef});
+    EXPECT_EQ(rtGet(fixture, "m_userData"), actor);
+    EXPECT_EQ(rtCall(fixture, "getUserData"), actor);
+    Value shape = rtGet(fixture, "m_shape");
+    EXPECT_EQ(rtGet(shape, "m_vertexCount").toInt(), 4);
     EXPECT_NE(shape, made) << "the fixture keeps a copy";
-    EXPECT_EQ(get(call(fixture, "getMassData"), "mass").toFloat(), 8.0);
-    Value into = make("physics.collision.shapes.P2MassData");
-    EXPECT_EQ(call(fixture, "getMassData", {into}), into);
-    EXPECT_EQ(get(into, "mass").toFloat(), 8.0);
-    call(fixture, "SetUserData", {Value()});
-    EXPECT_TRUE(call(fixture, "getUserData").isNull());
-    Value revolute = make("physics.dynamics.joints.P2RevoluteJointDef");
-    EXPECT_THROW(call(revolute, "initialize", {body, Value(), vec(0, 0)}), core::ScriptError)
+    EXPECT_EQ(rtGet(rtCall(fixture, "getMassData"), "mass").toFloat(), 8.0);
+    Value into = rtMake("physics.collision.shapes.P2MassData");
+    EXPECT_EQ(rtCall(fixture, "getMassData", {into}), into);
+    EXPECT_EQ(rtGet(into, "mass").toFloat(), 8.0);
+    rtCall(fixture, "SetUserData", {Value()});
+    EXPECT_TRUE(rtCall(fixture, "getUserData").isNull());
+    Value revolute = rtMake("physics.dynamics.joints.P2RevoluteJointDef");
+    EXPECT_THROW(rtCall(revolute, "initialize", {body, Value(), rtVec(0, 0)}), core::ScriptError)
         << "a joint needs two bodies";
     // The world's leaf for the fixture answers the fixture.
-    EXPECT_EQ(get(get(fixture, "m_proxy"), "userData"), fixture);
+    EXPECT_EQ(rtGet(rtGet(fixture, "m_proxy"), "userData"), fixture);
 
     // The joint colour is the world's own, changed by name.
     Value jointColor = Registry::getStatic("physics.dynamics.P2World", "s_jointColor");
-    EXPECT_EQ(get(jointColor, "_g").toInt(), 204);
-    call(jointColor, "set", {1.0, 0.0, 0.0});
-    EXPECT_EQ(get(Registry::getStatic("physics.dynamics.P2World", "s_jointColor"), "_r").toInt(), 255);
-    call(jointColor, "set", {0.5, 0.8, 0.8});
+    EXPECT_EQ(rtGet(jointColor, "_g").toInt(), 204);
+    rtCall(jointColor, "set", {1.0, 0.0, 0.0});
+    EXPECT_EQ(rtGet(Registry::getStatic("physics.dynamics.P2World", "s_jointColor"), "_r").toInt(), 255);
+    rtCall(jointColor, "set", {0.5, 0.8, 0.8});
 
     auto a = core::Array::make(), b = core::Array::make();
     a->push(Value(1));
@@ -1897,9 +1902,9 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
     EXPECT_EQ(a->items[0], Value(2));
     EXPECT_EQ(b->items[0], Value(1));
 
-    Value impulse = make("physics.dynamics.P2ContactImpulse");
-    EXPECT_EQ(get(impulse, "normalImpulses").array()->length(), 2);
-    EXPECT_EQ(get(impulse, "tangentImpulses").array()->length(), 2);
+    Value impulse = rtMake("physics.dynamics.P2ContactImpulse");
+    EXPECT_EQ(rtGet(impulse, "normalImpulses").array()->length(), 2);
+    EXPECT_EQ(rtGet(impulse, "tangentImpulses").array()->length(), 2);
 }
 
 // User data by name takes what each holder is typed for: any dynamic value on joints and joint
@@ -1907,22 +1912,15 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
 // script error. What is taken reads back as the same value.
 TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) {
-        return Value(Registry::create(cls, args));
-    };
-    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
-        return Registry::call(*o.object(), name, args);
-    };
-    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
-    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
-    Value bodyA = call(world, "createBody", {make("physics.dynamics.P2BodyDef")});
-    Value bodyB = call(world, "createBody", {make("physics.dynamics.P2BodyDef")});
-    Value shape = make("physics.collision.shapes.P2CircleShape");
-    Value fixture = call(bodyA, "createFixture2", {shape, 1.0});
-    Value jointDef = make("physics.dynamics.joints.P2DistanceJointDef");
+    Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
+    Value bodyA = rtCall(world, "createBody", {rtMake("physics.dynamics.P2BodyDef")});
+    Value bodyB = rtCall(world, "createBody", {rtMake("physics.dynamics.P2BodyDef")});
+    Value shape = rtMake("physics.collision.shapes.P2CircleShape");
+    Value fixture = rtCall(bodyA, "createFixture2", {shape, 1.0});
+    Value jointDef = rtMake("physics.dynamics.joints.P2DistanceJointDef");
     Registry::set(*jointDef.object(), "bodyA", bodyA);
     Registry::set(*jointDef.object(), "bodyB", bodyB);
-    Value joint = call(world, "createJoint", {jointDef});
+    Value joint = rtCall(world, "createJoint", {jointDef});
     ASSERT_FALSE(joint.isNull());
 
     // A holder, and whether it takes numbers, flags and texts too.
@@ -1937,14 +1935,14 @@ TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
         {"body", bodyA, "m_userData", "setUserData", false},
         {"fixture", fixture, "m_userData", "SetUserData", false},
         {"joint", joint, "m_userData", "setUserData", true},
-        {"body definition", make("physics.dynamics.P2BodyDef"), "userData", nullptr, false},
-        {"fixture definition", make("physics.dynamics.P2FixtureDef"), "userData", nullptr, false},
-        {"joint definition", make("physics.dynamics.joints.P2RevoluteJointDef"), "userData", nullptr, true},
+        {"body definition", rtMake("physics.dynamics.P2BodyDef"), "userData", nullptr, false},
+        {"fixture definition", rtMake("physics.dynamics.P2FixtureDef"), "userData", nullptr, false},
+        {"joint definition", rtMake("physics.dynamics.joints.P2RevoluteJointDef"), "userData", nullptr, true},
     };
     auto owner = core::Array::make();
     const std::vector<std::pair<Value, bool>> values = {
-        {make("com.plindex.models.Actor"), true},
-        {vec(1, 2), true},
+        {rtMake("com.plindex.models.Actor"), true},
+        {rtVec(1, 2), true},
         {shape, true},
         {Value(core::Array::make()), true},
         {Value(core::closure(owner, 0, [](std::span<const Value>) { return Value(); })), true},
@@ -1961,16 +1959,16 @@ TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
             if (!taken) {
                 EXPECT_THROW(Registry::set(*h.object.object(), h.member, value), core::ScriptError) << what;
                 if (h.setter) {
-                    EXPECT_THROW(call(h.object, h.setter, {value}), core::ScriptError) << what;
+                    EXPECT_THROW(rtCall(h.object, h.setter, {value}), core::ScriptError) << what;
                 }
                 continue;
             }
             Registry::set(*h.object.object(), h.member, value);
             EXPECT_EQ(Registry::get(*h.object.object(), h.member), value) << what;
             if (h.setter) {
-                call(h.object, h.setter, {Value()});
-                call(h.object, h.setter, {value});
-                EXPECT_EQ(call(h.object, "getUserData"), value) << what;
+                rtCall(h.object, h.setter, {Value()});
+                rtCall(h.object, h.setter, {value});
+                EXPECT_EQ(rtCall(h.object, "getUserData"), value) << what;
             }
         }
         // A refused value leaves what was there.
@@ -1988,54 +1986,46 @@ TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
 // for a joint made alone.
 TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) {
-        return Value(Registry::create(cls, args));
-    };
-    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
-        return Registry::call(*o.object(), name, args);
-    };
-    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
-    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
-    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
+    Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
 
     // Only the definitions hold the actor and the vector; other by-name writes come between.
-    Value bodyDef = make("physics.dynamics.P2BodyDef");
-    Value fixtureDef = make("physics.dynamics.P2FixtureDef");
-    Value jointDef = make("physics.dynamics.joints.P2WeldJointDef");
-    Registry::set(*bodyDef.object(), "userData", make("com.plindex.models.Actor"));
-    Registry::set(*fixtureDef.object(), "userData", vec(7, 8));
-    Value circle = make("physics.collision.shapes.P2CircleShape");
+    Value bodyDef = rtMake("physics.dynamics.P2BodyDef");
+    Value fixtureDef = rtMake("physics.dynamics.P2FixtureDef");
+    Value jointDef = rtMake("physics.dynamics.joints.P2WeldJointDef");
+    Registry::set(*bodyDef.object(), "userData", rtMake("com.plindex.models.Actor"));
+    Registry::set(*fixtureDef.object(), "userData", rtVec(7, 8));
+    Value circle = rtMake("physics.collision.shapes.P2CircleShape");
     Registry::set(*fixtureDef.object(), "shape", circle);
     Registry::set(*jointDef.object(), "userData", Value("weld"));
-    Value other = make("physics.dynamics.P2BodyDef");
-    Registry::set(*other.object(), "userData", vec(0, 0));
+    Value other = rtMake("physics.dynamics.P2BodyDef");
+    Registry::set(*other.object(), "userData", rtVec(0, 0));
     Registry::set(*other.object(), "userData", Value());
 
-    Value body = call(world, "createBody", {bodyDef});
-    EXPECT_EQ(call(body, "getUserData"), get(bodyDef, "userData"));
-    EXPECT_EQ(get(call(body, "getDefinition"), "userData"), get(bodyDef, "userData"))
+    Value body = rtCall(world, "createBody", {bodyDef});
+    EXPECT_EQ(rtCall(body, "getUserData"), rtGet(bodyDef, "userData"));
+    EXPECT_EQ(rtGet(rtCall(body, "getDefinition"), "userData"), rtGet(bodyDef, "userData"))
         << "a description holds it too";
-    Value fixture = call(body, "createFixture", {fixtureDef});
-    Value second = call(world, "createBody", {other});
+    Value fixture = rtCall(body, "createFixture", {fixtureDef});
+    Value second = rtCall(world, "createBody", {other});
     Registry::set(*jointDef.object(), "bodyA", body);
     Registry::set(*jointDef.object(), "bodyB", second);
-    Value joint = call(world, "createJoint", {jointDef});
+    Value joint = rtCall(world, "createJoint", {jointDef});
     Value alone =
         Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{jointDef});
     ASSERT_FALSE(alone.isNull());
     EXPECT_EQ(alone.object()->classInfo()->name, "physics.dynamics.joints.P2WeldJoint");
     EXPECT_NE(alone, joint);
-    EXPECT_EQ(call(world, "getJointCount").toInt(), 1) << "the lone joint is in no world";
+    EXPECT_EQ(rtCall(world, "getJointCount").toInt(), 1) << "the lone joint is in no world";
 
     // The definitions go; what was made from them keeps its data.
     bodyDef = fixtureDef = jointDef = other = Value();
-    call(second, "setUserData", {vec(1, 1)});
-    EXPECT_EQ(call(body, "getUserData").object()->classInfo()->name, "com.plindex.models.Actor");
-    EXPECT_EQ(get(call(fixture, "getUserData"), "x").toFloat(), 7.0);
-    EXPECT_EQ(call(joint, "getUserData"), Value("weld"));
-    EXPECT_EQ(call(alone, "getUserData"), Value("weld"));
+    rtCall(second, "setUserData", {rtVec(1, 1)});
+    EXPECT_EQ(rtCall(body, "getUserData").object()->classInfo()->name, "com.plindex.models.Actor");
+    EXPECT_EQ(rtGet(rtCall(fixture, "getUserData"), "x").toFloat(), 7.0);
+    EXPECT_EQ(rtCall(joint, "getUserData"), Value("weld"));
+    EXPECT_EQ(rtCall(alone, "getUserData"), Value("weld"));
     EXPECT_EQ(Registry::callStatic("physics.dynamics.joints.P2Joint", "create",
-                                   std::vector<Value>{make("physics.dynamics.joints.P2JointDef")}),
+                                   std::vector<Value>{rtMake("physics.dynamics.joints.P2JointDef")}),
               Value())
         << "no joint of an unknown type";
 }
@@ -2045,83 +2035,75 @@ TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
 // physics objects; and parts a holder owns, which take back only themselves.
 TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) {
-        return Value(Registry::create(cls, args));
-    };
-    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
-        return Registry::call(*o.object(), name, args);
-    };
-    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
     auto set = [](const Value& o, const char* name, const Value& v) { Registry::set(*o.object(), name, v); };
-    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
     auto list = [](std::vector<Value> items) {
         auto a = core::Array::make();
         for (Value& v : items) a->push(v);
         return Value(a);
     };
 
-    Value axis = make("physics.dynamics.contacts.EPAxis");
-    EXPECT_TRUE(get(axis, "type").isNull());
+    Value axis = rtMake("physics.dynamics.contacts.EPAxis");
+    EXPECT_TRUE(rtGet(axis, "type").isNull());
     set(axis, "type", Registry::getStatic("physics.dynamics.contacts.Type", "EDGE_B"));
-    EXPECT_EQ(get(axis, "type"), Value(2));
+    EXPECT_EQ(rtGet(axis, "type"), Value(2));
     EXPECT_THROW(set(axis, "type", Value(3)), core::ScriptError);
     EXPECT_THROW(set(axis, "type", Value("EDGE_A")), core::ScriptError);
     set(axis, "type", Value());
-    EXPECT_TRUE(get(axis, "type").isNull());
+    EXPECT_TRUE(rtGet(axis, "type").isNull());
 
-    Value polygon = make("physics.dynamics.contacts.TempPolygon");
-    EXPECT_EQ(get(polygon, "vertices").array()->length(), 32);
-    EXPECT_EQ(get(polygon, "normals").array()->length(), 32);
-    EXPECT_EQ(get(polygon, "count").toInt(), 0);
-    set(polygon, "vertices", list({vec(1, 2), vec(3, 4)}));
-    EXPECT_EQ(get(get(polygon, "vertices").array()->items[1], "y").toFloat(), 4.0);
-    EXPECT_EQ(get(get(polygon, "vertices").array()->items[2], "y").toFloat(), 0.0) << "the rest is left";
-    Value face = make("physics.dynamics.contacts.ReferenceFace");
+    Value polygon = rtMake("physics.dynamics.contacts.TempPolygon");
+    EXPECT_EQ(rtGet(polygon, "vertices").array()->length(), 32);
+    EXPECT_EQ(rtGet(polygon, "normals").array()->length(), 32);
+    EXPECT_EQ(rtGet(polygon, "count").toInt(), 0);
+    set(polygon, "vertices", list({rtVec(1, 2), rtVec(3, 4)}));
+    EXPECT_EQ(rtGet(rtGet(polygon, "vertices").array()->items[1], "y").toFloat(), 4.0);
+    EXPECT_EQ(rtGet(rtGet(polygon, "vertices").array()->items[2], "y").toFloat(), 0.0) << "the rest is left";
+    Value face = rtMake("physics.dynamics.contacts.ReferenceFace");
     set(face, "i2", Value(1));
     set(face, "sideOffset1", Value(0.5));
-    EXPECT_EQ(get(face, "i2").toInt(), 1);
-    EXPECT_EQ(get(get(face, "sideNormal2"), "x").toFloat(), 0.0);
-    Value clip = make("physics.dynamics.contacts.ClipVertex"),
-          from = make("physics.dynamics.contacts.ClipVertex");
-    set(from, "v", vec(5, 6));
-    call(clip, "set", {from});
-    EXPECT_EQ(get(get(clip, "v"), "x").toFloat(), 5.0);
-    EXPECT_THROW(call(clip, "set", {make("physics.collision.ClipVertex")}), core::CastError)
+    EXPECT_EQ(rtGet(face, "i2").toInt(), 1);
+    EXPECT_EQ(rtGet(rtGet(face, "sideNormal2"), "x").toFloat(), 0.0);
+    Value clip = rtMake("physics.dynamics.contacts.ClipVertex"),
+          from = rtMake("physics.dynamics.contacts.ClipVertex");
+    set(from, "v", rtVec(5, 6));
+    rtCall(clip, "set", {from});
+    EXPECT_EQ(rtGet(rtGet(clip, "v"), "x").toFloat(), 5.0);
+    EXPECT_THROW(rtCall(clip, "set", {rtMake("physics.collision.ClipVertex")}), core::CastError)
         << "another package's record";
 
     // The pool takes the array's vectors into its own slots; the next index is left alone.
     Registry::callStatic("physics.common.math.P2Vec2", "freePool", std::vector<Value>{});
-    Registry::setStatic("physics.common.math.P2Vec2", "pool", list({vec(1, 2), vec(3, 4)}));
+    Registry::setStatic("physics.common.math.P2Vec2", "pool", list({rtVec(1, 2), rtVec(3, 4)}));
     Value pool = Registry::getStatic("physics.common.math.P2Vec2", "pool");
     ASSERT_EQ(pool.array()->length(), 2);
-    EXPECT_EQ(get(pool.array()->items[1], "x").toFloat(), 3.0);
+    EXPECT_EQ(rtGet(pool.array()->items[1], "x").toFloat(), 3.0);
     Registry::setStatic("physics.common.math.P2Vec2", "pooli", Value(1));
     Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{});
-    EXPECT_EQ(get(pool.array()->items[1], "x").toFloat(), 0.0) << "slot 1 handed out, zeroed";
-    EXPECT_EQ(get(pool.array()->items[0], "x").toFloat(), 1.0);
+    EXPECT_EQ(rtGet(pool.array()->items[1], "x").toFloat(), 0.0) << "slot 1 handed out, zeroed";
+    EXPECT_EQ(rtGet(pool.array()->items[0], "x").toFloat(), 1.0);
     EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list({Value(5)})),
                  core::ScriptError);
     std::vector<Value> tooMany;
-    for (int i = 0; i < 502; ++i) tooMany.push_back(vec(0, 0));
+    for (int i = 0; i < 502; ++i) tooMany.push_back(rtVec(0, 0));
     EXPECT_THROW(Registry::setStatic("physics.common.math.P2Vec2", "pool", list(tooMany)), core::ScriptError);
 
     // A node holds what is written to it; a world's leaf keeps its fixture.
-    Value node = make("physics.collision.P2DynamicTreeNode");
+    Value node = rtMake("physics.collision.P2DynamicTreeNode");
     set(node, "userData", Value("mine"));
-    EXPECT_EQ(get(node, "userData"), Value("mine"));
-    Value tree = make("physics.collision.P2DynamicTree");
-    Value box = make("physics.collision.P2AABB");
-    set(box, "upperBound", vec(1, 1));
-    Value leaf = call(tree, "createProxy", {box, Value(1)});
-    set(leaf, "userData", vec(2, 2));
-    EXPECT_EQ(get(call(tree, "getUserData", {leaf}), "x").toFloat(), 2.0);
-    Value world = make("physics.dynamics.P2World", {vec(0, 10), true});
-    Value body = call(world, "createBody", {make("physics.dynamics.P2BodyDef")});
-    Value fixture = call(body, "createFixture2", {make("physics.collision.shapes.P2CircleShape"), 1.0});
-    Value proxy = get(fixture, "m_proxy");
+    EXPECT_EQ(rtGet(node, "userData"), Value("mine"));
+    Value tree = rtMake("physics.collision.P2DynamicTree");
+    Value box = rtMake("physics.collision.P2AABB");
+    set(box, "upperBound", rtVec(1, 1));
+    Value leaf = rtCall(tree, "createProxy", {box, Value(1)});
+    set(leaf, "userData", rtVec(2, 2));
+    EXPECT_EQ(rtGet(rtCall(tree, "getUserData", {leaf}), "x").toFloat(), 2.0);
+    Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
+    Value body = rtCall(world, "createBody", {rtMake("physics.dynamics.P2BodyDef")});
+    Value fixture = rtCall(body, "createFixture2", {rtMake("physics.collision.shapes.P2CircleShape"), 1.0});
+    Value proxy = rtGet(fixture, "m_proxy");
     EXPECT_THROW(set(proxy, "userData", Value("x")), core::ScriptError);
     EXPECT_THROW(set(proxy, "userData", Value()), core::ScriptError);
-    EXPECT_EQ(get(proxy, "userData"), fixture);
+    EXPECT_EQ(rtGet(proxy, "userData"), fixture);
 
     // Parts a holder owns take back only themselves.
     struct Own {
@@ -2129,32 +2111,32 @@ TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
         const char* member;
         Value stranger;
     };
-    Value otherWorld = make("physics.dynamics.P2World", {vec(0, 10), true});
+    Value otherWorld = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
     for (const Own& o : std::vector<Own>{
-             {world, "m_island", get(otherWorld, "m_island")},
-             {world, "m_contactManager", get(otherWorld, "m_contactManager")},
-             {fixture, "m_shape", make("physics.collision.shapes.P2CircleShape")},
+             {world, "m_island", rtGet(otherWorld, "m_island")},
+             {world, "m_contactManager", rtGet(otherWorld, "m_contactManager")},
+             {fixture, "m_shape", rtMake("physics.collision.shapes.P2CircleShape")},
              {fixture, "m_proxy", Value()},
-             {get(get(world, "m_contactManager"), "m_broadPhase"), "m_tree", tree},
+             {rtGet(rtGet(world, "m_contactManager"), "m_broadPhase"), "m_tree", tree},
          }) {
-        Value own = get(o.holder, o.member);
+        Value own = rtGet(o.holder, o.member);
         set(o.holder, o.member, own);
-        EXPECT_EQ(get(o.holder, o.member), own) << o.member;
+        EXPECT_EQ(rtGet(o.holder, o.member), own) << o.member;
         EXPECT_THROW(set(o.holder, o.member, o.stranger), core::ScriptError) << o.member;
     }
 
     // A list keeps its length: a longer array, or a null in place of an object, is refused.
-    Value manifold = make("physics.collision.P2Manifold");
-    Value point = make("physics.collision.P2ManifoldPoint");
+    Value manifold = rtMake("physics.collision.P2Manifold");
+    Value point = rtMake("physics.collision.P2ManifoldPoint");
     set(point, "m_normalImpulse", Value(4.0));
     set(manifold, "m_points", list({point}));
-    EXPECT_EQ(get(get(manifold, "m_points").array()->items[0], "m_normalImpulse").toFloat(), 4.0);
-    EXPECT_NE(get(manifold, "m_points").array()->items[0], point) << "copied into the manifold's own point";
+    EXPECT_EQ(rtGet(rtGet(manifold, "m_points").array()->items[0], "m_normalImpulse").toFloat(), 4.0);
+    EXPECT_NE(rtGet(manifold, "m_points").array()->items[0], point) << "copied into the manifold's own point";
     EXPECT_THROW(set(manifold, "m_points", list({point, point, point})), core::ScriptError);
     EXPECT_THROW(set(manifold, "m_points", Value(1)), core::ScriptError);
-    Value island = make("physics.dynamics.P2Island");
-    call(island, "initialize", {2, 2, 2, Value(), Value()});
-    call(island, "addBody", {body});
+    Value island = rtMake("physics.dynamics.P2Island");
+    rtCall(island, "initialize", {2, 2, 2, Value(), Value()});
+    rtCall(island, "addBody", {body});
     EXPECT_THROW(set(island, "m_bodies", list({Value()})), core::ScriptError);
     set(island, "m_bodies", list({body, Value()}));
 }
@@ -2164,61 +2146,53 @@ TEST(RegistryRoundTrip, PhysicsMembersAreWrittenByName) {
 // change must show there. The rows marked as copies are new objects: their change must not.
 TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     using core::Registry;
-    auto make = [](const char* cls, std::vector<Value> args = {}) {
-        return Value(Registry::create(cls, args));
-    };
-    auto call = [](const Value& o, const char* name, std::vector<Value> args = {}) {
-        return Registry::call(*o.object(), name, args);
-    };
-    auto get = [](const Value& o, const char* name) { return Registry::get(*o.object(), name); };
-    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
-    auto x = [&](const Value& v) { return get(v, "x").toFloat(); };
+    auto x = [&](const Value& v) { return rtGet(v, "x").toFloat(); };
 
-    Value gravity = vec(0, 10);
-    Value world = make("physics.dynamics.P2World", {gravity, true});
-    Value screen = make("physics.collision.P2AABB");
-    Registry::set(*screen.object(), "lowerBound", vec(-100, -100));
-    Registry::set(*screen.object(), "upperBound", vec(100, 100));
-    call(world, "setScreenBounds", {screen});
-    Value def = make("physics.dynamics.P2BodyDef");
+    Value gravity = rtVec(0, 10);
+    Value world = rtMake("physics.dynamics.P2World", {gravity, true});
+    Value screen = rtMake("physics.collision.P2AABB");
+    Registry::set(*screen.object(), "lowerBound", rtVec(-100, -100));
+    Registry::set(*screen.object(), "upperBound", rtVec(100, 100));
+    rtCall(world, "setScreenBounds", {screen});
+    Value def = rtMake("physics.dynamics.P2BodyDef");
     Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
-    Value body = call(world, "createBody", {def});
-    Value circle = make("physics.collision.shapes.P2CircleShape");
-    call(circle, "setRadius", {0.5});
-    Value fixture = call(body, "createFixture2", {circle, 1.0});
-    Value fixtureCircle = call(fixture, "getShape");
-    Value other = call(world, "createBody", {def});
-    call(other, "createFixture2", {circle, 1.0});
-    call(world, "step", {1.0 / 60, 3, 3});
-    Value contact = call(world, "getContactList");
+    Value body = rtCall(world, "createBody", {def});
+    Value circle = rtMake("physics.collision.shapes.P2CircleShape");
+    rtCall(circle, "setRadius", {0.5});
+    Value fixture = rtCall(body, "createFixture2", {circle, 1.0});
+    Value fixtureCircle = rtCall(fixture, "getShape");
+    Value other = rtCall(world, "createBody", {def});
+    rtCall(other, "createFixture2", {circle, 1.0});
+    rtCall(world, "step", {1.0 / 60, 3, 3});
+    Value contact = rtCall(world, "getContactList");
     ASSERT_FALSE(contact.isNull()) << "the two circles overlap";
 
-    Value a = vec(0, 0), b = vec(2, 0);
-    Value edge = make("physics.collision.shapes.P2EdgeShape", {a, b});
+    Value a = rtVec(0, 0), b = rtVec(2, 0);
+    Value edge = rtMake("physics.collision.shapes.P2EdgeShape", {a, b});
     // An edge built in C++ from values keeps its own points.
     Value ownEdge =
         core::box(std::make_shared<physics::P2EdgeShape>(physics::P2Vec2(0, 0), physics::P2Vec2(2, 0)));
-    Value polygon = make("physics.collision.shapes.P2PolygonShape");
-    call(polygon, "setAsBox", {1.0, 1.0});
-    Value proxy = make("physics.collision.P2DistanceProxy");
-    call(proxy, "set", {polygon});
-    Value circleProxy = make("physics.collision.P2DistanceProxy");
-    call(circleProxy, "set", {circle});
-    Value box = make("physics.collision.P2AABB");
-    Registry::set(*box.object(), "upperBound", vec(1, 1));
-    Value tree = make("physics.collision.P2DynamicTree");
-    Value leaf = call(tree, "createProxy", {box, Value(1)});
-    Value broadPhase = make("physics.collision.P2DynamicTreeBroadPhase");
-    Value bpLeaf = call(broadPhase, "createProxy", {box, Value(2)});
-    Value worldBroadPhase = get(get(world, "m_contactManager"), "m_broadPhase");
-    Value fixtureLeaf = get(fixture, "m_proxy");
-    Value mouseDef = make("physics.dynamics.joints.P2MouseJointDef");
-    Registry::set(*mouseDef.object(), "bodyA", call(world, "getGroundBody"));
+    Value polygon = rtMake("physics.collision.shapes.P2PolygonShape");
+    rtCall(polygon, "setAsBox", {1.0, 1.0});
+    Value proxy = rtMake("physics.collision.P2DistanceProxy");
+    rtCall(proxy, "set", {polygon});
+    Value circleProxy = rtMake("physics.collision.P2DistanceProxy");
+    rtCall(circleProxy, "set", {circle});
+    Value box = rtMake("physics.collision.P2AABB");
+    Registry::set(*box.object(), "upperBound", rtVec(1, 1));
+    Value tree = rtMake("physics.collision.P2DynamicTree");
+    Value leaf = rtCall(tree, "createProxy", {box, Value(1)});
+    Value broadPhase = rtMake("physics.collision.P2DynamicTreeBroadPhase");
+    Value bpLeaf = rtCall(broadPhase, "createProxy", {box, Value(2)});
+    Value worldBroadPhase = rtGet(rtGet(world, "m_contactManager"), "m_broadPhase");
+    Value fixtureLeaf = rtGet(fixture, "m_proxy");
+    Value mouseDef = rtMake("physics.dynamics.joints.P2MouseJointDef");
+    Registry::set(*mouseDef.object(), "bodyA", rtCall(world, "getGroundBody"));
     Registry::set(*mouseDef.object(), "bodyB", body);
-    Registry::set(*mouseDef.object(), "target", vec(0, 0));
+    Registry::set(*mouseDef.object(), "target", rtVec(0, 0));
     Registry::set(*mouseDef.object(), "maxForce", Value(100.0));
-    Value mouse = call(world, "createJoint", {mouseDef});
-    Value simplex = make("physics.collision.P2Simplex");
+    Value mouse = rtCall(world, "createJoint", {mouseDef});
+    Value simplex = rtMake("physics.collision.P2Simplex");
     Registry::set(*simplex.object(), "m_count", Value(1));
 
     struct Row {
@@ -2228,17 +2202,17 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
         bool copy = false;               ///< the Parts ask for a copy here
     };
     auto field = [&](const Value& o, std::vector<const char*> path) {
-        return [&get, o, path] {
+        return [o, path] {
             Value v = o;
-            for (const char* name : path) v = get(v, name);
+            for (const char* name : path) v = rtGet(v, name);
             return v;
         };
     };
     auto result = [&](const Value& o, const char* name, std::vector<Value> args = {},
                       const char* part = nullptr) {
-        return [&call, &get, o, name, args, part] {
-            Value r = call(o, name, args);
-            return part && !r.isNull() ? get(r, part) : r;
+        return [o, name, args, part] {
+            Value r = rtCall(o, name, args);
+            return part && !r.isNull() ? rtGet(r, part) : r;
         };
     };
     auto given = [](const Value& v) { return [v] { return v; }; };
@@ -2257,7 +2231,7 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
          result(body, "getPosition")},
         {"P2Body.getDefinition().linearVelocity", result(body, "getDefinition", {}, "linearVelocity"),
          result(body, "getLinearVelocity"), true},
-        {"P2Body.getWorldPoint", result(body, "getWorldPoint", {vec(0, 0)}), result(body, "getPosition"),
+        {"P2Body.getWorldPoint", result(body, "getWorldPoint", {rtVec(0, 0)}), result(body, "getPosition"),
          true},
         {"P2Fixture.getAABB", result(fixture, "getAABB", {}, "lowerBound"),
          field(fixture, {"m_aabb", "lowerBound"})},
@@ -2276,20 +2250,20 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
         {"P2EdgeShape.getDirectionVector", result(edge, "getDirectionVector"), field(edge, {"m_direction"})},
         {"P2EdgeShape.getCorner1Vector", result(edge, "getCorner1Vector"), field(edge, {"m_cornerDir1"})},
         {"P2EdgeShape.getCorner2Vector", result(edge, "getCorner2Vector"), field(edge, {"m_cornerDir2"})},
-        {"P2EdgeShape.support", result(edge, "support", {make("physics.common.math.P2Transform"), 1.0, 0.0}),
+        {"P2EdgeShape.support", result(edge, "support", {rtMake("physics.common.math.P2Transform"), 1.0, 0.0}),
          field(edge, {"s_supportVec"})},
         {"P2EdgeShape.getFirstVertex",
-         result(edge, "getFirstVertex", {make("physics.common.math.P2Transform")}), field(edge, {"m_coreV1"}),
+         result(edge, "getFirstVertex", {rtMake("physics.common.math.P2Transform")}), field(edge, {"m_coreV1"}),
          true},
-        {"P2PolygonShape.getSupportVertex", result(polygon, "getSupportVertex", {vec(1, 1)}),
-         [&] { return get(polygon, "m_vertices").array()->items[2]; }},
-        {"P2DistanceProxy.getSupportVertex", result(proxy, "getSupportVertex", {vec(1, 1)}),
-         [&] { return get(polygon, "m_vertices").array()->items[2]; }},
+        {"P2PolygonShape.getSupportVertex", result(polygon, "getSupportVertex", {rtVec(1, 1)}),
+         [&] { return rtGet(polygon, "m_vertices").array()->items[2]; }},
+        {"P2DistanceProxy.getSupportVertex", result(proxy, "getSupportVertex", {rtVec(1, 1)}),
+         [&] { return rtGet(polygon, "m_vertices").array()->items[2]; }},
         {"P2DistanceProxy.getVertex", result(proxy, "getVertex", {1}),
-         [&] { return get(polygon, "m_vertices").array()->items[1]; }},
-        {"P2DistanceProxy.m_vertices of a polygon", [&] { return get(proxy, "m_vertices").array()->items[3]; },
-         [&] { return get(polygon, "m_vertices").array()->items[3]; }},
-        {"P2DistanceProxy.m_vertices of a circle", [&] { return get(circleProxy, "m_vertices").array()->items[0]; },
+         [&] { return rtGet(polygon, "m_vertices").array()->items[1]; }},
+        {"P2DistanceProxy.m_vertices of a polygon", [&] { return rtGet(proxy, "m_vertices").array()->items[3]; },
+         [&] { return rtGet(polygon, "m_vertices").array()->items[3]; }},
+        {"P2DistanceProxy.m_vertices of a circle", [&] { return rtGet(circleProxy, "m_vertices").array()->items[0]; },
          field(circle, {"m_p"})},
         {"P2DynamicTree.getFatAABB", result(tree, "getFatAABB", {leaf}, "lowerBound"),
          field(leaf, {"aabb", "lowerBound"})},
@@ -2320,22 +2294,22 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     }
 
     // Setters keep the object they are given, not a copy.
-    Value newGravity = vec(0, 1);
-    call(world, "setGravity", {newGravity});
-    Value bounds = make("physics.collision.P2AABB");
-    call(world, "setScreenBounds", {bounds});
-    Value target = vec(0, 0);
-    call(mouse, "setTarget", {target});
-    Value core = vec(0, 0), corner = vec(0, 0);
-    call(edge, "setPrevEdge", {Value(), core, corner, false});
-    Value center = vec(3, 4), orientedBox = make("physics.collision.shapes.P2PolygonShape");
-    call(orientedBox, "setAsOrientedBox", {1.0, 1.0, center, 0.0});
-    Value madeCenter = vec(1, 1);
+    Value newGravity = rtVec(0, 1);
+    rtCall(world, "setGravity", {newGravity});
+    Value bounds = rtMake("physics.collision.P2AABB");
+    rtCall(world, "setScreenBounds", {bounds});
+    Value target = rtVec(0, 0);
+    rtCall(mouse, "setTarget", {target});
+    Value core = rtVec(0, 0), corner = rtVec(0, 0);
+    rtCall(edge, "setPrevEdge", {Value(), core, corner, false});
+    Value center = rtVec(3, 4), orientedBox = rtMake("physics.collision.shapes.P2PolygonShape");
+    rtCall(orientedBox, "setAsOrientedBox", {1.0, 1.0, center, 0.0});
+    Value madeCenter = rtVec(1, 1);
     Value madeBox = Registry::callStatic("physics.collision.shapes.P2PolygonShape", "asOrientedBox",
                                          std::vector<Value>{1.0, 1.0, madeCenter, 0.0});
     const std::vector<std::tuple<const char*, Value, std::function<Value()>>> kept = {
         {"P2World.setGravity", newGravity, result(world, "getGravity")},
-        {"P2World.setScreenBounds", get(bounds, "upperBound"),
+        {"P2World.setScreenBounds", rtGet(bounds, "upperBound"),
          result(world, "getScreenBounds", {}, "upperBound")},
         {"P2MouseJoint.setTarget", target, result(mouse, "getTarget")},
         {"P2EdgeShape.setPrevEdge core", core, result(edge, "getCoreVertex1")},
@@ -2360,54 +2334,54 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
                  core::ScriptError);
     // The pooled functions hand out the pool's own slots too.
     Registry::callStatic("physics.common.math.P2Vec2", "resetPool", std::vector<Value>{});
-    Value pooled = Registry::callStatic("physics.common.math.P2Math", "subtractVVPooled", std::vector<Value>{vec(3, 0), vec(1, 0)});
+    Value pooled = Registry::callStatic("physics.common.math.P2Math", "subtractVVPooled", std::vector<Value>{rtVec(3, 0), rtVec(1, 0)});
     EXPECT_EQ(pooled, first);
     EXPECT_EQ(x(first), 2.0);
-    Value copied = call(vec(5, 0), "copyPooled");
+    Value copied = rtCall(rtVec(5, 0), "copyPooled");
     EXPECT_EQ(copied, Registry::callStatic("physics.common.math.P2Vec2", "poolAt", std::vector<Value>{1}));
 
-    EXPECT_EQ(get(proxy, "m_vertices"), get(polygon, "m_vertices")) << "a proxy shares its polygon's array";
-    Value fixtureDef = make("physics.dynamics.P2FixtureDef");
+    EXPECT_EQ(rtGet(proxy, "m_vertices"), rtGet(polygon, "m_vertices")) << "a proxy shares its polygon's array";
+    Value fixtureDef = rtMake("physics.dynamics.P2FixtureDef");
     Registry::set(*fixtureDef.object(), "shape", circle);
-    EXPECT_EQ(get(fixtureDef, "shape"), circle) << "a fixture definition holds the shape it is given";
+    EXPECT_EQ(rtGet(fixtureDef, "shape"), circle) << "a fixture definition holds the shape it is given";
 
     // The other polygon setters write the centroid in place, or install a new vector of its own.
-    call(orientedBox, "setAsBox", {1.0, 1.0});
+    rtCall(orientedBox, "setAsBox", {1.0, 1.0});
     EXPECT_EQ(x(center), 0.0) << "setAsBox zeroes the shared centroid in place";
-    call(orientedBox, "setAsEdge", {vec(0, 0), vec(2, 2)});
-    EXPECT_EQ(get(orientedBox, "m_centroid"), center);
+    rtCall(orientedBox, "setAsEdge", {rtVec(0, 0), rtVec(2, 2)});
+    EXPECT_EQ(rtGet(orientedBox, "m_centroid"), center);
     auto square = core::Array::make();
-    for (auto [px, py] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}}) square->push(vec(px, py));
-    call(orientedBox, "setAsArray", {Value(square), 0});
-    EXPECT_NE(get(orientedBox, "m_centroid"), center) << "setAsVector installs a new centroid";
-    EXPECT_EQ(x(get(orientedBox, "m_centroid")), 1.0);
+    for (auto [px, py] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 2.0}, {0.0, 2.0}}) square->push(rtVec(px, py));
+    rtCall(orientedBox, "setAsArray", {Value(square), 0});
+    EXPECT_NE(rtGet(orientedBox, "m_centroid"), center) << "setAsVector installs a new centroid";
+    EXPECT_EQ(x(rtGet(orientedBox, "m_centroid")), 1.0);
     EXPECT_EQ(x(center), 1.0) << "the old centroid is left as it was";
-    EXPECT_THROW(call(orientedBox, "setAsOrientedBox", {1.0, 1.0, Value(), 0.0}), core::ScriptError);
+    EXPECT_THROW(rtCall(orientedBox, "setAsOrientedBox", {1.0, 1.0, Value(), 0.0}), core::ScriptError);
     // A vector of the polygon itself is taken by value: the polygon would hold itself.
-    Value corner0 = get(orientedBox, "m_vertices").array()->items[0];
+    Value corner0 = rtGet(orientedBox, "m_vertices").array()->items[0];
     Registry::set(*corner0.object(), "x", Value(7.0));
-    call(orientedBox, "setAsOrientedBox", {1.0, 1.0, corner0, 0.0});
-    EXPECT_EQ(x(get(orientedBox, "m_centroid")), 7.0);
-    EXPECT_NE(get(orientedBox, "m_centroid"), corner0);
+    rtCall(orientedBox, "setAsOrientedBox", {1.0, 1.0, corner0, 0.0});
+    EXPECT_EQ(x(rtGet(orientedBox, "m_centroid")), 7.0);
+    EXPECT_NE(rtGet(orientedBox, "m_centroid"), corner0);
 
-    EXPECT_THROW(call(world, "setGravity", {Value()}), core::ScriptError);
-    EXPECT_THROW(call(mouse, "setTarget", {Value()}), core::ScriptError);
-    EXPECT_THROW(make("physics.collision.shapes.P2EdgeShape", {a, Value()}), core::ScriptError);
+    EXPECT_THROW(rtCall(world, "setGravity", {Value()}), core::ScriptError);
+    EXPECT_THROW(rtCall(mouse, "setTarget", {Value()}), core::ScriptError);
+    EXPECT_THROW(rtMake("physics.collision.shapes.P2EdgeShape", {a, Value()}), core::ScriptError);
     EXPECT_THROW(Registry::set(*edge.object(), "m_v1", Value()), core::ScriptError);
 
     // What the world and the joint keep outlives the script's handles on it: the world steps
     // with the bounds, gravity and target it was given after the script has let them go.
-    Registry::set(*get(bounds, "upperBound").object(), "x", Value(1000.0));
-    Registry::set(*get(bounds, "upperBound").object(), "y", Value(1000.0));
-    Registry::set(*get(bounds, "lowerBound").object(), "x", Value(-1000.0));
-    Registry::set(*get(bounds, "lowerBound").object(), "y", Value(-1000.0));
+    Registry::set(*rtGet(bounds, "upperBound").object(), "x", Value(1000.0));
+    Registry::set(*rtGet(bounds, "upperBound").object(), "y", Value(1000.0));
+    Registry::set(*rtGet(bounds, "lowerBound").object(), "x", Value(-1000.0));
+    Registry::set(*rtGet(bounds, "lowerBound").object(), "y", Value(-1000.0));
     const double bx = x(b), targetX = x(target);
     newGravity = bounds = target = gravity = a = b = core = corner = Value();
-    call(world, "step", {1.0 / 60, 3, 3});
-    EXPECT_EQ(get(call(world, "getGravity"), "y").toFloat(), 1.0);
-    EXPECT_EQ(get(get(call(world, "getScreenBounds"), "upperBound"), "y").toFloat(), 1000.0);
-    EXPECT_EQ(x(call(mouse, "getTarget")), targetX);
-    EXPECT_EQ(x(call(edge, "getVertex2")), bx);
-    call(world, "setScreenBounds", {Value()});
-    EXPECT_TRUE(call(world, "getScreenBounds").isNull());
+    rtCall(world, "step", {1.0 / 60, 3, 3});
+    EXPECT_EQ(rtGet(rtCall(world, "getGravity"), "y").toFloat(), 1.0);
+    EXPECT_EQ(rtGet(rtGet(rtCall(world, "getScreenBounds"), "upperBound"), "y").toFloat(), 1000.0);
+    EXPECT_EQ(x(rtCall(mouse, "getTarget")), targetX);
+    EXPECT_EQ(x(rtCall(edge, "getVertex2")), bx);
+    rtCall(world, "setScreenBounds", {Value()});
+    EXPECT_TRUE(rtCall(world, "getScreenBounds").isNull());
 }
