@@ -149,10 +149,11 @@ struct ParamsOf<R (C::*)(A...) const, false> : ParamTable<A...> {};
 /// first parameter is the object.
 template <class F>
 struct RawCall;
-template <class R, class C, class... A>
-struct RawCall<R (C::*)(A...)> {
-    using Self = C;
-    using Params = ParamsOf<R (C::*)(A...)>;
+/// A member function `F` of `S` (`const` for a const one), returning `R` from `A...`.
+template <class S, class F, class R, class... A>
+struct MemberRawCall {
+    using Self = S;
+    using Params = ParamsOf<F>;
     static constexpr size_t arity = sizeof...(A);
     template <auto Fn>
     static R call(Self& obj, std::span<const Value> args) {
@@ -162,17 +163,9 @@ struct RawCall<R (C::*)(A...)> {
     }
 };
 template <class R, class C, class... A>
-struct RawCall<R (C::*)(A...) const> {
-    using Self = const C;
-    using Params = ParamsOf<R (C::*)(A...) const>;
-    static constexpr size_t arity = sizeof...(A);
-    template <auto Fn>
-    static R call(Self& obj, std::span<const Value> args) {
-        return applyArgs<A...>(
-            args, [&obj](auto&&... a) -> R { return (obj.*Fn)(std::forward<decltype(a)>(a)...); },
-            std::index_sequence_for<A...>{});
-    }
-};
+struct RawCall<R (C::*)(A...)> : MemberRawCall<C, R (C::*)(A...), R, A...> {};
+template <class R, class C, class... A>
+struct RawCall<R (C::*)(A...) const> : MemberRawCall<const C, R (C::*)(A...) const, R, A...> {};
 template <class R, class S, class... A>
 struct RawCall<R (*)(S&, A...)> {
     using Self = S;
