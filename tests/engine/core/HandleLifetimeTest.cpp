@@ -14,6 +14,7 @@
 #include "core/Native.h"
 #include "core/Registry.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/P2World.h"
 
 using core::Registry;
