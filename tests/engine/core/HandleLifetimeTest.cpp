@@ -280,7 +280,11 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
         {"distance input's transformA, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
          keepAll, [](const Value& in) { lifetimeCall(lifetimeGet(in, "transformA"), "getAngle"); }, ""},
         {"distance input's transformB, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
-         keepAll, [](const Value& in) { lifetimeGet(lifetimeGet(lifetimeGet(in, "transformB"), "R"), "col1"); }, ""},
+         keepAll,
+         [](const Value& in) {
+             EXPECT_EQ(lifetimeGet(lifetimeGet(lifetimeGet(lifetimeGet(in, "transformB"), "R"), "col1"), "x").toFloat(), 1.0);
+         },
+         ""},
         {"separation function's m_proxyA, the script's handle dropped", [](LifetimeScene&) { return lifetimeSeparation("m_proxyA"); },
          keepAll, [](const Value& f) { EXPECT_EQ(lifetimeGet(lifetimeGet(f, "m_proxyA"), "m_count").toInt(), 4); }, ""},
         {"separation function's m_proxyB, the script's handle dropped", [](LifetimeScene&) { return lifetimeSeparation("m_proxyB"); },
