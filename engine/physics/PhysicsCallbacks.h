@@ -106,6 +106,42 @@ struct OwnMember<M> {
     }
 };
 
+// The pointers of a record the physics reads (a distance input, a separation function, a joint
+// definition) written by name: the record holds the handles given (`m_held`, shared by the holder's copies; a write makes a new record), so
+// what a pointer reads outlives the script's own handles. Reads give the held handle back.
+struct PointersHeldByName {
+    std::shared_ptr<core::Object> slot[4];
+};
+template <auto M, int Slot>
+struct HeldPointer;
+template <class C, class F, F C::*M, int Slot>
+struct HeldPointer<M, Slot> {
+    static core::Value get(C& c) {
+        if (const auto* held = static_cast<const PointersHeldByName*>(c.m_held.get()))
+            if (const std::shared_ptr<core::Object>& o = held->slot[Slot];
+                o && static_cast<core::NativeBox*>(o.get())->keep().get() == static_cast<const void*>(c.*M))
+                return core::Value(o);
+        return core::ConvOf<F>::to(c.*M);
+    }
+    static void set(C& c, const core::Value& v) {
+        F p = core::ConvOf<F>::fromParam(v);
+        keep(c, Slot, p ? v.object() : nullptr);
+        c.*M = p;
+    }
+    static void keep(C& c, int slot, std::shared_ptr<core::Object> o) {
+        auto held = c.m_held ? std::make_shared<PointersHeldByName>(*static_cast<const PointersHeldByName*>(c.m_held.get()))
+                             : std::make_shared<PointersHeldByName>();
+        held->slot[slot] = std::move(o);
+        c.m_held = std::move(held);
+    }
+};
+/// Each handle a holder keeps by name is checked: a script error once what it points at is gone.
+inline void requireHeldPointersLive(const std::shared_ptr<void>& m_held) {
+    if (const auto* held = static_cast<const PointersHeldByName*>(m_held.get()))
+        for (const std::shared_ptr<core::Object>& o : held->slot)
+            if (o) static_cast<core::NativeBox*>(o.get())->get();
+}
+
 /// A list held inside a physics object written by name: the array's elements are copied into
 /// the list in order (records by value, so handles on the list's elements stay good), the rest
 /// of the list is left as it is. The list keeps its length, which the physics counts on: a longer

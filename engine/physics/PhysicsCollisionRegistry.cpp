@@ -283,11 +283,14 @@ std::shared_ptr<P2Vec2> distanceProxyVertex(P2DistanceProxy& proxy, int index) {
     return std::shared_ptr<P2Vec2>(proxyVerticesKeep(proxy), const_cast<P2Vec2*>(&proxy.getVertex(index)));
 }
 
-/// The distance between the input's two proxies; each must be there and have vertices.
+/// The distance between the input's two proxies; each must be there and have vertices, and
+/// both transforms must be there.
 void distanceOfProxies(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input) {
+    requireHeldPointersLive(input.m_held);
     for (const P2DistanceProxy* proxy : {input.proxyA, input.proxyB})
         if (!proxy || !proxy->m_vertices || proxy->m_count <= 0)
             throw core::ScriptError("The distance input needs two proxies with vertices");
+    if (!input.transformA || !input.transformB) throw core::ScriptError("The distance input needs two transforms");
     requireProxyVertices(*input.proxyA);
     requireProxyVertices(*input.proxyB);
     P2Distance::distance(output, cache, input);
@@ -297,11 +300,25 @@ double timeOfImpactOfProxies(const P2TOIInput& input) {
     requireProxyVertices(input.proxyB);
     return P2TimeOfImpact::timeOfImpact(input);
 }
-void separationInitialize(P2SeparationFunction& f, const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
-                          const P2Transform& transformA, const P2DistanceProxy& proxyB, const P2Transform& transformB) {
-    requireProxyVertices(proxyA);
-    requireProxyVertices(proxyB);
-    f.initialize(cache, proxyA, transformA, proxyB, transformB);
+/// By name the function holds the two proxies it keeps pointers to.
+void separationInitialize(P2SeparationFunction& f, const P2SimplexCache& cache, const core::Value& proxyA,
+                          const P2Transform& transformA, const core::Value& proxyB, const P2Transform& transformB) {
+    const P2DistanceProxy* a = core::ConvOf<const P2DistanceProxy*>::fromParam(proxyA);
+    const P2DistanceProxy* b = core::ConvOf<const P2DistanceProxy*>::fromParam(proxyB);
+    if (!a || !b) throw core::ScriptError("An object is required where null was passed");
+    requireProxyVertices(*a);
+    requireProxyVertices(*b);
+    f.initialize(cache, *a, transformA, *b, transformB);
+    HeldPointer<&P2SeparationFunction::m_proxyA, 0>::keep(f, 0, proxyA.object());
+    HeldPointer<&P2SeparationFunction::m_proxyB, 1>::keep(f, 1, proxyB.object());
+}
+/// The separation by name: both proxies must be there, with their vertices.
+double separationEvaluate(P2SeparationFunction& f, const P2Transform& transformA, const P2Transform& transformB) {
+    requireHeldPointersLive(f.m_held);
+    if (!f.m_proxyA || !f.m_proxyB) throw core::ScriptError("The separation function has no proxies");
+    requireProxyVertices(*f.m_proxyA);
+    requireProxyVertices(*f.m_proxyB);
+    return f.evaluate(transformA, transformB);
 }
 
 /// A new pair of clip vertices, as the polygon collider clips with.
@@ -535,8 +552,8 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode"
 
 VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
     c.constructor<>()
-        .field("m_root", &P2DynamicTree::m_root)
-        .field("m_freeList", &P2DynamicTree::m_freeList)
+        .custom("m_root", OwnMember<&P2DynamicTree::m_root>::get, OwnMember<&P2DynamicTree::m_root>::set("m_root"))
+        .custom("m_freeList", OwnMember<&P2DynamicTree::m_freeList>::get, OwnMember<&P2DynamicTree::m_freeList>::set("m_freeList"))
         .field("m_path", &P2DynamicTree::m_path)
         .field("m_insertionCount", &P2DynamicTree::m_insertionCount)
         .methodOf<&treeCreateProxy>("createProxy")
@@ -556,8 +573,8 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2DynamicTreePair, "physics.collision.P2DynamicTreePair", "") {
     c.constructor<>()
-        .field("proxyA", &P2DynamicTreePair::proxyA)
-        .field("proxyB", &P2DynamicTreePair::proxyB);
+        .custom("proxyA", OwnMember<&P2DynamicTreePair::proxyA>::get, OwnMember<&P2DynamicTreePair::proxyA>::set("proxyA"))
+        .custom("proxyB", OwnMember<&P2DynamicTreePair::proxyB>::get, OwnMember<&P2DynamicTreePair::proxyB>::set("proxyB"));
 }
 
 VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
@@ -612,10 +629,10 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceInput, "physics.collision.P2DistanceInput", "") {
     c.constructor<>()
-        .field("proxyA", &P2DistanceInput::proxyA)
-        .field("proxyB", &P2DistanceInput::proxyB)
-        .field("transformA", &P2DistanceInput::transformA)
-        .field("transformB", &P2DistanceInput::transformB)
+        .custom("proxyA", HeldPointer<&P2DistanceInput::proxyA, 0>::get, HeldPointer<&P2DistanceInput::proxyA, 0>::set)
+        .custom("proxyB", HeldPointer<&P2DistanceInput::proxyB, 1>::get, HeldPointer<&P2DistanceInput::proxyB, 1>::set)
+        .custom("transformA", HeldPointer<&P2DistanceInput::transformA, 2>::get, HeldPointer<&P2DistanceInput::transformA, 2>::set)
+        .custom("transformB", HeldPointer<&P2DistanceInput::transformB, 3>::get, HeldPointer<&P2DistanceInput::transformB, 3>::set)
         .field("useRadii", &P2DistanceInput::useRadii);
 }
 
@@ -696,7 +713,7 @@ VOSTRIK_REGISTER_NATIVE(Features, "physics.collision.Features", "") {
         .field("_incidentEdge", &Features::_incidentEdge)
         .field("_incidentVertex", &Features::_incidentVertex)
         .field("_flip", &Features::_flip)
-        .field("_m_id", &Features::_m_id)
+        .custom("_m_id", OwnMember<&Features::_m_id>::get, OwnMember<&Features::_m_id>::set("_m_id"))
         .method<&Features::referenceEdge>("referenceEdge")
         .method<&Features::incidentEdge>("incidentEdge")
         .method<&Features::incidentVertex>("incidentVertex")
@@ -753,13 +770,13 @@ VOSTRIK_REGISTER_NATIVE(P2SeparationFunction, "physics.collision.P2SeparationFun
         .constant("e_points", constantOf(P2SeparationFunction::e_points))
         .constant("e_faceA", constantOf(P2SeparationFunction::e_faceA))
         .constant("e_faceB", constantOf(P2SeparationFunction::e_faceB))
-        .field("m_proxyA", &P2SeparationFunction::m_proxyA)
-        .field("m_proxyB", &P2SeparationFunction::m_proxyB)
+        .custom("m_proxyA", HeldPointer<&P2SeparationFunction::m_proxyA, 0>::get, HeldPointer<&P2SeparationFunction::m_proxyA, 0>::set)
+        .custom("m_proxyB", HeldPointer<&P2SeparationFunction::m_proxyB, 1>::get, HeldPointer<&P2SeparationFunction::m_proxyB, 1>::set)
         .field("m_type", &P2SeparationFunction::m_type)
         .field("m_localPoint", &P2SeparationFunction::m_localPoint)
         .field("m_axis", &P2SeparationFunction::m_axis)
         .methodOf<&separationInitialize>("initialize")
-        .method<&P2SeparationFunction::evaluate>("evaluate");
+        .methodOf<&separationEvaluate>("evaluate");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2TOIInput, "physics.collision.P2TOIInput", "") {

@@ -107,20 +107,20 @@ VOSTRIK_REGISTER_NATIVE(P2WorldManifold, "physics.collision.P2WorldManifold", ""
 
 VOSTRIK_REGISTER_NATIVE(P2ContactEdge, "physics.dynamics.contacts.P2ContactEdge", "") {
     c.constructor<>()
-        .field("other", &P2ContactEdge::other)
-        .field("contact", &P2ContactEdge::contact)
-        .field("prev", &P2ContactEdge::prev)
-        .field("next", &P2ContactEdge::next);
+        .custom("other", OwnMember<&P2ContactEdge::other>::get, OwnMember<&P2ContactEdge::other>::set("other"))
+        .custom("contact", OwnMember<&P2ContactEdge::contact>::get, OwnMember<&P2ContactEdge::contact>::set("contact"))
+        .custom("prev", OwnMember<&P2ContactEdge::prev>::get, OwnMember<&P2ContactEdge::prev>::set("prev"))
+        .custom("next", OwnMember<&P2ContactEdge::next>::get, OwnMember<&P2ContactEdge::next>::set("next"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
     c.field("m_flags", &P2Contact::m_flags)
-        .field("m_prev", &P2Contact::m_prev)
-        .field("m_next", &P2Contact::m_next)
+        .custom("m_prev", OwnMember<&P2Contact::m_prev>::get, OwnMember<&P2Contact::m_prev>::set("m_prev"))
+        .custom("m_next", OwnMember<&P2Contact::m_next>::get, OwnMember<&P2Contact::m_next>::set("m_next"))
         .field("m_nodeA", &P2Contact::m_nodeA)
         .field("m_nodeB", &P2Contact::m_nodeB)
-        .field("m_fixtureA", &P2Contact::m_fixtureA)
-        .field("m_fixtureB", &P2Contact::m_fixtureB)
+        .custom("m_fixtureA", OwnMember<&P2Contact::m_fixtureA>::get, OwnMember<&P2Contact::m_fixtureA>::set("m_fixtureA"))
+        .custom("m_fixtureB", OwnMember<&P2Contact::m_fixtureB>::get, OwnMember<&P2Contact::m_fixtureB>::set("m_fixtureB"))
         .custom("m_manifold", currentManifoldOfContact, [](P2Contact& c, const core::Value& v) { c.m_manifold = contactsOwnManifold(c, v); })
         .custom("m_oldManifold", [](P2Contact& c) { return manifoldOfContact(c, c.m_oldManifold); },
                 [](P2Contact& c, const core::Value& v) { c.m_oldManifold = contactsOwnManifold(c, v); })

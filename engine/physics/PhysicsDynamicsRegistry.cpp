@@ -158,7 +158,17 @@ VOSTRIK_OWNED_AS_CONTACT(P2PolyAndEdgeContact)
 VOSTRIK_OWNED_AS_CONTACT(P2EdgeAndCircleContact)
 #undef VOSTRIK_OWNED_AS_CONTACT
 
+void worldSetContactFilterKept(P2World& w, const core::Value& filter);
+void worldSetContactListenerKept(P2World& w, const core::Value& listener);
+
 namespace {
+/// The world whose own manager `m` is: what it is given by name is held as its world's setters
+/// hold it.
+P2World& managersWorld(P2ContactManager& m) {
+    if (!m.m_world || &m.m_world->m_contactManager != &m)
+        throw core::ScriptError("The contact manager belongs to no world");
+    return *m.m_world;
+}
 /// By name the contacts come as an array.
 void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts) {
     solver.initialize(step, contacts.data(), int(contacts.size()));
@@ -266,14 +276,17 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
-    c.field("m_world", &P2ContactManager::m_world)
-        .field("m_broadPhase", &P2ContactManager::m_broadPhase)
+    c.custom("m_world", OwnMember<&P2ContactManager::m_world>::get, OwnMember<&P2ContactManager::m_world>::set("m_world"))
+        .custom("m_broadPhase", OwnMember<&P2ContactManager::m_broadPhase>::get, OwnMember<&P2ContactManager::m_broadPhase>::set("m_broadPhase"))
         .custom("m_contactFactory", OwnMember<&P2ContactManager::m_contactFactory>::get,
                 OwnMember<&P2ContactManager::m_contactFactory>::set("m_contactFactory"))
         .custom(
             "m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
-        .field("m_contactFilter", &P2ContactManager::m_contactFilter)
-        .field("m_contactListener", &P2ContactManager::m_contactListener)
+        .custom("m_contactFilter", [](P2ContactManager& m) { return core::ConvOf<P2ContactFilter*>::to(m.m_contactFilter); },
+                [](P2ContactManager& m, const core::Value& v) { worldSetContactFilterKept(managersWorld(m), v); })
+        .custom("m_contactListener",
+                [](P2ContactManager& m) { return core::ConvOf<P2ContactListener*>::to(m.m_contactListener); },
+                [](P2ContactManager& m, const core::Value& v) { worldSetContactListenerKept(managersWorld(m), v); })
         .methodOf<&contactManagerAddPair>("addPair")
         .method<&P2ContactManager::findNewContacts>("findNewContacts")
         .method<&P2ContactManager::destroy>("destroy")
@@ -338,11 +351,11 @@ VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener",
 
 VOSTRIK_REGISTER_NATIVE(P2Controller, "physics.dynamics.controllers.P2Controller", "") {
     c.constructor<>()
-        .field("m_next", &P2Controller::m_next)
-        .field("m_prev", &P2Controller::m_prev)
-        .field("m_bodyList", &P2Controller::m_bodyList)
+        .custom("m_next", OwnMember<&P2Controller::m_next>::get, OwnMember<&P2Controller::m_next>::set("m_next"))
+        .custom("m_prev", OwnMember<&P2Controller::m_prev>::get, OwnMember<&P2Controller::m_prev>::set("m_prev"))
+        .custom("m_bodyList", OwnMember<&P2Controller::m_bodyList>::get, OwnMember<&P2Controller::m_bodyList>::set("m_bodyList"))
         .field("m_bodyCount", &P2Controller::m_bodyCount)
-        .field("m_world", &P2Controller::m_world)
+        .custom("m_world", OwnMember<&P2Controller::m_world>::get, OwnMember<&P2Controller::m_world>::set("m_world"))
         .method<&P2Controller::step>("step")
         .method<&P2Controller::draw>("draw")
         .methodOf<&plindex::ObjectsRequired<&P2Controller::addBody>::call>("addBody")
@@ -355,18 +368,18 @@ VOSTRIK_REGISTER_NATIVE(P2Controller, "physics.dynamics.controllers.P2Controller
 
 VOSTRIK_REGISTER_NATIVE(P2ControllerEdge, "physics.dynamics.controllers.P2ControllerEdge", "") {
     c.constructor<>()
-        .field("controller", &P2ControllerEdge::controller)
-        .field("body", &P2ControllerEdge::body)
-        .field("prevBody", &P2ControllerEdge::prevBody)
-        .field("nextBody", &P2ControllerEdge::nextBody)
-        .field("prevController", &P2ControllerEdge::prevController)
-        .field("nextController", &P2ControllerEdge::nextController);
+        .custom("controller", OwnMember<&P2ControllerEdge::controller>::get, OwnMember<&P2ControllerEdge::controller>::set("controller"))
+        .custom("body", OwnMember<&P2ControllerEdge::body>::get, OwnMember<&P2ControllerEdge::body>::set("body"))
+        .custom("prevBody", OwnMember<&P2ControllerEdge::prevBody>::get, OwnMember<&P2ControllerEdge::prevBody>::set("prevBody"))
+        .custom("nextBody", OwnMember<&P2ControllerEdge::nextBody>::get, OwnMember<&P2ControllerEdge::nextBody>::set("nextBody"))
+        .custom("prevController", OwnMember<&P2ControllerEdge::prevController>::get, OwnMember<&P2ControllerEdge::prevController>::set("prevController"))
+        .custom("nextController", OwnMember<&P2ControllerEdge::nextController>::get, OwnMember<&P2ControllerEdge::nextController>::set("nextController"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactRegister, "physics.dynamics.contacts.P2ContactRegister", "") {
     c.constructor<>()
         .field("primary", &P2ContactRegister::primary)
-        .field("pool", &P2ContactRegister::pool)
+        .custom("pool", OwnMember<&P2ContactRegister::pool>::get, OwnMember<&P2ContactRegister::pool>::set("pool"))
         .field("poolCount", &P2ContactRegister::poolCount);
 }
 
@@ -526,14 +539,14 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2Contac
         .field("normal", &P2ContactConstraint::normal)
         .field("normalMass", &P2ContactConstraint::normalMass)
         .field("K", &P2ContactConstraint::K)
-        .field("bodyA", &P2ContactConstraint::bodyA)
-        .field("bodyB", &P2ContactConstraint::bodyB)
+        .custom("bodyA", OwnMember<&P2ContactConstraint::bodyA>::get, OwnMember<&P2ContactConstraint::bodyA>::set("bodyA"))
+        .custom("bodyB", OwnMember<&P2ContactConstraint::bodyB>::get, OwnMember<&P2ContactConstraint::bodyB>::set("bodyB"))
         .field("type", &P2ContactConstraint::type)
         .field("radius", &P2ContactConstraint::radius)
         .field("friction", &P2ContactConstraint::friction)
         .field("restitution", &P2ContactConstraint::restitution)
         .field("pointCount", &P2ContactConstraint::pointCount)
-        .field("manifold", &P2ContactConstraint::manifold);
+        .custom("manifold", OwnMember<&P2ContactConstraint::manifold>::get, OwnMember<&P2ContactConstraint::manifold>::set("manifold"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {

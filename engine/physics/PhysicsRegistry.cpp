@@ -356,6 +356,20 @@ void polygonOBB(P2OBB& obb, const std::vector<P2Vec2>& points, int count) {
 }
 }  // namespace
 
+/// A joint definition's `initialize` by name: the two bodies are required, and the definition
+/// holds them as its `bodyA` and `bodyB` written by name do.
+template <auto Fn, class F = decltype(Fn)>
+struct BodiesHeldByDef;
+template <auto Fn, class C, class... A>
+struct BodiesHeldByDef<Fn, void (C::*)(A...)> {
+    static void call(C& def, A... a) {
+        ObjectsRequired<Fn>::call(def, std::forward<A>(a)...);
+        P2JointDef& base = def;
+        HeldPointer<&P2JointDef::bodyA, 0>::keep(base, 0, core::ConvOf<P2Body*>::to(def.bodyA).object());
+        HeldPointer<&P2JointDef::bodyB, 1>::keep(base, 1, core::ConvOf<P2Body*>::to(def.bodyB).object());
+    }
+};
+
 // The members the prismatic and line joints share through their common base.
 template <class T>
 void describeAxisJoint(core::ClassBuilder<T>& c) {
@@ -759,6 +773,23 @@ void setListenerKept(P2World& w, const core::Value& listener) {
     (w.*Set)(l);
     hold(&w, S, &w, l ? listener : core::Value());
 }
+}  // namespace
+// A world's contact manager's filter and listener written by name are held as the world's
+// setters hold them.
+void worldSetContactFilterKept(P2World& w, const core::Value& filter) {
+    setListenerKept<P2ContactFilter, kContactFilter, &P2World::setContactFilter>(w, filter);
+}
+void worldSetContactListenerKept(P2World& w, const core::Value& listener) {
+    setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>(w, listener);
+}
+namespace {
+// The ground body by name is one of the world's own bodies, which the world keeps (a pulley joint
+// made later keeps a pointer to it).
+void worldSetGroundBody(P2World& w, const core::Value& v) {
+    P2Body* b = core::ConvOf<P2Body*>::fromParam(v);
+    if (!b || b->m_world != &w) throw core::ScriptError("m_groundBody takes only a body of its own world");
+    w.m_groundBody = b;
+}
 template <P2Controller* (P2World::*Link)(P2Controller*)>
 P2Controller* linkControllerKept(P2World& w, const core::Value& controller) {
     P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
@@ -984,7 +1015,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .custom("m_aabb", [](P2World& w) { return core::box(w.getSharedScreenBounds()); },
                 [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
         .field("m_flags", &P2World::m_flags)
-        .field("m_bodyList", &P2World::m_bodyList)
+        .custom("m_bodyList", OwnMember<&P2World::m_bodyList>::get, OwnMember<&P2World::m_bodyList>::set("m_bodyList"))
         .field("s_stack", &P2World::s_stack)
         .field("s_queue", &P2World::s_queue)
         .field("s_timestep", &P2World::s_timestep)
@@ -995,19 +1026,22 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
                 OwnMember<&P2World::m_contactSolver>::set("m_contactSolver"))
         .custom("m_island", OwnMember<&P2World::m_island>::get,
                 OwnMember<&P2World::m_island>::set("m_island"))
-        .field("m_jointList", &P2World::m_jointList)
-        .field("m_contactList", &P2World::m_contactList)
+        .custom("m_jointList", OwnMember<&P2World::m_jointList>::get, OwnMember<&P2World::m_jointList>::set("m_jointList"))
+        .custom("m_contactList", OwnMember<&P2World::m_contactList>::get, OwnMember<&P2World::m_contactList>::set("m_contactList"))
         .field("m_bodyCount", &P2World::m_bodyCount)
         .field("m_contactCount", &P2World::m_contactCount)
         .field("m_jointCount", &P2World::m_jointCount)
-        .field("m_controllerList", &P2World::m_controllerList)
+        .custom("m_controllerList", OwnMember<&P2World::m_controllerList>::get, OwnMember<&P2World::m_controllerList>::set("m_controllerList"))
         .field("m_controllerCount", &P2World::m_controllerCount)
         .custom("m_gravity", [](P2World& w) { return core::box(w.getSharedGravity()); },
                 [](P2World& w, const core::Value& v) { worldSetGravity(w, core::ConvOf<SharedVec2>::from(v)); })
         .field("m_allowSleep", &P2World::m_allowSleep)
-        .field("m_groundBody", &P2World::m_groundBody)
-        .field("m_destructionListener", &P2World::m_destructionListener)
-        .field("m_debugDraw", &P2World::m_debugDraw)
+        .custom("m_groundBody", [](P2World& w) { return core::ConvOf<P2Body*>::to(w.m_groundBody); }, worldSetGroundBody)
+        .custom("m_destructionListener",
+                [](P2World& w) { return core::ConvOf<P2DestructionListener*>::to(w.m_destructionListener); },
+                setListenerKept<P2DestructionListener, kDestructionListener, &P2World::setDestructionListener>)
+        .custom("m_debugDraw", [](P2World& w) { return core::ConvOf<P2DebugDraw*>::to(w.m_debugDraw); },
+                setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>)
         .field("m_inv_dt0", &P2World::m_inv_dt0)
         .staticCustom(
             "s_jointColor", [] { return core::box(&P2World::s_jointColor); },
@@ -1074,18 +1108,18 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .field("m_angularVelocity", &P2Body::m_angularVelocity)
         .field("m_force", &P2Body::m_force)
         .field("m_torque", &P2Body::m_torque)
-        .field("m_world", &P2Body::m_world)
-        .field("m_prev", &P2Body::m_prev)
-        .field("m_next", &P2Body::m_next)
-        .field("m_fixtureList", &P2Body::m_fixtureList)
+        .custom("m_world", OwnMember<&P2Body::m_world>::get, OwnMember<&P2Body::m_world>::set("m_world"))
+        .custom("m_prev", OwnMember<&P2Body::m_prev>::get, OwnMember<&P2Body::m_prev>::set("m_prev"))
+        .custom("m_next", OwnMember<&P2Body::m_next>::get, OwnMember<&P2Body::m_next>::set("m_next"))
+        .custom("m_fixtureList", OwnMember<&P2Body::m_fixtureList>::get, OwnMember<&P2Body::m_fixtureList>::set("m_fixtureList"))
         .field("m_fixtureCount", &P2Body::m_fixtureCount)
-        .field("m_controllerList", &P2Body::m_controllerList)
+        .custom("m_controllerList", OwnMember<&P2Body::m_controllerList>::get, OwnMember<&P2Body::m_controllerList>::set("m_controllerList"))
         .field("m_controllerCount", &P2Body::m_controllerCount)
-        .field("m_contactList", &P2Body::m_contactList)
+        .custom("m_contactList", OwnMember<&P2Body::m_contactList>::get, OwnMember<&P2Body::m_contactList>::set("m_contactList"))
         .custom(
             "m_userData", [](P2Body& b) { return core::ConvOf<P2UserData*>::to(b.m_userData); },
             setUserDataKept)
-        .field("m_jointList", &P2Body::m_jointList)
+        .custom("m_jointList", OwnMember<&P2Body::m_jointList>::get, OwnMember<&P2Body::m_jointList>::set("m_jointList"))
         .field("m_mass", &P2Body::m_mass)
         .field("m_invMass", &P2Body::m_invMass)
         .field("m_I", &P2Body::m_I)
@@ -1223,8 +1257,8 @@ VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
 VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
     c.field("m_aabb", &P2Fixture::m_aabb)
         .field("m_density", &P2Fixture::m_density)
-        .field("m_next", &P2Fixture::m_next)
-        .field("m_body", &P2Fixture::m_body)
+        .custom("m_next", OwnMember<&P2Fixture::m_next>::get, OwnMember<&P2Fixture::m_next>::set("m_next"))
+        .custom("m_body", OwnMember<&P2Fixture::m_body>::get, OwnMember<&P2Fixture::m_body>::set("m_body"))
         .field("m_friction", &P2Fixture::m_friction)
         .field("m_restitution", &P2Fixture::m_restitution)
         .field("m_filter", &P2Fixture::m_filter)
@@ -1340,12 +1374,12 @@ VOSTRIK_REGISTER_NATIVE(P2DebugDraw, "physics.dynamics.P2DebugDraw", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
     c.field("m_type", &P2Joint::m_type)
-        .field("m_prev", &P2Joint::m_prev)
-        .field("m_next", &P2Joint::m_next)
+        .custom("m_prev", OwnMember<&P2Joint::m_prev>::get, OwnMember<&P2Joint::m_prev>::set("m_prev"))
+        .custom("m_next", OwnMember<&P2Joint::m_next>::get, OwnMember<&P2Joint::m_next>::set("m_next"))
         .field("m_edgeA", &P2Joint::m_edgeA)
         .field("m_edgeB", &P2Joint::m_edgeB)
-        .field("m_bodyA", &P2Joint::m_bodyA)
-        .field("m_bodyB", &P2Joint::m_bodyB)
+        .custom("m_bodyA", OwnMember<&P2Joint::m_bodyA>::get, OwnMember<&P2Joint::m_bodyA>::set("m_bodyA"))
+        .custom("m_bodyB", OwnMember<&P2Joint::m_bodyB>::get, OwnMember<&P2Joint::m_bodyB>::set("m_bodyB"))
         .field("m_islandFlag", &P2Joint::m_islandFlag)
         .field("m_collideConnected", &P2Joint::m_collideConnected)
         .field("ID", &P2Joint::ID)
@@ -1391,8 +1425,8 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
 VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
     c.constructor<>()
         .field("type", &P2JointDef::type)
-        .field("bodyA", &P2JointDef::bodyA)
-        .field("bodyB", &P2JointDef::bodyB)
+        .custom("bodyA", HeldPointer<&P2JointDef::bodyA, 0>::get, HeldPointer<&P2JointDef::bodyA, 0>::set)
+        .custom("bodyB", HeldPointer<&P2JointDef::bodyB, 1>::get, HeldPointer<&P2JointDef::bodyB, 1>::set)
         .field("collideConnected", &P2JointDef::collideConnected)
         .custom("userData", defUserData<P2JointDef>, setDefUserData<P2JointDef>)
         .field("ID", &P2JointDef::ID)
@@ -1402,10 +1436,10 @@ VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2JointEdge, "physics.dynamics.joints.P2JointEdge", "") {
-    c.field("other", &P2JointEdge::other)
-        .field("joint", &P2JointEdge::joint)
-        .field("prev", &P2JointEdge::prev)
-        .field("next", &P2JointEdge::next);
+    c.custom("other", OwnMember<&P2JointEdge::other>::get, OwnMember<&P2JointEdge::other>::set("other"))
+        .custom("joint", OwnMember<&P2JointEdge::joint>::get, OwnMember<&P2JointEdge::joint>::set("joint"))
+        .custom("prev", OwnMember<&P2JointEdge::prev>::get, OwnMember<&P2JointEdge::prev>::set("prev"))
+        .custom("next", OwnMember<&P2JointEdge::next>::get, OwnMember<&P2JointEdge::next>::set("next"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Jacobian, "physics.dynamics.joints.P2Jacobian", "") {
@@ -1454,7 +1488,7 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJ
         .field("length", &P2DistanceJointDef::length)
         .field("frequencyHz", &P2DistanceJointDef::frequencyHz)
         .field("dampingRatio", &P2DistanceJointDef::dampingRatio)
-        .methodOf<&plindex::ObjectsRequired<&P2DistanceJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2DistanceJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoint",
@@ -1509,7 +1543,7 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJ
         .field("enableMotor", &P2RevoluteJointDef::enableMotor)
         .field("motorSpeed", &P2RevoluteJointDef::motorSpeed)
         .field("maxMotorTorque", &P2RevoluteJointDef::maxMotorTorque)
-        .methodOf<&plindex::ObjectsRequired<&P2RevoluteJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2RevoluteJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PrismaticJoint, "physics.dynamics.joints.P2PrismaticJoint",
@@ -1538,7 +1572,7 @@ VOSTRIK_REGISTER_NATIVE(P2PrismaticJointDef, "physics.dynamics.joints.P2Prismati
         .field("enableMotor", &P2PrismaticJointDef::enableMotor)
         .field("maxMotorForce", &P2PrismaticJointDef::maxMotorForce)
         .field("motorSpeed", &P2PrismaticJointDef::motorSpeed)
-        .methodOf<&plindex::ObjectsRequired<&P2PrismaticJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2PrismaticJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
@@ -1566,7 +1600,7 @@ VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef"
         .field("enableMotor", &P2LineJointDef::enableMotor)
         .field("maxMotorForce", &P2LineJointDef::maxMotorForce)
         .field("motorSpeed", &P2LineJointDef::motorSpeed)
-        .methodOf<&plindex::ObjectsRequired<&P2LineJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2LineJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2WeldJoint, "physics.dynamics.joints.P2WeldJoint",
@@ -1591,7 +1625,7 @@ VOSTRIK_REGISTER_NATIVE(P2WeldJointDef, "physics.dynamics.joints.P2WeldJointDef"
         .field("localAnchorA", &P2WeldJointDef::localAnchorA)
         .field("localAnchorB", &P2WeldJointDef::localAnchorB)
         .field("referenceAngle", &P2WeldJointDef::referenceAngle)
-        .methodOf<&plindex::ObjectsRequired<&P2WeldJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2WeldJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FrictionJoint, "physics.dynamics.joints.P2FrictionJoint",
@@ -1624,12 +1658,12 @@ VOSTRIK_REGISTER_NATIVE(P2FrictionJointDef, "physics.dynamics.joints.P2FrictionJ
         .field("localAnchorB", &P2FrictionJointDef::localAnchorB)
         .field("maxForce", &P2FrictionJointDef::maxForce)
         .field("maxTorque", &P2FrictionJointDef::maxTorque)
-        .methodOf<&plindex::ObjectsRequired<&P2FrictionJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2FrictionJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PulleyJoint, "physics.dynamics.joints.P2PulleyJoint",
                         "physics.dynamics.joints.P2Joint") {
-    c.field("m_ground", &P2PulleyJoint::m_ground)
+    c.custom("m_ground", OwnMember<&P2PulleyJoint::m_ground>::get, OwnMember<&P2PulleyJoint::m_ground>::set("m_ground"))
         .field("m_groundAnchor1", &P2PulleyJoint::m_groundAnchor1)
         .field("m_groundAnchor2", &P2PulleyJoint::m_groundAnchor2)
         .field("m_localAnchor1", &P2PulleyJoint::m_localAnchor1)
@@ -1676,17 +1710,17 @@ VOSTRIK_REGISTER_NATIVE(P2PulleyJointDef, "physics.dynamics.joints.P2PulleyJoint
         .field("lengthB", &P2PulleyJointDef::lengthB)
         .field("maxLengthB", &P2PulleyJointDef::maxLengthB)
         .field("ratio", &P2PulleyJointDef::ratio)
-        .methodOf<&plindex::ObjectsRequired<&P2PulleyJointDef::initialize>::call>("initialize");
+        .methodOf<&BodiesHeldByDef<&P2PulleyJointDef::initialize>::call>("initialize");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",
                         "physics.dynamics.joints.P2Joint") {
-    c.field("m_ground1", &P2GearJoint::m_ground1)
-        .field("m_ground2", &P2GearJoint::m_ground2)
-        .field("m_revolute1", &P2GearJoint::m_revolute1)
-        .field("m_prismatic1", &P2GearJoint::m_prismatic1)
-        .field("m_revolute2", &P2GearJoint::m_revolute2)
-        .field("m_prismatic2", &P2GearJoint::m_prismatic2)
+    c.custom("m_ground1", OwnMember<&P2GearJoint::m_ground1>::get, OwnMember<&P2GearJoint::m_ground1>::set("m_ground1"))
+        .custom("m_ground2", OwnMember<&P2GearJoint::m_ground2>::get, OwnMember<&P2GearJoint::m_ground2>::set("m_ground2"))
+        .custom("m_revolute1", OwnMember<&P2GearJoint::m_revolute1>::get, OwnMember<&P2GearJoint::m_revolute1>::set("m_revolute1"))
+        .custom("m_prismatic1", OwnMember<&P2GearJoint::m_prismatic1>::get, OwnMember<&P2GearJoint::m_prismatic1>::set("m_prismatic1"))
+        .custom("m_revolute2", OwnMember<&P2GearJoint::m_revolute2>::get, OwnMember<&P2GearJoint::m_revolute2>::set("m_revolute2"))
+        .custom("m_prismatic2", OwnMember<&P2GearJoint::m_prismatic2>::get, OwnMember<&P2GearJoint::m_prismatic2>::set("m_prismatic2"))
         .field("m_groundAnchor1", &P2GearJoint::m_groundAnchor1)
         .field("m_groundAnchor2", &P2GearJoint::m_groundAnchor2)
         .field("m_localAnchor1", &P2GearJoint::m_localAnchor1)
@@ -1710,8 +1744,8 @@ VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",
 VOSTRIK_REGISTER_NATIVE(P2GearJointDef, "physics.dynamics.joints.P2GearJointDef",
                         "physics.dynamics.joints.P2JointDef") {
     c.constructor<>()
-        .field("joint1", &P2GearJointDef::joint1)
-        .field("joint2", &P2GearJointDef::joint2)
+        .custom("joint1", HeldPointer<&P2GearJointDef::joint1, 2>::get, HeldPointer<&P2GearJointDef::joint1, 2>::set)
+        .custom("joint2", HeldPointer<&P2GearJointDef::joint2, 3>::get, HeldPointer<&P2GearJointDef::joint2, 3>::set)
         .field("ratio", &P2GearJointDef::ratio);
 }
 

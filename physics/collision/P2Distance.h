@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "physics/collision/P2DistanceProxy.h"
 #include "physics/collision/P2Simplex.h"
@@ -19,6 +20,9 @@ public:
     const P2Transform* transformA = nullptr;
     const P2Transform* transformB = nullptr;
     bool useRadii = false;
+    /// What an owner outside the physics keeps alive for the four pointers while the input holds
+    /// them (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_held;
 };
 
 /// Result of a distance query: nearest points (world) and their distance.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "physics/common/math/P2Vec2.h"
 
 namespace physics {
@@ -20,6 +22,9 @@ public:
     int m_type = 0;
     P2Vec2 m_localPoint;
     P2Vec2 m_axis;
+    /// What an owner outside the physics keeps alive for the two proxies while the function
+    /// holds them (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_held;
 
     void initialize(const P2SimplexCache& cache, const P2DistanceProxy& proxyA, const P2Transform& transformA,
                     const P2DistanceProxy& proxyB, const P2Transform& transformB);

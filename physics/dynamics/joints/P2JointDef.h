@@ -22,6 +22,9 @@ public:
     std::shared_ptr<void> m_heldUserData;
     P2Body* bodyA = nullptr;
     P2Body* bodyB = nullptr;
+    /// What an owner outside the physics keeps alive for the bodies (and a gear definition's
+    /// joints) while the definition holds them (copies share it); the physics never reads it.
+    std::shared_ptr<void> m_held;
     /// Whether the two bodies still collide with each other.
     bool collideConnected = false;
     /// The joint's ID as the scene data gives it.

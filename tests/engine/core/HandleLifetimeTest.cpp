@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Native.h"
 #include "core/Registry.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/P2World.h"
 
 using core::Registry;
@@ -38,6 +40,49 @@ Value lifetimePair(const Value& a, const Value& b) {
 }
 Value lifetimeVec(double x, double y) {
     return lifetimeMake("physics.common.math.P2Vec2", {x, y});
+}
+
+/// A distance input by name whose proxies (a 2x2 box at the origin, a point at (3, 0)) and
+/// identity transforms were made for it and are held by it alone; its distance is 2.
+Value lifetimeDistanceInput() {
+    Value input = lifetimeMake("physics.collision.P2DistanceInput");
+    Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape"),
+          circle = lifetimeMake("physics.collision.shapes.P2CircleShape");
+    lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+    Registry::set(*lifetimeGet(circle, "m_p").object(), "x", Value(3.0));
+    for (const auto& [field, shape] : {std::pair{"proxyA", polygon}, std::pair{"proxyB", circle}}) {
+        Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+        lifetimeCall(proxy, "set", {shape});
+        Registry::set(*input.object(), field, proxy);
+    }
+    for (const char* field : {"transformA", "transformB"}) {
+        Value xf = lifetimeMake("physics.common.math.P2Transform");
+        lifetimeCall(xf, "setIdentity");
+        Registry::set(*input.object(), field, xf);
+    }
+    return input;
+}
+double lifetimeDistanceOf(const Value& input) {
+    Value output = lifetimeMake("physics.collision.P2DistanceOutput");
+    Registry::callStatic("physics.collision.P2Distance", "distance",
+                         std::vector<Value>{output, lifetimeMake("physics.collision.P2SimplexCache"), input});
+    return lifetimeGet(output, "distance").toFloat();
+}
+/// A separation function by name, pointing at a proxy of a 2x2 box made for it alone.
+Value lifetimeSeparation(const char* field) {
+    Value f = lifetimeMake("physics.collision.P2SeparationFunction");
+    Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+    lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+    Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+    lifetimeCall(proxy, "set", {polygon});
+    Registry::set(*f.object(), field, proxy);
+    return f;
+}
+/// A contact of the class made alone whose `field` a script writes with another contact made alone.
+void lifetimeLinkContacts(const Value& contact, const char* field) {
+    const char* cls = "physics.dynamics.contacts.P2PolygonContact";
+    Registry::set(*contact.object(), field, Registry::callStatic(cls, "create", std::vector<Value>{Value()}));
+    lifetimeGet(lifetimeGet(contact, field), "m_flags");
 }
 
 /// A world by name with two dynamic unit boxes that overlap, stepped once so that they touch,
@@ -103,6 +148,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
     auto destroyFixtureA = [](LifetimeScene& s, const Value&) { lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA}); };
     auto destroyBodyA = [](LifetimeScene& s, const Value&) { lifetimeCall(s.world, "destroyBody", {s.bodyA}); };
     auto fixtureOf = [](LifetimeScene& s) { return s.fixtureA; };
+    auto keepAll = [](LifetimeScene&, const Value&) {};
     const std::vector<LifetimeRow> rows = {
         {"fixture destroyed, its body read", fixtureOf, destroyFixtureA,
          [](const Value& f) { lifetimeGet(f, "m_body"); }, "P2Fixture is destroyed"},
@@ -228,6 +274,88 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          "The polygon cannot grow to 8 vertices while a distance proxy holds its vertices"},
         {"fixture on its body destroyed by name", fixtureOf, [](LifetimeScene&, const Value&) {},
          [](const Value& f) { lifetimeCall(f, "destroy"); }, "The fixture still has a proxy: destroy refused"},
+        {"distance input's proxyA, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
+         keepAll, [](const Value& in) { EXPECT_EQ(lifetimeGet(lifetimeGet(in, "proxyA"), "m_count").toInt(), 4); }, ""},
+        {"distance input's proxyB, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
+         keepAll, [](const Value& in) { EXPECT_EQ(lifetimeDistanceOf(in), 2.0); }, ""},
+        {"distance input's transformA, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
+         keepAll, [](const Value& in) { lifetimeCall(lifetimeGet(in, "transformA"), "getAngle"); }, ""},
+        {"distance input's transformB, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
+         keepAll,
+         [](const Value& in) {
+             EXPECT_EQ(lifetimeGet(lifetimeGet(lifetimeGet(lifetimeGet(in, "transformB"), "R"), "col1"), "x").toFloat(), 1.0);
+         },
+         ""},
+        {"separation function's m_proxyA, the script's handle dropped", [](LifetimeScene&) { return lifetimeSeparation("m_proxyA"); },
+         keepAll, [](const Value& f) { EXPECT_EQ(lifetimeGet(lifetimeGet(f, "m_proxyA"), "m_count").toInt(), 4); }, ""},
+        {"separation function's m_proxyB, the script's handle dropped", [](LifetimeScene&) { return lifetimeSeparation("m_proxyB"); },
+         keepAll, [](const Value& f) { EXPECT_EQ(lifetimeGet(lifetimeGet(f, "m_proxyB"), "m_count").toInt(), 4); }, ""},
+        {"separation function initialized with proxies the script dropped",
+         [](LifetimeScene&) {
+             Value input = lifetimeDistanceInput(), cache = lifetimeMake("physics.collision.P2SimplexCache");
+             Registry::callStatic("physics.collision.P2Distance", "distance",
+                                  std::vector<Value>{lifetimeMake("physics.collision.P2DistanceOutput"), cache, input});
+             Value f = lifetimeMake("physics.collision.P2SeparationFunction");
+             lifetimeCall(f, "initialize", {cache, lifetimeGet(input, "proxyA"), lifetimeGet(input, "transformA"),
+                                            lifetimeGet(input, "proxyB"), lifetimeGet(input, "transformB")});
+             return f;
+         },
+         keepAll,
+         [](const Value& f) {
+             Value xf = lifetimeMake("physics.common.math.P2Transform");
+             lifetimeCall(xf, "setIdentity");
+             EXPECT_EQ(lifetimeCall(f, "evaluate", {xf, xf}).toFloat(), 2.0);
+         },
+         ""},
+        {"contact's m_next written with a contact the script drops",
+         [](LifetimeScene&) {
+             return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
+         },
+         keepAll, [](const Value& c) { lifetimeLinkContacts(c, "m_next"); },
+         "m_next is its holder's own and takes no other object: [object P2PolygonContact]"},
+        {"contact's m_prev written with a contact the script drops",
+         [](LifetimeScene&) {
+             return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
+         },
+         keepAll, [](const Value& c) { lifetimeLinkContacts(c, "m_prev"); },
+         "m_prev is its holder's own and takes no other object: [object P2PolygonContact]"},
+        {"world's m_destructionListener, the script's handle dropped", [](LifetimeScene& s) { return s.world; },
+         [](LifetimeScene&, const Value& w) {
+             Registry::set(*w.object(), "m_destructionListener", lifetimeMake("physics.dynamics.P2DestructionListener"));
+         },
+         [](const Value& w) { lifetimeCall(w, "destroyBody", {lifetimeCall(w, "getBodyList")}); }, ""},
+        {"contact manager's m_contactListener, the script's handle dropped", [](LifetimeScene& s) { return s.world; },
+         [](LifetimeScene&, const Value& w) {
+             Registry::set(*lifetimeGet(w, "m_contactManager").object(), "m_contactListener",
+                           lifetimeMake("physics.dynamics.P2ContactListener"));
+         },
+         [](const Value& w) { lifetimeCall(w, "step", {1.0 / 60, 3, 3}); }, ""},
+        {"contact manager's m_contactFilter, the script's handle dropped", [](LifetimeScene& s) { return s.bodyA; },
+         [](LifetimeScene& s, const Value&) {
+             Registry::set(*lifetimeGet(s.world, "m_contactManager").object(), "m_contactFilter",
+                           lifetimeMake("physics.dynamics.P2ContactFilter"));
+             LifetimeScene::box(s.bodyA);  // a new pair for the filter to judge
+         },
+         [](const Value& b) { lifetimeCall(lifetimeGet(b, "m_world"), "step", {1.0 / 60, 3, 3}); }, ""},
+        {"world's m_groundBody written with a body of a world the script drops", [](LifetimeScene& s) { return s.world; },
+         keepAll, [](const Value& w) { Registry::set(*w.object(), "m_groundBody", LifetimeScene().bodyA); },
+         "m_groundBody takes only a body of its own world"},
+        {"joint definition's bodyA of a world the script drops", [](LifetimeScene&) {
+             Value def = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+             Registry::set(*def.object(), "bodyA", LifetimeScene().bodyA);
+             return def;
+         },
+         keepAll, [](const Value& def) { EXPECT_FALSE(lifetimeCall(lifetimeGet(def, "bodyA"), "isDestroyed").toBool()); }, ""},
+        {"joint definition initialized with bodies of a world the script drops", [](LifetimeScene&) {
+             Value def = lifetimeMake("physics.dynamics.joints.P2WeldJointDef");
+             LifetimeScene other;
+             lifetimeCall(def, "initialize", {other.bodyA, other.bodyB, lifetimeVec(0, 0)});
+             return def;
+         },
+         keepAll, [](const Value& def) { EXPECT_FALSE(lifetimeCall(lifetimeGet(def, "bodyB"), "isDestroyed").toBool()); }, ""},
+        {"world's m_bodyList written with a body of a world the script drops", [](LifetimeScene& s) { return s.world; },
+         keepAll, [](const Value& w) { Registry::set(*w.object(), "m_bodyList", LifetimeScene().bodyA); },
+         "m_bodyList is its holder's own and takes no other object: [object P2Body]"},
         {"body destroyed: kept, inert", [](LifetimeScene& s) { return s.bodyA; }, destroyBodyA,
          [](const Value& b) {
              EXPECT_TRUE(lifetimeCall(b, "isDestroyed").toBool());
