@@ -15,7 +15,6 @@
 #include "core/Registry.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "tests/engine/core/EngineFixture.h"
-#include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/P2World.h"
 
 using core::Registry;
