@@ -91,6 +91,8 @@ struct core::NativeTraits<SeparatingAxisKind> {
 namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2World* w);
+void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
+                     const std::vector<std::shared_ptr<void>>& worlds);
 // A contact manager is part of its world (the engine's world for one of its own).
 std::shared_ptr<void> physicsOwner(const P2ContactManager* m) {
     return physicsOwner(m ? m->m_world : nullptr);
@@ -169,9 +171,30 @@ P2World& managersWorld(P2ContactManager& m) {
         throw core::ScriptError("The contact manager belongs to no world");
     return *m.m_world;
 }
+template <class T>
+void holdWorldsOf(const void* holder, const std::shared_ptr<void>& owner, const std::vector<T*>& items) {
+    std::vector<std::shared_ptr<void>> worlds;
+    for (const T* p : items)
+        if (p) worlds.push_back(physicsOwner(p));
+    holdWorldsWhile(holder, owner, worlds);
+}
 /// By name the contacts come as an array.
 void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts) {
+    holdWorldsOf(&solver, physicsOwner(&solver), contacts);
     solver.initialize(step, contacts.data(), int(contacts.size()));
+}
+/// By name the island keeps the worlds of the bodies, contacts and joints it is given.
+template <class T, void (P2Island::*Add)(T*)>
+void islandAddHeld(P2Island& island, T* p) {
+    if constexpr (std::is_same_v<T, P2Body>)
+        if (!p) throw core::ScriptError("An object is required where null was passed");
+    holdWorldsOf(&island, physicsOwner(&island), std::vector<T*>{p});
+    (island.*Add)(p);
+}
+template <class T, std::vector<T*> P2Island::*M>
+void islandListWrite(P2Island& island, const core::Value& v, const char* member) {
+    listWrite(island.*M, v, member);
+    holdWorldsOf(&island, physicsOwner(&island), island.*M);
 }
 /// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
 int polyEdgeClipInto(std::vector<EdgeContactClipVertex>& vOut, const std::vector<EdgeContactClipVertex>& vIn,
@@ -252,13 +275,13 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
             "m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
         .custom(
             "m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); },
-            [](P2Island& i, const core::Value& v) { listWrite(i.m_bodies, v, "m_bodies"); })
+            [](P2Island& i, const core::Value& v) { islandListWrite<P2Body, &P2Island::m_bodies>(i, v, "m_bodies"); })
         .custom(
             "m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); },
-            [](P2Island& i, const core::Value& v) { listWrite(i.m_contacts, v, "m_contacts"); })
+            [](P2Island& i, const core::Value& v) { islandListWrite<P2Contact, &P2Island::m_contacts>(i, v, "m_contacts"); })
         .custom(
             "m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); },
-            [](P2Island& i, const core::Value& v) { listWrite(i.m_joints, v, "m_joints"); })
+            [](P2Island& i, const core::Value& v) { islandListWrite<P2Joint, &P2Island::m_joints>(i, v, "m_joints"); })
         .field("m_bodyCount", &P2Island::m_bodyCount)
         .field("m_jointCount", &P2Island::m_jointCount)
         .field("m_contactCount", &P2Island::m_contactCount)
@@ -270,9 +293,9 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
         .methodOf<&islandSolve>("solve")
         .methodOf<&islandSolveTOI>("solveTOI")
         .method<&P2Island::report>("report")
-        .methodOf<&plindex::ObjectsRequired<&P2Island::addBody>::call>("addBody")
-        .method<&P2Island::addContact>("addContact")
-        .method<&P2Island::addJoint>("addJoint");
+        .methodOf<&islandAddHeld<P2Body, &P2Island::addBody>>("addBody")
+        .methodOf<&islandAddHeld<P2Contact, &P2Island::addContact>>("addContact")
+        .methodOf<&islandAddHeld<P2Joint, &P2Island::addJoint>>("addJoint");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {

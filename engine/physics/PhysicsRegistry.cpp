@@ -1,7 +1,9 @@
 // Registry entries of the physics classes that scripts reach by name. The physics stays on the
 // standard library; its classes are registered here as native classes (core/Native.h).
 #include <array>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <unordered_map>
 #include <type_traits>
 
@@ -331,15 +333,61 @@ std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
     j.setTarget(sharedVec2(target, "A target"));
 }
-void edgeSetPrevEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir,
-                     bool convex) {
-    e.setPrevEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"),
-                  convex);
+// An edge's neighbour links set by name hold nothing (edges of a chain link both ways, which
+// holding would make a cycle): each link is recorded weakly with the handle it was given, and a
+// read of a neighbour that is gone is a script error, never freed memory. The physics' step does
+// not follow these links.
+struct EdgeLinkByName {
+    const P2EdgeShape* target = nullptr;
+    std::weak_ptr<core::Object> handle;
+    std::weak_ptr<void> keep;
+};
+std::map<std::pair<const P2EdgeShape*, bool>, EdgeLinkByName>& edgeLinksByName() {
+    static std::map<std::pair<const P2EdgeShape*, bool>, EdgeLinkByName> links;
+    return links;
 }
-void edgeSetNextEdge(P2EdgeShape& e, P2EdgeShape* edge, const SharedVec2& core, const SharedVec2& cornerDir,
+P2EdgeShape* recordEdgeLink(const P2EdgeShape& e, bool next, const core::Value& v) {
+    P2EdgeShape* target = core::ConvOf<P2EdgeShape*>::fromParam(v);
+    auto& links = edgeLinksByName();
+    if (links.size() > 4096)
+        std::erase_if(links, [](const auto& entry) { return entry.second.keep.expired(); });
+    if (!target) {
+        links.erase({&e, next});
+    } else {
+        std::shared_ptr<core::Object> handle = v.object();
+        links[{&e, next}] = EdgeLinkByName{target, handle, static_cast<core::NativeBox*>(handle.get())->keep()};
+    }
+    return target;
+}
+template <bool Next>
+core::Value readEdgeLink(P2EdgeShape& e) {
+    P2EdgeShape* target = Next ? e.m_nextEdge : e.m_prevEdge;
+    if (!target) return core::Value();
+    const auto& links = edgeLinksByName();
+    if (auto it = links.find({&e, Next}); it != links.end() && it->second.target == target) {
+        if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
+        if (it->second.keep.expired())
+            throw core::ScriptError(std::string("P2EdgeShape: the ") + (Next ? "next" : "previous") +
+                                    " edge is gone");
+    }
+    return core::ConvOf<P2EdgeShape*>::to(target);
+}
+template <bool Next>
+void writeEdgeLink(P2EdgeShape& e, const core::Value& v) {
+    P2EdgeShape* target = recordEdgeLink(e, Next, v);
+    (Next ? e.m_nextEdge : e.m_prevEdge) = target;
+}
+void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
-    e.setNextEdge(edge, sharedVec2(core, "A core point"), sharedVec2(cornerDir, "A corner direction"),
-                  convex);
+    auto corePoint = sharedVec2(core, "A core point");
+    auto dir = sharedVec2(cornerDir, "A corner direction");
+    e.setPrevEdge(recordEdgeLink(e, false, edge), std::move(corePoint), std::move(dir), convex);
+}
+void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
+                     bool convex) {
+    auto corePoint = sharedVec2(core, "A core point");
+    auto dir = sharedVec2(cornerDir, "A corner direction");
+    e.setNextEdge(recordEdgeLink(e, true, edge), std::move(corePoint), std::move(dir), convex);
 }
 
 void requirePoints(const std::vector<P2Vec2>& points, int count) {
@@ -674,8 +722,8 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
         .custom("m_cornerDir2", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_cornerDir2>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_cornerDir2>)
         .field("m_cornerConvex1", &P2EdgeShape::m_cornerConvex1)
         .field("m_cornerConvex2", &P2EdgeShape::m_cornerConvex2)
-        .field("m_nextEdge", &P2EdgeShape::m_nextEdge)
-        .field("m_prevEdge", &P2EdgeShape::m_prevEdge)
+        .custom("m_nextEdge", readEdgeLink<true>, writeEdgeLink<true>)
+        .custom("m_prevEdge", readEdgeLink<false>, writeEdgeLink<false>)
         .method<&P2EdgeShape::rayCast>("rayCast")
         .method<&P2EdgeShape::computeAABB>("computeAABB")
         .method<&P2EdgeShape::computeMass>("computeMass")
@@ -692,8 +740,8 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
         .method<&P2EdgeShape::corner1IsConvex>("corner1IsConvex")
         .method<&P2EdgeShape::corner2IsConvex>("corner2IsConvex")
         .method<&P2EdgeShape::getFirstVertex>("getFirstVertex")
-        .method<&P2EdgeShape::getNextEdge>("getNextEdge")
-        .method<&P2EdgeShape::getPrevEdge>("getPrevEdge")
+        .methodOf<&readEdgeLink<true>>("getNextEdge")
+        .methodOf<&readEdgeLink<false>>("getPrevEdge")
         .itself<&P2EdgeShape::support>("support")
         .methodOf<&edgeSetPrevEdge>("setPrevEdge")
         .methodOf<&edgeSetNextEdge>("setNextEdge");
@@ -750,7 +798,7 @@ struct Held {
     std::weak_ptr<void> world;
     std::shared_ptr<void> value;
 };
-enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData, kDebugDraw };
+enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData, kDebugDraw, kWorlds };
 std::map<std::pair<const void*, int>, Held>& held() {
     static std::map<std::pair<const void*, int>, Held> map;
     return map;
@@ -773,6 +821,33 @@ void setListenerKept(P2World& w, const core::Value& listener) {
     (w.*Set)(l);
     hold(&w, S, &w, l ? listener : core::Value());
 }
+}  // namespace
+/// What a holder keeps bare pointers to by name (an island's bodies, contacts and joints, a
+/// solver's contacts, a world's stack and queue) keeps the worlds those belong to while `owner`
+/// (what keeps the holder) lives. The holder's own world is left out: it would keep itself.
+void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
+                     const std::vector<std::shared_ptr<void>>& worlds) {
+    releasePhysicsHolds();
+    auto kept = std::make_shared<std::vector<std::shared_ptr<void>>>();
+    if (auto it = held().find({holder, kWorlds}); it != held().end() && it->second.world.lock() == owner)
+        *kept = *static_cast<const std::vector<std::shared_ptr<void>>*>(it->second.value.get());
+    for (const std::shared_ptr<void>& w : worlds)
+        if (w && w != owner && std::find(kept->begin(), kept->end(), w) == kept->end()) kept->push_back(w);
+    holdWhile(holder, kWorlds, owner, kept->empty() ? nullptr : std::shared_ptr<void>(std::move(kept)));
+}
+namespace {
+/// A world's stack and queue written by name: the bodies' worlds are held while it lives.
+template <std::vector<P2Body*> P2World::*M>
+struct WorldBodyList {
+    static core::Value get(P2World& w) { return core::ConvOf<std::vector<P2Body*>>::to(w.*M); }
+    static void set(P2World& w, const core::Value& v) {
+        std::vector<P2Body*> bodies = core::ConvOf<std::vector<P2Body*>>::fromParam(v);
+        std::vector<std::shared_ptr<void>> worlds;
+        for (const P2Body* b : bodies) worlds.push_back(physicsOwner(b));
+        holdWorldsWhile(&w, physicsOwner(&w), worlds);
+        w.*M = std::move(bodies);
+    }
+};
 }  // namespace
 // A world's contact manager's filter and listener written by name are held as the world's
 // setters hold them.
@@ -1016,8 +1091,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
                 [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
         .field("m_flags", &P2World::m_flags)
         .custom("m_bodyList", OwnMember<&P2World::m_bodyList>::get, OwnMember<&P2World::m_bodyList>::set("m_bodyList"))
-        .field("s_stack", &P2World::s_stack)
-        .field("s_queue", &P2World::s_queue)
+        .custom("s_stack", WorldBodyList<&P2World::s_stack>::get, WorldBodyList<&P2World::s_stack>::set)
+        .custom("s_queue", WorldBodyList<&P2World::s_queue>::get, WorldBodyList<&P2World::s_queue>::set)
         .field("s_timestep", &P2World::s_timestep)
         .field("s_timestep2", &P2World::s_timestep2)
         .custom("m_contactManager", OwnMember<&P2World::m_contactManager>::get,

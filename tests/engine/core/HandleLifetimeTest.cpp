@@ -355,6 +355,65 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
         {"world's m_bodyList written with a body of a world the script drops", [](LifetimeScene& s) { return s.world; },
          keepAll, [](const Value& w) { Registry::set(*w.object(), "m_bodyList", LifetimeScene().bodyA); },
          "m_bodyList is its holder's own and takes no other object: [object P2Body]"},
+        {"edge's next edge set by name, the script's handle dropped", [](LifetimeScene&) {
+             Value edge = lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(0, 0), lifetimeVec(1, 0)});
+             Value next = lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(1, 0), lifetimeVec(2, 0)});
+             lifetimeCall(edge, "setNextEdge", {next, lifetimeVec(1, 0), lifetimeVec(0, 1), true});
+             EXPECT_EQ(lifetimeCall(edge, "getNextEdge").object(), next.object()) << "the same handle back";
+             return edge;
+         },
+         keepAll, [](const Value& e) { lifetimeCall(e, "getNextEdge"); }, "P2EdgeShape: the next edge is gone"},
+        {"edge's m_prevEdge written by name, the script's handle dropped", [](LifetimeScene&) {
+             Value edge = lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(0, 0), lifetimeVec(1, 0)});
+             Registry::set(*edge.object(), "m_prevEdge",
+                           lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(-1, 0), lifetimeVec(0, 0)}));
+             return edge;
+         },
+         keepAll, [](const Value& e) { lifetimeGet(e, "m_prevEdge"); }, "P2EdgeShape: the previous edge is gone"},
+        {"island given a body, contact and joint of a world the script drops", [](LifetimeScene&) {
+             Value island = lifetimeMake("physics.dynamics.P2Island");
+             LifetimeScene other;
+             lifetimeCall(island, "addBody", {other.bodyA});
+             lifetimeCall(island, "addContact", {other.contact()});
+             lifetimeCall(island, "addJoint", {other.joint});
+             return island;
+         },
+         keepAll,
+         [](const Value& island) {
+             EXPECT_FALSE(lifetimeCall(lifetimeGet(island, "m_bodies").array()->items[0], "isDestroyed").toBool());
+             EXPECT_TRUE(lifetimeCall(lifetimeGet(island, "m_contacts").array()->items[0], "isTouching").toBool());
+             EXPECT_FALSE(lifetimeCall(lifetimeGet(island, "m_joints").array()->items[0], "getBodyA").isNull());
+         },
+         ""},
+        {"contact solver initialized with contacts of a world the script drops", [](LifetimeScene&) {
+             Value solver = lifetimeMake("physics.dynamics.contacts.P2ContactSolver");
+             Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+             Registry::set(*step.object(), "dt", Value(1.0 / 60));
+             LifetimeScene other;
+             auto contacts = core::Array::make();
+             contacts->push(other.contact());
+             lifetimeCall(solver, "initialize", {step, Value(contacts)});
+             return solver;
+         },
+         keepAll,
+         [](const Value& solver) {
+             EXPECT_FALSE(lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "bodyA").isNull());
+         },
+         ""},
+        {"world's s_stack and s_queue written with bodies of a world the script drops", [](LifetimeScene& s) {
+             for (const char* list : {"s_stack", "s_queue"}) {
+                 auto bodies = core::Array::make();
+                 bodies->push(LifetimeScene().bodyA);
+                 Registry::set(*s.world.object(), list, Value(bodies));
+             }
+             return s.world;
+         },
+         keepAll,
+         [](const Value& w) {
+             for (const char* list : {"s_stack", "s_queue"})
+                 EXPECT_FALSE(lifetimeCall(lifetimeGet(w, list).array()->items[0], "isDestroyed").toBool()) << list;
+         },
+         ""},
         {"body destroyed: kept, inert", [](LifetimeScene& s) { return s.bodyA; }, destroyBodyA,
          [](const Value& b) {
              EXPECT_TRUE(lifetimeCall(b, "isDestroyed").toBool());
