@@ -180,4 +180,17 @@ void listWrite(Range& items, const core::Value& value, const char* member) {
     std::copy(values.begin(), values.end(), std::begin(items));
 }
 
+/// A list member `M` of `C` reached by name: read through `listView`, written through `listWrite`.
+template <auto M>
+struct ListMember;
+template <class C, class F, F C::*M>
+struct ListMember<M> {
+    static std::function<core::Value(C&)> get(const char* member) {
+        return [member](C& c) { return listView(c, member, c.*M); };
+    }
+    static std::function<void(C&, const core::Value&)> set(const char* member) {
+        return [member](C& c, const core::Value& v) { listWrite(c.*M, v, member); };
+    }
+};
+
 }  // namespace plindex

@@ -598,18 +598,10 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount)
         .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
                 OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
-        .custom(
-            "m_moveBuffer",
-            [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_moveBuffer", b.m_moveBuffer); },
-            [](P2DynamicTreeBroadPhase& b, const core::Value& v) {
-                listWrite(b.m_moveBuffer, v, "m_moveBuffer");
-            })
-        .custom(
-            "m_pairBuffer",
-            [](P2DynamicTreeBroadPhase& b) { return listView(b, "m_pairBuffer", b.m_pairBuffer); },
-            [](P2DynamicTreeBroadPhase& b, const core::Value& v) {
-                listWrite(b.m_pairBuffer, v, "m_pairBuffer");
-            })
+        .custom("m_moveBuffer", ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::get("m_moveBuffer"),
+                ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::set("m_moveBuffer"))
+        .custom("m_pairBuffer", ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::get("m_pairBuffer"),
+                ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::set("m_pairBuffer"))
         .methodOf<&broadPhaseCreateProxy>("createProxy")
         .methodOf<&broadPhaseGetUserData>("getUserData")
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")
@@ -669,12 +661,10 @@ VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") 
     c.constructor<>()
         .field("metric", &P2SimplexCache::metric)
         .field("count", &P2SimplexCache::count)
-        .custom(
-            "indexA", [](P2SimplexCache& s) { return listView(s, "indexA", s.indexA); },
-            [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexA, v, "indexA"); })
-        .custom(
-            "indexB", [](P2SimplexCache& s) { return listView(s, "indexB", s.indexB); },
-            [](P2SimplexCache& s, const core::Value& v) { listWrite(s.indexB, v, "indexB"); });
+        .custom("indexA", ListMember<&P2SimplexCache::indexA>::get("indexA"),
+                ListMember<&P2SimplexCache::indexA>::set("indexA"))
+        .custom("indexB", ListMember<&P2SimplexCache::indexB>::get("indexB"),
+                ListMember<&P2SimplexCache::indexB>::set("indexB"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", "") {

@@ -79,9 +79,8 @@ VOSTRIK_REGISTER_NATIVE(P2ManifoldPoint, "physics.collision.P2ManifoldPoint", ""
 
 VOSTRIK_REGISTER_NATIVE(P2Manifold, "physics.collision.P2Manifold", "") {
     c.constructor<>()
-        .custom(
-            "m_points", [](P2Manifold& m) { return listView(m, "m_points", m.m_points); },
-            [](P2Manifold& m, const core::Value& v) { listWrite(m.m_points, v, "m_points"); })
+        .custom("m_points", ListMember<&P2Manifold::m_points>::get("m_points"),
+                ListMember<&P2Manifold::m_points>::set("m_points"))
         .field("m_localPlaneNormal", &P2Manifold::m_localPlaneNormal)
         .field("m_localPoint", &P2Manifold::m_localPoint)
         .field("m_type", &P2Manifold::m_type)
@@ -97,9 +96,8 @@ VOSTRIK_REGISTER_NATIVE(P2Manifold, "physics.collision.P2Manifold", "") {
 VOSTRIK_REGISTER_NATIVE(P2WorldManifold, "physics.collision.P2WorldManifold", "") {
     c.constructor<>()
         .field("m_normal", &P2WorldManifold::m_normal)
-        .custom(
-            "m_points", [](P2WorldManifold& m) { return listView(m, "m_points", m.m_points); },
-            [](P2WorldManifold& m, const core::Value& v) { listWrite(m.m_points, v, "m_points"); })
+        .custom("m_points", ListMember<&P2WorldManifold::m_points>::get("m_points"),
+                ListMember<&P2WorldManifold::m_points>::set("m_points"))
         .method<&P2WorldManifold::reset>("reset")
         .method<&P2WorldManifold::initialize>("initialize")
         .method<&P2WorldManifold::getPoint>("getPoint");

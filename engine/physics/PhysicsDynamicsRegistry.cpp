@@ -340,18 +340,10 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
 
 VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
     c.constructor<>()
-        .custom(
-            "normalImpulses",
-            [](P2ContactImpulse& i) { return listView(i, "normalImpulses", i.normalImpulses); },
-            [](P2ContactImpulse& i, const core::Value& v) {
-                listWrite(i.normalImpulses, v, "normalImpulses");
-            })
-        .custom(
-            "tangentImpulses",
-            [](P2ContactImpulse& i) { return listView(i, "tangentImpulses", i.tangentImpulses); },
-            [](P2ContactImpulse& i, const core::Value& v) {
-                listWrite(i.tangentImpulses, v, "tangentImpulses");
-            });
+        .custom("normalImpulses", ListMember<&P2ContactImpulse::normalImpulses>::get("normalImpulses"),
+                ListMember<&P2ContactImpulse::normalImpulses>::set("normalImpulses"))
+        .custom("tangentImpulses", ListMember<&P2ContactImpulse::tangentImpulses>::get("tangentImpulses"),
+                ListMember<&P2ContactImpulse::tangentImpulses>::set("tangentImpulses"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {
@@ -482,12 +474,10 @@ VOSTRIK_REGISTER_NATIVE(EPAxis, "physics.dynamics.contacts.EPAxis", "") {
 
 VOSTRIK_REGISTER_NATIVE(TempPolygon, "physics.dynamics.contacts.TempPolygon", "") {
     c.constructor<>()
-        .custom(
-            "vertices", [](TempPolygon& p) { return listView(p, "vertices", p.vertices); },
-            [](TempPolygon& p, const core::Value& v) { listWrite(p.vertices, v, "vertices"); })
-        .custom(
-            "normals", [](TempPolygon& p) { return listView(p, "normals", p.normals); },
-            [](TempPolygon& p, const core::Value& v) { listWrite(p.normals, v, "normals"); })
+        .custom("vertices", ListMember<&TempPolygon::vertices>::get("vertices"),
+                ListMember<&TempPolygon::vertices>::set("vertices"))
+        .custom("normals", ListMember<&TempPolygon::normals>::get("normals"),
+                ListMember<&TempPolygon::normals>::set("normals"))
         .field("count", &TempPolygon::count);
 }
 
@@ -530,9 +520,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
         .custom(
             "m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
         .methodOf<&initializeSolver>("initialize")
-        .custom(
-            "m_constraints", [](P2ContactSolver& s) { return listView(s, "m_constraints", s.m_constraints); },
-            [](P2ContactSolver& s, const core::Value& v) { listWrite(s.m_constraints, v, "m_constraints"); })
+        .custom("m_constraints", ListMember<&P2ContactSolver::m_constraints>::get("m_constraints"),
+                ListMember<&P2ContactSolver::m_constraints>::set("m_constraints"))
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")
@@ -554,9 +543,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraintPoint, "physics.dynamics.contacts.P2C
 
 VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2ContactConstraint", "") {
     c.constructor<>()
-        .custom(
-            "points", [](P2ContactConstraint& c) { return listView(c, "points", c.points); },
-            [](P2ContactConstraint& c, const core::Value& v) { listWrite(c.points, v, "points"); })
+        .custom("points", ListMember<&P2ContactConstraint::points>::get("points"),
+                ListMember<&P2ContactConstraint::points>::set("points"))
         .field("localPlaneNormal", &P2ContactConstraint::localPlaneNormal)
         .field("localPoint", &P2ContactConstraint::localPoint)
         .field("normal", &P2ContactConstraint::normal)
@@ -575,15 +563,10 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2Contac
 VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {
     c.constructor<>()
         .field("m_normal", &P2PositionSolverManifold::m_normal)
-        .custom(
-            "m_points", [](P2PositionSolverManifold& m) { return listView(m, "m_points", m.m_points); },
-            [](P2PositionSolverManifold& m, const core::Value& v) { listWrite(m.m_points, v, "m_points"); })
-        .custom(
-            "m_separations",
-            [](P2PositionSolverManifold& m) { return listView(m, "m_separations", m.m_separations); },
-            [](P2PositionSolverManifold& m, const core::Value& v) {
-                listWrite(m.m_separations, v, "m_separations");
-            })
+        .custom("m_points", ListMember<&P2PositionSolverManifold::m_points>::get("m_points"),
+                ListMember<&P2PositionSolverManifold::m_points>::set("m_points"))
+        .custom("m_separations", ListMember<&P2PositionSolverManifold::m_separations>::get("m_separations"),
+                ListMember<&P2PositionSolverManifold::m_separations>::set("m_separations"))
         .method<&P2PositionSolverManifold::initialize>("initialize");
 }
 
