@@ -341,6 +341,7 @@ struct EdgeLinkByName {
     const P2EdgeShape* target = nullptr;
     std::weak_ptr<core::Object> handle;
     std::weak_ptr<void> keep;
+    std::weak_ptr<void> linker;  ///< what keeps the linking edge: the record is its while it lives
 };
 std::map<std::pair<const P2EdgeShape*, bool>, EdgeLinkByName>& edgeLinksByName() {
     static std::map<std::pair<const P2EdgeShape*, bool>, EdgeLinkByName> links;
@@ -350,12 +351,14 @@ P2EdgeShape* recordEdgeLink(const P2EdgeShape& e, bool next, const core::Value& 
     P2EdgeShape* target = core::ConvOf<P2EdgeShape*>::fromParam(v);
     auto& links = edgeLinksByName();
     if (links.size() > 4096)
-        std::erase_if(links, [](const auto& entry) { return entry.second.keep.expired(); });
+        std::erase_if(links, [](const auto& entry) { return entry.second.keep.expired() || entry.second.linker.expired(); });
     if (!target) {
         links.erase({&e, next});
     } else {
         std::shared_ptr<core::Object> handle = v.object();
-        links[{&e, next}] = EdgeLinkByName{target, handle, static_cast<core::NativeBox*>(handle.get())->keep()};
+        core::NativeBox* self = core::findNativeBox(&e, &core::nativeClassInfo<P2EdgeShape>());
+        links[{&e, next}] = EdgeLinkByName{target, handle, static_cast<core::NativeBox*>(handle.get())->keep(),
+                                           self ? std::weak_ptr<void>(self->keep()) : std::weak_ptr<void>()};
     }
     return target;
 }
@@ -364,7 +367,9 @@ core::Value readEdgeLink(P2EdgeShape& e) {
     P2EdgeShape* target = Next ? e.m_nextEdge : e.m_prevEdge;
     if (!target) return core::Value();
     const auto& links = edgeLinksByName();
-    if (auto it = links.find({&e, Next}); it != links.end() && it->second.target == target) {
+    // A record left by an edge that is gone says nothing of a later edge at its address.
+    if (auto it = links.find({&e, Next});
+        it != links.end() && it->second.target == target && !it->second.linker.expired()) {
         if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
         if (it->second.keep.expired())
             throw core::ScriptError(std::string("P2EdgeShape: the ") + (Next ? "next" : "previous") +
