@@ -69,7 +69,7 @@ function(vostrik_test name folder)
   # between build trees).
   set(folders ${CMAKE_CURRENT_BINARY_DIR}/${name}-folders.cpp)
   file(GENERATE OUTPUT ${folders} CONTENT
-       "#include \"support/Folders.h\"\nconst char* const testsupport::kWorkDir = \"${T_WORKDIR}\";\nconst char* const testsupport::kFixtureFolder = \"${PROJECT_BINARY_DIR}/fixtures\";\n")
+       "#include \"support/Folders.h\"\nconst char* const testsupport::kWorkDir = \"${T_WORKDIR}\";\nconst char* const testsupport::kFixtureFolder = \"${PROJECT_BINARY_DIR}/fixtures\";\nconst char* const testsupport::kSourceFolder = \"${PROJECT_SOURCE_DIR}\";\n")
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${folders})
   vostrik_link_layers(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${T_LIBS})

@@ -11,14 +11,25 @@ DefaultArgs::DefaultArgs(size_t arity, std::vector<Value> values) : arity_(arity
                                " for " + std::to_string(arity_));
 }
 
+namespace {
+/// The arguments with the defaults of the last `values.size()` parameters filled in.
+void fillDefaults(std::span<Value> out, std::span<const Value> args, const std::vector<Value>& values) {
+    const size_t first = out.size() - values.size();
+    for (size_t i = 0; i < out.size(); ++i) {
+        const bool given = i < args.size() && !args[i].isNull();
+        out[i] = given || i < first ? (i < args.size() ? args[i] : Value()) : values[i - first];
+    }
+}
+}  // namespace
+
+std::vector<Value> DefaultArgs::filled(std::span<const Value> args) const {
+    std::vector<Value> out(arity_);
+    fillDefaults(out, args, values_);
+    return out;
+}
+
 Value DefaultArgs::call(Invoker inv, void* self, std::span<const Value> args) const {
-    const size_t first = arity_ - values_.size();
-    auto fill = [&](std::span<Value> out) {
-        for (size_t i = 0; i < arity_; ++i) {
-            const bool given = i < args.size() && !args[i].isNull();
-            out[i] = given || i < first ? (i < args.size() ? args[i] : Value()) : values_[i - first];
-        }
-    };
+    auto fill = [&](std::span<Value> out) { fillDefaults(out, args, values_); };
     // Arguments past the last parameter are ignored by the invoker, so only `arity_` are passed.
     if (arity_ <= 8) {
         std::array<Value, 8> buf;

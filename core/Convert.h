@@ -215,6 +215,14 @@ public:
     DefaultArgs(size_t arity, std::vector<Value> values);
     /// Calls `inv` with the arguments, defaults filled in.
     Value call(Invoker inv, void* self, std::span<const Value> args) const;
+    /// The arguments, defaults filled in: `arity` values.
+    std::vector<Value> filled(std::span<const Value> args) const;
+    size_t arity() const { return arity_; }
+    /// The default of parameter `i`; null when it has none.
+    Value valueAt(size_t i) const {
+        const size_t first = arity_ - values_.size();
+        return i >= first && i < arity_ ? values_[i - first] : Value();
+    }
 
 private:
     size_t arity_;

@@ -1,6 +1,8 @@
 #include "core/Registry.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -27,13 +29,18 @@ State& state() {
 }
 }  // namespace
 
+void registeredTwice(const ClassInfo& cls, const std::string& name) {
+    throw std::logic_error("Member registered twice: " + cls.name + "." + name);
+}
+
 const Member* ClassInfo::findMember(std::string_view n, Access a) const {
     for (const ClassInfo* c = this; c; c = c->base) {
+        if (a == Access::Property) {
+            auto it = c->propertyIndex.find(n);
+            if (it != c->propertyIndex.end()) return &c->members[it->second];
+        }
         auto it = c->memberIndex.find(n);
-        if (it == c->memberIndex.end()) continue;
-        const Member& m = c->members[it->second];
-        if (m.type == Member::Type::Property && a != Access::Property) continue;
-        return &m;
+        if (it != c->memberIndex.end()) return &c->members[it->second];
     }
     return nullptr;
 }

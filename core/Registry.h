@@ -69,8 +69,16 @@ struct ClassInfo {
     std::function<void()> staticInit;
     std::vector<Member> members;  ///< instance members in declaration order
     std::vector<Member> statics;  ///< static fields and functions in declaration order
-    NameIndex memberIndex;
+    NameIndex memberIndex;    ///< fields and methods (plain access)
+    NameIndex propertyIndex;  ///< properties: a property with storage shares its name with a field
     NameIndex staticIndex;
+    /// Number of arguments the constructor reached by name takes; -1 when the factory does not
+    /// say (or there is none).
+    int ctorArity = -1;
+    /// What each constructor argument takes, when the factory says.
+    std::span<const ParamInfo> ctorParams;
+    /// Values of the constructor's left-out trailing arguments.
+    std::shared_ptr<const DefaultArgs> ctorDefaults;
 
     /// An instance member of this class or, failing that, of its bases; properties only when
     /// the access is a property access.
@@ -180,6 +188,9 @@ struct RawCall<R (*)(S&, A...)> {
 };
 }  // namespace detail
 
+/// Refuses a second registration of one name in a class: throws a text naming both.
+[[noreturn]] void registeredTwice(const ClassInfo& cls, const std::string& name);
+
 /// Fills a `ClassInfo` beside its class (see `VOSTRIK_REGISTER`).
 template <class T>
 class ClassBuilder {
@@ -261,19 +272,12 @@ public:
     /// A property answered only in property access, through accessor functions.
     ClassBuilder& property(const char* name, std::function<Value(T&)> getter,
                            std::function<void(T&, const Value&)> setter) {
-        Member m;
-        m.type = Member::Type::Property;
-        m.name = name;
-        m.get = [getter](Object* o) { return getter(*self(o)); };
-        if (setter) m.set = [setter](Object* o, const Value& v) { setter(*self(o), v); };
-        return add(std::move(m));
+        return add(accessor(Member::Type::Property, name, std::move(getter), std::move(setter)));
     }
     /// A member answered by custom functions (plain access).
     ClassBuilder& custom(const char* name, std::function<Value(T&)> getter,
                          std::function<void(T&, const Value&)> setter) {
-        property(name, std::move(getter), std::move(setter));
-        info_.members.back().type = Member::Type::Field;
-        return *this;
+        return add(accessor(Member::Type::Field, name, std::move(getter), std::move(setter)));
     }
     /// A static variable read and written by name.
     template <class F>
@@ -316,15 +320,20 @@ public:
         m.get = [value = std::move(value)](Object*) { return value; };
         return addStatic(std::move(m));
     }
-    /// Creation by name from an argument array.
-    ClassBuilder& factory(std::function<Ref<Object>(std::span<const Value>)> f) {
+    /// Creation by name from an argument array; `arity` is the number of arguments it takes
+    /// (-1 when it does not say).
+    ClassBuilder& factory(std::function<Ref<Object>(std::span<const Value>)> f, int arity = -1) {
         info_.factory = std::move(f);
+        info_.ctorArity = arity;
+        info_.ctorParams = {};
+        info_.ctorDefaults = nullptr;
         return *this;
     }
-    /// Creation by name through a constructor taking these parameter types.
+    /// Creation by name through a constructor taking these parameter types. `defaults` are the
+    /// values of its last parameters, used where a caller passes null or leaves them out.
     template <class... A>
-    ClassBuilder& constructor() {
-        info_.factory = [](std::span<const Value> args) -> Ref<Object> {
+    ClassBuilder& constructor(std::initializer_list<Value> defaults = {}) {
+        auto make = [](std::span<const Value> args) -> Ref<Object> {
             return detail::applyArgs<A...>(
                 args,
                 [](auto&&... a) -> Ref<Object> {
@@ -334,6 +343,16 @@ public:
                 },
                 std::index_sequence_for<A...>{});
         };
+        info_.ctorDefaults = nullptr;
+        if (defaults.size() == 0) {
+            info_.factory = make;
+        } else {
+            auto d = std::make_shared<const DefaultArgs>(sizeof...(A), std::vector<Value>(defaults));
+            info_.factory = [make, d](std::span<const Value> args) { return make(d->filled(args)); };
+            info_.ctorDefaults = std::move(d);
+        }
+        info_.ctorArity = int(sizeof...(A));
+        info_.ctorParams = detail::ParamTable<A...>::span;
         return *this;
     }
     /// Run once at boot, after every class has registered.
@@ -386,6 +405,15 @@ private:
             return box(std::shared_ptr<U>(keepOf(o), const_cast<U*>(&r)));
         }
     }
+    static Member accessor(Member::Type type, const char* name, std::function<Value(T&)> getter,
+                           std::function<void(T&, const Value&)> setter) {
+        Member m;
+        m.type = type;
+        m.name = name;
+        m.get = [getter = std::move(getter)](Object* o) { return getter(*self(o)); };
+        if (setter) m.set = [setter = std::move(setter)](Object* o, const Value& v) { setter(*self(o), v); };
+        return m;
+    }
     /// A method member calling `Fn` on what `adjust` finds in the object (nothing for statics).
     template <auto Fn>
     static Member methodMember(const char* name, std::initializer_list<Value> defaults, void* (*adjust)(Object*)) {
@@ -402,13 +430,19 @@ private:
             m.defaults = std::make_shared<const DefaultArgs>(size_t(m.arity), std::vector<Value>(defaults));
         return m;
     }
+    /// A name is registered once in a class: once as a field or method, and once more as a
+    /// property only where the property has that field as its storage.
     ClassBuilder& add(Member m) {
-        info_.memberIndex[m.name] = info_.members.size();
+        NameIndex& index = m.type == Member::Type::Property ? info_.propertyIndex : info_.memberIndex;
+        if (!index.emplace(m.name, info_.members.size()).second || info_.staticIndex.count(m.name))
+            registeredTwice(info_, m.name);
         info_.members.push_back(std::move(m));
         return *this;
     }
     ClassBuilder& addStatic(Member m) {
-        info_.staticIndex[m.name] = info_.statics.size();
+        if (!info_.staticIndex.emplace(m.name, info_.statics.size()).second || info_.memberIndex.count(m.name) ||
+            info_.propertyIndex.count(m.name))
+            registeredTwice(info_, m.name);
         info_.statics.push_back(std::move(m));
         return *this;
     }

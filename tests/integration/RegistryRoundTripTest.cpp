@@ -20,6 +20,7 @@
 #include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "integration/MemberTable.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "platform/TempFolder.h"
 #include "platform/display/BitmapData.h"
@@ -275,1134 +276,10 @@ TEST(RegistryRoundTrip, PhysicsQueriesControllersAndListenersByName) {
 }
 
 namespace {
-/// Each class's members as the engine's documented interface lists them (fields, properties, statics and
-/// operations), in the lists' order.
+/// Each class's members as the engine's documented interface lists them (fields, properties,
+/// statics and operations), in the lists' order: the member tables' names.
 const std::vector<std::pair<std::string, std::vector<std::string>>>& listedMembers() {
-    // clang-format off
-    static const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
-    {"com.plindex.Engine",
-     {"world", "gravityX", "gravityY", "physicalWidth", "physicalHeight", "leave", "enter", "sceneToEnter",
-      "shakeTimer", "shakeIntensity", "isShaking", "scene", "camera", "channels", "tasks", "regions",
-      "terrainRegions", "joints", "defaultGroup", "root", "colorLayer", "master", "hudLayer",
-      "transitionBitmapLayer", "transitionLayer", "debugLayer", "g", "groups", "reverseGroups", "allActors",
-      "nextID", "actorsPerLayer", "hudActors", "actorsOfType", "recycledActorsOfType",
-      "actorsToCreateInNextScene", "layers", "layersByName", "interactiveLayers", "backgroundLayers",
-      "dynamicTiles", "animatedTiles", "topLayer", "bottomLayer", "middleLayer", "layersToDraw",
-      "tileUpdated", "loadedAtlases", "atlasesToLoad", "atlasesToUnload", "actorsToCreate", "gameAttributes",
-      "behaviors", "lastTime", "acc", "mx", "my", "collisionPairs", "disableCollisionList",
-      "keyPollOccurred", "whenKeyPressedListeners", "hasKeyPressedListeners", "whenAnyKeyPressedListeners",
-      "whenAnyKeyReleasedListeners", "whenAnyGamepadPressedListeners", "whenAnyGamepadReleasedListeners",
-      "whenTypeGroupCreatedListeners", "whenTypeGroupDiesListeners", "typeGroupPositionListeners",
-      "collisionListeners", "soundListeners", "whenUpdatedListeners", "whenDrawingListeners",
-      "whenMousePressedListeners", "whenMouseReleasedListeners", "whenMouseMovedListeners",
-      "whenMouseDraggedListeners", "whenPausedListeners", "whenSwipedListeners", "whenMTStartListeners",
-      "whenMTDragListeners", "whenMTEndListeners", "whenFocusChangedListeners", "nativeListeners",
-      "shaderLayer", "shaders", "isFullScreen", "stats", "INTERNAL_SHIFT", "INTERNAL_CTRL", "NO_PHYSICS",
-      "DEBUG_DRAW", "IMG_BASE", "SCALE", "isStandardIOS", "isExtendedIOS", "isIPhone6", "isIPhone6Plus",
-      "isTabletIOS", "engine", "landscape", "cameraX", "cameraY", "screenScaleX", "screenScaleY",
-      "screenOffsetX", "screenOffsetY", "screenWidth", "screenHeight", "sceneWidth", "sceneHeight",
-      "screenWidthHalf", "screenHeightHalf", "paused", "started", "events", "ITERATIONS", "physicsScale",
-      "paddingLeft", "paddingRight", "paddingTop", "paddingBottom", "stage", "STEP_SIZE", "MS_PER_SEC",
-      "elapsedTime", "timeScale", "debugDrawer", "initBehaviors", "toPhysicalUnits", "toPixelUnits",
-      "vToPhysicalUnits", "vToPixelUnits", "invokeListeners", "invokeListeners2", "invokeListeners3",
-      "invokeListeners4", "invokeListeners5", "invokeListeners6", "onKeyDown", "isInFullScreen",
-      "toggleFullscreen", "addShader", "clearShaders", "toggleShadersForHUD", "resetShaders", "begin",
-      "loadScene", "initPhysics", "loadActors", "loadDeferredActors", "initActorScripts", "loadCamera",
-      "loadRegions", "loadTerrainRegions", "loadJoints", "loadTerrain", "initLayers", "setColorBackground",
-      "optimizePool", "cleanup", "switchScene", "enterScene", "isTransitioning", "isTransitioningOut",
-      "createActorInNextScene", "createActor", "removeActor", "removeActorFromLayer", "moveActorToLayer",
-      "recycleActor", "getRecycledActorOfType", "getRecycledActorOfTypeOnLayer", "createActorOfType",
-      "getTopLayer", "getBottomLayer", "getMiddleLayer", "update", "onUpdate", "postUpdate", "onFocus",
-      "onFocusLost", "focusChanged", "handleCollision", "soundFinished", "addTask", "removeTask",
-      "shakeScreen", "stopShakingScreen", "cameraFollow", "moveCamera", "pause", "unpause", "isPaused",
-      "draw", "getValue", "setValue", "say", "shout", "getActor", "getActorsOfType",
-      "getRecycledActorsOfType", "addHUDActor", "removeHUDActor", "getLayer", "moveToLayer", "sendToBack",
-      "sendBackward", "bringToFront", "bringForward", "getNumberOfActorsWithinLayer", "getNumberOfLayers",
-      "getOrderOfLayer", "moveLayerToOrder", "getNextLayerID", "insertLayer", "removeLayer", "refreshLayers",
-      "getPhysicalWidth", "getPhysicalHeight", "enableGlobalSleeping", "disableGlobalSleeping", "getGroup",
-      "getGroupByName", "nextJointID", "addJoint", "getJoint", "destroyJoint", "createStickJoint",
-      "createCustomStickJoint", "createHingeJoint", "createSlidingJoint", "createRegion", "createBoxRegion",
-      "createCircularRegion", "addRegion", "removeRegion", "getRegion", "getRegions", "nextRegionID",
-      "isInRegion", "createTerrainRegion", "createBoxTerrainRegion", "createCircularTerrainRegion",
-      "addTerrainRegion", "removeTerrainRegion", "getTerrainRegion", "getTerrainRegions",
-      "nextTerrainRegionID", "setGameAttribute", "getGameAttribute", "setOffscreenTolerance",
-      "setScrollFactor"}},
-    {"com.plindex.models.Actor",
-     {"engine", "ID", "groupID", "layerID", "typeID", "type", "groupsToCollideWith", "createTime",
-      "recycled", "paused", "isRegion", "isTerrainRegion", "isTerrain", "destroyed", "drawActor", "isHUD",
-      "alwaysSimulate", "isCamera", "killLeaveScreen", "autoScale", "dead", "dying", "fixedRotation",
-      "ignoreGravity", "defaultGravity", "collidable", "solid", "resetOrigin", "continuousCollision",
-      "animsBackedUp", "tint", "updateMatrix", "smoothMove", "firstMove", "snapOnSet", "lastScreenState",
-      "lastSceneState", "isOnScreenCache", "handlesCollisions", "physicsMode", "activeAngleTweens",
-      "activePositionTweens", "positionListenerCount", "collisionListenerCount", "mouseState",
-      "contactCount", "collisionsCount", "listChecked", "originX", "originY", "realX", "realY", "realAngle",
-      "realScaleX", "realScaleY", "lastX", "lastY", "lastAngle", "colX", "colY", "xSpeed", "ySpeed",
-      "rSpeed", "cacheWidth", "cacheHeight", "drawX", "drawY", "moveMultiplier", "moveXDistance",
-      "moveYDistance", "minMove", "maxMove", "_x", "_y", "_moveX", "_moveY", "lastScale", "tweenLoc",
-      "currOrigin", "currOffset", "transformPoint", "bodyScale", "_point", "tweenAngle", "currAnimation",
-      "currAnimationName", "defaultAnim", "animationMap", "backupAnimationMap", "shapeMap", "originMap",
-      "sprite", "transformObj", "transformMatrix", "drawMatrix", "label", "attachedImages", "collidedList",
-      "behaviors", "registry", "allListeners", "allListenerReferences", "whenCreatedListeners",
-      "whenUpdatedListeners", "whenDrawingListeners", "whenKilledListeners", "mouseOverListeners",
-      "positionListeners", "collisionListeners", "body", "bodyDef", "md", "dummy", "zero", "contacts",
-      "regionContacts", "collisions", "simpleCollisions", "HITBOX", "_mask", "colMask", "shape", "destroy",
-      "resetListeners", "addAnim", "initScripts", "initFromBody", "initBody", "addAnimation", "getAnimation",
-      "setAnimation", "switchToDefaultAnimation", "isAnimationPlaying", "getCurrentFrame", "setCurrentFrame",
-      "getNumFrames", "switchAnimation", "removeAttachedImages", "update", "innerUpdate", "internalUpdate",
-      "updateDrawingMatrix", "updateTweenProperties", "scaleBody", "checkScreenState", "handleCollisions",
-      "addContact", "removeContact", "addRegionContact", "removeRegionContact", "getID", "getName",
-      "getGroupID", "getLayerID", "getLayerName", "getLayerOrder", "getType", "isPausable", "isPaused",
-      "pause", "unpause", "getGroup", "getIsRegion", "getIsTerrainRegion", "moveToLayer", "bringToFront",
-      "bringForward", "sendToBack", "sendBackward", "moveToBottom", "moveToTop", "moveDown", "moveUp",
-      "getZIndex", "setZIndex", "enableSmoothMotion", "getX", "getY", "getXCenter", "getYCenter",
-      "getScreenX", "getScreenY", "setX", "setY", "follow", "followWithOffset", "setOriginPoint",
-      "getXVelocity", "getYVelocity", "setXVelocity", "setYVelocity", "setVelocity", "accelerateX",
-      "accelerateY", "accelerate", "getAngle", "getAngleInDegrees", "setAngle", "rotate",
-      "getAngularVelocity", "setAngularVelocity", "changeAngularVelocity", "push", "pushInDirection",
-      "applyImpulse", "applyImpulseInDirection", "applyTorque", "getWidth", "getHeight", "getPhysicsWidth",
-      "getPhysicsHeight", "getBody", "enableRotation", "disableRotation", "setIgnoreGravity",
-      "ignoresGravity", "getFriction", "getBounciness", "getMass", "getAngularMass", "getLinearDamping",
-      "getAngularDamping", "setFriction", "setBounciness", "setMass", "setAngularMass", "setLinearDamping",
-      "setAngularDamping", "isMouseOver", "isMouseHover", "isMouseDown", "isMousePressed", "isMouseReleased",
-      "cancelTweens", "fadeTo", "growTo", "spinTo", "moveTo", "spinBy", "moveBy", "onTweenAngleComplete",
-      "onTweenPositionComplete", "drawImage", "getCurrentImage", "enableActorDrawing", "disableActorDrawing",
-      "drawsImage", "setFilter", "clearFilters", "setBlendMode", "resetBlendMode", "addBehavior",
-      "hasBehavior", "enableBehavior", "disableBehavior", "isBehaviorEnabled", "enableAllBehaviors",
-      "getValue", "setValue", "shout", "say", "setActorValue", "getActorValue", "hasActorValue",
-      "registerListener", "removeAllListeners", "anchorToScreen", "unanchorFromScreen", "isAnchoredToScreen",
-      "makeAlwaysSimulate", "makeSometimesSimulate", "alwaysSimulates", "die", "isDying", "isAlive",
-      "isOnScreen", "isInScene", "getLastCollidedActor", "killSelfAfterLeavingScreen", "toString",
-      "addRectangularShape", "addCircularShape", "addVertex", "addPolygonalShape", "getLastCreatedFixture",
-      "setLocation", "get_shape", "set_shape", "collide", "collideTypes", "collideWith", "collideInto",
-      "clearCollisionInfoList", "clearCollidedList", "addCollision", "alreadyCollided", "resetReal",
-      "adjustByWidth", "adjustByHeight", "getAllCollisionInfo", "moveActorBy", "moveActorTo",
-      "moveActorTowards", "moveCollideX", "moveCollideY", "fillCollisionInfo", "handleCollisionsSimple",
-      "GROUP_OFFSET", "manifold", "lastCollided", "createBox", "scaleShape", "unloadTweensForTarget",
-      "stage", "width", "height", "scaleX", "scaleY", "parent", "name", "graphics", "alpha", "blendMode"}},
-    {"com.plindex.Data",
-     {"loader", "preloader", "readers", "gameXML", "resourceListXML", "sceneListXML", "behaviorListXML",
-      "scenesXML", "resources", "resourceMap", "resourceAssets", "behaviors", "instance", "theLoader", "get",
-      "updatePreloader", "loadAll", "loadReaders", "loadBehaviors", "loadResources", "readResourceXML",
-      "readResource", "getResourcesOfType", "getAllActorTypes", "getGraphicAsset", "loadAtlas",
-      "unloadAtlas"}},
-    {"com.plindex.models.collision.Grid",
-     {"setTile", "clearTile", "checkTile", "getTile", "setRect", "clearRect", "get_tileWidth",
-      "get_tileHeight", "collidePixelmask", "squareProjection", "parent", "groupID", "list", "lastBounds",
-      "lastCheckedMask", "lastColID", "solid", "collideTypes", "_class", "collide", "collideMask",
-      "collideMasklist", "assignTo", "debugDraw", "update", "projectMask", "width", "height", "clone",
-      "collideHitbox", "get_x", "set_x", "get_y", "set_y", "get_width", "set_width", "get_height",
-      "set_height", "usePositions", "tileWidth", "tileHeight", "columns", "rows", "data", "_tile", "_rect",
-      "_point", "_point2"}},
-    {"scripts.MyAssets",
-     {"landscape", "autorotate", "stretchToFit", "scaleToFit1", "scaleToFit2", "scaleToFit3", "stageWidth",
-      "stageHeight", "initSceneID", "physicsMode", "gameScale", "gameImageBase", "antialias", "pixelsnap",
-      "startInFullScreen", "scaleMode", "adPositionBottom", "testAds", "releaseMode", "showConsole",
-      "debugDraw", "always1x", "maxScale", "disableBackButton", "whirlID", "whirlID1", "ioswhirlID",
-      "ioswhirlID1", "cpmstarID", "newgroundsID", "newgroundsKey"}},
-    {"physics.common.P2Settings",
-     {"VERSION", "p2_pi", "p2_maxManifoldPoints", "p2_aabbExtension", "p2_aabbMultiplier", "p2_linearSlop",
-      "p2_polygonRadius", "p2_angularSlop", "p2_toiSlop", "p2_maxTOIContactsPerIsland",
-      "p2_maxTOIJointsPerIsland", "p2_velocityThreshold", "p2_maxLinearCorrection",
-      "p2_maxAngularCorrection", "p2_maxTranslation", "p2_maxTranslationSquared", "p2_maxRotation",
-      "p2_maxRotationSquared", "p2_contactBaumgarte", "p2_timeToSleep", "p2_linearSleepTolerance",
-      "p2_angularSleepTolerance", "p2MixFriction", "p2MixRestitution", "p2Assert"}},
-    {"physics.common.P2Color",
-     {"r", "g", "b", "color", "_r", "_g", "_b", "set", "set_r", "set_g", "set_b", "get_color"}},
-    {"physics.collision.P2OBB",
-     {"R", "center", "extents"}},
-    {"physics.collision.P2DynamicTreeNode",
-     {"id", "userData", "aabb", "parent", "child1", "child2", "currentID", "isLeaf"}},
-    {"physics.collision.P2DynamicTree",
-     {"m_root", "m_freeList", "m_path", "m_insertionCount", "createProxy", "destroyProxy", "getUserData",
-      "moveProxy", "rebalance", "getFatAABB", "query", "rayCast", "allocateNode", "freeNode", "insertLeaf",
-      "removeLeaf"}},
-    {"physics.collision.IBroadPhase",
-     {"createProxy", "destroyProxy", "moveProxy", "testOverlap", "getUserData", "getFatAABB",
-      "getProxyCount", "updatePairs", "query", "rayCast", "validate", "rebalance"}},
-    {"physics.collision.P2DynamicTreePair",
-     {"proxyA", "proxyB"}},
-    {"physics.collision.P2DynamicTreeBroadPhase",
-     {"m_tree", "m_proxyCount", "m_moveBuffer", "m_pairBuffer", "m_pairCount", "createProxy", "destroyProxy",
-      "moveProxy", "testOverlap", "getUserData", "getFatAABB", "getProxyCount", "updatePairs", "query",
-      "rayCast", "validate", "rebalance", "bufferMove", "unBufferMove", "comparePairs"}},
-    {"physics.collision.P2DistanceProxy",
-     {"m_vertices", "m_count", "m_radius", "set", "getSupport", "getSupportVertex", "getVertexCount",
-      "getVertex"}},
-    {"physics.collision.P2DistanceInput",
-     {"proxyA", "proxyB", "transformA", "transformB", "useRadii"}},
-    {"physics.collision.P2DistanceOutput",
-     {"pointA", "pointB", "distance", "iterations"}},
-    {"physics.collision.P2SimplexCache",
-     {"metric", "count", "indexA", "indexB"}},
-    {"physics.collision.P2SimplexVertex",
-     {"wA", "wB", "w", "a", "indexA", "indexB", "set"}},
-    {"physics.collision.P2Simplex",
-     {"m_v1", "m_v2", "m_v3", "m_vertices", "m_count", "readCache", "writeCache", "getSearchDirection",
-      "getClosestPoint", "getWitnessPoints", "getMetric", "solve2", "solve3"}},
-    {"physics.collision.P2Distance",
-     {"p2_gjkCalls", "p2_gjkIters", "p2_gjkMaxIters", "distance", "s_simplex", "s_saveA", "s_saveB"}},
-    {"physics.collision.P2ManifoldPoint",
-     {"m_localPoint", "m_normalImpulse", "m_tangentImpulse", "m_id", "reset", "set"}},
-    {"physics.collision.P2Manifold",
-     {"m_points", "m_localPlaneNormal", "m_localPoint", "m_type", "m_pointCount", "e_circles", "e_faceA",
-      "e_faceB", "reset", "set", "copy"}},
-    {"physics.collision.P2WorldManifold",
-     {"m_normal", "m_points", "reset", "initialize", "getPoint"}},
-    {"physics.collision.P2ContactID",
-     {"features", "_key", "indexA", "indexB", "typeA", "typeB", "VERTEX", "FACE", "set", "copy", "get_key",
-      "set_key"}},
-    {"physics.collision.Features",
-     {"_referenceEdge", "_incidentEdge", "_incidentVertex", "_flip", "_m_id", "get_referenceEdge",
-      "set_referenceEdge", "get_incidentEdge", "set_incidentEdge", "get_incidentVertex",
-      "set_incidentVertex", "get_flip", "set_flip"}},
-    {"physics.collision.ClipVertex",
-     {"v", "id", "set"}},
-    {"physics.collision.P2Collision",
-     {"clipSegmentToLine", "edgeSeparation", "findMaxSeparation", "findIncidentEdge", "collidePolygons",
-      "collideCircles", "collidePolygonAndCircle", "testOverlap", "makeClipPointVector", "s_incidentEdge",
-      "s_clipPoints1", "s_clipPoints2", "s_edgeAO", "s_edgeBO", "s_localTangent", "s_localNormal",
-      "s_planePoint", "s_normal", "s_tangent", "s_tangent2", "s_v11", "s_v12"}},
-    {"physics.collision.P2TOIInput",
-     {"proxyA", "proxyB", "sweepA", "sweepB", "tolerance"}},
-    {"physics.collision.P2SeparationFunction",
-     {"m_proxyA", "m_proxyB", "m_type", "m_localPoint", "m_axis", "e_points", "e_faceA", "e_faceB",
-      "initialize", "evaluate"}},
-    {"physics.collision.P2TimeOfImpact",
-     {"p2_toiCalls", "p2_toiIters", "p2_toiMaxIters", "p2_toiRootIters", "p2_toiMaxRootIters",
-      "timeOfImpact", "s_cache", "s_distanceInput", "s_xfA", "s_xfB", "s_fcn", "s_distanceOutput"}},
-    {"physics.dynamics.P2Island",
-     {"m_allocator", "m_listener", "m_contactSolver", "m_bodies", "m_contacts", "m_joints", "m_bodyCount",
-      "m_jointCount", "m_contactCount", "m_bodyCapacity", "m_contactCapacity", "m_jointCapacity",
-      "initialize", "clear", "solve", "solveTOI", "report", "addBody", "addContact", "addJoint"}},
-    {"physics.dynamics.P2TimeStep",
-     {"dt", "inv_dt", "dtRatio", "velocityIterations", "positionIterations", "warmStarting", "set"}},
-    {"physics.dynamics.P2ContactManager",
-     {"m_world", "m_broadPhase", "m_contactFilter", "m_contactListener", "m_contactFactory", "m_allocator",
-      "addPair", "findNewContacts", "destroy", "collide"}},
-    {"physics.dynamics.contacts.P2Contact",
-     {"m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold",
-      "m_oldManifold", "m_toi", "key", "e_sensorFlag", "e_continuousFlag", "e_islandFlag", "e_toiFlag",
-      "e_touchingFlag", "e_enabledFlag", "e_filterFlag", "getManifold", "getWorldManifold", "isTouching",
-      "isContinuous", "setSensor", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA",
-      "getFixtureB", "flagForFiltering", "reset", "update", "evaluate", "computeTOI"}},
-    {"physics.dynamics.contacts.P2ContactEdge",
-     {"other", "contact", "prev", "next"}},
-    {"physics.dynamics.contacts.P2ContactRegister",
-     {"primary", "pool", "poolCount", "createFcn", "destroyFcn"}},
-    {"physics.dynamics.contacts.P2ContactFactory",
-     {"initializeRegisters", "create", "destroy", "m_registers", "addType"}},
-    {"physics.dynamics.P2ContactFilter",
-     {"shouldCollide", "rayCollide", "p2_defaultFilter"}},
-    {"physics.dynamics.P2ContactListener",
-     {"KEY_LOCK", "p2_defaultListener", "beginContact", "endContact", "preSolve", "postSolve"}},
-    {"physics.dynamics.controllers.P2Controller",
-     {"m_next", "m_prev", "m_bodyList", "m_bodyCount", "m_world", "step", "draw", "addBody", "removeBody",
-      "clear", "getNext", "getWorld", "getBodyList"}},
-    {"physics.dynamics.controllers.P2ControllerEdge",
-     {"controller", "body", "prevBody", "nextBody", "prevController", "nextController"}},
-    {"physics.dynamics.contacts.P2PolyAndEdgeContact",
-     {"m_v0", "m_v1", "m_v2", "m_v3", "m_front", "m_radius", "p2CollidePolyAndEdge", "computeEdgeSeparation",
-      "computePolygonSeparation", "multiplyTransformsInverse", "multiplyRotationsInverse",
-      "multiplyRotationVector", "multiplyRotationVectorInverse", "multiplyTransformVector", "m_xf",
-      "m_centroidB", "m_normal0", "m_normal1", "m_normal2", "m_normal", "m_lowerLimit", "m_upperLimit",
-      "clipSegmentToLine", "m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB",
-      "m_manifold", "m_oldManifold", "m_toi", "key", "getManifold", "getWorldManifold", "isTouching",
-      "isContinuous", "setSensor", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA",
-      "getFixtureB", "flagForFiltering", "reset", "update", "evaluate", "computeTOI", "edge0", "edge1",
-      "edge2", "m_polygonB", "edgeAxis", "polygonAxis", "rf", "ie", "clipPoints1", "clipPoints2", "n",
-      "perp", "temp", "mat", "temp2", "create", "destroy"}},
-    {"physics.dynamics.contacts.EPAxis",
-     {"type", "index", "separation"}},
-    {"physics.dynamics.contacts.TempPolygon",
-     {"vertices", "normals", "count"}},
-    {"physics.dynamics.contacts.ReferenceFace",
-     {"i1", "i2", "v1", "v2", "normal", "sideNormal1", "sideNormal2", "sideOffset1", "sideOffset2"}},
-    {"physics.dynamics.contacts.ClipVertex",
-     {"v", "id", "set"}},
-    {"physics.dynamics.contacts.P2ContactSolver",
-     {"m_step", "m_allocator", "m_constraints", "m_constraintCount", "initialize",
-      "solvePositionConstraints", "initVelocityConstraints", "solveVelocityConstraints",
-      "finalizeVelocityConstraints", "s_worldManifold", "s_psm"}},
-    {"physics.dynamics.contacts.P2ContactConstraint",
-     {"points", "localPlaneNormal", "localPoint", "normal", "normalMass", "K", "bodyA", "bodyB", "type",
-      "radius", "friction", "restitution", "pointCount", "manifold"}},
-    {"physics.dynamics.contacts.P2ContactConstraintPoint",
-     {"localPoint", "rA", "rB", "normalImpulse", "tangentImpulse", "normalMass", "tangentMass",
-      "equalizedMass", "velocityBias"}},
-    {"physics.dynamics.contacts.P2PositionSolverManifold",
-     {"m_normal", "m_points", "m_separations", "initialize"}},
-    {"physics.dynamics.contacts.P2EdgeAndCircleContact",
-     {"p2CollideEdgeAndCircle", "multiplyTransformsInverse", "multiplyRotationsInverse",
-      "multiplyRotationVector", "multiplyRotationVectorInverse", "multiplyTransformVector", "m_flags",
-      "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold", "m_oldManifold",
-      "m_toi", "key", "getManifold", "getWorldManifold", "isTouching", "isContinuous", "setSensor",
-      "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA", "getFixtureB", "flagForFiltering",
-      "reset", "update", "evaluate", "computeTOI", "temp1", "temp2", "mat", "create", "destroy"}},
-    {"physics.dynamics.P2World",
-     {"m_aabb", "m_flags", "m_contactManager", "m_contactSolver", "m_island", "m_bodyList", "m_jointList",
-      "m_contactList", "m_bodyCount", "m_contactCount", "m_jointCount", "m_controllerList",
-      "m_controllerCount", "m_gravity", "m_allowSleep", "m_groundBody", "m_destructionListener",
-      "m_debugDraw", "m_inv_dt0", "m_warmStarting", "m_continuousPhysics", "e_newFixture", "e_locked",
-      "s_jointColor", "setDestructionListener", "setContactFilter", "setContactListener", "setDebugDraw",
-      "validate", "getProxyCount", "createBody", "destroyBody", "createJoint", "destroyJoint",
-      "addController", "removeController", "createController", "destroyController", "setWarmStarting",
-      "setContinuousPhysics", "getBodyCount", "getJointCount", "getContactCount", "setGravity", "getGravity",
-      "getGroundBody", "step", "clearForces", "drawDebugData", "queryAABB", "queryShape", "queryPoint",
-      "rayCast", "rayCastOne", "rayCastAll", "getBodyList", "getJointList", "getContactList", "isLocked",
-      "solve", "solveTOI", "drawJoint", "drawShape", "setScreenBounds", "getScreenBounds", "s_stack",
-      "s_timestep2", "s_timestep", "s_queue", "setBroadPhase", "s_xf", "s_backupA", "s_backupB"}},
-    {"physics.dynamics.P2Body",
-     {"e_islandFlag", "e_awakeFlag", "e_allowSleepFlag", "e_bulletFlag", "e_fixedRotationFlag",
-      "e_activeFlag", "e_ignoreGravityFlag", "e_alwaysActiveFlag", "e_pausedFlag", "p2_staticBody",
-      "p2_kinematicBody", "p2_dynamicBody", "m_flags", "m_type", "m_islandIndex", "m_xf", "m_sweep",
-      "m_linearVelocity", "m_angularVelocity", "m_force", "m_torque", "m_world", "m_prev", "m_next",
-      "m_fixtureList", "m_fixtureCount", "m_controllerList", "m_controllerCount", "m_jointList",
-      "m_contactList", "m_mass", "m_invMass", "m_I", "m_invI", "m_inertiaScale", "m_linearDamping",
-      "m_angularDamping", "m_sleepTime", "m_userData", "groupID", "origin", "size", "connectEdges",
-      "createFixture", "createFixture2", "DestroyFixture", "setPositionAndAngle", "setPositionFast",
-      "setTransform", "getTransform", "getPosition", "setPosition", "getAngle", "setAngle", "getWorldCenter",
-      "getLocalCenter", "setLinearVelocity", "getLinearVelocity", "setAngularVelocity", "getAngularVelocity",
-      "getDefinition", "applyForce", "applyTorque", "applyImpulse", "split", "merge", "getMass",
-      "getInertia", "getMassData", "setMassData", "resetMassData", "getWorldPoint", "getWorldVector",
-      "getLocalPoint", "getLocalVector", "getLinearVelocityFromWorldPoint",
-      "getLinearVelocityFromLocalPoint", "getLinearDamping", "setLinearDamping", "getAngularDamping",
-      "setAngularDamping", "setType", "getType", "setBullet", "isBullet", "setSleepingAllowed", "setAwake",
-      "isAwake", "setFixedRotation", "isFixedRotation", "setActive", "isActive", "isSleepingAllowed",
-      "getFixtureList", "getJointList", "getControllerList", "getContactList", "getNext", "getUserData",
-      "setUserData", "getWorld", "setFriction", "setBounciness", "setPaused", "isPaused", "setIgnoreGravity",
-      "isIgnoringGravity", "setAlwaysActive", "isAlwaysActive", "synchronizeFixtures",
-      "synchronizeTransform", "shouldCollide", "advance", "s_xf1"}},
-    {"physics.common.math.P2Math",
-     {"isValid", "dot", "crossVV", "crossVF", "crossFV", "mulMV", "mulTMV", "mulX", "mulXT", "addVV",
-      "subtractVV", "subtractVVPooled", "distance", "distanceSquared", "mulFV", "addMM", "mulMM", "mulTMM",
-      "abs", "absV", "absM", "min", "minV", "max", "maxV", "clamp", "clampV", "swap", "random",
-      "randomRange", "nextPowerOfTwo", "isPowerOfTwo", "p2Vec2_zero", "p2Mat22_identity",
-      "p2Transform_identity", "MIN_VALUE", "MAX_VALUE"}},
-    {"physics.collision.shapes.P2Shape",
-     {"m_type", "m_radius", "e_unknownShape", "e_circleShape", "e_polygonShape", "e_edgeShape",
-      "e_shapeTypeCount", "copy", "set", "getType", "testPoint", "rayCast", "computeAABB", "computeMass",
-      "computeSubmergedArea", "testOverlap"}},
-    {"physics.collision.shapes.P2MassData",
-     {"mass", "center", "I"}},
-    {"physics.collision.shapes.P2CircleShape",
-     {"m_p", "copy", "set", "testPoint", "rayCast", "computeAABB", "computeMass", "computeSubmergedArea",
-      "getType", "getLocalPosition", "setLocalPosition", "getRadius", "setRadius", "m_type", "m_radius"}},
-    {"physics.collision.shapes.P2PolygonShape",
-     {"m_centroid", "m_vertices", "m_normals", "m_vertexCount", "copy", "set", "testPoint", "rayCast",
-      "computeAABB", "computeMass", "computeSubmergedArea", "getType", "setAsArray", "setAsVector",
-      "setAsBox", "setAsOrientedBox", "setAsEdge", "getVertexCount", "getVertices", "getNormals",
-      "getSupport", "getSupportVertex", "validate", "reserve", "asArray", "asVector", "asBox",
-      "asOrientedBox", "asEdge", "computeCentroid", "computeOBB", "m_type", "m_radius"}},
-    {"physics.collision.shapes.P2EdgeShape",
-     {"s_supportVec", "m_v1", "m_v2", "m_v0", "m_v3", "m_hasVertex0", "m_hasVertex3", "m_coreV1", "m_coreV2",
-      "m_length", "m_normal", "m_direction", "m_cornerDir1", "m_cornerDir2", "m_cornerConvex1",
-      "m_cornerConvex2", "m_nextEdge", "m_prevEdge", "copy", "rayCast", "computeAABB", "computeMass",
-      "computeSubmergedArea", "set", "getType", "testPoint", "getLength", "getVertex1", "getVertex2",
-      "getCoreVertex1", "getCoreVertex2", "getNormalVector", "getDirectionVector", "getCorner1Vector",
-      "getCorner2Vector", "corner1IsConvex", "corner2IsConvex", "getFirstVertex", "getNextEdge",
-      "getPrevEdge", "support", "setPrevEdge", "setNextEdge", "m_type", "m_radius"}},
-    {"physics.dynamics.P2FixtureDef",
-     {"shape", "userData", "friction", "restitution", "density", "isSensor", "filter", "groupID"}},
-    {"physics.dynamics.P2FilterData",
-     {"categoryBits", "maskBits", "groupIndex", "copy"}},
-    {"physics.dynamics.P2Fixture",
-     {"tempAABB1", "tempAABB2", "m_aabb", "m_density", "m_next", "m_body", "m_shape", "m_friction",
-      "m_restitution", "m_proxy", "m_filter", "m_isSensor", "m_userData", "groupID", "getType", "getShape",
-      "setSensor", "isSensor", "setFilterData", "getFilterData", "getBody", "getNext", "getUserData",
-      "SetUserData", "testPoint", "rayCast", "getMassData", "setDensity", "getDensity", "getFriction",
-      "setFriction", "getRestitution", "setRestitution", "getAABB", "create", "destroy", "createProxy",
-      "destroyProxy", "synchronize"}},
-    {"physics.dynamics.P2DestructionListener",
-     {"sayGoodbyeJoint", "sayGoodbyeFixture"}},
-    {"physics.dynamics.P2ContactImpulse",
-     {"normalImpulses", "tangentImpulses"}},
-    {"physics.dynamics.P2DebugDraw",
-     {"m_drawFlags", "m_sprite", "m_drawScale", "m_lineThickness", "m_alpha", "m_fillAlpha", "m_xformScale",
-      "e_shapeBit", "e_jointBit", "e_aabbBit", "e_pairBit", "e_centerOfMassBit", "e_controllerBit",
-      "setFlags", "getFlags", "appendFlags", "clearFlags", "setSprite", "getSprite", "setDrawScale",
-      "getDrawScale", "setLineThickness", "getLineThickness", "setAlpha", "getAlpha", "setFillAlpha",
-      "getFillAlpha", "setXFormScale", "getXFormScale", "drawPolygon", "drawSolidPolygon", "drawCircle",
-      "drawSolidCircle", "drawSegment", "drawTransform"}},
-    {"physics.dynamics.joints.P2JointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "CENTER", "ID", "actor1", "actor2"}},
-    {"physics.dynamics.joints.P2Joint",
-     {"m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getBodyA", "getBodyB", "getAnchorA", "getAnchorB",
-      "getReactionForce", "getReactionTorque", "getNext", "getUserData", "setUserData", "isActive",
-      "destroy", "e_distanceJoint", "e_mouseJoint", "e_pulleyJoint", "e_unknownJoint", "e_revoluteJoint",
-      "e_prismaticJoint", "e_gearJoint", "e_lineJoint", "e_weldJoint", "e_frictionJoint", "e_inactiveLimit",
-      "e_atLowerLimit", "e_atUpperLimit", "e_equalLimits", "ID", "initVelocityConstraints",
-      "solveVelocityConstraints", "finalizeVelocityConstraints", "solvePositionConstraints",
-      "getGroundAnchorA", "m_localCenterA", "m_localCenterB", "m_invMassA", "m_invMassB", "m_invIA",
-      "m_invIB", "create"}},
-    {"ApplicationMain",
-     {"main"}},
-    {"Universal",
-     {"main", "onAdded", "init", "onKeyDown", "initServices", "initScreen", "stage"}},
-    {"com.plindex.models.Scene",
-     {"gravityX", "gravityY", "regions", "terrainRegions", "joints", "layers", "animatedTiles", "sceneWidth",
-      "sceneHeight", "load", "wireframes", "actors", "name", "atlases", "readAtlases", "ID", "tileWidth",
-      "tileHeight", "eventID", "colorBackground", "behaviorValues", "retainsAtlases", "shapeList", "currX",
-      "currY", "currW", "currH", "MAX_VERTICES", "unload", "readRegions", "readRegion", "addPolygonRegion",
-      "addPolygonTerrain", "readTerrainRegions", "readTerrainRegion", "readJoints", "readJoint",
-      "readAllLayers", "readRawLayers", "readWireframes", "readActors", "readActorInstance", "getID",
-      "readRawLayer"}},
-    {"com.plindex.models.Region",
-     {"behaviors", "collisionListeners", "whenUpdatedListeners", "whenDrawingListeners", "engine", "paused",
-      "stage", "removeActor", "update", "pause", "unpause", "isPaused", "getValue", "setValue", "say",
-      "shout", "moveToLayer", "sendToBack", "sendBackward", "bringToFront", "bringForward", "getGroup",
-      "innerUpdate", "physicsMode", "colX", "colY", "containsActor", "shape", "ID", "name", "simpleBounds",
-      "groupID", "width", "height", "isCircle", "containedActors", "copy", "regionWidth", "regionHeight",
-      "originalWidth", "originalHeight", "whenActorEntersListeners", "whenActorExitsListeners", "justAdded",
-      "justRemoved", "UNSET_ID", "addActor", "getContainedActors", "resetSize", "setRegionDiameter",
-      "setRegionSize", "follow", "setLocation", "getWidth", "isMouseOver", "createTime", "layerID", "typeID",
-      "type", "groupsToCollideWith", "recycled", "isRegion", "isTerrainRegion", "isTerrain", "destroyed",
-      "drawActor", "isHUD", "alwaysSimulate", "isCamera", "killLeaveScreen", "autoScale", "dead", "dying",
-      "fixedRotation", "ignoreGravity", "defaultGravity", "collidable", "solid", "resetOrigin", "originX",
-      "originY", "realX", "realY", "realAngle", "realScaleX", "realScaleY", "lastX", "lastY", "lastAngle",
-      "lastScale", "xSpeed", "ySpeed", "rSpeed", "continuousCollision", "tweenLoc", "tweenAngle",
-      "activeAngleTweens", "activePositionTweens", "cacheWidth", "cacheHeight", "currAnimation",
-      "currAnimationName", "animationMap", "backupAnimationMap", "animsBackedUp", "tint", "sprite",
-      "shapeMap", "originMap", "defaultAnim", "currOrigin", "currOffset", "transformObj", "transformPoint",
-      "transformMatrix", "updateMatrix", "drawMatrix", "label", "attachedImages", "smoothMove", "firstMove",
-      "snapOnSet", "drawX", "drawY", "moveMultiplier", "moveXDistance", "moveYDistance", "minMove",
-      "maxMove", "registry", "allListeners", "allListenerReferences", "whenCreatedListeners",
-      "whenKilledListeners", "mouseOverListeners", "positionListeners", "positionListenerCount",
-      "collisionListenerCount", "mouseState", "lastScreenState", "lastSceneState", "isOnScreenCache", "body",
-      "bodyDef", "md", "bodyScale", "handlesCollisions", "contacts", "regionContacts", "collisions", "dummy",
-      "zero", "contactCount", "collisionsCount", "HITBOX", "_mask", "colMask", "_x", "_y", "_moveX",
-      "_moveY", "_point", "simpleCollisions", "collidedList", "listChecked", "destroy", "resetListeners",
-      "addAnim", "initScripts", "initFromBody", "initBody", "addAnimation", "getAnimation", "setAnimation",
-      "switchToDefaultAnimation", "isAnimationPlaying", "getCurrentFrame", "setCurrentFrame", "getNumFrames",
-      "switchAnimation", "removeAttachedImages", "internalUpdate", "updateDrawingMatrix",
-      "updateTweenProperties", "scaleBody", "checkScreenState", "handleCollisions", "addContact",
-      "removeContact", "addRegionContact", "removeRegionContact", "getID", "getName", "getGroupID",
-      "getLayerID", "getLayerName", "getLayerOrder", "getType", "isPausable", "getIsRegion",
-      "getIsTerrainRegion", "moveToBottom", "moveToTop", "moveDown", "moveUp", "getZIndex", "setZIndex",
-      "enableSmoothMotion", "getX", "getY", "getXCenter", "getYCenter", "getScreenX", "getScreenY", "setX",
-      "setY", "followWithOffset", "setOriginPoint", "getXVelocity", "getYVelocity", "setXVelocity",
-      "setYVelocity", "setVelocity", "accelerateX", "accelerateY", "accelerate", "getAngle",
-      "getAngleInDegrees", "setAngle", "rotate", "getAngularVelocity", "setAngularVelocity",
-      "changeAngularVelocity", "push", "pushInDirection", "applyImpulse", "applyImpulseInDirection",
-      "applyTorque", "getHeight", "getPhysicsWidth", "getPhysicsHeight", "getBody", "enableRotation",
-      "disableRotation", "setIgnoreGravity", "ignoresGravity", "getFriction", "getBounciness", "getMass",
-      "getAngularMass", "getLinearDamping", "getAngularDamping", "setFriction", "setBounciness", "setMass",
-      "setAngularMass", "setLinearDamping", "setAngularDamping", "isMouseHover", "isMouseDown",
-      "isMousePressed", "isMouseReleased", "cancelTweens", "fadeTo", "growTo", "spinTo", "moveTo", "spinBy",
-      "moveBy", "onTweenAngleComplete", "onTweenPositionComplete", "drawImage", "getCurrentImage",
-      "enableActorDrawing", "disableActorDrawing", "drawsImage", "setFilter", "clearFilters", "setBlendMode",
-      "resetBlendMode", "addBehavior", "hasBehavior", "enableBehavior", "disableBehavior",
-      "isBehaviorEnabled", "enableAllBehaviors", "setActorValue", "getActorValue", "hasActorValue",
-      "registerListener", "removeAllListeners", "anchorToScreen", "unanchorFromScreen", "isAnchoredToScreen",
-      "makeAlwaysSimulate", "makeSometimesSimulate", "alwaysSimulates", "die", "isDying", "isAlive",
-      "isOnScreen", "isInScene", "getLastCollidedActor", "killSelfAfterLeavingScreen", "addRectangularShape",
-      "addCircularShape", "addVertex", "addPolygonalShape", "getLastCreatedFixture", "get_shape",
-      "set_shape", "collide", "collideTypes", "collideWith", "collideInto", "clearCollisionInfoList",
-      "clearCollidedList", "addCollision", "alreadyCollided", "resetReal", "adjustByWidth", "adjustByHeight",
-      "getAllCollisionInfo", "moveActorBy", "moveActorTo", "moveActorTowards", "moveCollideX",
-      "moveCollideY", "fillCollisionInfo", "handleCollisionsSimple", "toString"}},
-    {"com.plindex.models.Terrain",
-     {"behaviors", "collisionListeners", "whenUpdatedListeners", "whenDrawingListeners", "engine", "paused",
-      "stage", "update", "pause", "unpause", "isPaused", "getValue", "setValue", "say", "shout",
-      "moveToLayer", "sendToBack", "sendBackward", "bringToFront", "bringForward", "getGroup", "shape", "ID",
-      "name", "groupID", "fillColor", "width", "height", "isCircle", "originalWidth", "originalHeight",
-      "regionWidth", "regionHeight", "UNSET_ID", "alwaysSimulate", "isRegion", "isTerrainRegion", "body",
-      "follow", "getWidth", "getHeight", "setLocation", "getFillColor", "setRegionSize", "setRegionDiameter",
-      "resetSize", "createTime", "layerID", "typeID", "type", "groupsToCollideWith", "recycled", "isTerrain",
-      "destroyed", "drawActor", "isHUD", "isCamera", "killLeaveScreen", "physicsMode", "autoScale", "dead",
-      "dying", "fixedRotation", "ignoreGravity", "defaultGravity", "collidable", "solid", "resetOrigin",
-      "originX", "originY", "realX", "realY", "realAngle", "realScaleX", "realScaleY", "lastX", "lastY",
-      "lastAngle", "lastScale", "colX", "colY", "xSpeed", "ySpeed", "rSpeed", "continuousCollision",
-      "tweenLoc", "tweenAngle", "activeAngleTweens", "activePositionTweens", "cacheWidth", "cacheHeight",
-      "currAnimation", "currAnimationName", "animationMap", "backupAnimationMap", "animsBackedUp", "tint",
-      "sprite", "shapeMap", "originMap", "defaultAnim", "currOrigin", "currOffset", "transformObj",
-      "transformPoint", "transformMatrix", "updateMatrix", "drawMatrix", "label", "attachedImages",
-      "smoothMove", "firstMove", "snapOnSet", "drawX", "drawY", "moveMultiplier", "moveXDistance",
-      "moveYDistance", "minMove", "maxMove", "registry", "allListeners", "allListenerReferences",
-      "whenCreatedListeners", "whenKilledListeners", "mouseOverListeners", "positionListeners",
-      "positionListenerCount", "collisionListenerCount", "mouseState", "lastScreenState", "lastSceneState",
-      "isOnScreenCache", "bodyDef", "md", "bodyScale", "handlesCollisions", "contacts", "regionContacts",
-      "collisions", "dummy", "zero", "contactCount", "collisionsCount", "HITBOX", "_mask", "colMask", "_x",
-      "_y", "_moveX", "_moveY", "_point", "simpleCollisions", "collidedList", "listChecked", "destroy",
-      "resetListeners", "addAnim", "initScripts", "initFromBody", "initBody", "addAnimation", "getAnimation",
-      "setAnimation", "switchToDefaultAnimation", "isAnimationPlaying", "getCurrentFrame", "setCurrentFrame",
-      "getNumFrames", "switchAnimation", "removeAttachedImages", "innerUpdate", "internalUpdate",
-      "updateDrawingMatrix", "updateTweenProperties", "scaleBody", "checkScreenState", "handleCollisions",
-      "addContact", "removeContact", "addRegionContact", "removeRegionContact", "getID", "getName",
-      "getGroupID", "getLayerID", "getLayerName", "getLayerOrder", "getType", "isPausable", "getIsRegion",
-      "getIsTerrainRegion", "moveToBottom", "moveToTop", "moveDown", "moveUp", "getZIndex", "setZIndex",
-      "enableSmoothMotion", "getX", "getY", "getXCenter", "getYCenter", "getScreenX", "getScreenY", "setX",
-      "setY", "followWithOffset", "setOriginPoint", "getXVelocity", "getYVelocity", "setXVelocity",
-      "setYVelocity", "setVelocity", "accelerateX", "accelerateY", "accelerate", "getAngle",
-      "getAngleInDegrees", "setAngle", "rotate", "getAngularVelocity", "setAngularVelocity",
-      "changeAngularVelocity", "push", "pushInDirection", "applyImpulse", "applyImpulseInDirection",
-      "applyTorque", "getPhysicsWidth", "getPhysicsHeight", "getBody", "enableRotation", "disableRotation",
-      "setIgnoreGravity", "ignoresGravity", "getFriction", "getBounciness", "getMass", "getAngularMass",
-      "getLinearDamping", "getAngularDamping", "setFriction", "setBounciness", "setMass", "setAngularMass",
-      "setLinearDamping", "setAngularDamping", "isMouseOver", "isMouseHover", "isMouseDown",
-      "isMousePressed", "isMouseReleased", "cancelTweens", "fadeTo", "growTo", "spinTo", "moveTo", "spinBy",
-      "moveBy", "onTweenAngleComplete", "onTweenPositionComplete", "drawImage", "getCurrentImage",
-      "enableActorDrawing", "disableActorDrawing", "drawsImage", "setFilter", "clearFilters", "setBlendMode",
-      "resetBlendMode", "addBehavior", "hasBehavior", "enableBehavior", "disableBehavior",
-      "isBehaviorEnabled", "enableAllBehaviors", "setActorValue", "getActorValue", "hasActorValue",
-      "registerListener", "removeAllListeners", "anchorToScreen", "unanchorFromScreen", "isAnchoredToScreen",
-      "makeAlwaysSimulate", "makeSometimesSimulate", "alwaysSimulates", "die", "isDying", "isAlive",
-      "isOnScreen", "isInScene", "getLastCollidedActor", "killSelfAfterLeavingScreen", "addRectangularShape",
-      "addCircularShape", "addVertex", "addPolygonalShape", "getLastCreatedFixture", "get_shape",
-      "set_shape", "collide", "collideTypes", "collideWith", "collideInto", "clearCollisionInfoList",
-      "clearCollidedList", "addCollision", "alreadyCollided", "resetReal", "adjustByWidth", "adjustByHeight",
-      "getAllCollisionInfo", "moveActorBy", "moveActorTo", "moveActorTowards", "moveCollideX",
-      "moveCollideY", "fillCollisionInfo", "handleCollisionsSimple", "toString"}},
-    {"com.plindex.behavior.BehaviorManager",
-     {"behaviors", "destroy", "initScripts", "hasBehavior", "enableBehavior", "disableBehavior",
-      "isBehaviorEnabled", "cache", "add", "getAttribute", "setAttribute", "call", "call2"}},
-    {"com.plindex.models.SoundChannel",
-     {"engine", "onUpdate", "playSound", "looping", "volume", "currentSource", "currentSound", "currentClip",
-      "channelNum", "position", "transform", "masterVolume", "loopSound", "setPause", "looped", "stopped",
-      "stopSound", "fadeInSound", "fadeOutSound", "setVolume", "muted"}},
-    {"com.plindex.models.scene.Layer",
-     {"stage", "updatePosition", "ID", "layerName", "order", "scrollFactorX", "scrollFactorY", "opacity",
-      "tiles", "underActors", "overActors", "actorContainer", "overlay", "bitmapOverlay", "color", "drawnOn",
-      "cameraMoved", "cameraOldX", "cameraOldY", "parent"}},
-    {"com.plindex.models.scene.layers.BackgroundLayer",
-     {"stage", "setScrollFactor", "model", "bitmap", "resourceID", "customScroll", "isAnimated",
-      "frameCount", "currIndex", "currTime", "cacheIndex", "cacheWidth", "cacheHeight", "bgChild", "load",
-      "loadFromImg", "setScrollSpeed", "reload", "setImage", "updateAnimation", "getBitmap",
-      "updatePosition"}},
-    {"com.plindex.graphics.shaders.PostProcess",
-     {"stage", "timeScale", "capture", "to", "shader", "time", "vertexSlot", "texCoordSlot", "imageUniform",
-      "resolutionUniform", "resolutionUsUniform", "timeUniform", "uniforms", "vertexShader", "vertices",
-      "setUniform", "getUniform", "tweenUniform", "set_to", "enable", "rebuild", "createRenderbuffer",
-      "createTexture", "framebuffer", "renderbuffer", "texture", "buffer", "renderTo", "defaultFramebuffer",
-      "get_vertices"}},
-    {"com.plindex.graphics.transitions.Transition",
-     {"cleanup", "update", "draw", "isComplete", "deactivate", "isActive", "IN", "OUT", "duration",
-      "direction", "active", "complete", "start", "reset", "stop", "getDuration"}},
-    {"com.plindex.behavior.TimedTask",
-     {"update", "toExecute", "interval", "repeats", "actor", "timer", "done", "actorCreateTime"}},
-    {"com.plindex.Input",
-     {"enable", "define", "update", "mouseX", "mouseY", "mouseDown", "mousePressed", "mouseReleased",
-      "pressed", "released", "simulateKeyPress", "simulateKeyRelease", "keyString", "lastEvent", "lastKey",
-      "mouseUp", "mouseWheel", "rightMouseDown", "rightMouseUp", "rightMousePressed", "rightMouseReleased",
-      "middleMouseDown", "middleMouseUp", "middleMousePressed", "middleMouseReleased", "mouseWheelDelta",
-      "accelX", "accelY", "accelZ", "joySensitivity", "multiTouchEnabled", "multiTouchPoints", "numTouches",
-      "swipeDirection", "swipedUp", "swipedDown", "swipedLeft", "swipedRight", "joyData", "_joystickEnabled",
-      "_enabled", "_key", "_keyNum", "_press", "_pressNum", "_release", "_releaseNum", "_joyControllerReady",
-      "_joyHatState", "_joyAxisState", "_joyAxisPressure", "_joyButtonState", "_joyControlMap",
-      "_controlButtonMap", "_control", "getControlMap", "check", "indexOf", "onKeyDown", "onKeyUp",
-      "onMouseDown", "onMouseUp", "onRightMouseDown", "onRightMouseUp", "onMiddleMouseDown",
-      "onMiddleMouseUp", "onMouseWheel", "onTouchBegin", "onTouchMove", "onTouchEnd", "onSwipe",
-      "enableSwipeDetection", "disableSwipeDetection", "getButtonPressure", "enableJoystick",
-      "initJoyController", "onJoyAxisMove", "onJoyHatMove", "onJoyButtonDown", "onJoyButtonUp",
-      "onJoyBallMove", "joyPress", "joyRelease", "setJoySensitivity", "mapJoystickButton",
-      "saveJoystickConfig", "loadJoystickConfig", "clearJoystickConfig", "kKeyStringMax"}},
-    {"com.plindex.models.GameModel",
-     {"get", "INHERIT_ID", "REGION_ID", "TERRAIN_ID", "ACTOR_ID", "readScenes", "loadScenes", "instance",
-      "collisionMap", "name", "width", "height", "actualWidth", "actualHeight", "scale", "defaultSceneID",
-      "groups", "groupsCollidesWith", "collisionGroups", "gameAttributes", "shapes", "atlases", "scenes",
-      "autotileFormats", "PLAYER_ID", "DOODAD_ID", "readShapes", "readAtlases", "readAutotileFormats",
-      "readPoint", "readGroups", "readCollisionGroups", "readGameAttributes"}},
-    {"com.plindex.utils.Utils",
-     {"removeAllChildren", "INTEGER_MAX", "NUMBER_MAX_VALUE", "camera", "_volume", "_pan", "_soundTransform",
-      "DEG", "RAD", "point", "point2", "rect", "_time", "toBoolean", "sign", "clamp", "approach", "lerp",
-      "scale", "scaleClamp", "angle", "distance", "distanceSquared", "distanceRects", "distanceRectPoint",
-      "frames", "getColorRGB", "getRed", "getGreen", "getBlue", "colorLerp", "timeFlag", "time", "anchorTo",
-      "angleXY", "rotateAround", "stepTowards", "clampInRect", "setCamera", "resetCamera", "demouse",
-      "set_volume", "set_pan", "get_volume", "get_pan", "saveToSharedObject", "loadFromSharedObject",
-      "flushSharedObject", "saveMap", "loadMap", "clear", "removeValueFromArray", "contains", "indexOf",
-      "next", "prev", "swap", "mapContainsValue", "mapCount", "mapToList", "copyMap"}},
-    {"com.plindex.graphics.SheetAnimation",
-     {"needsBitmapUpdate", "updateBitmap", "getCurrentFrame", "getNumFrames", "tint", "getCurrentImage",
-      "update", "setFrame", "isFinished", "reset", "draw", "getFrameDurations", "setFrameDurations",
-      "setFrameDuration", "redValue", "greenValue", "blueValue", "blendName", "frameIndex", "looping",
-      "timer", "finished", "needsUpdate", "framesAcross", "frameWidth", "frameHeight", "tilesheet",
-      "durations", "individualDurations", "numFrames", "data", "model", "getBitmap"}},
-    {"com.plindex.behavior.Script",
-     {"addKeyStateListener", "mpx", "mpy", "mrx", "mry", "lastCreatedActor", "FRONT", "MIDDLE", "BACK",
-      "loadAtlas", "unloadAtlas", "CHANNELS", "engine", "wrapper", "propertyChangeListeners",
-      "equalityPairs", "checkProperties", "nameMap", "scriptInit", "toInternalName", "forwardMessage",
-      "clearListeners", "internalGetGroup", "init", "addMobileKeyboardListener", "addMobileAdListener",
-      "addGameCenterListener", "addWhenCreatedListener", "addWhenKilledListener", "addWhenUpdatedListener",
-      "addWhenDrawingListener", "addActorEntersRegionListener", "addActorExitsRegionListener",
-      "addActorPositionListener", "addActorTypeGroupPositionListener", "addSwipeListener",
-      "addMultiTouchStartListener", "addMultiTouchMoveListener", "addMultiTouchEndListener",
-      "addAnyKeyPressedListener", "addAnyKeyReleasedListener", "addAnyGamepadPressedListener",
-      "addAnyGamepadReleasedListener", "addMousePressedListener", "addMouseReleasedListener",
-      "addMouseMovedListener", "addMouseDraggedListener", "addMouseOverActorListener",
-      "addPropertyChangeListener", "propertyChanged", "addCollisionListener", "addSceneCollisionListener",
-      "addWhenTypeGroupCreatedListener", "addWhenTypeGroupKilledListener", "addSoundListener",
-      "addFocusChangeListener", "addPauseListener", "disableThisBehavior", "tweenNumber", "lastCreatedJoint",
-      "lastCreatedRegion", "lastCreatedTerrainRegion", "dummyVec", "drawData", "ma", "sameAs", "sameAsAny",
-      "asBoolean", "strCompare", "strCompareBefore", "strCompareAfter", "asNumber", "hasValue",
-      "isPrimitive", "getDefaultValue", "charFromCharCode", "randomFloat", "randomFloatBetween", "randomInt",
-      "sceneHasBehavior", "enableBehaviorForScene", "disableBehaviorForScene", "isBehaviorEnabledForScene",
-      "getValueForScene", "setValueForScene", "shoutToScene", "sayToScene", "setGameAttribute",
-      "getGameAttribute", "runLater", "runPeriodically", "getStepSize", "getScene", "getCurrentScene",
-      "getCurrentSceneName", "getIDForScene", "getSceneWidth", "getSceneHeight", "getTileWidth",
-      "getTileHeight", "switchScene", "reloadCurrentScene", "createFadeOut", "createFadeIn",
-      "createCrossfadeTransition", "createPixelizeOut", "createPixelizeIn", "createBubblesOut",
-      "createBubblesIn", "createBlindsOut", "createBlindsIn", "createRectangleOut", "createRectangleIn",
-      "createCircleOut", "createCircleIn", "createSlideTransition", "createSlideUpTransition",
-      "createSlideDownTransition", "createSlideLeftTransition", "createSlideRightTransition", "pause",
-      "unpause", "pauseAll", "unpauseAll", "toggleFullScreen", "getScreenWidth", "getScreenHeight",
-      "getStageWidth", "getStageHeight", "setOffscreenTolerance", "isTransitioning", "setTimeScale",
-      "getLayer", "showTileLayer", "hideTileLayer", "fadeTileLayerTo", "setBlendModeForLayer", "getTopLayer",
-      "getBottomLayer", "getMiddleLayer", "setDrawingLayer", "transitionToLayer",
-      "setDrawingLayerToActorLayer", "setDrawingLayerToSceneLayer", "getScreenX", "getScreenY",
-      "getScreenXCenter", "getScreenYCenter", "getCamera", "startShakingScreen", "stopShakingScreen",
-      "isKeyDown", "isKeyPressed", "isKeyReleased", "isShiftDown", "isCtrlDown", "simulateKeyPress",
-      "simulateKeyRelease", "isMouseDown", "isMousePressed", "isMouseReleased", "getMouseX", "getMouseY",
-      "getMouseWorldX", "getMouseWorldY", "getMousePressedX", "getMousePressedY", "getMouseReleasedX",
-      "getMouseReleasedY", "showCursor", "hideCursor", "createActor", "createRecycledActor",
-      "createRecycledActorOnLayer", "recycleActor", "createActorInNextScene", "getLastCreatedActor",
-      "getActorTypeByName", "getActorType", "getAllActorTypes", "getActorsOfType", "getActor",
-      "getActorGroup", "getGroupByName", "getRegion", "getAllRegions", "getLastCreatedRegion",
-      "createBoxRegion", "createCircularRegion", "removeRegion", "isInRegion", "getActorsInRegion",
-      "setGravity", "getGravity", "enableContinuousCollisions", "toPhysicalUnits", "toPixelUnits",
-      "makeActorNotPassThroughTerrain", "saveGame", "loadGame", "saveData", "loadData", "checkData",
-      "openURLInBrowser", "visitURL", "postToURL", "defaultURLHandler", "simpleTweet", "gameURL",
-      "convertToPseudoUnicode", "newgroundsShowAd", "kongregateInitAPI", "initGooglePlayGames",
-      "stopGooglePlayGames", "showGPGAchievements", "showGPGLeaderboards", "showGPGQuests",
-      "gameCenterInitialize", "gameCenterShowAchievements", "gameCenterResetAchievements", "showKeyboard",
-      "hideKeyboard", "newgroundsUnlockMedal", "newgroundsShowScore", "showGPGLeaderboard",
-      "unlockGPGAchievement", "gameCenterShowLeaderboard", "setKeyboardText", "newgroundsSubmitScore",
-      "kongregateSubmitStat", "gameCenterSubmitAchievement", "incrementGPGAchievement", "submitGPGScore",
-      "updateGPGEvent", "gameCenterSubmitScore", "showAlert", "gameCenterShowBanner",
-      "newgroundsSetMedalPosition", "newgroundsHelper", "vibrate", "setIconBadgeNumber", "abortTween",
-      "kongregateIsGuest", "kongregateGetUsername", "kongregateGetUserID", "getGPGConnectionInfo",
-      "getCompletedGPGQuests", "gameCenterIsAuthenticated", "gameCenterGetPlayerName",
-      "gameCenterGetPlayerID", "atlasIsLoaded", "getFont", "enableDebugDrawing", "disableDebugDrawing",
-      "exitGame", "mute", "unmute", "getSound", "getSoundByName", "playSound", "loopSound",
-      "playSoundOnChannel", "loopSoundOnChannel", "stopSoundOnChannel", "pauseSoundOnChannel",
-      "resumeSoundOnChannel", "setVolumeForChannel", "stopAllSounds", "setVolumeForAllSounds",
-      "fadeInSoundOnChannel", "fadeOutSoundOnChannel", "fadeInForAllSounds", "fadeOutForAllSounds",
-      "getPositionForChannel", "getSoundLengthForChannel", "getSoundLength", "setColorBackground",
-      "setScrollSpeedForBackground", "setScrollFactorForLayer", "changeBackground", "changeBackgroundImage",
-      "addBackground", "addBackgroundFromImage", "removeBackground", "captureScreenshot", "getImageForActor",
-      "getExternalImage", "loadImageFromURL", "attachImageToActor", "attachImageToHUD", "attachImageToLayer",
-      "removeImage", "setOrderForImage", "getOrderForImage", "bringImageBack", "bringImageForward",
-      "bringImageToBack", "bringImagetoFront", "setXForImage", "setYForImage", "setOriginForImage",
-      "fadeImageTo", "growImageTo", "spinImageTo", "spinImageBy", "moveImageTo", "moveImageBy",
-      "setFilterForImage", "clearFiltersForImage", "dummyRect", "dummyPoint", "getSubImage", "resizeImage",
-      "drawImageOnImage", "drawTextOnImage", "clearImagePartially", "clearImage", "clearImageUsingMask",
-      "retainImageUsingMask", "fillImage", "filterImage", "imageSetPixel", "imageGetPixel", "imageSwapColor",
-      "flipImageHorizontal", "flipImageVertical", "getTileLayerAt", "getTilesetIDByName", "getTilePosition",
-      "getTileAt", "tileExistsAt", "tileCollisionAt", "getTileIDAt", "getTileColIDAt", "getTileDataAt",
-      "getTilesetIDAt", "getTileForCollision", "getTileDataForCollision", "setTileAt", "removeTileAt",
-      "createDynamicTile", "createGrayscaleFilter", "createSepiaFilter", "createNegativeFilter",
-      "createTintFilter", "createHueFilter", "createSaturationFilter", "createBrightnessFilter", "toBase64",
-      "fromBase64", "imageToText", "imageFromText", "BASE_64_ENCODINGS", "BASE_64_PADDING"}},
-    {"com.plindex.models.actor.Animation",
-     {"updateAll", "originX", "originY", "update", "loadGraphics", "unloadGraphics", "animID", "animName",
-      "parentID", "simpleShapes", "physicsShapes", "looping", "sync", "durations", "imgData", "imgWidth",
-      "imgHeight", "frameCount", "framesAcross", "framesDown", "sharedTimer", "sharedFrameIndex",
-      "allAnimations"}},
-    {"com.plindex.models.scene.Tile",
-     {"update", "collisionID", "durations", "getSource", "loadGraphics", "unloadGraphics",
-      "loadAnimationPixels", "createAutotileAnimations", "sourceRect", "pixels", "data", "tileID",
-      "metadata", "frameIndex", "parent", "autotileFormat", "autotiles", "autotileMergeSet", "frames",
-      "currFrame", "currTime", "updateSource", "rect"}},
-    {"com.plindex.graphics.G",
-     {"translateToActor", "resetGraphicsSettings", "translateToScreen", "drawActor", "drawImage", "graphics",
-      "canvas", "toARGB", "data", "defaultFont", "scaleX", "scaleY", "alpha", "blendMode", "strokeSize",
-      "fillColor", "strokeColor", "font", "fontData", "mtx", "rect", "rect2", "point", "point2", "drawPoly",
-      "pointCounter", "firstX", "firstY", "actor", "drawData", "fontCache", "setFont", "startGraphics",
-      "endGraphics", "translate", "moveTo", "drawString", "drawLine", "fillPixel", "drawRect", "fillRect",
-      "drawRoundRect", "fillRoundRect", "drawCircle", "fillCircle", "beginFillPolygon", "endDrawingPolygon",
-      "beginDrawPolygon", "addPointToPolygon", "resetFont"}},
-    {"com.plindex.models.scene.TileLayer",
-     {"draw", "autotileFlagPointMap", "updateAutotile", "updateAutotilesNear", "setTileAt", "name",
-      "layerID", "zOrder", "rows", "autotileData", "grid", "scene", "numRows", "numCols", "blendName",
-      "bitmapData", "pixels", "flashPoint", "noTiles", "TILESET_CACHE_MULTIPLIER", "cacheSource", "reset",
-      "clearBitmap", "setPosition", "mountGrid", "getTileAt", "parent"}},
-    {"com.plindex.models.actor.Group",
-     {"addChild", "ID", "removeChild", "list", "name", "sID", "toString"}},
-    {"com.plindex.models.actor.Sprite",
-     {"width", "height", "ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics",
-      "toString", "animations", "defaultAnimation"}},
-    {"com.plindex.models.actor.ActorType",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
-      "ignoreGravity", "groupID", "behaviorValues", "physicsMode", "autoScale", "spriteID", "pausable"}},
-    {"com.plindex.models.actor.Collision",
-     {"get", "switchData", "thisActor", "otherActor", "thisShape", "otherShape", "groupA", "groupB",
-      "otherCollidedWithTerrain", "recycle", "addResponse", "thisFromTop", "thisFromLeft", "thisFromBottom",
-      "thisFromRight", "thisCollidedWithActor", "thisCollidedWithTile", "thisCollidedWithSensor",
-      "thisCollidedWithTerrain", "otherFromTop", "otherFromLeft", "otherFromBottom", "otherFromRight",
-      "otherCollidedWithActor", "otherCollidedWithTile", "otherCollidedWithSensor", "points", "actorA",
-      "actorB", "maskA", "maskB", "bounds", "useBounds", "remove", "solidCollision", "linkedCollision",
-      "clear", "recycledCollisions", "collisionResponses"}},
-    {"physics.common.math.P2Vec2",
-     {"normalize", "pool", "pooli", "setZero", "set", "setV", "getNegative", "getNegativePooled",
-      "negativeSelf", "copy", "add", "subtract", "multiply", "mulM", "mulTM", "crossVF", "crossFV", "minV",
-      "maxV", "abs", "length", "lengthSquared", "perpDot", "winding", "isValid", "reset", "make",
-      "getFromPool", "freePool"}},
-    {"com.plindex.event.PlindexEvent",
-     {"type", "data1", "AD_USER_OPEN", "AD_USER_CLOSE", "AD_LOADED", "AD_FAILED", "AD_CLICKED",
-      "FULL_AD_USER_OPEN", "FULL_AD_USER_CLOSE", "FULL_AD_LOADED", "FULL_AD_FAILED", "FULL_AD_CLICKED",
-      "GAME_CENTER_READY", "GAME_CENTER_SCORE", "GAME_CENTER_ACHIEVEMENT", "GAME_CENTER_ACHIEVEMENT_RESET",
-      "GAME_CENTER_READY_FAIL", "GAME_CENTER_SCORE_FAIL", "GAME_CENTER_ACHIEVEMENT_FAIL",
-      "GAME_CENTER_ACHIEVEMENT_RESET_FAIL", "KEYBOARD_EVENT", "KEYBOARD_DONE", "KEYBOARD_SHOW",
-      "KEYBOARD_HIDE"}},
-    {"com.plindex.event.NativeListener",
-     {"type", "metaType", "fn", "checkEvents"}},
-    {"com.plindex.event.EventMaster",
-     {"eventTable", "TYPE_ADS", "TYPE_GAMECENTER", "TYPE_KEYBOARD", "addAdEvent", "addGameCenterEvent",
-      "addKeyboardEvent", "clear"}},
-    {"com.plindex.utils.Mathematics",
-     {"round", "clamp", "fclamp"}},
-    {"com.plindex.utils.ColorMatrix",
-     {"m11", "m12", "m13", "m14", "m15", "m21", "m25", "m31", "m35", "m41", "m45", "matrix", "preHue",
-      "postHue", "hueInitialized", "LUMA_R", "LUMA_G", "LUMA_B", "LUMA_R2", "LUMA_G2", "LUMA_B2", "INV3",
-      "identity", "invert", "adjustSaturation", "adjustBrightness", "adjustBrightnessRGB", "adjustContrast",
-      "adjustContrastRGB", "adjustHue", "luminance2Alpha", "adjustAlphaContrast", "colorize", "rotateHue",
-      "setChannels", "average", "threshold", "desaturate", "setMultiplicators", "clearChannels",
-      "thresholdAlpha", "averageRGB2Alpha", "invertAlpha", "rgb2Alpha", "setAlpha", "rotateRed",
-      "rotateGreen", "rotateBlue", "shearRed", "shearGreen", "shearBlue", "applyColorDeficiency",
-      "applyMatrix", "transformVector", "initHue", "toArray", "set", "mul", "mulMatrixMatrix"}},
-    {"com.plindex.utils.ARGB",
-     {"set", "BLACK", "WHITE", "RED", "GREEN", "BLUE", "CYAN", "MAGENTA", "YELLOW", "lerp", "getR8", "getG8",
-      "getB8", "get24", "set24", "copy", "getA8", "get32", "set32", "getR", "getG", "getB", "getA", "getRf",
-      "getGf", "getBf", "getAf", "setR", "setG", "setB", "setA", "setRf", "setGf", "setBf", "setAf",
-      "setARGBi", "setARGBf", "getRGB", "setRGB", "toARGB"}},
-    {"com.plindex.utils.RGB",
-     {"lerp", "BLACK", "WHITE", "RED", "GREEN", "BLUE", "CYAN", "MAGENTA", "YELLOW", "set", "getR8", "getG8",
-      "getB8", "get24", "set24", "copy", "getR", "getG", "getB", "getRf", "getGf", "getBf", "setR", "setG",
-      "setB", "setRf", "setGf", "setBf", "setRGBi", "setRGBf"}},
-    {"com.plindex.utils.PolyDecompBayazit",
-     {"points", "combineColinearPoints", "combineClosePoints", "at", "isReflex", "polyFromRange",
-      "decompose", "makeCCW", "area", "right", "rightOn", "left", "leftOn", "sqdist", "getIntersection"}},
-    {"com.plindex.Key",
-     {"nameOfKey", "ANY", "LEFT", "UP", "RIGHT", "DOWN", "ENTER", "CONTROL", "SPACE", "SHIFT", "BACKSPACE",
-      "CAPS_LOCK", "DELETE", "END", "ESCAPE", "HOME", "INSERT", "TAB", "PAGE_DOWN", "PAGE_UP",
-      "LEFT_SQUARE_BRACKET", "RIGHT_SQUARE_BRACKET", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",
-      "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "F1", "F2", "F3", "F4",
-      "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14", "F15", "DIGIT_0", "DIGIT_1",
-      "DIGIT_2", "DIGIT_3", "DIGIT_4", "DIGIT_5", "DIGIT_6", "DIGIT_7", "DIGIT_8", "DIGIT_9", "NUMPAD_0",
-      "NUMPAD_1", "NUMPAD_2", "NUMPAD_3", "NUMPAD_4", "NUMPAD_5", "NUMPAD_6", "NUMPAD_7", "NUMPAD_8",
-      "NUMPAD_9", "NUMPAD_ADD", "NUMPAD_DECIMAL", "NUMPAD_DIVIDE", "NUMPAD_ENTER", "NUMPAD_MULTIPLY",
-      "NUMPAD_SUBTRACT"}},
-    {"com.plindex.JoystickButton",
-     {"fromID", "id", "DEVICE", "TYPE", "UP", "DOWN", "LEFT", "RIGHT", "AXIS", "HAT", "BUTTON", "BALL",
-      "equals"}},
-    {"CustomControls",
-     {"setControl", "setControlByName", "addKeyToControl", "addKeyToControlByName", "getControlConfig",
-      "applyControlConfig"}},
-    {"com.plindex.models.Joystick",
-     {"center", "outerRadius", "innerRadius", "joystickBounds", "joystickTouchID", "id", "joystickDistance",
-      "joystickDirection", "joystickDefaultDirection", "joystickType", "hideWhenReleased", "outerImage",
-      "innerImage", "outerAlphaWhenReleased", "outerAlphaWhenPressed", "innerAlphaWhenReleased",
-      "innerAlphaWhenPressed", "isPressed", "start", "stop", "onTouchBegin", "onTouchMove", "onTouchEnd",
-      "onMouseDown", "onMouseMove", "onMouseUp", "onBegin", "onMove", "onEnd", "joystickMap", "fixedCenter",
-      "showWherePressed", "viewOffsetX", "viewOffsetY", "initialized", "addJoystick", "removeJoystick",
-      "getJoystickDisDir", "setJoystickCenter", "getJoystickCenter", "setJoystickRadius",
-      "getJoystickRadius", "alwaysHideRJ", "setDefaultDirection", "isJoystickPressed", "setTouchRegionForRJ",
-      "getTouchRegionPropertyForRJ", "setJoystickImage", "setJoystickAlpha"}},
-    {"com.plindex.io.BehaviorReader",
-     {"readBehavior", "readAttribute"}},
-    {"com.plindex.io.BackgroundReader",
-     {"accepts", "read"}},
-    {"com.plindex.io.SoundReader",
-     {"accepts", "read"}},
-    {"com.plindex.io.TilesetReader",
-     {"accepts", "read", "readTile"}},
-    {"com.plindex.io.ActorTypeReader",
-     {"accepts", "read", "readBehaviors", "readBehavior", "readList", "readMap"}},
-    {"com.plindex.io.SpriteReader",
-     {"accepts", "read", "EnsureCorrectVertexDirection", "readAnimation", "readSimpleShapes", "readShapes",
-      "createShape", "CheckVertexDirection", "ReverseVertices", "getWidth"}},
-    {"com.plindex.io.FontReader",
-     {"accepts", "read"}},
-    {"com.plindex.io.AbstractReader",
-     {"read"}},
-    {"com.plindex.models.GroupDef",
-     {"name", "ID"}},
-    {"com.plindex.models.Atlas",
-     {"name", "ID", "allScenes", "active", "members"}},
-    {"com.plindex.models.scene.AutotileFormat",
-     {"name", "autotileArrayLength", "defaultAnimationIndex", "id", "tilesAcross", "tilesDown", "animIndex",
-      "animCorners"}},
-    {"com.plindex.models.CollisionGroupDef",
-     {"group1", "group2"}},
-    {"com.plindex.models.Resource",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString"}},
-    {"com.plindex.models.scene.Tileset",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString", "tiles",
-      "setupTilesheet", "getImageSourceForTile", "convertPixels", "framesAcross", "framesDown", "tileWidth",
-      "tileHeight", "pixels", "tilesheet", "sheetMap", "temp"}},
-    {"com.plindex.models.background.ColorBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
-      "update", "draw", "TRANSPARENT", "bgColor", "WHITE"}},
-    {"com.plindex.models.background.GradientBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
-      "update", "draw", "topColor", "bottomColor"}},
-    {"com.plindex.models.background.ImageBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
-      "update", "draw", "drawRepeated", "currFrame", "currTime", "img", "frames", "durations", "parallaxX",
-      "parallaxY", "repeats", "repeated"}},
-    {"com.plindex.models.background.ScrollingBackground",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString",
-      "update", "draw", "currFrame", "currTime", "img", "frames", "durations", "parallaxX", "parallaxY",
-      "repeats", "repeated", "xVelocity", "yVelocity", "drawRepeated"}},
-    {"com.plindex.models.Font",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString", "font",
-      "fontScale", "letterSpacing", "isDefault", "defaultFont", "getHeight", "setLetterSpacing"}},
-    {"com.plindex.models.Sound",
-     {"ID", "atlasID", "name", "sID", "isAtlasActive", "loadGraphics", "unloadGraphics", "toString", "play",
-      "loop", "stopInstances", "streaming", "looping", "panning", "volume", "ext", "src"}},
-    {"physics.dynamics.P2BodyDef",
-     {"fixedRotation", "type", "linearDamping", "angularDamping", "friction", "bounciness", "mass", "aMass",
-      "allowSleep", "awake", "bullet", "active", "ignoreGravity", "groupID", "position", "angle",
-      "linearVelocity", "angularVelocity", "userData", "inertiaScale"}},
-    {"com.plindex.models.scene.layers.RegularLayer",
-     {"ID", "name", "layerName", "order", "scrollFactorX", "scrollFactorY", "opacity", "updatePosition"}},
-    {"com.plindex.models.scene.RegionDef",
-     {"ID", "name", "shape", "shapes", "shapeID", "simpleBounds"}},
-    {"com.plindex.models.scene.TerrainDef",
-     {"ID", "name", "shape", "shapes", "groupID", "fillColor"}},
-    {"com.plindex.models.scene.ActorInstance",
-     {"behaviorValues", "elementID", "scaleX", "scaleY", "layerID", "angle", "groupID", "actorID",
-      "isCustomized", "actorType"}},
-    {"com.plindex.graphics.BlendModes",
-     {"get", "stringBlendMap"}},
-    {"com.plindex.models.scene.DeferredActor",
-     {"type", "layer"}},
-    {"com.plindex.models.scene.Wireframe",
-     {"shape", "shape2", "width", "height"}},
-    {"com.plindex.models.scene.Autotile",
-     {"NO_AUTOTILE_DATA", "CORNER_TL", "CORNER_TR", "CORNER_BR", "CORNER_BL", "SIDE_L", "SIDE_T", "SIDE_R",
-      "SIDE_B"}},
-    {"com.plindex.models.scene.Corners",
-     {"tl", "tr", "bl", "br"}},
-    {"com.plindex.models.scene.ScrollingBitmap",
-     {"update", "cacheWidth", "cacheHeight", "image1", "image9", "speed", "curStep", "running", "parallax",
-      "scrolling", "xP", "yP", "xPos", "yPos", "xVelocity", "yVelocity", "parallaxX", "parallaxY",
-      "backgroundID", "repeats", "resetPositions", "start", "stop", "image4", "image5", "image6", "image2",
-      "image3", "image7", "image8"}},
-    {"com.plindex.models.collision.Mask",
-     {"groupID", "solid", "update", "collide", "collideTypes", "parent", "list", "lastBounds",
-      "lastCheckedMask", "lastColID", "_class", "collideMask", "collideMasklist", "assignTo", "debugDraw",
-      "projectMask", "_check"}},
-    {"com.plindex.models.collision.Hitbox",
-     {"groupID", "solid", "_x", "_y", "update", "collide", "collideTypes", "parent", "list", "lastBounds",
-      "lastCheckedMask", "lastColID", "_class", "collideMask", "collideMasklist", "assignTo", "debugDraw",
-      "projectMask", "width", "height", "clone", "collideHitbox", "get_x", "set_x", "get_y", "set_y",
-      "get_width", "set_width", "get_height", "set_height"}},
-    {"com.plindex.graphics.AbstractAnimation",
-     {"getCurrentFrame", "getNumFrames", "update", "setFrame", "isFinished", "reset", "needsBitmapUpdate",
-      "updateBitmap", "draw", "getFrameDurations", "setFrameDurations", "setFrameDuration",
-      "getCurrentImage"}},
-    {"com.plindex.models.actor.CollisionPoint",
-     {"normalX", "normalY"}},
-    {"com.plindex.models.collision.Masklist",
-     {"parent", "groupID", "list", "lastBounds", "lastCheckedMask", "lastColID", "solid", "collideTypes",
-      "_class", "collide", "collideMask", "collideMasklist", "assignTo", "debugDraw", "update",
-      "projectMask", "width", "height", "clone", "collideHitbox", "get_x", "set_x", "get_y", "set_y",
-      "get_width", "set_width", "get_height", "set_height", "count", "_masks", "_temp", "_count", "add",
-      "remove", "removeAt", "removeAll", "getMask", "get_count", "_x", "_y"}},
-    {"com.plindex.models.collision.Pixelmask",
-     {"parent", "groupID", "list", "lastBounds", "lastCheckedMask", "lastColID", "solid", "collideTypes",
-      "_class", "collide", "collideMask", "collideMasklist", "assignTo", "debugDraw", "update",
-      "projectMask", "width", "height", "clone", "collideHitbox", "get_x", "set_x", "get_y", "set_y",
-      "get_width", "set_width", "get_height", "set_height", "threshold", "data", "collidePixelmask",
-      "get_data", "set_data", "_data", "_rect", "_point", "_point2"}},
-    {"com.plindex.models.collision.CollisionInfo",
-     {"getCollisionInfo", "recycle", "reset", "infoArray"}},
-    {"com.plindex.graphics.fonts.Label",
-     {"destroy", "update", "_font", "_text", "_color", "_useColor", "_outline", "_outlineColor", "_shadow",
-      "_shadowColor", "_background", "_backgroundColor", "_alignment", "_padding", "_lineSpacing",
-      "_letterSpacing", "_fontScale", "_autoUpperCase", "_wordWrap", "_fixedWidth", "_pendingTextChange",
-      "_fieldWidth", "_multiLine", "_alpha", "_drawData", "canvas", "text", "background", "backgroundColor",
-      "shadow", "shadowColor", "padding", "color", "useColor", "alignment", "multiLine", "outline",
-      "outlineColor", "font", "lineSpacing", "fontScale", "letterSpacing", "autoUpperCase", "wordWrap",
-      "fixedWidth", "setWidth", "setAlpha", "getAlpha", "get_text", "set_text", "updateBitmapData",
-      "get_background", "set_background", "get_backgroundColor", "set_backgroundColor", "get_shadow",
-      "set_shadow", "get_shadowColor", "set_shadowColor", "get_padding", "set_padding", "get_color",
-      "set_color", "get_useColor", "set_useColor", "get_alignment", "set_alignment", "get_multiLine",
-      "set_multiLine", "get_outline", "set_outline", "get_outlineColor", "set_outlineColor", "get_font",
-      "set_font", "get_lineSpacing", "set_lineSpacing", "get_fontScale", "set_fontScale",
-      "get_letterSpacing", "set_letterSpacing", "get_autoUpperCase", "set_autoUpperCase", "get_wordWrap",
-      "set_wordWrap", "get_fixedWidth", "set_fixedWidth", "updateGlyphs"}},
-    {"com.plindex.behavior.Behavior",
-     {"initScript", "enabled", "parent", "engine", "drawable", "isEvent", "ID", "name", "type", "classname",
-      "cls", "script", "attributes", "initAttributes"}},
-    {"com.plindex.behavior.Attribute",
-     {"getRealValue", "parent", "ID", "type", "fieldName", "fullName", "defaultValue", "value", "realValue",
-      "hidden"}},
-    {"com.plindex.behavior.BehaviorInstance",
-     {"behaviorID", "values", "enabled"}},
-    {"com.plindex.behavior.ActorScript",
-     {"getValue", "setValue", "shout", "wrapper", "propertyChangeListeners", "equalityPairs",
-      "checkProperties", "nameMap", "scriptInit", "toInternalName", "forwardMessage", "clearListeners",
-      "internalGetGroup", "init", "addMobileKeyboardListener", "addMobileAdListener",
-      "addGameCenterListener", "addWhenCreatedListener", "addWhenKilledListener", "addWhenUpdatedListener",
-      "addWhenDrawingListener", "addActorEntersRegionListener", "addActorExitsRegionListener",
-      "addActorPositionListener", "addActorTypeGroupPositionListener", "addSwipeListener",
-      "addMultiTouchStartListener", "addMultiTouchMoveListener", "addMultiTouchEndListener",
-      "addKeyStateListener", "addAnyKeyPressedListener", "addAnyKeyReleasedListener",
-      "addAnyGamepadPressedListener", "addAnyGamepadReleasedListener", "addMousePressedListener",
-      "addMouseReleasedListener", "addMouseMovedListener", "addMouseDraggedListener",
-      "addMouseOverActorListener", "addPropertyChangeListener", "propertyChanged", "addCollisionListener",
-      "addSceneCollisionListener", "addWhenTypeGroupCreatedListener", "addWhenTypeGroupKilledListener",
-      "addSoundListener", "addFocusChangeListener", "addPauseListener", "disableThisBehavior",
-      "tweenNumber"}},
-    {"com.plindex.behavior.SceneScript",
-     {"wrapper", "propertyChangeListeners", "equalityPairs", "checkProperties", "nameMap", "scriptInit",
-      "toInternalName", "forwardMessage", "clearListeners", "internalGetGroup", "init",
-      "addMobileKeyboardListener", "addMobileAdListener", "addGameCenterListener", "addWhenCreatedListener",
-      "addWhenKilledListener", "addWhenUpdatedListener", "addWhenDrawingListener",
-      "addActorEntersRegionListener", "addActorExitsRegionListener", "addActorPositionListener",
-      "addActorTypeGroupPositionListener", "addSwipeListener", "addMultiTouchStartListener",
-      "addMultiTouchMoveListener", "addMultiTouchEndListener", "addKeyStateListener",
-      "addAnyKeyPressedListener", "addAnyKeyReleasedListener", "addAnyGamepadPressedListener",
-      "addAnyGamepadReleasedListener", "addMousePressedListener", "addMouseReleasedListener",
-      "addMouseMovedListener", "addMouseDraggedListener", "addMouseOverActorListener",
-      "addPropertyChangeListener", "propertyChanged", "addCollisionListener", "addSceneCollisionListener",
-      "addWhenTypeGroupCreatedListener", "addWhenTypeGroupKilledListener", "addSoundListener",
-      "addFocusChangeListener", "addPauseListener", "disableThisBehavior", "tweenNumber"}},
-    {"com.plindex.graphics.fonts.BitmapFont",
-     {"skipFlags", "_glyphs", "_num_letters", "_tileSheet", "_glyphString", "_maxHeight", "_point",
-      "numLetters", "_storedFonts", "ZERO_POINT", "_flags", "loadPixelizer", "loadAngelCode", "reset",
-      "prepareBitmapData", "dispose", "setGlyph", "render", "toARGB", "drawText", "getTextWidth",
-      "getFontHeight", "get_numLetters", "containsCharacter", "store", "fetch"}},
-    {"com.plindex.graphics.transitions.FadeInTransition",
-     {"duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
-      "isActive", "isComplete", "update", "draw", "getDuration", "color", "rect"}},
-    {"com.plindex.graphics.transitions.RectangleTransition",
-     {"duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
-      "isActive", "isComplete", "update", "draw", "getDuration", "rectangleImg", "graphics", "rect", "color",
-      "width", "height", "beginWidth", "endWidth", "beginHeight", "endHeight"}},
-    {"com.plindex.graphics.transitions.BlindsTransition",
-     {"duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
-      "isActive", "isComplete", "update", "draw", "getDuration", "color", "numBlinds", "blindWidth",
-      "beginBlindWidth", "endBlindWidth", "blindRect", "rect", "graphics"}},
-    {"com.plindex.graphics.transitions.SlideTransition",
-     {"duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
-      "isActive", "isComplete", "update", "draw", "getDuration", "sceneSpr", "sceneCol", "oldBitmap",
-      "newBitmap", "drawBitmap", "graphics", "rect", "oldSceneMatrix", "newSceneMatrix", "tx", "ty",
-      "SLIDE_UP"}},
-    {"com.plindex.graphics.transitions.FadeOutTransition",
-     {"duration", "direction", "active", "complete", "start", "reset", "stop", "deactivate", "cleanup",
-      "isActive", "isComplete", "update", "draw", "getDuration", "color", "rect"}},
-    {"com.plindex.graphics.transitions.CircleTransition",
-     {"color", "radius", "beginRadius", "endRadius", "circleImg", "s"}},
-    {"com.plindex.graphics.transitions.BubblesTransition",
-     {"color", "numBubbles", "radius", "beginRadius", "endRadius", "rect", "graphics", "drawBitmap",
-      "bubblePositions", "bubbleRect", "screenWidth", "screenHeight", "start", "draw"}},
-    {"com.plindex.graphics.transitions.CrossfadeTransition",
-     {"oldImg", "bitmap", "rect"}},
-    {"com.plindex.graphics.transitions.PixelizeTransition",
-     {"pixelSize", "beginPixelSize", "endPixelSize", "rect", "graphics", "srcImg", "c", "r", "xOverflow",
-      "yOverflow", "pixelRect", "halfSize"}},
-    {"com.plindex.graphics.shaders.Shader",
-     {"compile", "attribute", "uniform", "bind", "program"}},
-    {"com.plindex.graphics.shaders.TintShader",
-     {"setAmount", "setColor", "setProperty", "getProperty", "tweenProperty", "enable", "disable",
-      "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.HueShader",
-     {"setHue", "setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale",
-      "combine"}},
-    {"com.plindex.graphics.shaders.CSBShader",
-     {"setContrast", "setBrightness", "setSaturation", "setProperty", "getProperty", "tweenProperty",
-      "enable", "disable", "setTimeScale", "combine", "create"}},
-    {"com.plindex.graphics.shaders.BasicShader",
-     {"setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.InlineShader",
-     {"setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.ExternalShader",
-     {"setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.SepiaShader",
-     {"setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.InvertShader",
-     {"setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.GrayscaleShader",
-     {"setProperty", "getProperty", "tweenProperty", "enable", "disable", "setTimeScale", "combine"}},
-    {"com.plindex.graphics.shaders.SharpenShader",
-     {"setAmount"}},
-    {"com.plindex.graphics.shaders.BlurShader",
-     {"setRadius", "setDirectionX", "setDirectionY"}},
-    {"com.plindex.graphics.shaders.ScanlineShader",
-     {"setScale"}},
-    {"com.plindex.graphics.shaders.GrainShader",
-     {"enableColor", "disableColor", "setGrainAmount", "setColorAmount", "setGrainSize", "setLuminance"}},
-    {"com.plindex.graphics.fonts.DefaultFontGenerator",
-     {"generateAndStoreDefaultFont"}},
-    {"com.plindex.graphics.fonts.FontSymbol",
-     {"xoffset", "yoffset", "xadvance", "tileID"}},
-    {"com.plindex.graphics.BitmapFont",
-     {"_text", "text", "multiLine", "autoUpperCase", "get_text", "set_text", "align", "customSpacingX",
-      "customSpacingY", "fontSet", "offsetX", "offsetY", "characterWidth", "characterHeight",
-      "characterSpacingX", "characterSpacingY", "characterPerRow", "grabData", "ALIGN_LEFT", "ALIGN_RIGHT",
-      "ALIGN_CENTER", "TEXT_SET3", "TEXT_SET4", "TEXT_SET5", "TEXT_SET6", "TEXT_SET7", "TEXT_SET8",
-      "TEXT_SET9", "TEXT_SET10", "TEXT_SET11", "setText", "buildBitmapFontText", "getCharacter", "pasteLine",
-      "getLongestLine", "removeUnsupportedCharacters", "TEXT_SET1", "TEXT_SET2", "TEXT_SET25"}},
-    {"com.plindex.graphics.fonts.TextAlign",
-     {"CENTER", "RIGHT", "LEFT"}},
-    {"com.plindex.graphics.BitmapAnimation",
-     {"update", "getCurrentFrame", "getNumFrames", "setFrame", "isFinished", "reset", "needsBitmapUpdate",
-      "updateBitmap", "draw", "getFrameDurations", "setFrameDurations", "setFrameDuration",
-      "getCurrentImage", "frameIndex", "looping", "timer", "finished", "needsUpdate", "frameWidth",
-      "frameHeight", "durations", "individualDurations", "numFrames", "model", "sheet", "across", "down",
-      "region", "pt"}},
-    {"com.plindex.graphics.BitmapWrapper",
-     {"img", "offsetX", "offsetY", "smoothing", "imgX", "imgY", "set_imgX", "get_imgX", "set_imgY",
-      "get_imgY", "set_smoothing", "get_smoothing", "setOrigin"}},
-    {"physics.common.math.P2Vec3",
-     {"setZero", "set", "setV", "getNegative", "negativeSelf", "copy", "add", "subtract", "multiply"}},
-    {"physics.common.math.P2Mat22",
-     {"setZero", "set", "copy", "abs", "multiplyV", "setAngle", "getInverse", "solve", "col1", "col2",
-      "setVV", "setM", "addM", "setIdentity", "getAngle", "fromAngle", "fromVV"}},
-    {"physics.common.math.P2Transform",
-     {"multiply", "set", "setIdentity", "getAngle", "position", "initialize"}},
-    {"physics.common.math.P2Mat33",
-     {"solve22", "solve33", "col1", "col2", "copy", "setM", "addM", "setIdentity", "setZero", "col3",
-      "setVVV"}},
-    {"physics.common.math.P2Sweep",
-     {"getTransform", "advance", "set", "copy", "localCenter", "c0", "a0", "t0"}},
-    {"physics.collision.P2AABB",
-     {"rayCast", "lowerBound", "upperBound", "isValid", "getCenter", "getExtents", "contains", "testOverlap",
-      "combine"}},
-    {"physics.collision.P2RayCastInput",
-     {"p1", "p2", "maxFraction"}},
-    {"physics.collision.P2RayCastOutput",
-     {"normal", "fraction"}},
-    {"physics.dynamics.contacts.P2CircleContact",
-     {"reset", "m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold",
-      "m_oldManifold", "m_toi", "key", "getManifold", "getWorldManifold", "isTouching", "isContinuous",
-      "setSensor", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA", "getFixtureB",
-      "flagForFiltering", "update", "evaluate", "computeTOI"}},
-    {"physics.dynamics.contacts.P2PolyAndCircleContact",
-     {"reset", "m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold",
-      "m_oldManifold", "m_toi", "key", "getManifold", "getWorldManifold", "isTouching", "isContinuous",
-      "setSensor", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA", "getFixtureB",
-      "flagForFiltering", "update", "evaluate", "computeTOI"}},
-    {"physics.dynamics.contacts.P2PolygonContact",
-     {"reset", "m_flags", "m_prev", "m_next", "m_nodeA", "m_nodeB", "m_fixtureA", "m_fixtureB", "m_manifold",
-      "m_oldManifold", "m_toi", "key", "getManifold", "getWorldManifold", "isTouching", "isContinuous",
-      "setSensor", "isSensor", "setEnabled", "isEnabled", "getNext", "getFixtureA", "getFixtureB",
-      "flagForFiltering", "update", "evaluate", "computeTOI"}},
-    {"physics.dynamics.contacts.Type",
-     {"EDGE_A", "EDGE_B", "UNKNOWN"}},
-    {"physics.dynamics.joints.P2Jacobian",
-     {"compute", "linearA", "angularA", "linearB", "angularB", "setZero", "set"}},
-    {"physics.dynamics.joints.P2RevoluteJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "localAnchorA", "localAnchorB", "referenceAngle", "enableLimit", "lowerAngle", "upperAngle",
-      "enableMotor", "motorSpeed", "maxMotorTorque"}},
-    {"physics.dynamics.joints.P2PrismaticJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "localAnchorA", "localAnchorB", "localAxisA", "referenceAngle", "enableLimit", "lowerTranslation",
-      "upperTranslation", "enableMotor", "maxMotorForce", "motorSpeed"}},
-    {"physics.dynamics.joints.P2DistanceJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "localAnchorA", "localAnchorB", "length", "frequencyHz", "dampingRatio"}},
-    {"physics.dynamics.joints.P2PulleyJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "groundAnchorA", "groundAnchorB", "localAnchorA", "localAnchorB", "lengthA", "maxLengthA", "lengthB",
-      "maxLengthB", "ratio"}},
-    {"physics.dynamics.joints.P2MouseJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "target",
-      "maxForce", "frequencyHz", "dampingRatio"}},
-    {"physics.dynamics.joints.P2GearJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "joint1", "joint2",
-      "ratio"}},
-    {"physics.dynamics.joints.P2LineJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "localAnchorA", "localAnchorB", "localAxisA", "enableLimit", "lowerTranslation", "upperTranslation",
-      "enableMotor", "maxMotorForce", "motorSpeed"}},
-    {"physics.dynamics.joints.P2WeldJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "localAnchorA", "localAnchorB", "referenceAngle"}},
-    {"physics.dynamics.joints.P2FrictionJointDef",
-     {"type", "userData", "bodyA", "bodyB", "collideConnected", "ID", "actor1", "actor2", "initialize",
-      "localAnchorA", "localAnchorB", "maxForce", "maxTorque"}},
-    {"physics.dynamics.joints.P2RevoluteJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "enableLimit", "enableMotor", "m_localAnchor1", "m_localAnchor2",
-      "m_impulse", "m_motorImpulse", "m_mass", "m_motorMass", "m_enableMotor", "m_maxMotorTorque",
-      "m_motorSpeed", "m_enableLimit", "m_referenceAngle", "m_lowerAngle", "m_upperAngle", "m_limitState",
-      "getJointAngle", "getJointSpeed", "isLimitEnabled", "getLowerLimit", "isMotorEnabled", "setMotorSpeed",
-      "setMaxMotorTorque", "getMotorTorque", "tImpulse", "K1", "K2", "K3", "impulse3", "impulse2",
-      "reduced"}},
-    {"physics.dynamics.joints.P2PrismaticJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "m_localCenterA", "m_localCenterB", "m_invMassA", "m_invMassB",
-      "m_invIA", "m_invIB", "getType", "getAnchorA", "getAnchorB", "getReactionForce", "getReactionTorque",
-      "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive", "initVelocityConstraints",
-      "solveVelocityConstraints", "finalizeVelocityConstraints", "solvePositionConstraints", "enableLimit",
-      "enableMotor", "m_localAnchor1", "m_localAnchor2", "m_localXAxis1", "m_localYAxis1", "m_refAngle",
-      "m_axis", "m_perp", "m_s1", "m_s2", "m_a1", "m_a2", "m_K", "m_impulse", "m_motorMass",
-      "m_motorImpulse", "m_lowerTranslation", "m_upperTranslation", "m_maxMotorForce", "m_motorSpeed",
-      "m_enableLimit", "m_enableMotor", "m_limitState", "getJointTranslation", "getJointSpeed",
-      "isLimitEnabled"}},
-    {"physics.dynamics.joints.P2DistanceJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "m_localAnchor1", "m_localAnchor2", "m_u", "m_frequencyHz",
-      "m_dampingRatio", "m_gamma", "m_bias", "m_impulse", "m_mass", "m_length", "getLength", "setLength",
-      "getFrequency", "setFrequency", "getDampingRatio", "setDampingRatio"}},
-    {"physics.dynamics.joints.P2PulleyJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "p2_minPulleyLength", "m_ground", "m_groundAnchor1", "m_groundAnchor2",
-      "m_localAnchor1", "m_localAnchor2", "m_u1", "m_u2", "m_constant", "m_ratio", "m_maxLength1",
-      "m_maxLength2", "m_pulleyMass", "m_limitMass1", "m_limitMass2", "m_impulse", "m_limitImpulse1",
-      "m_limitImpulse2", "m_state", "m_limitState1", "m_limitState2", "getGroundAnchorA", "getLength1",
-      "getRatio"}},
-    {"physics.dynamics.joints.P2MouseJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "m_localAnchor", "m_target", "m_impulse", "m_mass", "m_C", "m_maxForce",
-      "m_frequencyHz", "m_dampingRatio", "m_beta", "m_gamma", "getTarget", "getMaxForce", "setMaxForce",
-      "K1", "K2"}},
-    {"physics.dynamics.joints.P2GearJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "m_ground1", "m_ground2", "m_revolute1", "m_prismatic1", "m_revolute2",
-      "m_prismatic2", "m_groundAnchor1", "m_groundAnchor2", "m_localAnchor1", "m_localAnchor2", "m_J",
-      "m_constant", "m_ratio", "m_mass", "m_impulse", "getRatio", "setRatio"}},
-    {"physics.dynamics.joints.P2LineJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "m_localCenterA", "m_localCenterB", "m_invMassA", "m_invMassB",
-      "m_invIA", "m_invIB", "getType", "getAnchorA", "getAnchorB", "getReactionForce", "getReactionTorque",
-      "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive", "initVelocityConstraints",
-      "solveVelocityConstraints", "finalizeVelocityConstraints", "solvePositionConstraints", "enableLimit",
-      "enableMotor", "m_localAnchor1", "m_localAnchor2", "m_localXAxis1", "m_localYAxis1", "m_axis",
-      "m_perp", "m_s1", "m_s2", "m_a1", "m_a2", "m_K", "m_impulse", "m_motorMass", "m_motorImpulse",
-      "m_lowerTranslation", "m_upperTranslation", "m_maxMotorForce", "m_motorSpeed", "m_enableLimit",
-      "m_enableMotor", "m_limitState", "getJointTranslation", "getJointSpeed", "isLimitEnabled"}},
-    {"physics.dynamics.joints.P2WeldJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "m_localAnchorA", "m_localAnchorB", "m_referenceAngle", "m_impulse",
-      "m_mass"}},
-    {"physics.dynamics.joints.P2FrictionJoint",
-     {"ID", "m_type", "m_prev", "m_next", "m_edgeA", "m_edgeB", "m_bodyA", "m_bodyB", "m_islandFlag",
-      "m_collideConnected", "m_userData", "getType", "getAnchorA", "getAnchorB", "getReactionForce",
-      "getReactionTorque", "getBodyA", "getBodyB", "getNext", "getUserData", "setUserData", "isActive",
-      "initVelocityConstraints", "solveVelocityConstraints", "finalizeVelocityConstraints",
-      "solvePositionConstraints", "m_localAnchorA", "m_localAnchorB", "m_linearMass", "m_angularMass",
-      "m_linearImpulse", "m_angularImpulse", "m_maxForce", "m_maxTorque", "setMaxForce", "setMaxTorque"}},
-    {"physics.dynamics.joints.P2JointEdge",
-     {"other", "joint", "prev", "next"}},
-    {"DocumentClass",
-     {"get_stage"}},
-    {"com.plindex.graphics.shaders.UniformRecord",
-     {"id", "value"}},
-    };
-    // clang-format on
+    static const auto table = membertable::listedMembers();
     return table;
 }
 
@@ -1412,192 +289,9 @@ struct Unreachable {
     std::vector<std::string> members;
     std::string reason;
 };
-const std::vector<Unreachable>& unreachableByDesign() {
-    static const std::vector<Unreachable> groups = {
-        {"physics.dynamics.P2Fixture",
-         {"tempAABB1", "tempAABB2"},
-         "synchronize keeps each fixture's own end box instead of two shared scratch boxes"},
-        {"com.plindex.Key",
-         {"ANY",
-          "LEFT",
-          "UP",
-          "RIGHT",
-          "DOWN",
-          "ENTER",
-          "CONTROL",
-          "SPACE",
-          "SHIFT",
-          "BACKSPACE",
-          "CAPS_LOCK",
-          "DELETE",
-          "END",
-          "ESCAPE",
-          "HOME",
-          "INSERT",
-          "TAB",
-          "PAGE_DOWN",
-          "PAGE_UP",
-          "LEFT_SQUARE_BRACKET",
-          "RIGHT_SQUARE_BRACKET",
-          "A",
-          "B",
-          "C",
-          "D",
-          "E",
-          "F",
-          "G",
-          "H",
-          "I",
-          "J",
-          "K",
-          "L",
-          "M",
-          "N",
-          "O",
-          "P",
-          "Q",
-          "R",
-          "S",
-          "T",
-          "U",
-          "V",
-          "W",
-          "X",
-          "Y",
-          "Z",
-          "F1",
-          "F2",
-          "F3",
-          "F4",
-          "F5",
-          "F6",
-          "F7",
-          "F8",
-          "F9",
-          "F10",
-          "F11",
-          "F12",
-          "F13",
-          "F14",
-          "F15",
-          "DIGIT_0",
-          "DIGIT_1",
-          "DIGIT_2",
-          "DIGIT_3",
-          "DIGIT_4",
-          "DIGIT_5",
-          "DIGIT_6",
-          "DIGIT_7",
-          "DIGIT_8",
-          "DIGIT_9",
-          "NUMPAD_0",
-          "NUMPAD_1",
-          "NUMPAD_2",
-          "NUMPAD_3",
-          "NUMPAD_4",
-          "NUMPAD_5",
-          "NUMPAD_6",
-          "NUMPAD_7",
-          "NUMPAD_8",
-          "NUMPAD_9",
-          "NUMPAD_ADD",
-          "NUMPAD_DECIMAL",
-          "NUMPAD_DIVIDE",
-          "NUMPAD_ENTER",
-          "NUMPAD_MULTIPLY",
-          "NUMPAD_SUBTRACT"},
-         "key constants are used directly; of Key's statics only nameOfKey is looked up by name"},
-        {"com.plindex.Input",
-         {"kKeyStringMax"},
-         "the typed-text length limit is used directly, not looked up by name"},
-        {"com.plindex.behavior.Script",
-         {"BASE_64_ENCODINGS", "BASE_64_PADDING"},
-         "the base-64 alphabet and padding are used directly by the conversions; reading them by name yields "
-         "nothing"},
-        {"DocumentClass",
-         {"get_stage"},
-         "the fallback root class is not built: Universal.main always exists, so start-up never makes one"},
-        {"com.plindex.models.collision.Mask",
-         {"_check"},
-         "the tests by class are a fixed table of the engine's own functions shared by every mask of a "
-         "class; "
-         "collide picks from it"},
-        {"com.plindex.models.Scene",
-         {"readRawLayer"},
-         "reads one layer block at a byte cursor inside readRawLayers; a cursor is no value a script holds"},
-        {"com.plindex.graphics.shaders.PostProcess",
-         {"framebuffer", "renderbuffer", "texture", "buffer", "renderTo", "defaultFramebuffer"},
-         "GL object handles stay with the display layer's pass objects; a script steers a pass through to, "
-         "rebuild "
-         "and its uniforms"},
-        {"com.plindex.graphics.BitmapFont",
-         {"TEXT_SET1", "TEXT_SET2", "TEXT_SET25"},
-         "these alphabets are used directly; by name only TEXT_SET3 to TEXT_SET11 and the alignments are "
-         "offered"},
-        {"physics.collision.P2Distance",
-         {"s_saveA", "s_saveB"},
-         "the distance query keeps the indices it compares in a scratch list of its own call; between calls "
-         "they mean nothing"},
-        {"physics.collision.P2Collision",
-         {"s_incidentEdge", "s_clipPoints1", "s_clipPoints2", "s_edgeAO", "s_edgeBO", "s_localTangent",
-          "s_localNormal", "s_planePoint", "s_normal", "s_tangent", "s_tangent2", "s_v11", "s_v12"},
-         "the polygon collider's scratch records and vectors live inside the collider; between calls they "
-         "mean nothing"},
-        {"physics.collision.P2TimeOfImpact",
-         {"s_cache", "s_distanceInput", "s_xfA", "s_xfB", "s_fcn", "s_distanceOutput"},
-         "the time-of-impact query's cache, inputs and separation function are scratch of each call, kept "
-         "inside it"},
-        {"physics.dynamics.P2World",
-         {"s_xf", "s_backupA", "s_backupB"},
-         "scratch transform and sweep backups of the drawing and continuous passes, kept inside those "
-         "passes"},
-        {"physics.dynamics.P2World",
-         {"setBroadPhase"},
-         "the world owns its broad phase outright; one a script made stays the script's object and cannot be "
-         "handed over"},
-        {"physics.dynamics.P2Body",
-         {"s_xf1"},
-         "synchronizeFixtures works in a transform of its own call rather than a shared scratch transform"},
-        {"physics.dynamics.contacts.P2ContactRegister",
-         {"createFcn", "destroyFcn"},
-         "the create and destroy functions are the engine's own code; P2ContactFactory.create and destroy "
-         "reach them by name"},
-        {"physics.dynamics.contacts.P2ContactFactory",
-         {"m_registers", "addType"},
-         "the registers hold the engine's own create functions; they are read through registerFor, and a "
-         "script has no function a register could take"},
-        {"physics.dynamics.contacts.P2ContactSolver",
-         {"s_worldManifold", "s_psm"},
-         "the solver's world manifold and position manifold are scratch of each solve, kept inside it"},
-        {"physics.dynamics.contacts.P2PolyAndEdgeContact",
-         {"edge0", "edge1", "edge2", "m_polygonB", "edgeAxis", "polygonAxis", "rf", "ie", "clipPoints1",
-          "clipPoints2", "n", "perp", "temp", "mat", "temp2"},
-         "the edge collider's scratch records and vectors live inside the collider; between calls they mean "
-         "nothing"},
-        {"physics.dynamics.contacts.P2EdgeAndCircleContact",
-         {"temp1", "temp2", "mat"},
-         "the edge collider's scratch vectors and matrix live inside the collider; between calls they mean "
-         "nothing"},
-        {"physics.dynamics.joints.P2Joint",
-         {"m_localCenterA", "m_localCenterB", "m_invMassA", "m_invMassB", "m_invIA", "m_invIB"},
-         "kept only by the joints that use them, the prismatic and line joints, where they are reachable by "
-         "name"},
-        {"physics.dynamics.joints.P2RevoluteJoint",
-         {"tImpulse", "K1", "K2", "K3", "impulse3", "impulse2", "reduced"},
-         "the position phase's work matrices and vectors are locals of each solve, overwritten before use"},
-        {"physics.dynamics.joints.P2MouseJoint",
-         {"K1", "K2"},
-         "the velocity phase's work matrices are locals of each solve, overwritten before use"},
-    };
-    return groups;
-}
-
 /// The reason a listed member is not reachable by name, or null when it must be.
 const std::string* unreachableReason(const std::string& cls, const std::string& member) {
-    for (const Unreachable& u : unreachableByDesign())
-        if (u.cls == cls && std::find(u.members.begin(), u.members.end(), member) != u.members.end())
-            return &u.reason;
-    return nullptr;
+    return membertable::omittedReason(cls, member);
 }
 
 /// Fields of the physics classes that refuse a write by name, each group with its reason.
@@ -2384,4 +1078,270 @@ TEST(RegistryRoundTrip, PhysicsObjectsItselfByName) {
     EXPECT_EQ(x(rtCall(edge, "getVertex2")), bx);
     rtCall(world, "setScreenBounds", {Value()});
     EXPECT_TRUE(rtCall(world, "getScreenBounds").isNull());
+}
+
+
+namespace {
+using membertable::Row;
+
+/// The member tables' rows tried by behaviour: what goes wrong with each, as "<file:line> class.member: fault".
+struct KindCheck {
+    std::vector<std::string> faults;
+    int tried = 0;
+    core::Ref<core::Array> owner = core::Array::make();
+
+    void fault(const Row& r, const std::string& cls, const std::string& what) {
+        faults.push_back(r.where + " " + cls + (r.name.empty() ? "" : "." + r.name) + ": " + what);
+    }
+
+    /// A static of the class or of a base.
+    static const core::Member* staticOf(const core::ClassInfo* cls, const std::string& name) {
+        for (const core::ClassInfo* c = cls; c; c = c->base)
+            if (const core::Member* m = c->findStatic(name)) return m;
+        return nullptr;
+    }
+
+    /// Whether two values agree as a table's value and a value read: numbers within rounding.
+    static bool sameValue(const Value& want, const Value& got) {
+        if (want.isNull()) return got.isNull();
+        if ((want.kind() == core::Kind::Int || want.kind() == core::Kind::Float) &&
+            (got.kind() == core::Kind::Int || got.kind() == core::Kind::Float))
+            return std::fabs(want.toFloat() - got.toFloat()) <= 1e-6 * std::max(1.0, std::fabs(want.toFloat()));
+        return want == got;
+    }
+
+    /// Parameters and defaults of a row against what the registry records.
+    void checkParams(const Row& r, const std::string& cls, int arity, const core::DefaultArgs* defaults) {
+        if (arity >= 0 && size_t(arity) != r.params.size())
+            fault(r, cls, "takes " + std::to_string(arity) + " arguments by name, the table " + std::to_string(r.params.size()));
+        for (size_t i = 0; i < r.params.size(); ++i) {
+            const membertable::Param& p = r.params[i];
+            if (!p.hasDefault || !p.plainDefault) continue;
+            const Value have = defaults && i < defaults->arity() ? defaults->valueAt(i) : Value();
+            // A left-out number, flag or object reads as 0, false or null without a default.
+            const bool zeroLike = p.value.isNull() || (p.value.kind() == core::Kind::Bool && !p.value.toBool()) ||
+                                  ((p.value.kind() == core::Kind::Int || p.value.kind() == core::Kind::Float) &&
+                                   p.value.toFloat() == 0 && arity >= 0);
+            if (have.isNull() ? !zeroLike : !sameValue(p.value, have))
+                fault(r, cls, "parameter " + p.name + " defaults to " + have.toText() + ", the table " + p.value.toText());
+        }
+    }
+
+    /// Arguments for a call: the `pooled` flag set, objects of the parameters' classes, the rest
+    /// of the kinds the parameters take.
+    std::vector<Value> argumentsFor(const Row& r, const core::Member& m, const core::ClassInfo& cls) {
+        std::vector<Value> args;
+        for (size_t i = 0; i < m.params.size(); ++i) {
+            if (i < r.params.size() && r.params[i].name == "pooled") args.emplace_back(true);
+            else args.push_back(argumentFor(m.params[i], cls, owner));
+        }
+        return args;
+    }
+
+    /// Calls the row's operation once on `obj` (null for a static).
+    Value callOnce(const Row& r, const core::ClassInfo& cls, const Value& obj, const core::Member& m,
+                   const std::vector<Value>& args) {
+        if (obj.isNull()) return core::Registry::callStatic(cls.name, r.name, args);
+        return core::Registry::call(*obj.object(), r.name, args);
+    }
+
+    /// The result kind of an operation, tried on `obj` (null for a static).
+    void checkResult(const Row& r, const core::ClassInfo& cls, const Value& obj, const core::Member& m) {
+        try {
+            std::vector<Value> args = argumentsFor(r, m, cls);
+            size_t into = 0;
+            if (r.result == "into") {
+                while (into < r.params.size() && r.params[into].name != r.resultArg) ++into;
+                if (into >= args.size()) return fault(r, cls.name, "no parameter " + r.resultArg);
+                if (args[into].isNull()) return fault(r, cls.name, "no object can be made for " + r.resultArg);
+            }
+            const Value first = callOnce(r, cls, obj, m, args);
+            ++tried;
+            if (r.result == "into") {
+                if (first != args[into]) fault(r, cls.name, "result is not the " + r.resultArg + " handed in");
+            } else if (r.result == "itself") {
+                Value want = obj;
+                std::string path = r.resultArg;
+                while (!path.empty()) {
+                    const size_t dot = path.find('.');
+                    if (want.isNull() || want.kind() != core::Kind::Object)
+                        return fault(r, cls.name, "the path " + r.resultArg + " reads no object");
+                    want = core::Registry::get(*want.object(), path.substr(0, dot));
+                    path = dot == std::string::npos ? "" : path.substr(dot + 1);
+                }
+                if (first.isNull() || first != want)
+                    fault(r, cls.name, "result is not the object's own " + (r.resultArg.empty() ? "self" : r.resultArg));
+            } else if (r.result == "pooled") {
+                bool inPool = false;
+                const Value pool = core::Registry::getStatic("physics.common.math.P2Vec2", "pool");
+                if (pool.isArray())
+                    for (const Value& v : pool.array()->items) inPool = inPool || (!first.isNull() && v == first);
+                if (!inPool) fault(r, cls.name, "a pooled result is not a vector of the pool");
+            } else if (r.result == "new" || r.result == "copy") {
+                const Value second = callOnce(r, cls, obj, m, args);
+                if (first.isNull() || first.kind() != core::Kind::Object || first == second)
+                    fault(r, cls.name, "result is not a new object at each call");
+            }
+        } catch (const std::exception& e) {
+            fault(r, cls.name, std::string("trying its result threw: ") + e.what());
+        }
+    }
+
+    void checkClass(const membertable::ClassRows& c) {
+        const core::ClassInfo* cls = core::Registry::find(c.name);
+        if (!cls) {
+            // A class none of whose members is reached by name need not be registered.
+            if (std::any_of(c.rows.begin(), c.rows.end(), [](const Row& r) { return r.kind != Row::Kind::Omitted; }))
+                faults.push_back(c.where + " " + c.name + ": not registered");
+            return;
+        }
+        Value obj;
+        bool made = false;
+        for (const Row& r : c.rows) {
+            using K = Row::Kind;
+            ++tried;
+            switch (r.kind) {
+                case K::New:
+                    if (!cls->factory) {
+                        fault(r, c.name, "cannot be created by name");
+                        break;
+                    }
+                    checkParams(r, c.name, cls->ctorArity, cls->ctorDefaults.get());
+                    break;
+                case K::Make: {
+                    if (!cls->factory) break;  // the new row says so
+                    Value o;
+                    try {
+                        o = Value(cls->factory(r.args));
+                    } catch (const std::exception& e) {
+                        fault(r, c.name, std::string("creation threw: ") + e.what());
+                        break;
+                    }
+                    if (!made) obj = o, made = true;
+                    for (const auto& [member, want] : r.reads) {
+                        Value got;
+                        try {
+                            got = core::Registry::has(*o.object(), member)
+                                      ? core::Registry::get(*o.object(), member)
+                                      : core::Registry::get(*o.object(), member, core::Access::Property);
+                        } catch (const std::exception& e) {
+                            fault(r, c.name, member + " threw: " + e.what());
+                            continue;
+                        }
+                        if (!sameValue(want, got))
+                            fault(r, c.name, member + " reads " + got.toText() + ", not " + want.toText());
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (!made) obj = freshObject(cls);
+        for (const Row& r : c.rows) {
+            using K = Row::Kind;
+            const core::Member* plain = cls->findMember(r.name);
+            const core::Member* prop = cls->findMember(r.name, core::Access::Property);
+            const core::Member* st = staticOf(cls, r.name);
+            const bool isMethod = plain && plain->type == core::Member::Type::Method;
+            switch (r.kind) {
+                case K::New:
+                case K::Make:
+                case K::Omitted: break;
+                case K::Field:
+                case K::Property:
+                case K::ReadOnly:
+                case K::WriteOnly:
+                    if (!plain || isMethod) {
+                        fault(r, c.name, st ? "is a static, not a member of the object"
+                                            : isMethod ? "is an operation, not a value"
+                                                       : "is not reached by plain access");
+                        break;
+                    }
+                    if ((r.kind == K::ReadOnly) == bool(plain->set))
+                        fault(r, c.name, r.kind == K::ReadOnly ? "can be written by name" : "cannot be written by name");
+                    if (r.kind != K::WriteOnly && !plain->get) fault(r, c.name, "cannot be read by name");
+                    break;
+                case K::Stored:
+                    if (!plain || isMethod || plain->type == core::Member::Type::Property)
+                        fault(r, c.name, "plain access does not reach its storage");
+                    if (!prop || prop->type != core::Member::Type::Property || prop == plain)
+                        fault(r, c.name, "property access does not reach its accessors");
+                    break;
+                case K::Method:
+                    if (!isMethod) {
+                        fault(r, c.name, st ? "is a static, not an operation of the object" : "is not an operation of the object");
+                        break;
+                    }
+                    checkParams(r, c.name, plain->arity, plain->defaults.get());
+                    if (!r.result.empty()) {
+                        if (obj.isNull()) fault(r, c.name, "no object to try its result on (add a make row)");
+                        else checkResult(r, *cls, obj, *plain);
+                    }
+                    break;
+                case K::Static:
+                    if (!st || st->type != core::Member::Type::Method) {
+                        fault(r, c.name, isMethod ? "is an operation of the object, not a static" : "is not a static operation");
+                        break;
+                    }
+                    checkParams(r, c.name, st->arity, st->defaults.get());
+                    if (!r.result.empty()) checkResult(r, *cls, Value(), *st);
+                    break;
+                case K::StaticField:
+                case K::Constant:
+                    if (!st || st->type == core::Member::Type::Method) {
+                        fault(r, c.name, plain ? "is a member of the object, not a static" : "is not a static value");
+                        break;
+                    }
+                    if ((r.kind == K::Constant) == bool(st->set))
+                        fault(r, c.name, r.kind == K::Constant ? "can be written by name" : "cannot be written by name");
+                    break;
+            }
+        }
+    }
+};
+}  // namespace
+
+// Each row of the member tables tried by behaviour: a constructor takes its arguments and they
+// read back, a value is read and written by plain access as its kind says, an operation is called
+// on an object and a static on its class, with the parameters and defaults the table gives, and a
+// result is the object the table names.
+TEST(RegistryRoundTrip, EveryMemberIsOfItsKind) {
+    core::LogCapture log;
+    TempFolder saves;
+    platform::SharedObject::setFolder(saves.path);
+    KindCheck check;
+    for (const membertable::ClassRows& c : membertable::classes()) check.checkClass(c);
+    platform::SharedObject::setFolder("");
+    std::string list;
+    for (const std::string& f : check.faults) list += "\n  " + f;
+    EXPECT_TRUE(check.faults.empty()) << check.faults.size() << " rows differ:" << list;
+    RecordProperty("rows", check.tried);
+}
+
+// The table reader names the file and line of a row it cannot read.
+TEST(RegistryRoundTrip, MemberTableRowsAreReadOrRefused) {
+    auto rows = membertable::parse(
+        "class a.B\nnew(x, y=1.5, name=\"n m\", z=?)\nmake(1, \"t\", true) x=1 name=\"t\"\n"
+        "method copy(pooled=false) -> pooled  # a comment\nstatic f() -> into out\nomitted q not here\n",
+        "t.members");
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].rows.size(), 5u);
+    EXPECT_EQ(rows[0].rows[0].params.size(), 4u);
+    EXPECT_EQ(rows[0].rows[0].params[1].value.toFloat(), 1.5);
+    EXPECT_EQ(rows[0].rows[0].params[2].value.toText(), "n m");
+    EXPECT_FALSE(rows[0].rows[0].params[3].plainDefault);
+    EXPECT_EQ(rows[0].rows[1].args.size(), 3u);
+    EXPECT_EQ(rows[0].rows[1].reads[1].second.toText(), "t");
+    EXPECT_EQ(rows[0].rows[2].result, "pooled");
+    EXPECT_EQ(rows[0].rows[3].resultArg, "out");
+    EXPECT_EQ(rows[0].rows[4].reason, "not here");
+    for (const char* bad : {"field x\n", "class a.B\nfeld x\n", "class a.B\nmethod f(\n", "class a.B\nmethod f() -> maybe\n",
+                            "class a.B\nomitted x\n", "class a.B\nmake(1) x=\n"}) {
+        try {
+            membertable::parse(bad, "bad.members");
+            ADD_FAILURE() << "read: " << bad;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("bad.members:", 0), 0u) << e.what();
+        }
+    }
 }

@@ -7,5 +7,7 @@ namespace testsupport {
 extern const char* const kWorkDir;
 /// The folder of the engine's fixture content (fixtures/assets of the build).
 extern const char* const kFixtureFolder;
+/// The project's source folder (test data kept beside the tests).
+extern const char* const kSourceFolder;
 
 }  // namespace testsupport
