@@ -285,3 +285,69 @@ TEST(Registry, WeakClosuresNeitherKeepTheirObjectNorCallItOnceGone) {
     EXPECT_FALSE(strong->expired());
     EXPECT_NE(strong->self(), nullptr);  // a strong closure keeps its object
 }
+
+// A class describes each name once: a second field, method or static of one name stops boot
+// with the class and the name. A property may share its name with the field it stores into:
+// plain access reaches the field, property access the accessors.
+TEST(Registry, ANameRegisteredTwiceInAClassIsRefused) {
+    auto describe = [](const std::function<void(core::ClassBuilder<Animal>&)>& body) {
+        core::ClassInfo info;
+        info.name = "test.zoo.Twice";
+        core::ClassBuilder<Animal> b(info);
+        body(b);
+        return info;
+    };
+    const std::vector<std::function<void(core::ClassBuilder<Animal>&)>> twice = {
+        [](auto& b) { b.field("legs", &Animal::legs).field("legs", &Animal::legs); },
+        [](auto& b) { b.field("legs", &Animal::legs).template method<&Animal::bark>("legs"); },
+        [](auto& b) { b.template staticMethod<&Animal::twice>("legs").field("legs", &Animal::legs); },
+        [](auto& b) { b.field("legs", &Animal::legs).staticField("legs", &Animal::COUNT); },
+        [](auto& b) { b.constant("K", 1).constant("K", 2); },
+        [](auto& b) {
+            b.property("heavy", [](Animal&) { return Value(); }, nullptr)
+                .property("heavy", [](Animal&) { return Value(); }, nullptr);
+        },
+    };
+    for (size_t i = 0; i < twice.size(); ++i) {
+        try {
+            describe(twice[i]);
+            ADD_FAILURE() << "case " << i << " was accepted";
+        } catch (const std::logic_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("test.zoo.Twice."), std::string::npos) << what;
+        }
+    }
+
+    core::ClassInfo stored = describe([](auto& b) {
+        b.field("weight", &Animal::weight)
+            .property("weight", [](Animal& a) { return Value(a.weight * 2); },
+                      [](Animal& a, const Value& v) { a.weight = v.toFloat() / 2; });
+    });
+    auto a = std::make_shared<Animal>(4, "cat");
+    const core::Member* plain = stored.findMember("weight");
+    const core::Member* prop = stored.findMember("weight", Access::Property);
+    ASSERT_TRUE(plain && prop);
+    EXPECT_EQ(plain->type, core::Member::Type::Field);
+    EXPECT_EQ(prop->type, core::Member::Type::Property);
+    prop->set(a.get(), Value(10.0));
+    EXPECT_EQ(plain->get(a.get()), Value(5.0));
+    EXPECT_EQ(prop->get(a.get()), Value(10.0));
+}
+
+// A constructor reached by name says how many arguments it takes, and fills left-out or null
+// trailing ones with its defaults.
+TEST(Registry, ConstructorsRecordTheirArgumentsAndDefaults) {
+    core::ClassInfo info;
+    info.name = "test.zoo.Made";
+    core::ClassBuilder<Animal>(info).constructor<int, std::string>({"rex"});
+    EXPECT_EQ(info.ctorArity, 2);
+    ASSERT_EQ(info.ctorParams.size(), 2u);
+    EXPECT_EQ(info.ctorParams[1].kind, core::ParamInfo::Kind::Text);
+    Value three[] = {Value(3)};
+    auto made = std::static_pointer_cast<Animal>(info.factory(three));
+    EXPECT_EQ(made->legs, 3);
+    EXPECT_EQ(made->name, "rex");
+    Value named[] = {Value(2), Value("tom")};
+    EXPECT_EQ(std::static_pointer_cast<Animal>(info.factory(named))->name, "tom");
+    EXPECT_EQ(Registry::find("test.zoo.Stone")->ctorArity, 0);
+}
