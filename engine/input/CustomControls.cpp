@@ -75,15 +75,11 @@ void CustomControls::addKey(const std::string& control, int code) {
 
 Value CustomControls::getControlConfig() {
     auto result = Array::make();
-    // The whole map in one log line (a line per control floods the log at every save of the
-    // bindings), the texts apart by " | ".
-    std::string line;
     Input::getControlMap()->map.forEach([&](const std::string& name, const Value& keys) {
         std::string text = name + ";" + joinCodes(keys);
-        line += (line.empty() ? "" : " | ") + text;
+        core::log(kSource, 71, text);
         result->push(std::move(text));
     });
-    if (!line.empty()) core::log(kSource, 71, line);
     return result;
 }
 

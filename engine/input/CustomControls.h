@@ -20,7 +20,8 @@ class CustomControls final : public core::Object {
     /// Appends the key to the control's keys (a key already there moves to the end).
     static void addKeyToControl(const std::string& control, int code);
     static void addKeyToControlByName(const std::string& control, const std::string& name);
-    /// One text per control: its name, ";" and its key codes joined by ",".
+    /// One text per control: its name, ";" and its key codes joined by ","; each is also logged on
+    /// a line of its own.
     static core::Value getControlConfig();
     /// Defines every control of a list of texts made by `getControlConfig`.
     static void applyControlConfig(const core::Value& list);

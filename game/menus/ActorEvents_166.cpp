@@ -19,13 +19,13 @@ void ActorEvents_166::drawVolume(plindex::G& g) {
     if (const core::Ref<plindex::Font> font = getFont(161)) g.setFont(font);
     const std::string volume = getGameAttribute("Volume").toText();
     const core::Ref<plindex::Font>& font = g.font;
-    const bool sized = font && font->font;
     const double width =
-        sized ? font->font->getTextWidth(volume, font->letterSpacing, font->fontScale) / plindex::Engine::SCALE : 0;
-    // Centred in the plate both ways, on whole game pixels.
-    const double height = sized ? font->font->getFontHeight() * font->fontScale / plindex::Engine::SCALE : 0;
-    g.drawString(volume, std::floor((actor->getWidth() - width) * 0.5 + 0.5),
-                 std::floor((actor->getHeight() - height) * 0.5 + 0.5));
+        font && font->font
+            ? font->font->getTextWidth(volume, font->letterSpacing, font->fontScale) / plindex::Engine::SCALE
+            : 0;
+    // On the actor's top edge, centred across on whole game pixels: the font's band above its
+    // glyphs and the plate's picture keep the digits inside the frame.
+    g.drawString(volume, std::floor((actor->getWidth() - width) * 0.5 + 0.5), 0);
 }
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(ActorEvents_166)

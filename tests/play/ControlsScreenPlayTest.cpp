@@ -252,8 +252,9 @@ TEST(ControlsScreen, ThePanelHidesTheWalkingPlayer) {
     EXPECT_GE(panel->getY() + panel->getHeight(), player->getY() + player->getHeight());
 }
 
-// "--BACK--" writes the bindings it keeps to the log in one line, not one line per control.
-TEST(ControlsScreen, BackLogsTheBindingsInOneLine) {
+// "--BACK--" writes the bindings it keeps to the log, a line per control in the order they are
+// kept, and nothing else.
+TEST(ControlsScreen, BackLogsEachBindingOnItsOwnLine) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(openControls(h));
     goToRow(h, 20);  // the marker stops at the last row, "--BACK--"
@@ -262,7 +263,12 @@ TEST(ControlsScreen, BackLogsTheBindingsInOneLine) {
     h.step(3);
     ASSERT_FALSE(h.actorOfType(Menu::CONTROLS_PANEL)) << "back on the menu";
     const std::vector<std::string> texts = h.logTexts();
-    std::vector<std::string> written(texts.begin() + long(before), texts.end());
-    ASSERT_EQ(written.size(), 1u) << testing::PrintToString(written);
-    EXPECT_NE(written[0].find("G Jump;38 | "), std::string::npos) << written[0];
+    const std::vector<std::string> written(texts.begin() + long(before), texts.end());
+    const core::Array* kept = h.attribute("Controls").array();
+    ASSERT_TRUE(kept);
+    ASSERT_GT(kept->length(), 1);
+    std::vector<std::string> expected;
+    for (const Value& text : kept->items) expected.push_back("CustomControls:71: " + text.toText());
+    EXPECT_EQ(written, expected);
+    EXPECT_NE(std::find(written.begin(), written.end(), "CustomControls:71: G Jump;38"), written.end());
 }

@@ -228,17 +228,16 @@ TEST(MenuButtonsPlay, MutedTheRoomsStaySilentAndUnmutedTheyPlayAtVolume) {
     EXPECT_DOUBLE_EQ(plindex::SoundChannel::masterVolume, 0.6);
 }
 
-// The volume read-out draws the text of "Volume" in font 161 centred in its plate, and follows
-// "Volume" frame by frame.
-TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeCentred) {
+// The volume read-out draws the text of "Volume" in font 161 on its top edge (y 0), centred
+// across the actor, and follows "Volume" frame by frame.
+TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeOnItsTopEdgeCentred) {
     GameHarness h;
     ASSERT_NO_FATAL_FAILURE(h.start());
     ASSERT_TRUE(h.enterScene(21));
-    h.setAttribute("Volume", core::Value(100));
     const auto readOut = make(166, 200, 100);
     const core::Ref<plindex::Font> font = Script::getFont(161);
     ASSERT_TRUE(font && font->font);
-    for (const int volume : {100, 5}) {
+    for (const int volume : {100, 42, 5, 0}) {
         SCOPED_TRACE(volume);
         h.setAttribute("Volume", core::Value(volume));
         h.clearRecorders();
@@ -249,11 +248,8 @@ TEST(MenuButtonsPlay, TheVolumeReadOutDrawsVolumeCentred) {
         EXPECT_EQ(drawn[0].fontID, 161);
         const double width = font->font->getTextWidth(drawn[0].text, font->letterSpacing, font->fontScale) /
                              plindex::Engine::SCALE;
-        const double height = font->font->getFontHeight() * font->fontScale / plindex::Engine::SCALE;
         EXPECT_EQ(drawn[0].x, std::floor((readOut->getWidth() - width) / 2 + 0.5));
         EXPECT_NEAR(drawn[0].x * 2 + width, readOut->getWidth(), 1) << "centred across";
-        EXPECT_EQ(drawn[0].y, std::floor((readOut->getHeight() - height) / 2 + 0.5));
-        EXPECT_GT(drawn[0].y, 0) << "clear of the plate's top edge";
-        EXPECT_NEAR(drawn[0].y * 2 + height, readOut->getHeight(), 1) << "centred down";
+        EXPECT_EQ(drawn[0].y, 0) << "on the top edge";
     }
 }

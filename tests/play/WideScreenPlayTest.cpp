@@ -1,10 +1,13 @@
 // The game on screens of three shapes, in the GL window sized as the screen: the view widens to
-// the screen's shape, the menu stands centred in it, and the background reaches every edge of the
-// view on the menu and in a room. With VOSTRIK_PLAY_SHOTS=<folder> each picture is written there
-// as a PNG to look at. Each screen needs a display at least as large (xvfb-run -s "-screen 0
-// 1920x1080x24" for all three); a smaller one skips the larger screens.
+// the screen's shape, the menu stands centred in it with the volume read-out's number in the
+// middle of its plate, and the background reaches every edge of the view on the menu and in a
+// room. With VOSTRIK_PLAY_SHOTS=<folder> each picture is written there as a PNG to look at. Each
+// screen needs a display at least as large (xvfb-run -s "-screen 0 1920x1080x24" for all three);
+// a smaller one skips the larger screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -53,6 +56,36 @@ bool displayHolds(GameHarness& h, const ScreenShape& screen) {
     return w >= screen.width && height >= screen.height;
 }
 
+/// Where the digits of the volume read-out show inside its plate: the margins, in game pixels,
+/// between the plate's edges and the bright pixels found inside its frame.
+struct Margins {
+    bool found = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Margins digitsInThePlate(GameHarness& h, plindex::Actor& readOut) {
+    Margins m;
+    const auto shot = h.shownFrame();
+    if (!shot) return m;
+    const double sx = Engine::SCALE * Engine::screenScaleX, sy = Engine::SCALE * Engine::screenScaleY;
+    const double x0 = Engine::screenOffsetX + readOut.getScreenX() * sx, x1 = x0 + readOut.getWidth() * sx;
+    const double y0 = Engine::screenOffsetY + readOut.getScreenY() * sy, y1 = y0 + readOut.getHeight() * sy;
+    // Inside the 1-pixel frame, where only the digits are bright (the frame's cyan and white stay out).
+    int left = shot->width(), top = shot->height(), right = -1, bottom = -1;
+    for (int y = int(std::ceil(y0 + sy)); y < int(y1 - sy) && y < shot->height(); ++y)
+        for (int x = int(std::ceil(x0 + sx)); x < int(x1 - sx) && x < shot->width(); ++x) {
+            const uint32_t rgb = shot->getPixel(x, y);
+            if (((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) < 640) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < 0) return m;
+    m.found = true;
+    m.left = (left - x0) / sx, m.right = (x1 - right - 1) / sx;
+    m.top = (top - y0) / sy, m.bottom = (y1 - bottom - 1) / sy;
+    return m;
+}
+
 void keepPicture(GameHarness& h, const std::string& name) {
     if (const char* folder = std::getenv("VOSTRIK_PLAY_SHOTS")) {
         EXPECT_TRUE(h.saveScreenshot(std::string(folder) + "/" + name + ".png")) << name;
@@ -90,7 +123,15 @@ TEST(WideScreens, TheMenuIsCentredAndTheBackgroundFillsTheView) {
             h.releaseControl("Down");
             h.step();
         }
-        EXPECT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
+        const auto readOut = h.actorOfType(Menu::VOLUME_READOUT);
+        ASSERT_TRUE(readOut);
+        // The number is drawn on the read-out's top edge; the font's band above its glyphs and the
+        // plate's picture keep it in the middle of the plate, clear of the frame.
+        const Margins m = digitsInThePlate(h, *readOut);
+        ASSERT_TRUE(m.found) << "the read-out shows its number";
+        EXPECT_NEAR(m.top, m.bottom, 1) << "centred down: " << m.top << " above, " << m.bottom << " below";
+        EXPECT_NEAR(m.left, m.right, 1.5) << "centred across: " << m.left << " left, " << m.right << " right";
+        EXPECT_GE(std::min({m.top, m.bottom, m.left, m.right}), 1.5) << "clear of the frame";
         keepPicture(h, "menu-" + size);
 
         ASSERT_TRUE(h.enterScene(23));

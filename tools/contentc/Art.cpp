@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <vector>
@@ -414,13 +415,14 @@ void frame(Canvas& c, const ArtParams& p, int, int) {
 }
 
 void plate(Canvas& c, const ArtParams& p, int, int) {
-    // A read-out: a dark plate framed at its sides and bottom, with corner marks at the top, whose
-    // top band stays clear for the text drawn on the actor's top edge.
-    double W = c.gw(), H = c.gh(), t = 2;
-    c.rect(0, 0, W, H, kDark);
-    c.rect(0, H - t, W, t, p.color);
-    c.rect(0, 0, t, H, p.color), c.rect(W - t, 0, t, H, p.color);
-    for (double x : {0.0, W - 5}) c.rect(x, 0, 5, 1, p.accent), c.rect(x, H - 3, 5, 3, p.accent);
+    // A read-out: a dark plate in a thin frame with light corners. Its text is drawn on the plate's
+    // top edge in a font that leaves a band above its glyphs, so a plate as tall as that band, the
+    // glyphs and the band again holds the text in its middle, clear of the frame.
+    double W = c.gw(), H = c.gh();
+    c.rect(0, 0, W, H, p.color);
+    c.rect(1, 1, W - 2, H - 2, kDark);
+    for (double x : {0.0, W - 3}) for (double y : {0.0, H - 1}) c.rect(x, y, 3, 1, p.accent);
+    for (double x : {0.0, W - 1}) for (double y : {0.0, H - 3}) c.rect(x, y, 1, 3, p.accent);
 }
 
 void pointer(Canvas& c, const ArtParams& p, int, int) {
@@ -530,6 +532,11 @@ ArtParams readArt(const Node& n, const Node* parent, uint32_t fallback) {
     p.label = get("@label", "");
     p.dir = get("@dir", "");
     p.pattern = get("@pattern", "plain");
+    const std::string top = get("@top", "0");
+    char* end = nullptr;
+    p.top = std::strtod(top.c_str(), &end);
+    if (end == top.c_str() || *end || p.top < 0 || p.top != std::floor(p.top))
+        throw ContentError(n.where() + ": @top is a whole number of pixels from 0, not " + top);
     return p;
 }
 
@@ -537,7 +544,9 @@ void paintFrame(Image& img, int x0, int y0, int w, int h, const ArtParams& p, in
                 double scale, const std::string& where) {
     auto it = painters().find(p.art);
     if (it == painters().end()) throw ContentError(where + ": unknown @art \"" + p.art + "\"");
-    Canvas c{img, x0, y0, w, h, scale};
+    const int band = int(p.top * scale);
+    if (band >= h) throw ContentError(where + ": @top leaves nothing of the frame to paint");
+    Canvas c{img, x0, y0 + band, w, h - band, scale};
     it->second(c, p, frame, frames);
 }
 

@@ -18,6 +18,7 @@ struct ArtParams {
     std::string label;    ///< text written on panels and buttons, or a pickup's glyph
     std::string dir;      ///< arrow direction: left, right, up, down
     std::string pattern;  ///< block pattern: crate, bricks, stripes, plain, cracks
+    double top = 0;       ///< game pixels left empty above the painting (it fills the rest of the cell)
 };
 
 /// Reads the parameters of `n`, taking what it lacks from `parent` (may be null); `fallback` is the

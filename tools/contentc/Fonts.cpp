@@ -3,6 +3,7 @@
 #include "Fonts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -39,6 +40,10 @@ void writeGameFont(const Node& font, const std::filesystem::path& dir, const std
     if (glyphs != "5x7" && glyphs != "3x5") throw ContentError(font.where() + ": @glyphs is 5x7 or 3x5, not " + glyphs);
     const int gw = glyphs == "5x7" ? 5 : 3, gh = glyphs == "5x7" ? 7 : 5;
     const int px = std::max(1, int(font.num("@px", 1)));
+    // A band of empty game pixels above the glyphs: a text drawn at y shows its glyphs from y + top.
+    const double top = font.num("@top", 0);
+    if (top < 0 || top != std::floor(top))
+        throw ContentError(font.where() + ": @top is a whole number of pixels from 0, not " + font.get("@top", ""));
     const bool bold = font.get("@bold", "false") == "true", italic = font.get("@italic", "false") == "true";
     const bool outline = font.has("@outline"), shadow = font.has("@shadow");
     const uint32_t color = colorOf(font, "@color", 0xFFFFFFFF);
@@ -84,6 +89,7 @@ void writeGameFont(const Node& font, const std::filesystem::path& dir, const std
 
     // The page: cells of (cw x ch) game pixels at px x scale image pixels each, one pixel apart.
     const double unit = px * scale;
+    const int band = int(top * scale);
     const int iw = std::max(1, int(cw * unit)), ih = std::max(1, int(ch * unit)), pad = 1, perRow = 16;
     const int rows = (int(cells.size()) + perRow - 1) / perRow;
     Image img(perRow * (iw + pad) + pad, rows * (ih + pad) + pad);
@@ -98,16 +104,16 @@ void writeGameFont(const Node& font, const std::filesystem::path& dir, const std
             }
         const int advance = std::max(1, int((gw + (bold ? 1 : 0) + 1) * unit));
         chars << "    <char id=\"" << c.ch << "\" x=\"" << x0 << "\" y=\"" << y0 << "\" width=\"" << iw
-              << "\" height=\"" << ih << "\" xoffset=\"" << -int(border * unit) << "\" yoffset=\"0\" xadvance=\""
+              << "\" height=\"" << ih << "\" xoffset=\"" << -int(border * unit) << "\" yoffset=\"" << band << "\" xadvance=\""
               << advance << "\" page=\"0\" chnl=\"15\"/>\n";
     }
-    const int lineHeight = int((gh + 3) * unit);
+    const int lineHeight = band + int((gh + 3) * unit);
     std::ostringstream fnt;
     fnt << "<?xml version=\"1.0\"?>\n<font>\n"
         << "  <info face=\"" << font.get("name", "Vostrik") << "\" size=\"" << ih << "\" bold=\"" << (bold ? 1 : 0)
         << "\" italic=\"" << (italic ? 1 : 0) << "\" charset=\"\" unicode=\"1\""
         << " stretchH=\"100\" smooth=\"0\" aa=\"1\" padding=\"0,0,0,0\" spacing=\"1,1\" outline=\"" << border << "\"/>\n"
-        << "  <common lineHeight=\"" << lineHeight << "\" base=\"" << int(gh * unit) << "\" scaleW=\"" << img.w
+        << "  <common lineHeight=\"" << lineHeight << "\" base=\"" << band + int(gh * unit) << "\" scaleW=\"" << img.w
         << "\" scaleH=\"" << img.h << "\" pages=\"1\" packed=\"0\"/>\n"
         << "  <pages>\n    <page id=\"0\" file=\"" << stem << ".png\"/>\n  </pages>\n"
         << "  <chars count=\"" << cells.size() << "\">\n"

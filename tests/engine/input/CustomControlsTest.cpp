@@ -72,7 +72,7 @@ TEST_F(Remapping, ConfigTextsRoundTrip) {
     Input::define("Any", keys({-1}));
     Value config = CustomControls::getControlConfig();
     EXPECT_EQ(config.toText(), "[Left;37,65,None;,Any;-1]");
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Left;37,65 | None; | Any;-1"})) << "one line for the map";
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Left;37,65", "None;", "Any;-1"})) << "a line per control";
     log.clear();
 
     Input::reset();
