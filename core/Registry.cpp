@@ -138,7 +138,8 @@ Value boundMethod(Object& obj, const Member& m) {
 
 // Kept small so that field reads, the hot case, inline into their callers.
 inline Value readMember(Object& obj, const Member& m) {
-    return m.type == Member::Type::Method ? boundMethod(obj, m) : m.get(&obj);
+    if (m.type == Member::Type::Method) return boundMethod(obj, m);
+    return m.get ? m.get(&obj) : Value();  // a write-only member reads nothing
 }
 }  // namespace
 
@@ -165,7 +166,7 @@ Value Registry::call(Object& obj, std::string_view name, std::span<const Value> 
     const ClassInfo* c = obj.classInfo();
     const Member* m = c ? c->findMember(name, Access::Plain) : nullptr;
     if (m && m->type == Member::Type::Method) return m->invoke(&obj, args);
-    if (m) {
+    if (m && m->get) {
         Value f = m->get(&obj);
         if (Closure* cl = f.closure()) return cl->call(args);
     }
@@ -208,7 +209,8 @@ const Member* MemberRef::resolve(const Object& obj) {
 
 Value MemberRef::get(Object& obj) {
     // The hot case, a field of the class served last, passes its read straight through.
-    if (obj.classInfo() == cls_ && member_ && member_->type != Member::Type::Method) return member_->get(&obj);
+    if (obj.classInfo() == cls_ && member_ && member_->type != Member::Type::Method && member_->get)
+        return member_->get(&obj);
     return getResolving(obj);
 }
 

@@ -410,7 +410,7 @@ private:
         Member m;
         m.type = type;
         m.name = name;
-        m.get = [getter = std::move(getter)](Object* o) { return getter(*self(o)); };
+        if (getter) m.get = [getter = std::move(getter)](Object* o) { return getter(*self(o)); };
         if (setter) m.set = [setter = std::move(setter)](Object* o, const Value& v) { setter(*self(o), v); };
         return m;
     }

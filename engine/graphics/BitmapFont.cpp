@@ -160,7 +160,7 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.BitmapFont", "platform.displa
                                              arg(2).toInt(), arg(3).isNull() ? std::string() : arg(3).toText(),
                                              arg(4).toInt(), arg(5).toInt(), arg(6).toInt(), arg(7).toInt(),
                                              arg(8).toInt());
-     })
+     }, 9)
         .field("align", &BitmapFont::align)
         .field("multiLine", &BitmapFont::multiLine)
         .field("autoUpperCase", &BitmapFont::autoUpperCase)
@@ -177,12 +177,12 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.BitmapFont", "platform.displa
         .field("characterPerRow", &BitmapFont::characterPerRow)
         .method<&BitmapFont::set_text>("set_text")
         .method<&BitmapFont::get_text>("get_text")
-        .method<&BitmapFont::setText>("setText")
+        .method<&BitmapFont::setText>("setText", {false, 0, 0, "left", false})
         .method<&BitmapFont::buildBitmapFontText>("buildBitmapFontText")
         .method<&BitmapFont::getCharacter>("getCharacter")
         .method<&BitmapFont::getLongestLine>("getLongestLine")
         .method<&BitmapFont::removeUnsupportedCharacters>("removeUnsupportedCharacters", {true})
-        .property(
+        .custom(
             "text", [](BitmapFont& f) { return core::Value(f._text); },
             [](BitmapFont& f, const core::Value& v) { f.set_text(v.isNull() ? std::string() : v.toText()); })
         .staticField("ALIGN_LEFT", &BitmapFont::ALIGN_LEFT)

@@ -48,6 +48,7 @@ VOSTRIK_REGISTER(BitmapWrapper, "com.plindex.graphics.BitmapWrapper", "platform.
         .field("offsetY", &BitmapWrapper::offsetY)
         .field("imgX", &BitmapWrapper::imgX)
         .field("imgY", &BitmapWrapper::imgY)
+        .field("smoothing", &BitmapWrapper::smoothing)
         .method<&BitmapWrapper::set_imgX>("set_imgX")
         .method<&BitmapWrapper::get_imgX>("get_imgX")
         .method<&BitmapWrapper::set_imgY>("set_imgY")

@@ -16,6 +16,9 @@ class BitmapWrapper : public platform::Sprite {
     core::Ref<platform::Bitmap> img;
     double offsetX = 0, offsetY = 0;  ///< the origin, image pixels from its top-left corner
     double imgX = 0, imgY = 0;        ///< where the image's top-left corner was last put
+    /// The `smoothing` property's own storage, reached by name without property access; the
+    /// property itself reads and writes the image's smoothing.
+    bool smoothing = false;
 
     double set_imgX(double value);
     double get_imgX() const { return imgX; }

@@ -47,7 +47,7 @@ void G::resetFont() {
     font = defaultFont;
 }
 
-int G::toARGB(int rgb, int newAlpha) {
+int G::toARGB(int rgb, int newAlpha) const {
     return int32_t(uint32_t(rgb) + (uint32_t(newAlpha) << 24));
 }
 
@@ -315,7 +315,7 @@ VOSTRIK_REGISTER(G, "com.plindex.graphics.G", "") {
         .method<&G::beginDrawPolygon>("beginDrawPolygon")
         .method<&G::addPointToPolygon>("addPointToPolygon")
         .method<&G::drawImage>("drawImage")
-        .staticMethod<&G::toARGB>("toARGB")
+        .method<&G::toARGB>("toARGB")
         .method<&G::resetFont>("resetFont");
 }
 

@@ -88,7 +88,7 @@ class G : public core::Object {
     virtual void endDrawingPolygon();
     /// The image at its own size, turned by `angle` radians about its top-left corner.
     virtual void drawImage(core::Ref<platform::BitmapData> image, double px, double py, double angle = 0);
-    static int toARGB(int rgb, int newAlpha);
+    virtual int toARGB(int rgb, int newAlpha) const;
 
 private:
     bool cameraApplies() const;

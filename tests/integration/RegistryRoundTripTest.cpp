@@ -104,6 +104,7 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.graphics.BitmapAnimation.durations",
         "com.plindex.graphics.BitmapFont.grabData",
         "com.plindex.graphics.G.data",
+        "com.plindex.graphics.SheetAnimation.data",
         "com.plindex.graphics.shaders.PostProcess.vertices",
         "physics.dynamics.P2World.s_stack",
         "physics.dynamics.P2World.s_queue",
@@ -130,6 +131,7 @@ const std::set<std::string>& readAsCopies() {
 /// Reads the member, writes the value back and reads it again; the two reads must agree.
 void roundTrip(const std::string& cls, const core::Member& m, core::Object* obj, int& fields) {
     const std::string key = cls + "." + m.name;
+    if (!m.get) return;  // write-only
     ++fields;
     Value first = m.get(obj);
     if (m.set) m.set(obj, first);
@@ -1179,7 +1181,7 @@ struct KindCheck {
                 if (!inPool) fault(r, cls.name, "a pooled result is not a vector of the pool");
             } else if (r.result == "new" || r.result == "copy") {
                 const Value second = callOnce(r, cls, obj, m, args);
-                if (first.isNull() || first.kind() != core::Kind::Object || first == second)
+                if (!first.object() || first == second)
                     fault(r, cls.name, "result is not a new object at each call");
             }
         } catch (const std::exception& e) {

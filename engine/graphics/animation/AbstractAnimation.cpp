@@ -19,7 +19,7 @@ void FrameClock::advance(double elapsed) {
     if (numFrames <= 0) return;
     const int before = frameIndex;
     auto durationOf = [this](int i) {
-        return durations && i >= 0 && i < int(durations->size()) ? (*durations)[size_t(i)] : 0;
+        return i >= 0 && i < int(durations.size()) ? durations[size_t(i)] : 0;
     };
     const int d = durationOf(frameIndex);
     if (!(timer > d)) return;
@@ -55,24 +55,16 @@ void FrameClock::restart() {
 }
 
 void FrameClock::setAllDurations(int time) {
-    if (!durations) return;
-    durations = std::make_shared<std::vector<int>>(durations->size(), time);
+    durations = Durations(std::vector<int>(durations.size(), time));
     individualDurations = true;
 }
 
 void FrameClock::setOneDuration(int frame, int time) {
     if (!individualDurations) {
-        durations = durations ? std::make_shared<std::vector<int>>(*durations) : std::make_shared<std::vector<int>>();
+        durations = Durations(durations.toVector());
         individualDurations = true;
     }
-    if (frame >= 0 && frame < int(durations->size())) (*durations)[size_t(frame)] = time;
-}
-
-core::Value durationsValue(const FrameClock::Durations& d) {
-    auto a = core::Array::make();
-    if (d)
-        for (int v : *d) a->push(core::Value(v));
-    return core::Value(a);
+    if (frame >= 0 && frame < int(durations.size())) durations.set(size_t(frame), time);
 }
 
 VOSTRIK_REGISTER_NATIVE(AbstractAnimation, "com.plindex.graphics.AbstractAnimation", "") {

@@ -4,6 +4,7 @@
 
 #include "core/Native.h"
 #include "core/Object.h"
+#include "core/Shared.h"
 #include "core/Value.h"
 
 namespace platform {
@@ -18,7 +19,12 @@ class G;
 /// The frame clock shared by the actor's animation kinds: frame index, timer in ms, durations
 /// (shared with other animations until one of them is changed) and the optional shared-clock model.
 struct FrameClock {
-    using Durations = std::shared_ptr<std::vector<int>>;
+    /// The frame lengths in ms: one shared array, which scripts reach as the array itself.
+    using Durations = core::ArrayOf<int>;
+    /// Frame lengths handed over as a list of the engine's own.
+    static Durations durationsOf(const std::shared_ptr<std::vector<int>>& list) {
+        return list ? Durations(*list) : Durations();
+    }
 
     int frameIndex = 0;
     bool looping = true;
@@ -63,12 +69,10 @@ public:
     virtual std::shared_ptr<platform::BitmapData> getCurrentImage() = 0;
 };
 
-/// Frame lengths as a script reads them: a new array of each frame's ms (empty for none).
-core::Value durationsValue(const FrameClock::Durations& d);
-/// `getFrameDurations` by name.
+/// `getFrameDurations` by name: the animation's own array.
 template <class A>
 core::Value frameDurationsOf(A& animation) {
-    return durationsValue(animation.getFrameDurations());
+    return core::Value(animation.getFrameDurations().shared());
 }
 
 }  // namespace plindex

@@ -73,15 +73,13 @@ void BitmapAnimation::draw(G& g, double px, double py, double angle, double alph
 VOSTRIK_REGISTER(BitmapAnimation, "com.plindex.graphics.BitmapAnimation", "platform.display.Bitmap") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          auto arg = [&a](size_t i) { return i < a.size() ? a[i] : core::Value(); };
-         auto durations = std::make_shared<std::vector<int>>();
-         if (const core::Array* d = arg(4).array())
-             for (const core::Value& v : d->items) durations->push_back(v.toInt());
+         FrameClock::Durations durations;
+         durations.assign(arg(4));  // the array itself: it stays shared until the animation changes it
          return std::make_shared<BitmapAnimation>(arg(0).as<platform::BitmapData>(), arg(1).toInt(), arg(2).toInt(),
                                                   arg(3).toInt(), durations, arg(5).toBool(), arg(6).as<Animation>());
-     })
+     }, 7)
         .field("model", &BitmapAnimation::model)
-        .custom(
-            "durations", [](BitmapAnimation& a) { return durationsValue(a.durations); }, nullptr)
+        .field("durations", &BitmapAnimation::durations)
         .method<&BitmapAnimation::draw>("draw")
         .methodOf<&frameDurationsOf<BitmapAnimation>>("getFrameDurations")
         .field("frameIndex", &BitmapAnimation::frameIndex)

@@ -16,6 +16,10 @@ class BitmapAnimation : public platform::Bitmap, public AbstractAnimation {
     VOSTRIK_CLASS(BitmapAnimation)
     BitmapAnimation(core::Ref<platform::BitmapData> sheet, int numFrames, int across, int down,
                     Durations durations, bool looping, core::Ref<Animation> model);
+    BitmapAnimation(core::Ref<platform::BitmapData> sheet, int numFrames, int across, int down,
+                    const std::shared_ptr<std::vector<int>>& durations, bool looping, core::Ref<Animation> model)
+        : BitmapAnimation(std::move(sheet), numFrames, across, down, durationsOf(durations), looping,
+                          std::move(model)) {}
 
     core::Ref<platform::BitmapData> sheet;
     int across = 1, down = 1;

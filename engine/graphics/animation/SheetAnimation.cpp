@@ -24,7 +24,7 @@ SheetAnimation::SheetAnimation(core::Ref<platform::Tilesheet> sheet, Durations f
     frameHeight = height;
     tilesheet = std::move(sheet);
     durations = std::move(frameDurations);
-    numFrames = durations ? int(durations->size()) : 0;
+    numFrames = int(durations.size());
     data.assign(3, 0.0);
     data.reserve(6);
     updateBitmap();
@@ -83,6 +83,15 @@ std::shared_ptr<platform::BitmapData> SheetAnimation::getBitmap() {
 }
 
 VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platform.display.Sprite") {
+    c.factory(
+        [](std::span<const core::Value> a) -> core::Ref<core::Object> {
+            auto arg = [&a](size_t i) { return i < a.size() ? a[i] : core::Value(); };
+            FrameClock::Durations durations;
+            durations.assign(arg(1));  // the array itself: it stays shared until the animation changes it
+            return std::make_shared<SheetAnimation>(arg(0).as<platform::Tilesheet>(), durations, arg(2).toInt(),
+                                                    arg(3).toInt(), arg(4).toBool(), arg(5).as<Animation>());
+        },
+        6);
     c.field("tint", &SheetAnimation::tint)
         .field("redValue", &SheetAnimation::redValue)
         .field("greenValue", &SheetAnimation::greenValue)
@@ -97,8 +106,7 @@ VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platfor
         .field("frameWidth", &SheetAnimation::frameWidth)
         .field("frameHeight", &SheetAnimation::frameHeight)
         .field("tilesheet", &SheetAnimation::tilesheet)
-        .custom(
-            "durations", [](SheetAnimation& a) { return durationsValue(a.durations); }, nullptr)
+        .field("durations", &SheetAnimation::durations)
         .field("individualDurations", &SheetAnimation::individualDurations)
         .field("numFrames", &SheetAnimation::numFrames)
         .field("model", &SheetAnimation::model)

@@ -18,6 +18,9 @@ class SheetAnimation : public platform::Sprite, public AbstractAnimation {
     /// `width`, `height`: one frame in sheet pixels; `durations` in ms (may be shared).
     SheetAnimation(core::Ref<platform::Tilesheet> tilesheet, Durations durations, int width, int height,
                    bool looping, core::Ref<Animation> model);
+    SheetAnimation(core::Ref<platform::Tilesheet> tilesheet, const std::shared_ptr<std::vector<int>>& durations,
+                   int width, int height, bool looping, core::Ref<Animation> model)
+        : SheetAnimation(std::move(tilesheet), durationsOf(durations), width, height, looping, std::move(model)) {}
 
     bool tint = false;  ///< draw with the colour factors below and without blending
     double redValue = 1, greenValue = 1, blueValue = 1;

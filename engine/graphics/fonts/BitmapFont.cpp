@@ -274,7 +274,7 @@ bool BitmapFont::containsCharacter(const std::string& text) const {
     return _glyphString.find(text) != std::string::npos;
 }
 
-int BitmapFont::toARGB(int color, int alpha) {
+int BitmapFont::toARGB(int color, int alpha) const {
     return int32_t(uint32_t(alpha) * 16777216u + uint32_t(color));
 }
 
@@ -312,7 +312,7 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
         .method<&BitmapFont::getFontHeight>("getFontHeight")
         .method<&BitmapFont::get_numLetters>("get_numLetters")
         .method<&BitmapFont::containsCharacter>("containsCharacter")
-        .staticMethod<&BitmapFont::toARGB>("toARGB")
+        .method<&BitmapFont::toARGB>("toARGB")
         .staticMethod<&BitmapFont::store>("store")
         .staticMethod<&BitmapFont::fetch>("fetch")
         .custom(

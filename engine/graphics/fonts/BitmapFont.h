@@ -64,7 +64,7 @@ class BitmapFont : public core::Object {
     int get_numLetters() const { return _num_letters; }
     bool containsCharacter(const std::string& text) const;
     /// `alpha` (0 to 255) in the top byte above 0xRRGGBB, wrapping at 32 bits.
-    static int toARGB(int color, int alpha);
+    virtual int toARGB(int color, int alpha) const;
 
     static void store(const std::string& name, core::Ref<BitmapFont> font);
     /// The stored font, or null.

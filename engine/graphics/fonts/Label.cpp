@@ -331,7 +331,7 @@ namespace {
 // A property whose getter reads a field and whose setter is the label's own.
 template <class F, class R, class A>
 void prop(core::ClassBuilder<Label>& c, const char* name, F Label::*field, R (Label::*setter)(A)) {
-    c.property(
+    c.custom(
         name, [field](Label& l) { return core::ConvOf<F>::to(l.*field); },
         [setter](Label& l, const core::Value& v) { (l.*setter)(core::ConvOf<A>::from(v)); });
 }
@@ -348,7 +348,7 @@ auto stored(Label& l) {
 VOSTRIK_REGISTER(Label, "com.plindex.graphics.fonts.Label", "platform.display.Sprite") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
         return std::make_shared<Label>(a.empty() ? nullptr : a[0].as<BitmapFont>());
-    });
+    }, 1);
     c.field("_font", &Label::_font)
         .field("_text", &Label::_text)
         .field("_color", &Label::_color)

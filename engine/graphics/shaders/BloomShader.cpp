@@ -43,9 +43,7 @@ BloomShader::BloomShader(double currPixelWeight, double neighborPixelWeight, dou
 }
 
 VOSTRIK_REGISTER(BloomShader, "com.plindex.graphics.shaders.BloomShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<BloomShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0.25, a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 0.004, a.size() > 2 && !a[2].isNull() ? a[2].toFloat() : 4.0, a.size() > 3 && !a[3].isNull() ? a[3].toFloat() : 3.0, a.size() > 4 && !a[4].isNull() ? a[4].toFloat() : 0.4, a.size() > 5 && !a[5].isNull() ? a[5].toFloat() : 0.6, a.size() > 6 && !a[6].isNull() ? a[6].toFloat() : 0.012, a.size() > 7 && !a[7].isNull() ? a[7].toFloat() : 0.009, a.size() > 8 && !a[8].isNull() ? a[8].toFloat() : 0.0075);
-    });
+    c.constructor<double, double, double, double, double, double, double, double, double>({0.25, 0.004, 4.0, 3.0, 0.4, 0.6, 0.012, 0.009, 0.0075});
 }
 
 }  // namespace plindex

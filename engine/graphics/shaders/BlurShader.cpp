@@ -39,9 +39,7 @@ void BlurShader::setDirectionY(double y) {
 }
 
 VOSTRIK_REGISTER(BlurShader, "com.plindex.graphics.shaders.BlurShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<BlurShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 2.0, a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1.0, a.size() > 2 && !a[2].isNull() ? a[2].toFloat() : 1.0);
-    })
+    c.constructor<double, double, double>({2.0, 1.0, 1.0})
         .method<&BlurShader::setRadius>("setRadius")
         .method<&BlurShader::setDirectionX>("setDirectionX")
         .method<&BlurShader::setDirectionY>("setDirectionY");

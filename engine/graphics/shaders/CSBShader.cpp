@@ -41,9 +41,7 @@ core::Ref<CSBShader> CSBShader::create(const std::string& property, double value
 }
 
 VOSTRIK_REGISTER(CSBShader, "com.plindex.graphics.shaders.CSBShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<CSBShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 1, a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1, a.size() > 2 && !a[2].isNull() ? a[2].toFloat() : 1);
-    })
+    c.constructor<double, double, double>({1.0, 1.0, 1.0})
         .method<&CSBShader::setContrast>("setContrast")
         .method<&CSBShader::setBrightness>("setBrightness")
         .method<&CSBShader::setSaturation>("setSaturation")

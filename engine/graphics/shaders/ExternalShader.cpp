@@ -8,9 +8,7 @@ ExternalShader::ExternalShader(const std::string& name) {
 }
 
 VOSTRIK_REGISTER(ExternalShader, "com.plindex.graphics.shaders.ExternalShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<ExternalShader>(a.size() > 0 && !a[0].isNull() ? a[0].toText() : std::string());
-    });
+    c.constructor<std::string>();
 }
 
 }  // namespace plindex

@@ -98,9 +98,7 @@ void GrainShader::setLuminance(double value) {
 }
 
 VOSTRIK_REGISTER(GrainShader, "com.plindex.graphics.shaders.GrainShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<GrainShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0.05, a.size() > 1 && !a[1].isNull() ? a[1].toBool() : false, a.size() > 2 && !a[2].isNull() ? a[2].toFloat() : 0.6, a.size() > 3 && !a[3].isNull() ? a[3].toFloat() : 1.6, a.size() > 4 && !a[4].isNull() ? a[4].toFloat() : 1.0);
-    })
+    c.constructor<double, bool, double, double, double>({0.05, false, 0.6, 1.6, 1.0})
         .method<&GrainShader::enableColor>("enableColor")
         .method<&GrainShader::disableColor>("disableColor")
         .method<&GrainShader::setGrainAmount>("setGrainAmount")

@@ -17,10 +17,7 @@ GrayscaleShader::GrayscaleShader() {
 }
 
 VOSTRIK_REGISTER(GrayscaleShader, "com.plindex.graphics.shaders.GrayscaleShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        (void)a;
-        return std::make_shared<GrayscaleShader>();
-    });
+    c.constructor<>();
 }
 
 }  // namespace plindex

@@ -30,9 +30,7 @@ void HueShader::setHue(double hue, bool inDegrees) {
 }
 
 VOSTRIK_REGISTER(HueShader, "com.plindex.graphics.shaders.HueShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<HueShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 0, a.size() > 1 && !a[1].isNull() ? a[1].toBool() : true);
-    })
+    c.constructor<double, bool>({0.0, true})
         .method<&HueShader::setHue>("setHue", {true});
 }
 

@@ -16,10 +16,7 @@ InvertShader::InvertShader() {
 }
 
 VOSTRIK_REGISTER(InvertShader, "com.plindex.graphics.shaders.InvertShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        (void)a;
-        return std::make_shared<InvertShader>();
-    });
+    c.constructor<>();
 }
 
 }  // namespace plindex

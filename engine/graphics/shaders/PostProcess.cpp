@@ -119,6 +119,12 @@ std::vector<float> PostProcess::get_vertices() {
 
 unsigned PostProcess::framebuffer() const { return gl_->framebuffer; }
 unsigned PostProcess::texture() const { return gl_->texture; }
+unsigned PostProcess::renderbuffer() const { return gl_->renderbuffer; }
+unsigned PostProcess::buffer() const { return gl_->buffer; }
+unsigned PostProcess::renderTo() const {
+    auto to = to_.lock();
+    return to ? to->framebuffer() : 0;
+}
 int PostProcess::textureWidth() const { return gl_->width; }
 int PostProcess::textureHeight() const { return gl_->height; }
 
@@ -225,11 +231,16 @@ VOSTRIK_REGISTER(UniformRecord, "com.plindex.graphics.shaders.UniformRecord", ""
     c.constructor<int, double>().field("id", &UniformRecord::id).field("value", &UniformRecord::value);
 }
 
+namespace {
+/// A GL object's name as scripts read it: null for none.
+core::Value glHandle(unsigned name) { return name ? core::Value(int(name)) : core::Value(); }
+}  // namespace
+
 VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platform.display.OpenGLView") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          return std::make_shared<PostProcess>(a.empty() || a[0].isNull() ? std::string() : a[0].toText(),
                                               a.size() > 1 && a[1].toBool());
-     })
+     }, 2)
         .field("shader", &PostProcess::shader)
         .field("time", &PostProcess::time)
         .field("timeScale", &PostProcess::timeScale)
@@ -239,7 +250,37 @@ VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platf
         .field("resolutionUniform", &PostProcess::resolutionUniform)
         .field("resolutionUsUniform", &PostProcess::resolutionUsUniform)
         .field("timeUniform", &PostProcess::timeUniform)
-        .property("to", nullptr, [](PostProcess& p, const core::Value& v) { p.set_to(v.as<PostProcess>()); })
+        .custom("to", nullptr, [](PostProcess& p, const core::Value& v) { p.set_to(v.as<PostProcess>()); })
+        // The GL objects are the pass's own, made and released by it: they are read by name, and
+        // a write (which would have the pass draw into or release another's object) is refused.
+        .custom("framebuffer", [](PostProcess& p) { return glHandle(p.framebuffer()); }, nullptr)
+        .custom("renderbuffer", [](PostProcess& p) { return glHandle(p.renderbuffer()); }, nullptr)
+        .custom("texture", [](PostProcess& p) { return glHandle(p.texture()); }, nullptr)
+        .custom("buffer", [](PostProcess& p) { return glHandle(p.buffer()); }, nullptr)
+        .custom("renderTo", [](PostProcess& p) { return glHandle(p.renderTo()); }, nullptr)
+        .custom("defaultFramebuffer", [](PostProcess&) { return core::Value(); }, nullptr)
+        // The render callback the display layer calls, as a closure; a script may replace it (null:
+        // the pass draws nothing).
+        .custom(
+            "render",
+            [](PostProcess& p) -> core::Value {
+                if (!p.renderCallback) return core::Value();
+                std::weak_ptr<PostProcess> weak = std::static_pointer_cast<PostProcess>(p.shared_from_this());
+                return core::Value(core::closure(p.shared_from_this(), &p.renderCallback, [weak](std::span<const core::Value>) {
+                    if (auto pass = weak.lock(); pass && pass->renderCallback) pass->renderCallback(platform::Rectangle());
+                    return core::Value();
+                }, core::Bind::Weak));
+            },
+            [](PostProcess& p, const core::Value& v) {
+                if (!v.closure()) {
+                    p.renderCallback = nullptr;
+                    return;
+                }
+                auto fn = std::static_pointer_cast<core::Closure>(v.object());
+                p.renderCallback = [fn](const platform::Rectangle& r) {
+                    fn->call({core::Value(std::make_shared<platform::Rectangle>(r))});
+                };
+            })
         .method<&PostProcess::setUniform>("setUniform")
         .method<&PostProcess::getUniform>("getUniform")
         .method<&PostProcess::tweenUniform>("tweenUniform", {1.0, core::Value()})

@@ -72,6 +72,10 @@ class PostProcess : public platform::GLView {
     /// GL handles (0 without a GL back end).
     unsigned framebuffer() const;
     unsigned texture() const;
+    unsigned renderbuffer() const;
+    unsigned buffer() const;
+    /// Where the pass draws: the next pass's framebuffer; 0 for the screen.
+    unsigned renderTo() const;
     int textureWidth() const;
     int textureHeight() const;
     /// The output size: the screen in full screen, else the game's stage times its scale.

@@ -26,9 +26,7 @@ void ScanlineShader::setScale(double scale) {
 }
 
 VOSTRIK_REGISTER(ScanlineShader, "com.plindex.graphics.shaders.ScanlineShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<ScanlineShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 1.0);
-    })
+    c.constructor<double>({1.0})
         .method<&ScanlineShader::setScale>("setScale");
 }
 

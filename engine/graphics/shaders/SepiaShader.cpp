@@ -17,10 +17,7 @@ SepiaShader::SepiaShader() {
 }
 
 VOSTRIK_REGISTER(SepiaShader, "com.plindex.graphics.shaders.SepiaShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        (void)a;
-        return std::make_shared<SepiaShader>();
-    });
+    c.constructor<>();
 }
 
 }  // namespace plindex

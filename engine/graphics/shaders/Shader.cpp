@@ -60,7 +60,7 @@ VOSTRIK_REGISTER(Shader, "com.plindex.graphics.shaders.Shader", "") {
                          sources.push_back({rec->get("src").isNull() ? "" : rec->get("src").toText(),
                                             rec->get("fragment").toBool()});
          return std::make_shared<Shader>(sources);
-     })
+     }, 1)
         .field("program", &Shader::program)
         .method<&Shader::compile>("compile")
         .method<&Shader::attribute>("attribute")

@@ -27,9 +27,7 @@ void SharpenShader::setAmount(double amount) {
 }
 
 VOSTRIK_REGISTER(SharpenShader, "com.plindex.graphics.shaders.SharpenShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<SharpenShader>(a.size() > 0 && !a[0].isNull() ? a[0].toFloat() : 2.0);
-    })
+    c.constructor<double>({2.0})
         .method<&SharpenShader::setAmount>("setAmount");
 }
 

@@ -31,9 +31,7 @@ void TintShader::setColor(int color) {
 }
 
 VOSTRIK_REGISTER(TintShader, "com.plindex.graphics.shaders.TintShader", "com.plindex.graphics.shaders.BasicShader") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-        return std::make_shared<TintShader>(a.size() > 0 && !a[0].isNull() ? a[0].toInt() : 0, a.size() > 1 && !a[1].isNull() ? a[1].toFloat() : 1.0);
-    })
+    c.constructor<int, double>({1.0})
         .method<&TintShader::setAmount>("setAmount")
         .method<&TintShader::setColor>("setColor");
 }

@@ -62,7 +62,7 @@ VOSTRIK_REGISTER(BlindsTransition, "com.plindex.graphics.transitions.BlindsTrans
          auto arg = [&](size_t i) { return i < a.size() ? a[i] : core::Value(); };
          return std::make_shared<BlindsTransition>(arg(0).isNull() ? std::string() : arg(0).toText(),
                                                    arg(1).toFloat(), arg(2), arg(3).toInt());
-     })
+     }, 4)
         .field("color", &BlindsTransition::color)
         .field("numBlinds", &BlindsTransition::numBlinds)
         .field("blindWidth", &BlindsTransition::blindWidth)

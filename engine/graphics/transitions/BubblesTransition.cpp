@@ -100,7 +100,7 @@ VOSTRIK_REGISTER(BubblesTransition, "com.plindex.graphics.transitions.BubblesTra
          auto arg = [&](size_t i) { return i < a.size() ? a[i] : core::Value(); };
          return std::make_shared<BubblesTransition>(arg(0).isNull() ? std::string() : arg(0).toText(),
                                                     arg(1).toFloat(), arg(2), arg(3));
-     })
+     }, 4)
         .field("color", &BubblesTransition::color)
         .field("bubblePositions", &BubblesTransition::bubblePositions)
         .field("numBubbles", &BubblesTransition::numBubbles)

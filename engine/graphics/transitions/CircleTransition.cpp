@@ -57,7 +57,7 @@ VOSTRIK_REGISTER(CircleTransition, "com.plindex.graphics.transitions.CircleTrans
          auto arg = [&](size_t i) { return i < a.size() ? a[i] : core::Value(); };
          return std::make_shared<CircleTransition>(arg(0).isNull() ? std::string() : arg(0).toText(),
                                                    arg(1).toFloat(), arg(2));
-     })
+     }, 3)
         .field("color", &CircleTransition::color)
         .field("radius", &CircleTransition::radius)
         .field("beginRadius", &CircleTransition::beginRadius)

@@ -23,7 +23,7 @@ VOSTRIK_REGISTER(FadeInTransition, "com.plindex.graphics.transitions.FadeInTrans
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          return std::make_shared<FadeInTransition>(a.size() > 0 ? a[0].toFloat() : 0.0,
                                                    a.size() > 1 ? a[1] : core::Value());
-     })
+     }, 2)
         .field("color", &FadeInTransition::color)
         .field("rect", &FadeInTransition::rect);
 }

@@ -23,7 +23,7 @@ VOSTRIK_REGISTER(FadeOutTransition, "com.plindex.graphics.transitions.FadeOutTra
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          return std::make_shared<FadeOutTransition>(a.size() > 0 ? a[0].toFloat() : 0.0,
                                                     a.size() > 1 ? a[1] : core::Value());
-     })
+     }, 2)
         .field("color", &FadeOutTransition::color)
         .field("rect", &FadeOutTransition::rect);
 }

@@ -175,13 +175,13 @@ TEST(SheetAnimationTest, FrameClock) {
 }
 
 TEST_F(ActorTest, SheetDurationsAreCopiedBeforeTheyChangeAndModelsShareTheFrame) {
-    auto shared = std::make_shared<std::vector<int>>(std::vector<int>{100, 100});
+    SheetAnimation::Durations shared{100, 100};
     auto sheet = std::make_shared<platform::Tilesheet>(std::make_shared<platform::BitmapData>(20, 10));
     SheetAnimation a(sheet, shared, 10, 10, true, nullptr), b(sheet, shared, 10, 10, true, nullptr);
     a.setFrameDuration(0, 5);
-    EXPECT_EQ((*shared)[0], 100);
-    EXPECT_EQ((*a.getFrameDurations())[0], 5);
-    EXPECT_EQ(b.getFrameDurations(), shared);
+    EXPECT_EQ(shared[0], 100);
+    EXPECT_EQ(a.getFrameDurations()[0], 5);
+    EXPECT_EQ(b.getFrameDurations().shared(), shared.shared()) << "the same array, not a copy";
 
     auto model = Animation::create(1, "m", 1, {}, {}, true, true, 20, 10, 0, 0, {100, 100}, 2, 2, 1, -1);
     SheetAnimation x(sheet, shared, 10, 10, true, model), y(sheet, shared, 10, 10, true, model);

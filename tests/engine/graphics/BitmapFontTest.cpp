@@ -137,7 +137,7 @@ TEST(BitmapFont, RenderAppendsOneRecordPerDrawnGlyph) {
     f->drawText(g, data, true, 0);
     ASSERT_EQ(g.commands().size(), 1u);
     EXPECT_EQ(g.commands()[0].flags, 0);
-    EXPECT_EQ(BitmapFont::toARGB(0xFF0000, 128), int(0x80FF0000u));
+    EXPECT_EQ(f->toARGB(0xFF0000, 128), int(0x80FF0000u));
 }
 
 TEST(BitmapFont, ListTakingMembersByName) {

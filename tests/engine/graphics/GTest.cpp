@@ -75,7 +75,7 @@ TEST_F(GTest, ShapesAreScaledAndPlacedFromTheOrigin) {
             EXPECT_LT(pen, 0) << "a pixel never has an outline";
         }
     }
-    EXPECT_LT(G::toARGB(0xFF0000, 128), 0);
+    EXPECT_LT(g->toARGB(0xFF0000, 128), 0);
 }
 
 TEST_F(GTest, ActorDrawingAppliesTheCameraOnlyWhileDrawing) {
