@@ -236,7 +236,8 @@ VOSTRIK_REGISTER(PolyDecompBayazit, "com.plindex.utils.PolyDecompBayazit", "") {
     c.factory([](std::span<const core::Value> args) -> core::Ref<core::Object> {
          return std::make_shared<PolyDecompBayazit>(args.empty() ? std::vector<PolyDecompBayazit::PointRef>{}
                                                                  : pointsOf(args[0]));
-     })
+     },
+               1)
         .field("points", &PolyDecompBayazit::points)
         .method<&PolyDecompBayazit::combineColinearPoints>("combineColinearPoints")
         .method<&PolyDecompBayazit::combineClosePoints>("combineClosePoints")

@@ -18,6 +18,18 @@ TEST(EngineUnits, PixelsAndPhysicsUnits) {
     EXPECT_EQ(&same, &v);
     EXPECT_NEAR(v.x, 31, 1e-12);
     EXPECT_NEAR(v.y, -7, 1e-12);
+
+    // By name the script's own vector comes back, converted in place; null is a script error.
+    const std::vector<Value> xy{Value(31), Value(-7)};
+    core::Ref<core::Object> made = core::Registry::create("physics.common.math.P2Vec2", xy);
+    const Value vec(made);
+    const Value physical = core::Registry::callStatic("com.plindex.Engine", "vToPhysicalUnits", std::vector<Value>{vec});
+    EXPECT_EQ(physical, vec);
+    EXPECT_NEAR(core::Registry::get(*made, "x").toFloat(), 3.1, 1e-12);
+    EXPECT_EQ(core::Registry::callStatic("com.plindex.Engine", "vToPixelUnits", std::vector<Value>{physical}), vec);
+    EXPECT_NEAR(core::Registry::get(*made, "y").toFloat(), -7, 1e-12);
+    for (const char* name : {"vToPhysicalUnits", "vToPixelUnits"})
+        EXPECT_THROW(core::Registry::callStatic("com.plindex.Engine", name, std::vector<Value>{Value()}), core::ScriptError) << name;
 }
 
 TEST(EngineListeners, EachInvokerLogsAtItsOwnLine) {
