@@ -63,6 +63,12 @@ TEST_F(EngineBasicsTest, SmallMembers) {
     EXPECT_EQ(core::Registry::get(*engine, "physicalWidth").toFloat(), 0.0);
     EXPECT_EQ(engine->getPhysicalHeight(), 0.0);
     EXPECT_EQ(core::Registry::getStatic("com.plindex.Engine", "STEP_SIZE").toInt(), 10);
+    // The region tables come back by name as the engine's own tables, not copies.
+    for (const auto& [getter, table] : {std::pair{"getRegions", "regions"}, {"getTerrainRegions", "terrainRegions"}}) {
+        const Value got = core::Registry::call(*engine, getter, {});
+        EXPECT_FALSE(got.isNull()) << getter;
+        EXPECT_EQ(got, core::Registry::get(*engine, table)) << getter;
+    }
 }
 
 TEST_F(EngineBasicsTest, SoundCompletionCallsTheChannelsListenersBeforeTheSounds) {
