@@ -306,9 +306,7 @@ void writeOwned(Engine& e, const core::Value& v) {
     auto& f = (e.*Owner).*Field;
     f = core::ConvOf<decltype(f)>::from(v);
 }
-}  // namespace
 
-namespace {
 // By name a converted vector is handed back as the script's own object, not a copy of it.
 template <physics::P2Vec2& (*Convert)(physics::P2Vec2&)>
 std::shared_ptr<physics::P2Vec2> convertInPlace(std::shared_ptr<physics::P2Vec2> v) {
