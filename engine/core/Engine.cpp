@@ -306,6 +306,14 @@ void writeOwned(Engine& e, const core::Value& v) {
     auto& f = (e.*Owner).*Field;
     f = core::ConvOf<decltype(f)>::from(v);
 }
+
+// By name a converted vector is handed back as the script's own object, not a copy of it.
+template <physics::P2Vec2& (*Convert)(physics::P2Vec2&)>
+std::shared_ptr<physics::P2Vec2> convertInPlace(std::shared_ptr<physics::P2Vec2> v) {
+    if (!v) throw core::ScriptError("Cannot convert null: a vector is needed");
+    Convert(*v);
+    return v;
+}
 }  // namespace
 
 #define VOSTRIK_OWNED(owner, Owner, name) \
@@ -420,8 +428,8 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticField("timeScale", &E::timeScale)
         .staticMethod<&E::toPhysicalUnits>("toPhysicalUnits")
         .staticMethod<&E::toPixelUnits>("toPixelUnits")
-        .staticMethod<&E::vToPhysicalUnits>("vToPhysicalUnits")
-        .staticMethod<&E::vToPixelUnits>("vToPixelUnits")
+        .staticMethod<&convertInPlace<&E::vToPhysicalUnits>>("vToPhysicalUnits")
+        .staticMethod<&convertInPlace<&E::vToPixelUnits>>("vToPixelUnits")
         .staticField("debugDrawer", &E::debugDrawer)
         .staticMethod<&E::invokeListeners>("invokeListeners")
         .staticMethod<&E::invokeListeners2>("invokeListeners2")

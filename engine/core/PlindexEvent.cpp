@@ -7,7 +7,7 @@ PlindexEvent::PlindexEvent(int type, std::string data1) : type(type), data1(std:
 
 VOSTRIK_REGISTER(PlindexEvent, "com.plindex.event.PlindexEvent", "") {
     using E = PlindexEvent;
-    c.constructor<int, std::string>()
+    c.constructor<int, std::string>({core::Value(std::string())})
         .field("type", &E::type)
         .field("data1", &E::data1)
         .staticField("AD_USER_OPEN", &E::AD_USER_OPEN)

@@ -233,10 +233,12 @@ std::vector<PolyDecompBayazit::PointRef> pointsOf(const core::Value& v) {
 }  // namespace
 
 VOSTRIK_REGISTER(PolyDecompBayazit, "com.plindex.utils.PolyDecompBayazit", "") {
-    c.factory([](std::span<const core::Value> args) -> core::Ref<core::Object> {
-         return std::make_shared<PolyDecompBayazit>(args.empty() ? std::vector<PolyDecompBayazit::PointRef>{}
-                                                                 : pointsOf(args[0]));
-     })
+    c.factory(
+         [](std::span<const core::Value> args) -> core::Ref<core::Object> {
+             return std::make_shared<PolyDecompBayazit>(
+                 args.empty() ? std::vector<PolyDecompBayazit::PointRef>{} : pointsOf(args[0]));
+         },
+         1)
         .field("points", &PolyDecompBayazit::points)
         .method<&PolyDecompBayazit::combineColinearPoints>("combineColinearPoints")
         .method<&PolyDecompBayazit::combineClosePoints>("combineClosePoints")

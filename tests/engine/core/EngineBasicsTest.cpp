@@ -18,6 +18,22 @@ TEST(EngineUnits, PixelsAndPhysicsUnits) {
     EXPECT_EQ(&same, &v);
     EXPECT_NEAR(v.x, 31, 1e-12);
     EXPECT_NEAR(v.y, -7, 1e-12);
+
+    // By name the script's own vector comes back, converted in place; null is a script error.
+    const std::vector<Value> xy{Value(31), Value(-7)};
+    core::Ref<core::Object> made = core::Registry::create("physics.common.math.P2Vec2", xy);
+    const Value vec(made);
+    const Value physical =
+        core::Registry::callStatic("com.plindex.Engine", "vToPhysicalUnits", std::vector<Value>{vec});
+    EXPECT_EQ(physical, vec);
+    EXPECT_NEAR(core::Registry::get(*made, "x").toFloat(), 3.1, 1e-12);
+    EXPECT_EQ(core::Registry::callStatic("com.plindex.Engine", "vToPixelUnits", std::vector<Value>{physical}),
+              vec);
+    EXPECT_NEAR(core::Registry::get(*made, "y").toFloat(), -7, 1e-12);
+    for (const char* name : {"vToPhysicalUnits", "vToPixelUnits"})
+        EXPECT_THROW(core::Registry::callStatic("com.plindex.Engine", name, std::vector<Value>{Value()}),
+                     core::ScriptError)
+            << name;
 }
 
 TEST(EngineListeners, EachInvokerLogsAtItsOwnLine) {
@@ -51,6 +67,13 @@ TEST_F(EngineBasicsTest, SmallMembers) {
     EXPECT_EQ(core::Registry::get(*engine, "physicalWidth").toFloat(), 0.0);
     EXPECT_EQ(engine->getPhysicalHeight(), 0.0);
     EXPECT_EQ(core::Registry::getStatic("com.plindex.Engine", "STEP_SIZE").toInt(), 10);
+    // The region tables come back by name as the engine's own tables, not copies.
+    for (const auto& [getter, table] :
+         {std::pair{"getRegions", "regions"}, {"getTerrainRegions", "terrainRegions"}}) {
+        const Value got = core::Registry::call(*engine, getter, {});
+        EXPECT_FALSE(got.isNull()) << getter;
+        EXPECT_EQ(got, core::Registry::get(*engine, table)) << getter;
+    }
 }
 
 TEST_F(EngineBasicsTest, SoundCompletionCallsTheChannelsListenersBeforeTheSounds) {
