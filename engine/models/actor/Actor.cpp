@@ -118,13 +118,16 @@ void Actor::build(const ActorArgs& args) {
         if (def.bullet) physics::P2World::m_continuousPhysics = true;
         def.groupID = args.groupID;
         initFromBody(def);
-        physics::P2PolygonShape box;
-        box.setAsBox(1.0, 1.0);
-        body->createFixture2(box, 0.1);
         md = std::make_shared<physics::P2MassData>();
         md->mass = args.bodyDef->mass;
         md->I = args.bodyDef->aMass;
-        body->setMassData(*md);
+        // Without a scene's world (an actor made by name before one exists) there is no body.
+        if (body) {
+            physics::P2PolygonShape box;
+            box.setAsBox(1.0, 1.0);
+            body->createFixture2(box, 0.1);
+            body->setMassData(*md);
+        }
         bodyScale = std::make_shared<platform::Point>(1, 1);
     } else {
         if (args.bodyDef) continuousCollision = args.bodyDef->bullet;
