@@ -321,12 +321,23 @@ public:
         return addStatic(std::move(m));
     }
     /// Creation by name from an argument array; `arity` is the number of arguments it takes
-    /// (-1 when it does not say).
-    ClassBuilder& factory(std::function<Ref<Object>(std::span<const Value>)> f, int arity = -1) {
-        info_.factory = std::move(f);
+    /// (-1 when it does not say). `defaults` are the values of its last parameters, handed to
+    /// `f` where a caller passes null or leaves them out (only with a known arity).
+    ClassBuilder& factory(std::function<Ref<Object>(std::span<const Value>)> f, int arity = -1,
+                          std::initializer_list<Value> defaults = {}) {
         info_.ctorArity = arity;
         info_.ctorParams = {};
         info_.ctorDefaults = nullptr;
+        if (defaults.size() == 0 || arity < 0) {
+            info_.factory = std::move(f);
+            return *this;
+        }
+        auto d = std::make_shared<const DefaultArgs>(size_t(arity), std::vector<Value>(defaults));
+        info_.factory = [f = std::move(f), d](std::span<const Value> args) {
+            const std::vector<Value> full = d->filled(args);
+            return f(full);
+        };
+        info_.ctorDefaults = std::move(d);
         return *this;
     }
     /// Creation by name through a constructor taking these parameter types. `defaults` are the

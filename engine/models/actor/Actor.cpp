@@ -118,13 +118,16 @@ void Actor::build(const ActorArgs& args) {
         if (def.bullet) physics::P2World::m_continuousPhysics = true;
         def.groupID = args.groupID;
         initFromBody(def);
-        physics::P2PolygonShape box;
-        box.setAsBox(1.0, 1.0);
-        body->createFixture2(box, 0.1);
         md = std::make_shared<physics::P2MassData>();
         md->mass = args.bodyDef->mass;
         md->I = args.bodyDef->aMass;
-        body->setMassData(*md);
+        // Without a scene's world (an actor made by name before one exists) there is no body.
+        if (body) {
+            physics::P2PolygonShape box;
+            box.setAsBox(1.0, 1.0);
+            body->createFixture2(box, 0.1);
+            body->setMassData(*md);
+        }
         bodyScale = std::make_shared<platform::Point>(1, 1);
     } else {
         if (args.bodyDef) continuousCollision = args.bodyDef->bullet;
@@ -260,10 +263,59 @@ const std::shared_ptr<physics::P2WorldManifold>& contactManifold() {
 core::Value contactTable(Actor& a, ContactTable& table) {
     return core::Value(core::Ref<core::Object>(a.shared_from_this(), &table));
 }
+/// `addAnim` by name takes the frame size too, as its callers pass it; the frame size comes from
+/// the image, so it has no effect.
+void addAnimByName(Actor& a, int animID, const std::string& name, core::Ref<platform::BitmapData> imgData,
+                   int frameCount, int frameWidth, int frameHeight, int framesAcross, int framesDown, double originX,
+                   double originY, const std::vector<int>& durations, bool looping,
+                   core::IntTable<AnimationFixture>* shapes) {
+    (void)frameWidth;
+    (void)frameHeight;
+    a.addAnim(animID, name, std::move(imgData), frameCount, framesAcross, framesDown, originX, originY, durations,
+              looping, shapes, nullptr);
+}
+
+/// An actor made by name: the constructor's 21 arguments in order (engine, ID, groupID, x, y,
+/// layerID, width, height, sprite, behaviorValues, actorType, bodyDef, isSensor, isStationary,
+/// isKinematic, canRotate, shape, typeID, autoScale, ignoreGravity, physicsMode), the left-out
+/// ones already filled with their defaults.
+core::Ref<core::Object> actorByName(std::span<const core::Value> a) {
+    if (!a[0].isNull() && a[0].object() != core::Ref<core::Object>(Engine::engine))
+        throw core::ScriptError("Actor: an actor belongs to the running engine");
+    ActorArgs args;
+    args.ID = a[1].toInt();
+    args.groupID = a[2].toInt();
+    args.x = a[3].toFloat();
+    args.y = a[4].toFloat();
+    args.layerID = a[5].toInt();
+    args.width = a[6].toFloat();
+    args.height = a[7].toFloat();
+    args.sprite = core::ConvOf<core::Ref<plindex::Sprite>>::fromParam(a[8]);
+    args.behaviorValues = core::ConvOf<core::Ref<core::StrMap>>::fromParam(a[9]);
+    args.actorType = core::ConvOf<core::Ref<ActorType>>::fromParam(a[10]);
+    args.bodyDef = core::ConvOf<physics::P2BodyDef*>::fromParam(a[11]);
+    args.isSensor = a[12].toBool();
+    args.isStationary = a[13].toBool();
+    args.isKinematic = a[14].toBool();
+    args.canRotate = a[15].toBool();
+    // The shape is a collision mask, a physics shape, or missing (a number counts as missing).
+    const core::Value& shape = a[16];
+    if (!shape.isNull() && shape.kind() != core::Kind::Int && shape.kind() != core::Kind::Float) {
+        if (core::Ref<Mask> mask = shape.as<Mask>()) args.mask = std::move(mask);
+        else args.shape = core::ConvOf<physics::P2Shape*>::fromParam(shape);
+    }
+    args.typeID = a[17].toInt();
+    args.autoScale = a[18].toBool();
+    args.ignoreGravity = a[19].toBool();
+    args.physicsMode = a[20].toInt();
+    return Actor::create(args);
+}
 }  // namespace
 
 VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
-    c.constructor<>()
+    c.factory(actorByName, 21,
+              {0.0, 0.0, 0, 32.0, 32.0, core::Value(), core::Value(), core::Value(), core::Value(), false, false, false,
+               false, core::Value(), 0, true, false, 0})
         // Every actor belongs to the one running engine: writing another one is refused.
         .custom("engine", [](Actor&) { return core::Value(Engine::engine); },
                 [](Actor&, const core::Value& v) {
@@ -395,7 +447,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
 
     c.method<&Actor::destroy>("destroy")
         .method<&Actor::resetListeners>("resetListeners")
-        .method<&Actor::addAnim>("addAnim")
+        .methodOf<&addAnimByName>("addAnim", {1, 0, 0, 1, 1, 0.0, 0.0, core::Value(), true, core::Value()})
         .method<&Actor::initScripts>("initScripts")
         .method<&Actor::initFromBody>("initFromBody")
         .method<&Actor::initBody>("initBody")

@@ -40,15 +40,17 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) :
         return t;
     }();
     _check = &table;
-    cells_ = std::make_shared<std::vector<uint8_t>>(size_t(columns) * size_t(rows), 0);
+    data = core::Array::make();
+    for (int r = 0; r < rows; ++r) data->push(core::Value(core::Array::make()));
 }
 
 Grid::Grid(const TileGrid& tiles) : Grid(tiles.width, tiles.height, tiles.tileWidth, tiles.tileHeight) {
-    cells_ = tiles.cells();
+    data = tiles.cells();
 }
 
-int Grid::cellIndex(int column, int row) const {
-    return row * columns + column;
+bool Grid::cell(int column, int row) const {
+    const core::Array* line = data ? data->get(row).array() : nullptr;
+    return line && line->get(column).toBool();
 }
 
 bool Grid::checkTile(int column, int row) const {
@@ -63,7 +65,14 @@ void Grid::setTile(int column, int row, bool solid) {
         row = cellOf(row, tileH_);
     }
     if (!checkTile(column, row)) return;
-    (*cells_)[size_t(cellIndex(column, row))] = solid ? 1 : 0;
+    if (!data) data = core::Array::make();
+    core::Ref<core::Array> line = data->get(row).as<core::Array>();
+    if (!line) {
+        line = core::Array::make();
+        data->set(row, core::Value(line));
+    }
+    while (line->length() < column) line->push(core::Value(false));
+    line->set(column, core::Value(solid));
 }
 
 bool Grid::getTile(int column, int row) const {
@@ -71,7 +80,7 @@ bool Grid::getTile(int column, int row) const {
         column = cellOf(column, tileW_);
         row = cellOf(row, tileH_);
     }
-    return checkTile(column, row) && (*cells_)[size_t(cellIndex(column, row))] != 0;
+    return checkTile(column, row) && cell(column, row);
 }
 
 void Grid::setRect(int column, int row, int width, int height, bool solid) {
@@ -101,7 +110,7 @@ bool Grid::firstSolid(double left, double top, double width, double height, int&
     const int r1 = std::min(cellOf(top + height - 1, tileH_), rows - 1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            if ((*cells_)[size_t(cellIndex(c, r))]) {
+            if (cell(c, r)) {
                 column = c;
                 row = r;
                 return true;
@@ -145,21 +154,9 @@ VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          auto arg = [&](size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toInt() : 0; };
          return std::make_shared<Grid>(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
-     })
+     }, 6)
         .field("usePositions", &Grid::usePositions)
-        .custom(
-            "data",
-            [](Grid& g) {
-                // A new array of rows of the solid flags; the grid keeps its own cells.
-                auto rows = core::Array::make();
-                for (int r = 0; r < g.rows; ++r) {
-                    auto row = core::Array::make();
-                    for (int col = 0; col < g.columns; ++col) row->push(core::Value(g.getTile(col, r)));
-                    rows->push(core::Value(row));
-                }
-                return core::Value(rows);
-            },
-            nullptr)
+        .field("data", &Grid::data)
         .readOnly("_tile", &Grid::_tile)
         .field("columns", &Grid::columns)
         .field("rows", &Grid::rows)

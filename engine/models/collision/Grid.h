@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "core/Array.h"
 
 #include "engine/models/collision/Hitbox.h"
 
@@ -28,6 +28,10 @@ class Grid : public Hitbox {
     /// (0, 0, tile width, tile height).
     core::Ref<platform::Rectangle> _tile;
     int columns = 0, rows = 0;
+    /// The cells: one array per row, cell (column, row) is element column of row array row,
+    /// true solid. Rows start empty and grow as cells are set; a cell past its row's end, or a
+    /// row or cell a script replaced by something else, is empty.
+    core::Ref<core::Array> data;
 
     void setTile(int column = 0, int row = 0, bool solid = true);
     void clearTile(int column = 0, int row = 0) { setTile(column, row, false); }
@@ -60,10 +64,10 @@ private:
     static int cellOf(double pixels, int size);
     /// The first solid cell in the rectangle's cells, row by row; false when none.
     bool firstSolid(double left, double top, double width, double height, int& column, int& row) const;
-    int cellIndex(int column, int row) const;
+    /// The cell's flag; no bounds check against `columns` and `rows`.
+    bool cell(int column, int row) const;
 
     int tileW_, tileH_;
-    std::shared_ptr<std::vector<uint8_t>> cells_;  ///< row by row, 1 solid
 };
 
 }  // namespace plindex

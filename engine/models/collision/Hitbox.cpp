@@ -63,11 +63,12 @@ int Hitbox::setField(int& field, int v) {
 }
 
 VOSTRIK_REGISTER(Hitbox, "com.plindex.models.collision.Hitbox", "com.plindex.models.collision.Mask") {
-    c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
-         auto arg = [&](size_t i, int d) { return i < a.size() && !a[i].isNull() ? a[i].toInt() : d; };
-         bool solid = a.size() > 4 && !a[4].isNull() ? a[4].toBool() : true;
-         return std::make_shared<Hitbox>(arg(0, 1), arg(1, 1), arg(2, 0), arg(3, 0), solid, arg(5, 0));
-     })
+    c.factory(
+         [](std::span<const core::Value> a) -> core::Ref<core::Object> {
+             return std::make_shared<Hitbox>(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt(), a[4].toBool(),
+                                             a[5].toInt());
+         },
+         6, {1, 1, 0, 0, true, 0})
         .field("_width", &Hitbox::_width)
         .field("_height", &Hitbox::_height)
         .field("_x", &Hitbox::_x)

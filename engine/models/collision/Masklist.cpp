@@ -158,7 +158,7 @@ VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex
                  for (const core::Value& v : list->items)
                      if (auto m = v.as<Mask>()) masks.push_back(m);
          return Masklist::make(masks, a.size() > 1 ? a[1].object() : nullptr);
-     })
+     }, 2)
         .custom("count", [](Masklist& m) { return core::Value(m.get_count()); }, nullptr)
         .field("_count", &Masklist::_count)
         .method<&Masklist::add>("add")

@@ -94,7 +94,7 @@ VOSTRIK_REGISTER(Pixelmask, "com.plindex.models.collision.Pixelmask", "com.plind
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          auto arg = [&](size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toInt() : 0; };
          return std::make_shared<Pixelmask>(a.empty() ? nullptr : a[0].as<platform::BitmapData>(), arg(1), arg(2));
-     })
+     }, 3)
         .field("threshold", &Pixelmask::threshold)
         .custom(
             "data", [](Pixelmask& m) { return core::Value(m.get_data()); },

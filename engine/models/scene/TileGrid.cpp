@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace plindex {
 
 TileGrid::TileGrid(int width, int height, int tileWidth, int tileHeight)
@@ -12,20 +11,33 @@ TileGrid::TileGrid(int width, int height, int tileWidth, int tileHeight)
       tileHeight(tileHeight),
       columns(tileWidth > 0 ? std::max(0, width / tileWidth) : 0),
       rows(tileHeight > 0 ? std::max(0, height / tileHeight) : 0),
-      cells_(std::make_shared<std::vector<uint8_t>>(size_t(columns) * size_t(rows), 0)) {}
+      cells_(core::Array::make()) {
+    for (int r = 0; r < rows; ++r) cells_->push(core::Value(core::Array::make()));
+}
 
 void TileGrid::setTile(int column, int row, bool solid) {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return;
-    (*cells_)[size_t(row) * size_t(columns) + size_t(column)] = solid ? 1 : 0;
+    core::Ref<core::Array> line = cells_->get(row).as<core::Array>();
+    if (!line) {
+        line = core::Array::make();
+        cells_->set(row, core::Value(line));
+    }
+    while (line->length() < column) line->push(core::Value(false));
+    line->set(column, core::Value(solid));
 }
 
 bool TileGrid::getTile(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
-    return (*cells_)[size_t(row) * size_t(columns) + size_t(column)] != 0;
+    const core::Array* line = cells_->get(row).array();
+    return line && line->get(column).toBool();
 }
 
 int TileGrid::solidCount() const {
-    return int(std::count(cells_->begin(), cells_->end(), uint8_t(1)));
+    int n = 0;
+    for (const core::Value& r : cells_->items)
+        if (const core::Array* line = r.array())
+            n += int(std::count_if(line->items.begin(), line->items.end(), [](const core::Value& v) { return v.toBool(); }));
+    return n;
 }
 
 }  // namespace plindex

@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <vector>
+
+#include "core/Array.h"
 
 namespace plindex {
 
@@ -20,11 +20,12 @@ public:
     bool getTile(int column, int row) const;
     /// Number of solid cells.
     int solidCount() const;
-    /// The cells, row by row (1 solid); shared with the collision mask mounted on them.
-    const std::shared_ptr<std::vector<uint8_t>>& cells() const { return cells_; }
+    /// The cells: one array per row, each cell a flag (true solid); a row is as long as its
+    /// last cell ever set. Shared with the collision mask mounted on them.
+    const core::Ref<core::Array>& cells() const { return cells_; }
 
 private:
-    std::shared_ptr<std::vector<uint8_t>> cells_;
+    core::Ref<core::Array> cells_;
 };
 
 }  // namespace plindex

@@ -7,6 +7,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/input/Input.h"
+#include "engine/models/collision/Hitbox.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
@@ -243,4 +244,66 @@ TEST_F(ActorTest, ANewActorsPositionIsCutToWholePixels) {
         EXPECT_DOUBLE_EQ(a->getX(false), c.wantX);
         EXPECT_DOUBLE_EQ(a->getY(false), c.wantY);
     }
+}
+
+// Made by name, an actor takes the constructor's arguments in order, the left-out ones at their
+// defaults; a wrong argument is a script error.
+TEST_F(ActorTest, ByNameTheConstructorTakesItsArgumentsInOrder) {
+    const Value none;
+    auto make = [&](std::vector<Value> args) {
+        return std::static_pointer_cast<Actor>(core::Registry::create("com.plindex.models.Actor", args));
+    };
+    // engine, ID, groupID, x and y only: a 32 x 32 pixel box body at (x, y) in physics units.
+    core::Ref<Actor> plain = make({Value(engine), Value(40), Value(3), Value(3), Value(4)});
+    ASSERT_TRUE(plain && plain->body);
+    EXPECT_EQ(plain->body->getPosition(), physics::P2Vec2(3, 4));
+    auto* box = dynamic_cast<physics::P2PolygonShape*>(plain->body->getFixtureList()->getShape());
+    ASSERT_TRUE(box);
+    EXPECT_DOUBLE_EQ(box->getVertices()[2].x, 1.6);
+    EXPECT_TRUE(plain->autoScale);
+    plain->destroy();
+
+    // With a type and its sprite, in mode 1: the sprite's animations at the pixel position.
+    core::Ref<Actor> typed = make({Value(engine), Value(41), Value(3), Value(10), Value(5), Value(actortest::kLayerID), none, none,
+                                   Value(sprite), none, Value(type(1)), none, none, none, none, none, none,
+                                   Value(actortest::kTypeOfMode[1]), none, none, Value(1)});
+    EXPECT_EQ(typed->type, type(1));
+    EXPECT_EQ(typed->getAnimation(), "walk");
+    EXPECT_DOUBLE_EQ(typed->getX(false), 100);
+    EXPECT_FALSE(typed->body);
+
+    // A mask as the shape: no body, the given size.
+    auto mask = std::make_shared<Hitbox>(40, 24);
+    core::Ref<Actor> terrain = make({Value(engine), Value(42), Value(3), none, none, none, Value(40), Value(24), none,
+                                     none, none, none, none, none, none, none, Value(mask)});
+    EXPECT_TRUE(terrain->isTerrain);
+    EXPECT_FALSE(terrain->body);
+    EXPECT_EQ(terrain->get_shape(), mask);
+    EXPECT_EQ(std::make_pair(terrain->cacheWidth, terrain->cacheHeight), std::make_pair(40.0, 24.0));
+
+    EXPECT_THROW(make({Value(core::Array::make()), Value(43), Value(3)}), core::ScriptError) << "another engine";
+    EXPECT_THROW(make({Value(engine), Value(44), Value(3), none, none, none, none, none, Value(type(1))}),
+                 core::CastError)
+        << "an actor type where the sprite goes";
+    EXPECT_THROW(make({Value(engine), Value(45), Value(3), none, none, none, none, none, none, none, none, none, none,
+                       none, none, none, Value("box")}),
+                 core::CastError)
+        << "a shape that is neither a mask nor a physics shape";
+}
+
+// `addAnim` by name takes the frame size after the frame count; the frames are cut from the image.
+TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
+    core::Ref<Actor> a = spawn(1);
+    auto image = std::make_shared<platform::BitmapData>(40, 10, true, 0xFF000000u);
+    auto durations = core::Array::make({Value(30), Value(40)});
+    const std::vector<Value> run{Value(9), Value("run"), Value(image), Value(2), Value(999), Value(999),
+                                 Value(2),  Value(1),    Value(5),     Value(6), Value(durations)};
+    core::Registry::call(*a, "addAnim", run);
+    core::Registry::call(*a, "addAnim", std::vector<Value>{Value(10), Value("still")});
+    ASSERT_TRUE(a->animationMap->exists("run"));
+    ASSERT_TRUE(a->animationMap->exists("still"));
+    a->setAnimation("run");
+    EXPECT_EQ(a->getNumFrames(), 2);
+    EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
+    EXPECT_EQ(a->originMap.at("run"), physics::P2Vec2(5, 6));
 }

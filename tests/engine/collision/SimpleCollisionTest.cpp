@@ -343,6 +343,37 @@ TEST(Grid, CellsAndTheirTests) {
     EXPECT_FALSE(g.getTile(0, 0));
 }
 
+// A script's grid data is the grid's own cells: what it writes there is what the grid tests,
+// and whatever it leaves in place of a row or a cell reads as empty.
+TEST(Grid, ItsDataIsTheCellsThemselves) {
+    auto g = std::make_shared<Grid>(4 * kTile, 3 * kTile, kTile, kTile);
+    const Value data = core::Registry::get(*g, "data");
+    ASSERT_TRUE(data.array());
+    ASSERT_EQ(data.array()->length(), 3);
+    EXPECT_TRUE(data.array()->get(0).array()->empty()) << "rows start empty";
+    g->setTile(2, 1);
+    EXPECT_EQ(data.array()->get(1).array()->items, (std::vector<Value>{Value(false), Value(false), Value(true)}));
+    data.array()->get(0).array()->set(3, Value(true));
+    EXPECT_TRUE(g->getTile(3, 0)) << "a cell the script set";
+    EXPECT_FALSE(g->getTile(3, 1)) << "past its row's end";
+    data.array()->set(1, Value(7));
+    EXPECT_FALSE(g->getTile(2, 1)) << "a row that is no array";
+    g->setTile(1, 1);
+    EXPECT_TRUE(g->getTile(1, 1)) << "setting a cell makes the row again";
+    core::Registry::set(*g, "data", Value("no cells"));
+    EXPECT_FALSE(g->getTile(3, 0));
+    g->setTile(0, 2);
+    EXPECT_TRUE(g->getTile(0, 2));
+
+    // A grid over a tile layer's cells sees what the layer sets later.
+    TileGrid tiles(4 * kTile, 2 * kTile, kTile, kTile);
+    auto over = std::make_shared<Grid>(tiles);
+    tiles.setTile(3, 1, true);
+    EXPECT_TRUE(over->getTile(3, 1));
+    EXPECT_EQ(core::Registry::get(*over, "data").array(), tiles.cells().get());
+    EXPECT_EQ(tiles.solidCount(), 1);
+}
+
 TEST(Grid, HitBoxesFindTheUpperLeftSolidCellAndNothingBeyondTheirEdges) {
     struct Case {
         int x, y, w, h;

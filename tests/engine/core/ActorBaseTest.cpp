@@ -6,6 +6,7 @@
 #include "core/Closure.h"
 #include "core/Registry.h"
 #include "engine/models/actor/Actor.h"
+#include "physics/collision/shapes/P2MassData.h"
 #include "platform/display/Sprite.h"
 
 using namespace plindex;
@@ -28,6 +29,40 @@ TEST(ActorBase, IsADisplaySpriteInTheDisplayListAndByName) {
     EXPECT_EQ(actor->parent(), layer.get());
     core::Registry::set(*actor, "alpha", Value(0.5));
     EXPECT_DOUBLE_EQ(actor->alpha, 0.5) << "the display object's members are the actor's";
+}
+
+// Made by name before a scene's world exists, an actor of every kind of shape argument is built
+// without a body, and keeps what it was given.
+TEST(ActorBase, MadeByNameWithoutAWorldEveryShapeArgumentBuilds) {
+    const Value none;
+    Value def = Value(core::Registry::create("physics.dynamics.P2BodyDef"));
+    core::Registry::set(*def.object(), "mass", Value(2.5));
+    struct Case {
+        const char* what;
+        Value bodyDef, shape;
+        int mode;
+    };
+    const Case cases[] = {
+        {"a body definition", def, none, 0},
+        {"a physics shape", none, Value(core::Registry::create("physics.collision.shapes.P2CircleShape")), 0},
+        {"a mask", none, Value(core::Registry::create("com.plindex.models.collision.Hitbox")), 1},
+        {"a number", none, Value(4), 0},
+        {"nothing", none, none, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<Value> args{none, Value(1), Value(0), none, none, none, none, none, none, none, none,
+                                      k.bodyDef, none, none, none, none, k.shape, none, none, none, Value(k.mode)};
+        auto a = std::static_pointer_cast<Actor>(core::Registry::create("com.plindex.models.Actor", args));
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(a->body);
+        EXPECT_EQ(a->physicsMode, k.mode);
+        if (!k.bodyDef.isNull()) {
+            ASSERT_TRUE(a->md);
+            EXPECT_EQ(a->md->mass, 2.5);
+        }
+        EXPECT_EQ(a->isTerrain, k.mode == 1);
+    }
 }
 
 TEST(ActorBase, RemovingAllListenersTakesOutEveryFiledClosureAndNothingElse) {
