@@ -10,8 +10,8 @@
 //                                         back these values (the first make also makes the
 //                                         object the other rows are tried on)
 //   field <name>                          a field, read and written
-//   property <name>                       an accessor pair, read and written like a field (in
-//                                         property access only, when it has no plain member)
+//   property <name>                       an accessor pair, read and written like a field
+//                                         (plain access and property access both reach it)
 //   readonly <name>                       read, not written
 //   writeonly <name>                      written (a read gives nothing to rely on)
 //   stored <name>                         a property with storage: plain access reaches the

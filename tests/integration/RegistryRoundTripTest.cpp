@@ -1253,11 +1253,6 @@ struct KindCheck {
                 case K::Property:
                 case K::ReadOnly:
                 case K::WriteOnly:
-                    // A property without storage may be answered only in property access.
-                    if (r.kind == K::Property && !plain && prop && prop->type == core::Member::Type::Property) {
-                        if (!prop->get || !prop->set) fault(r, c.name, "cannot be read and written in property access");
-                        break;
-                    }
                     if (!plain || isMethod) {
                         fault(r, c.name, st ? "is a static, not a member of the object"
                                             : isMethod ? "is an operation, not a value"

@@ -432,7 +432,8 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("zero", &Actor::zero)
         .field("contactCount", &Actor::contactCount)
         .field("collisionsCount", &Actor::collisionsCount);
-    c.property(
+    // A property without storage: plain and property access both run its accessors.
+    c.custom(
         "shape", [](Actor& a) { return core::ConvOf<core::Ref<Mask>>::to(a.get_shape()); },
         [](Actor& a, const core::Value& v) { a.set_shape(core::ConvOf<core::Ref<Mask>>::from(v)); });
     objectField(c, "HITBOX", &Actor::HITBOX);
