@@ -33,6 +33,9 @@ core::ArrayOf<core::Array> GameModel::collisionMap;
 core::Ref<GameModel> GameModel::get() {
     if (!instance) {
         auto data = Data::get();
+        // Reading the game data may have built the model already (a resource asking whether its
+        // atlas is active): the game file is read once.
+        if (instance) return instance;
         // Stored only once built: a failed construction leaves no half-made model behind.
         auto model = std::make_shared<GameModel>(data->gameXML);
         instance = model;

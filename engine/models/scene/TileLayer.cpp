@@ -237,7 +237,8 @@ void TileLayer::draw(int vx, int vy) {
 }
 
 VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
-    c.field("layerID", &TileLayer::layerID)
+    c.constructor<int, int, core::Ref<Scene>, int, int>()
+        .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
         .field("numRows", &TileLayer::numRows)
         .field("numCols", &TileLayer::numCols)

@@ -112,7 +112,8 @@ std::shared_ptr<platform::BitmapData> Tileset::convertPixels(const platform::Bit
 }
 
 VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.models.Resource") {
-    c.custom(
+    c.constructor<int, int, std::string, int, int, int, int, std::vector<core::Ref<Tile>>>()
+        .custom(
          "sheetMap",
          [](Tileset& t) {
              // A new map of tile ID to rectangle index; the set keeps its own.
@@ -129,6 +130,7 @@ VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.model
         .field("pixels", &Tileset::pixels)
         .field("tilesheet", &Tileset::tilesheet)
         .field("tiles", &Tileset::tiles)
+        .field("data", &Tileset::data)
         .method<&Tileset::setupTilesheet>("setupTilesheet")
         .method<&Tileset::getImageSourceForTile>("getImageSourceForTile")
         .staticField("temp", &Tileset::temp);
