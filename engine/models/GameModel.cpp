@@ -301,7 +301,16 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .field("collisionGroups", &GameModel::collisionGroups)
         .field("groupsCollidesWith", &GameModel::groupsCollidesWith)
         .custom(
-            "shapes", [](GameModel& m) { return core::Value(shapesView(m.shapes)); }, nullptr)
+            "shapes", [](GameModel& m) { return core::Value(shapesView(m.shapes)); },
+            [](GameModel& m, const core::Value& v) {
+                // A map of ID to polygon replaces the table; anything else in it is a cast error.
+                core::IntTable<std::shared_ptr<physics::P2PolygonShape>> shapes;
+                if (const core::IntMap* map = core::ConvOf<core::Ref<core::IntMap>>::fromParam(v).get())
+                    map->table.forEach([&](int id, const core::Value& s) {
+                        shapes.set(id, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::fromParam(s));
+                    });
+                m.shapes = std::move(shapes);
+            })
         .method<&GameModel::loadScenes>("loadScenes")
         .method<&GameModel::readScenes>("readScenes")
         .methodOf<&readShapesView>("readShapes")

@@ -153,8 +153,10 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
                 });
                 return core::Value(view);
             },
-            nullptr)
-        .staticField("allAnimations", &Animation::allAnimations, false)
+            [](Animation& a, const core::Value& v) {
+                a.physicsShapes = fixturesOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
+            })
+        .staticField("allAnimations", &Animation::allAnimations)
         .staticMethod<&Animation::updateAll>("updateAll");
 }
 

@@ -176,7 +176,8 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
         .field("updateSource", &Tile::updateSource)
         .field("data", &Tile::data)
         .custom(
-            "parent", [](Tile& t) { return core::Value(t.parent.lock()); }, nullptr)
+            "parent", [](Tile& t) { return core::Value(t.parent.lock()); },
+            [](Tile& t, const core::Value& v) { t.parent = core::ConvOf<core::Ref<Tileset>>::fromParam(v); })
         .field("durations", &Tile::durations)
         .field("autotiles", &Tile::autotiles)
         .custom(
@@ -188,7 +189,9 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
                 t.autotileMergeSet->forEach([&](int id, int to) { view->table.set(id, core::Value(to)); });
                 return core::Value(view);
             },
-            nullptr)
+            [](Tile& t, const core::Value& v) {
+                t.autotileMergeSet = mergeSetOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
+            })
         .field("frames", &Tile::frames)
         .method<&Tile::loadAnimationPixels>("loadAnimationPixels")
         .method<&Tile::createAutotileAnimations>("createAutotileAnimations")

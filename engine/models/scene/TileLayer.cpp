@@ -255,7 +255,8 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
             },
             nullptr)
         .custom(
-            "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); }, nullptr)
+            "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); },
+            [](TileLayer& l, const core::Value& v) { l.scene = core::ConvOf<core::Ref<Scene>>::fromParam(v); })
         .field("bitmapData", &TileLayer::bitmapData)
         .field("pixels", &TileLayer::pixels)
         .staticCustom(

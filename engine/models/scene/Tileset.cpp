@@ -121,7 +121,12 @@ VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.model
              t.sheetMap.forEach([&](int id, int index) { view->table.set(id, core::Value(index)); });
              return core::Value(view);
          },
-         nullptr)
+         [](Tileset& t, const core::Value& v) {
+             core::IntTable<int> sheetMap;
+             if (const core::IntMap* map = core::ConvOf<core::Ref<core::IntMap>>::fromParam(v).get())
+                 map->table.forEach([&](int id, const core::Value& index) { sheetMap.set(id, index.toInt()); });
+             t.sheetMap = std::move(sheetMap);
+         })
         .field("framesAcross", &Tileset::framesAcross)
         .field("framesDown", &Tileset::framesDown)
         .field("tileWidth", &Tileset::tileWidth)
