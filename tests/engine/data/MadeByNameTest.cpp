@@ -103,3 +103,16 @@ TEST_F(MadeByNameTest, AnimationByNameKeepsItsFixturesAndJoinsTheSharedClocks) {
     ASSERT_EQ(Animation::allAnimations.size(), before + 1);
     EXPECT_EQ(Animation::allAnimations.back(), anim.as<Animation>());
 }
+
+// A corner piece's source is the tile class's own scratch rectangle, placed anew at each call.
+TEST_F(MadeByNameTest, SourceRectIsTheSharedRectangleItself) {
+    const Value tile = make("com.plindex.models.scene.Tile", {0, -1, "", 0, Value(), Value(), Value(), Value()});
+    const Value rect = Registry::getStatic("com.plindex.models.scene.Tile", "rect");
+    Registry::set(*rect.object(), "width", Value(8));
+    Registry::set(*rect.object(), "height", Value(8));
+    const Value corner = make("platform.geom.Point", {1, 2});
+    const Value got = Registry::call(*tile.object(), "sourceRect", std::vector<Value>{corner, Value(3)});
+    EXPECT_EQ(got, rect);
+    EXPECT_EQ(Registry::get(*rect.object(), "x").toFloat(), 11.0);
+    EXPECT_EQ(Registry::get(*rect.object(), "y").toFloat(), 16.0);
+}
