@@ -21,7 +21,7 @@ void Engine::loadRegions() {
     if (!facts || !facts->regions) return;
     facts->regions->forEach([this](int32_t, const core::Ref<RegionDef>& def) {
         if (!def) return;
-        auto r = std::make_shared<Region>(def->x, def->y, def->shapes, def->simpleBounds);
+        auto r = std::make_shared<Region>(def->x, def->y, def->shapeList(), def->simpleBounds);
         r->name = def->name;
         if (!NO_PHYSICS)
             r->placeAt(def->x * physicsScale + r->regionWidth / 2, def->y * physicsScale + r->regionHeight / 2);
@@ -36,7 +36,7 @@ void Engine::loadTerrainRegions() {
     if (NO_PHYSICS || !facts || !facts->terrainRegions) return;
     facts->terrainRegions->forEach([this](int32_t, const core::Ref<TerrainDef>& def) {
         if (!def) return;
-        auto t = std::make_shared<Terrain>(def->x, def->y, def->shapes, def->groupID, def->fillColor);
+        auto t = std::make_shared<Terrain>(def->x, def->y, def->shapeList(), def->groupID, def->fillColor);
         t->name = def->name;
         t->placeAt(def->x * physicsScale + t->regionWidth / 2, def->y * physicsScale + t->regionHeight / 2);
         t->ID = def->ID;

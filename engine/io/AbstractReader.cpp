@@ -7,7 +7,7 @@
 namespace plindex {
 
 VOSTRIK_REGISTER(AbstractReader, "com.plindex.io.AbstractReader", "") {
-    c.method<&AbstractReader::read>("read");
+    c.method<&AbstractReader::accepts>("accepts").method<&AbstractReader::read>("read");
 }
 
 }  // namespace plindex

@@ -3,6 +3,8 @@
 
 namespace plindex {
 
-VOSTRIK_REGISTER(AssetLoader, "com.plindex.AssetLoader", "") {}
+VOSTRIK_REGISTER(AssetLoader, "com.plindex.AssetLoader", "") {
+    c.method<&AssetLoader::loadResources>("loadResources").method<&AssetLoader::loadScenes>("loadScenes");
+}
 
 }  // namespace plindex

@@ -33,6 +33,9 @@ core::ArrayOf<core::Array> GameModel::collisionMap;
 core::Ref<GameModel> GameModel::get() {
     if (!instance) {
         auto data = Data::get();
+        // Reading the game data may have built the model already (a resource asking whether its
+        // atlas is active): the game file is read once.
+        if (instance) return instance;
         // Stored only once built: a failed construction leaves no half-made model behind.
         auto model = std::make_shared<GameModel>(data->gameXML);
         instance = model;
@@ -298,7 +301,16 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .field("collisionGroups", &GameModel::collisionGroups)
         .field("groupsCollidesWith", &GameModel::groupsCollidesWith)
         .custom(
-            "shapes", [](GameModel& m) { return core::Value(shapesView(m.shapes)); }, nullptr)
+            "shapes", [](GameModel& m) { return core::Value(shapesView(m.shapes)); },
+            [](GameModel& m, const core::Value& v) {
+                // A map of ID to polygon replaces the table; anything else in it is a cast error.
+                core::IntTable<std::shared_ptr<physics::P2PolygonShape>> shapes;
+                if (const core::IntMap* map = core::ConvOf<core::Ref<core::IntMap>>::fromParam(v).get())
+                    map->table.forEach([&](int id, const core::Value& s) {
+                        shapes.set(id, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::fromParam(s));
+                    });
+                m.shapes = std::move(shapes);
+            })
         .method<&GameModel::loadScenes>("loadScenes")
         .method<&GameModel::readScenes>("readScenes")
         .methodOf<&readShapesView>("readShapes")

@@ -9,6 +9,7 @@
 #include "core/StrMap.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/io/ActorTypeReader.h"
+#include "engine/io/ByteCursor.h"
 #include "engine/io/Data.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/Atlas.h"
@@ -143,10 +144,16 @@ int Scene::numRows() const {
 }
 
 namespace {
+/// The scene's tile-layer file, for the messages of a read by name.
+std::string layerFileOf(const Scene& s) { return "assets/data/scene-" + std::to_string(s.ID) + ".scn"; }
 /// `readRawLayers` by name, given the tile-layer file's bytes as text.
-IntTableRef<TileLayer> readRawLayersOf(Scene& s, const std::string& bytes, int depth,
-                                       const std::string& file) {
-    return s.readRawLayers(&bytes, depth, file);
+IntTableRef<TileLayer> readRawLayersOf(Scene& s, const std::string& bytes, int depth) {
+    return s.readRawLayers(&bytes, depth, layerFileOf(s));
+}
+/// `readRawLayer` by name, given the bytes of one layer block as text (the block at their start).
+core::Ref<TileLayer> readRawLayerOf(Scene& s, const std::string& bytes, int length) {
+    ByteCursor in(bytes, layerFileOf(s));
+    return s.readRawLayer(in, length);
 }
 /// `readAllLayers` by name, given the tile layers `readRawLayers` made (none: an empty table).
 IntTableRef<RegularLayer> readAllLayersOf(Scene& s, const platform::XmlElement& layerList,
@@ -199,6 +206,7 @@ VOSTRIK_REGISTER(Scene, "com.plindex.models.Scene", "") {
         .method<&Scene::readWireframes>("readWireframes")
         .methodOf<&readAllLayersOf>("readAllLayers")
         .methodOf<&readRawLayersOf>("readRawLayers")
+        .methodOf<&readRawLayerOf>("readRawLayer")
         .method<&Scene::readAtlases>("readAtlases")
         .method<&Scene::readActors>("readActors")
         .method<&Scene::readActorInstance>("readActorInstance");

@@ -85,8 +85,8 @@ VOSTRIK_REGISTER(Sound, "com.plindex.models.Sound", "com.plindex.models.Resource
         .field("volume", &Sound::volume)
         .field("ext", &Sound::ext)
         .field("src", &Sound::src)
-        .method<&Sound::play>("play")
-        .method<&Sound::loop>("loop")
+        .method<&Sound::play>("play", {0})
+        .method<&Sound::loop>("loop", {0})
         .method<&Sound::stopInstances>("stopInstances");
 }
 

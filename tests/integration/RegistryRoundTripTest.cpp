@@ -40,6 +40,9 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
          {Value(0), Value(std::string("Back")), Value(0), Value(1.0), Value(1.0), Value(1.0),
           Value(std::string("normal")), Value(31), Value(false)}},
         {"com.plindex.models.collision.Grid", {Value(64), Value(64), Value(16), Value(16)}},
+        // A placed actor's type is looked up; -5 names no resource.
+        {"com.plindex.models.scene.ActorInstance",
+         {Value(0), Value(0), Value(0), Value(1.0), Value(1.0), Value(0), Value(0), Value(0), Value(-5), Value(), Value(false)}},
         {"com.plindex.models.collision.Pixelmask", {Value(std::make_shared<platform::BitmapData>(4, 4, true, 0u))}},
         {"physics.dynamics.P2World", {v0, true}},
         {"physics.collision.shapes.P2EdgeShape", {v0, v1}},
@@ -118,12 +121,18 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.models.Scene.shapeList",
         "com.plindex.models.Scene.wireframes",
         "com.plindex.models.actor.Animation.allAnimations",
+        "com.plindex.models.actor.Animation.physicsShapes",
         "com.plindex.models.actor.Collision.recycledCollisions",
         "com.plindex.models.collision.CollisionInfo.infoArray",
         "com.plindex.models.collision.Grid.data",
         "com.plindex.models.collision.Masklist._masks",
         "com.plindex.models.collision.Masklist._temp",
         "com.plindex.models.scene.TileLayer.cacheSource",
+        "com.plindex.models.scene.TileLayer.rows",
+        "com.plindex.models.scene.TileLayer.autotileData",
+        "com.plindex.models.scene.Tileset.sheetMap",
+        "com.plindex.models.scene.Tileset.data",
+        "com.plindex.models.scene.Wireframe.shape",
     };
     return members;
 }

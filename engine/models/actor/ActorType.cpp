@@ -2,6 +2,8 @@
 
 #include "core/Registry.h"
 #include "engine/io/Data.h"
+#include "engine/models/MadeByName.h"
+#include "engine/physics/PhysicsNatives.h"
 
 namespace plindex {
 
@@ -30,7 +32,20 @@ void ActorType::unloadGraphics() {
 }
 
 VOSTRIK_REGISTER(ActorType, "com.plindex.models.actor.ActorType", "com.plindex.models.Resource") {
-    c.field("groupID", &ActorType::groupID)
+    // By name the body definition is a script's own: the type keeps a copy of it (none: a default
+    // definition).
+    c.factory(madeFrom<int, int, std::string, int, int, core::Ref<core::StrMap>, std::shared_ptr<physics::P2BodyDef>,
+                       int, bool, bool, bool>([](int ID, int atlasID, std::string name, int groupID, int spriteID,
+                                                 core::Ref<core::StrMap> values,
+                                                 const std::shared_ptr<physics::P2BodyDef>& bodyDef, int physicsMode,
+                                                 bool autoScale, bool pausable, bool ignoreGravity) {
+                  return std::make_shared<ActorType>(ID, atlasID, std::move(name), groupID, spriteID,
+                                                     std::move(values), bodyDef ? *bodyDef : physics::P2BodyDef(),
+                                                     physicsMode, autoScale, pausable, ignoreGravity);
+              }),
+              11)
+        .field("groupID", &ActorType::groupID)
+        .field("bodyDef", &ActorType::bodyDef)
         .field("spriteID", &ActorType::spriteID)
         .field("behaviorValues", &ActorType::behaviorValues)
         .field("physicsMode", &ActorType::physicsMode)

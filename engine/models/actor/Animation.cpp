@@ -8,6 +8,7 @@
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/collision/Hitbox.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2Shape.h"
@@ -89,8 +90,40 @@ void Animation::updateAll(double elapsed) {
     for (auto& a : allAnimations) a->update(elapsed);
 }
 
+namespace {
+/// A script's map of shape ID to fixture definition, each definition with the shape it holds.
+core::IntTable<AnimationFixture> fixturesOf(const core::Ref<core::IntMap>& map) {
+    core::IntTable<AnimationFixture> out;
+    if (!map) return out;
+    map->table.forEach([&](int id, const core::Value& v) {
+        AnimationFixture f;
+        f.def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::fromParam(v);
+        if (f.def && f.def->m_heldShape)
+            f.shape = core::ConvOf<std::shared_ptr<physics::P2Shape>>::fromParam(
+                core::Value(std::static_pointer_cast<core::Object>(f.def->m_heldShape)));
+        if (f.def) out.set(id, std::move(f));
+    });
+    return out;
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
-    c.field("animID", &Animation::animID)
+    // Made by name as the sprite reader makes it: one that loops over several frames joins
+    // `allAnimations`.
+    c.factory(madeFrom<int, std::string, int, core::Value, core::Ref<core::IntMap>, bool, bool, int, int, double,
+                       double, std::vector<int>, int, int, int, int>(
+                  [](int animID, std::string animName, int parentID, const core::Value& simpleShapes,
+                     const core::Ref<core::IntMap>& physicsShapes, bool looping, bool sync, int imgWidth,
+                     int imgHeight, double originX, double originY, std::vector<int> durations, int frameCount,
+                     int framesAcross, int framesDown, int atlasID) {
+                      return Animation::create(animID, std::move(animName), parentID,
+                                               core::ConvOf<core::IntMapOf<Hitbox>>::from(simpleShapes),
+                                               fixturesOf(physicsShapes), looping, sync, imgWidth, imgHeight,
+                                               originX, originY, std::move(durations), frameCount, framesAcross,
+                                               framesDown, atlasID);
+                  }),
+              16)
+        .field("animID", &Animation::animID)
         .field("animName", &Animation::animName)
         .field("parentID", &Animation::parentID)
         .field("looping", &Animation::looping)
@@ -120,8 +153,10 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
                 });
                 return core::Value(view);
             },
-            nullptr)
-        .staticField("allAnimations", &Animation::allAnimations, false)
+            [](Animation& a, const core::Value& v) {
+                a.physicsShapes = fixturesOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
+            })
+        .staticField("allAnimations", &Animation::allAnimations)
         .staticMethod<&Animation::updateAll>("updateAll");
 }
 

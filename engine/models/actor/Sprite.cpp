@@ -21,7 +21,8 @@ void Sprite::unloadGraphics() {
 }
 
 VOSTRIK_REGISTER(Sprite, "com.plindex.models.actor.Sprite", "com.plindex.models.Resource") {
-    c.field("width", &Sprite::width)
+    c.constructor<int, int, std::string, int, int, int>()
+        .field("width", &Sprite::width)
         .field("height", &Sprite::height)
         .field("defaultAnimation", &Sprite::defaultAnimation)
         .field("animations", &Sprite::animations);

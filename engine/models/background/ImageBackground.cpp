@@ -89,7 +89,8 @@ void ImageBackground::drawRepeated(core::Value, int screenWidth, int screenHeigh
 
 VOSTRIK_REGISTER(ImageBackground, "com.plindex.models.background.ImageBackground",
                  "com.plindex.models.Resource") {
-    c.field("currFrame", &ImageBackground::currFrame)
+    c.constructor<int, int, std::string, std::vector<int>, double, double, bool>()
+        .field("currFrame", &ImageBackground::currFrame)
         .field("currTime", &ImageBackground::currTime)
         .field("img", &ImageBackground::img)
         .field("parallaxX", &ImageBackground::parallaxX)

@@ -12,7 +12,8 @@ ScrollingBackground::ScrollingBackground(int ID, int atlasID, std::string name, 
 
 VOSTRIK_REGISTER(ScrollingBackground, "com.plindex.models.background.ScrollingBackground",
                  "com.plindex.models.background.ImageBackground") {
-    c.field("xVelocity", &ScrollingBackground::xVelocity).field("yVelocity", &ScrollingBackground::yVelocity);
+    c.constructor<int, int, std::string, std::vector<int>, double, double, bool, double, double>()
+        .field("xVelocity", &ScrollingBackground::xVelocity).field("yVelocity", &ScrollingBackground::yVelocity);
 }
 
 }  // namespace plindex

@@ -31,7 +31,8 @@ ActorInstance::ActorInstance(int elementID, int x, int y, double scaleX, double 
 }
 
 VOSTRIK_REGISTER(ActorInstance, "com.plindex.models.scene.ActorInstance", "") {
-    c.field("elementID", &ActorInstance::elementID)
+    c.constructor<int, int, int, double, double, int, int, int, int, core::Ref<core::StrMap>, bool>()
+        .field("elementID", &ActorInstance::elementID)
         .field("x", &ActorInstance::x)
         .field("y", &ActorInstance::y)
         .field("scaleX", &ActorInstance::scaleX)

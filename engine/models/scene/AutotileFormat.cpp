@@ -34,7 +34,8 @@ AutotileFormat::AutotileFormat(std::string name, int id, int tilesAcross, int ti
 }
 
 VOSTRIK_REGISTER(AutotileFormat, "com.plindex.models.scene.AutotileFormat", "") {
-    c.field("autotileArrayLength", &AutotileFormat::autotileArrayLength)
+    c.constructor<std::string, int, int, int, std::vector<core::Ref<Corners>>>()
+        .field("autotileArrayLength", &AutotileFormat::autotileArrayLength)
         .field("defaultAnimationIndex", &AutotileFormat::defaultAnimationIndex)
         .field("name", &AutotileFormat::name)
         .field("id", &AutotileFormat::id)

@@ -14,7 +14,8 @@ VOSTRIK_REGISTER(Corners, "com.plindex.models.scene.Corners", "") {
         .field("tl", &Corners::tl)
         .field("tr", &Corners::tr)
         .field("bl", &Corners::bl)
-        .field("br", &Corners::br);
+        .field("br", &Corners::br)
+        .method<&Corners::toString>("toString");
 }
 
 }  // namespace plindex

@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/collision/Hitbox.h"
+#include "engine/models/scene/ShapeListConv.h"
 #include "engine/models/scene/ShapedRegion.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -179,7 +181,13 @@ void Region::placeAt(double x, double y) {
 }
 
 VOSTRIK_REGISTER(Region, "com.plindex.models.Region", "com.plindex.models.Actor") {
-    c.field("isCircle", &Region::isCircle)
+    // By name the engine comes first; a region belongs to the one engine there is.
+    c.factory(madeFrom<core::Value, double, double, ShapeList, core::Ref<platform::Rectangle>>(
+                  [](const core::Value&, double x, double y, ShapeList shapes, core::Ref<platform::Rectangle> bounds) {
+                      return std::make_shared<Region>(x, y, std::move(shapes), std::move(bounds));
+                  }),
+              5)
+        .field("isCircle", &Region::isCircle)
         .field("containedActors", &Region::containedActors)
         .field("simpleBounds", &Region::simpleBounds)
         .field("copy", &Region::copy)

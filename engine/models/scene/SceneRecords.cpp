@@ -2,6 +2,7 @@
 
 #include "core/Registry.h"
 #include "core/Shared.h"
+#include "engine/models/scene/ShapeListConv.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "platform/geom/Rectangle.h"
@@ -9,39 +10,68 @@
 namespace plindex {
 
 namespace {
-std::shared_ptr<physics::P2Shape> first(const ShapeList& shapes) {
-    return shapes.empty() ? nullptr : shapes.front();
+using ShapeRef = std::shared_ptr<physics::P2Shape>;
+
+core::Ref<core::Array> arrayOf(const ShapeList& shapes) {
+    auto list = core::Array::make();
+    for (const ShapeRef& s : shapes) list->push(core::ConvOf<ShapeRef>::to(s));
+    return list;
+}
+core::Ref<core::Array> held(core::Ref<core::Array> shapes) {
+    return shapes ? std::move(shapes) : core::Array::make();
+}
+/// The first entry of the array as a shape, or null when it is empty.
+ShapeRef first(const core::Ref<core::Array>& shapes) {
+    return shapes && !shapes->items.empty() ? core::ConvOf<ShapeRef>::fromParam(shapes->items.front()) : nullptr;
+}
+ShapeList listOf(const core::Ref<core::Array>& shapes) {
+    return shapes ? core::ConvOf<ShapeList>::fromParam(core::Value(shapes)) : ShapeList{};
 }
 }  // namespace
 
-RegionDef::RegionDef(ShapeList shapes, int ID, std::string name, double x, double y, int shapeID,
+RegionDef::RegionDef(const ShapeList& shapes, int ID, std::string name, double x, double y, int shapeID,
+                     core::Ref<platform::Rectangle> simpleBounds)
+    : RegionDef(arrayOf(shapes), ID, std::move(name), x, y, shapeID, std::move(simpleBounds)) {}
+
+RegionDef::RegionDef(core::Ref<core::Array> shapes, int ID, std::string name, double x, double y, int shapeID,
                      core::Ref<platform::Rectangle> simpleBounds)
     : x(x),
       y(y),
-      shape(first(shapes)),
-      shapes(std::move(shapes)),
+      shapes(held(std::move(shapes))),
       ID(ID),
       name(std::move(name)),
       shapeID(shapeID),
-      simpleBounds(std::move(simpleBounds)) {}
+      simpleBounds(std::move(simpleBounds)) {
+    shape = first(this->shapes);
+}
 
-TerrainDef::TerrainDef(ShapeList shapes, int ID, std::string name, double x, double y, int groupID,
+ShapeList RegionDef::shapeList() const { return listOf(shapes); }
+
+TerrainDef::TerrainDef(const ShapeList& shapes, int ID, std::string name, double x, double y, int groupID,
+                       int fillColor)
+    : TerrainDef(arrayOf(shapes), ID, std::move(name), x, y, groupID, fillColor) {}
+
+TerrainDef::TerrainDef(core::Ref<core::Array> shapes, int ID, std::string name, double x, double y, int groupID,
                        int fillColor)
     : x(x),
       y(y),
-      shape(first(shapes)),
-      shapes(std::move(shapes)),
+      shapes(held(std::move(shapes))),
       ID(ID),
       name(std::move(name)),
       groupID(groupID),
-      fillColor(fillColor) {}
+      fillColor(fillColor) {
+    shape = first(this->shapes);
+}
+
+ShapeList TerrainDef::shapeList() const { return listOf(shapes); }
 
 Wireframe::Wireframe(double x, double y, double width, double height, ShapeList shape,
                      std::shared_ptr<physics::P2Shape> shape2)
     : x(x), y(y), shape(std::move(shape)), shape2(std::move(shape2)), width(width), height(height) {}
 
 VOSTRIK_REGISTER(RegionDef, "com.plindex.models.scene.RegionDef", "") {
-    c.field("x", &RegionDef::x)
+    c.constructor<core::Ref<core::Array>, int, std::string, double, double, int, core::Ref<platform::Rectangle>>()
+        .field("x", &RegionDef::x)
         .field("y", &RegionDef::y)
         .field("ID", &RegionDef::ID)
         .field("name", &RegionDef::name)
@@ -52,7 +82,8 @@ VOSTRIK_REGISTER(RegionDef, "com.plindex.models.scene.RegionDef", "") {
 }
 
 VOSTRIK_REGISTER(TerrainDef, "com.plindex.models.scene.TerrainDef", "") {
-    c.field("x", &TerrainDef::x)
+    c.constructor<core::Ref<core::Array>, int, std::string, double, double, int, int>()
+        .field("x", &TerrainDef::x)
         .field("y", &TerrainDef::y)
         .field("ID", &TerrainDef::ID)
         .field("name", &TerrainDef::name)
@@ -63,7 +94,8 @@ VOSTRIK_REGISTER(TerrainDef, "com.plindex.models.scene.TerrainDef", "") {
 }
 
 VOSTRIK_REGISTER(Wireframe, "com.plindex.models.scene.Wireframe", "") {
-    c.field("x", &Wireframe::x)
+    c.constructor<double, double, double, double, ShapeList, std::shared_ptr<physics::P2Shape>>()
+        .field("x", &Wireframe::x)
         .field("y", &Wireframe::y)
         .field("width", &Wireframe::width)
         .field("height", &Wireframe::height)

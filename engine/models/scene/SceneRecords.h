@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Array.h"
 #include "core/Class.h"
 
 namespace physics {
@@ -20,32 +21,46 @@ using ShapeList = std::vector<std::shared_ptr<physics::P2Shape>>;
 /// One region of a scene file; the engine builds a `Region` actor from it.
 class RegionDef : public core::Object {
     VOSTRIK_CLASS(RegionDef)
-    RegionDef(ShapeList shapes, int ID, std::string name, double x, double y, int shapeID = 0,
+    RegionDef(const ShapeList& shapes, int ID, std::string name, double x, double y, int shapeID = 0,
+              core::Ref<platform::Rectangle> simpleBounds = nullptr);
+    /// Holds the given array itself (none: a new empty one); an entry that is no shape is a
+    /// cast error.
+    RegionDef(core::Ref<core::Array> shapes, int ID, std::string name, double x, double y, int shapeID = 0,
               core::Ref<platform::Rectangle> simpleBounds = nullptr);
 
     double x, y;  ///< top-left corner, physics units
     std::shared_ptr<physics::P2Shape> shape;  ///< the first of `shapes`, or null
-    ShapeList shapes;                         ///< empty without the physics world
+    /// The shapes as scripts see them; empty without the physics world.
+    core::Ref<core::Array> shapes;
     int ID;
     std::string name;
     int shapeID;
     /// Size in pixels at (0, 0), set only without the physics world.
     core::Ref<platform::Rectangle> simpleBounds;
+
+    /// The shapes `shapes` holds now (an entry that is no shape is a cast error).
+    ShapeList shapeList() const;
 };
 
 /// One terrain region of a scene file; the engine builds a `Terrain` actor from it.
 class TerrainDef : public core::Object {
     VOSTRIK_CLASS(TerrainDef)
-    TerrainDef(ShapeList shapes, int ID, std::string name, double x, double y, int groupID = 0,
+    TerrainDef(const ShapeList& shapes, int ID, std::string name, double x, double y, int groupID = 0,
+               int fillColor = 0);
+    /// Holds the given array itself, as `RegionDef` does.
+    TerrainDef(core::Ref<core::Array> shapes, int ID, std::string name, double x, double y, int groupID = 0,
                int fillColor = 0);
 
     double x, y;  ///< top-left corner, physics units
     std::shared_ptr<physics::P2Shape> shape;
-    ShapeList shapes;
+    core::Ref<core::Array> shapes;
     int ID;
     std::string name;
     int groupID;
     int fillColor;  ///< 0xRRGGBB
+
+    /// The shapes `shapes` holds now.
+    ShapeList shapeList() const;
 };
 
 /// One collision outline of a scene's terrain: a closed chain of edges.

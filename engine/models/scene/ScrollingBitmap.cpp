@@ -92,7 +92,8 @@ void ScrollingBitmap::showImage(const std::shared_ptr<platform::BitmapData>& ima
 }
 
 VOSTRIK_REGISTER(ScrollingBitmap, "com.plindex.models.scene.ScrollingBitmap", "platform.display.Sprite") {
-    c.field("image1", &ScrollingBitmap::image1)
+    c.constructor<std::shared_ptr<platform::BitmapData>, double, double, double, double, int, bool>({0, 0, 0, true})
+        .field("image1", &ScrollingBitmap::image1)
         .field("image2", &ScrollingBitmap::image2)
         .field("image3", &ScrollingBitmap::image3)
         .field("image4", &ScrollingBitmap::image4)

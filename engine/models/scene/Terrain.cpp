@@ -2,6 +2,8 @@
 
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
+#include "engine/models/MadeByName.h"
+#include "engine/models/scene/ShapeListConv.h"
 #include "engine/models/scene/ShapedRegion.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -70,8 +72,15 @@ void Terrain::setRegionSize(double width, double height) {
 }
 
 VOSTRIK_REGISTER(Terrain, "com.plindex.models.Terrain", "com.plindex.models.Actor") {
-    c.field("isCircle", &Terrain::isCircle)
+    // By name the engine comes first; a terrain belongs to the one engine there is.
+    c.factory(madeFrom<core::Value, double, double, ShapeList, int, int>(
+                  [](const core::Value&, double x, double y, ShapeList shapes, int groupID, int fillColor) {
+                      return std::make_shared<Terrain>(x, y, std::move(shapes), groupID, fillColor);
+                  }),
+              6)
+        .field("isCircle", &Terrain::isCircle)
         .field("fillColor", &Terrain::fillColor)
+        .field("copy", &Terrain::copy)
         .field("originalWidth", &Terrain::originalWidth)
         .field("originalHeight", &Terrain::originalHeight)
         .field("regionWidth", &Terrain::regionWidth)

@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/scene/AutotileFormat.h"
 #include "engine/models/scene/Corners.h"
 #include "engine/models/scene/Tileset.h"
@@ -143,8 +144,28 @@ core::Ref<platform::Rectangle> Tile::sourceRect(const platform::Point& corner, d
     return rect;
 }
 
+namespace {
+/// A script's merge set: a map whose keys are the partner tile IDs (each kept mapping to itself).
+std::shared_ptr<core::IntTable<int>> mergeSetOf(const core::Ref<core::IntMap>& map) {
+    if (!map) return nullptr;
+    auto set = std::make_shared<core::IntTable<int>>();
+    map->table.forEach([&](int id, const core::Value&) { set->set(id, id); });
+    return set;
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
-    c.field("tileID", &Tile::tileID)
+    c.factory(madeFrom<int, int, std::string, int, std::vector<int>, core::Ref<AutotileFormat>,
+                       core::Ref<core::IntMap>, core::Ref<Tileset>>(
+                  [](int tileID, int collisionID, std::string metadata, int frameIndex, std::vector<int> durations,
+                     core::Ref<AutotileFormat> format, const core::Ref<core::IntMap>& mergeSet,
+                     const core::Ref<Tileset>& parent) {
+                      return std::make_shared<Tile>(tileID, collisionID, std::move(metadata), frameIndex,
+                                                    std::move(durations), std::move(format), mergeSetOf(mergeSet),
+                                                    parent);
+                  }),
+              8)
+        .field("tileID", &Tile::tileID)
         .field("collisionID", &Tile::collisionID)
         .field("metadata", &Tile::metadata)
         .field("frameIndex", &Tile::frameIndex)
@@ -155,7 +176,8 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
         .field("updateSource", &Tile::updateSource)
         .field("data", &Tile::data)
         .custom(
-            "parent", [](Tile& t) { return core::Value(t.parent.lock()); }, nullptr)
+            "parent", [](Tile& t) { return core::Value(t.parent.lock()); },
+            [](Tile& t, const core::Value& v) { t.parent = core::ConvOf<core::Ref<Tileset>>::fromParam(v); })
         .field("durations", &Tile::durations)
         .field("autotiles", &Tile::autotiles)
         .custom(
@@ -167,7 +189,9 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
                 t.autotileMergeSet->forEach([&](int id, int to) { view->table.set(id, core::Value(to)); });
                 return core::Value(view);
             },
-            nullptr)
+            [](Tile& t, const core::Value& v) {
+                t.autotileMergeSet = mergeSetOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
+            })
         .field("frames", &Tile::frames)
         .method<&Tile::loadAnimationPixels>("loadAnimationPixels")
         .method<&Tile::createAutotileAnimations>("createAutotileAnimations")

@@ -237,7 +237,8 @@ void TileLayer::draw(int vx, int vy) {
 }
 
 VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
-    c.field("layerID", &TileLayer::layerID)
+    c.constructor<int, int, core::Ref<Scene>, int, int>()
+        .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
         .field("numRows", &TileLayer::numRows)
         .field("numCols", &TileLayer::numCols)
@@ -254,7 +255,8 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
             },
             nullptr)
         .custom(
-            "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); }, nullptr)
+            "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); },
+            [](TileLayer& l, const core::Value& v) { l.scene = core::ConvOf<core::Ref<Scene>>::fromParam(v); })
         .field("bitmapData", &TileLayer::bitmapData)
         .field("pixels", &TileLayer::pixels)
         .staticCustom(

@@ -112,7 +112,8 @@ std::shared_ptr<platform::BitmapData> Tileset::convertPixels(const platform::Bit
 }
 
 VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.models.Resource") {
-    c.custom(
+    c.constructor<int, int, std::string, int, int, int, int, std::vector<core::Ref<Tile>>>()
+        .custom(
          "sheetMap",
          [](Tileset& t) {
              // A new map of tile ID to rectangle index; the set keeps its own.
@@ -120,7 +121,12 @@ VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.model
              t.sheetMap.forEach([&](int id, int index) { view->table.set(id, core::Value(index)); });
              return core::Value(view);
          },
-         nullptr)
+         [](Tileset& t, const core::Value& v) {
+             core::IntTable<int> sheetMap;
+             if (const core::IntMap* map = core::ConvOf<core::Ref<core::IntMap>>::fromParam(v).get())
+                 map->table.forEach([&](int id, const core::Value& index) { sheetMap.set(id, index.toInt()); });
+             t.sheetMap = std::move(sheetMap);
+         })
         .field("framesAcross", &Tileset::framesAcross)
         .field("framesDown", &Tileset::framesDown)
         .field("tileWidth", &Tileset::tileWidth)
@@ -129,6 +135,7 @@ VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.model
         .field("pixels", &Tileset::pixels)
         .field("tilesheet", &Tileset::tilesheet)
         .field("tiles", &Tileset::tiles)
+        .field("data", &Tileset::data)
         .method<&Tileset::setupTilesheet>("setupTilesheet")
         .method<&Tileset::getImageSourceForTile>("getImageSourceForTile")
         .staticField("temp", &Tileset::temp);

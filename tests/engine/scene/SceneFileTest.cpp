@@ -160,15 +160,15 @@ TEST_F(SceneFileTest, RegionsWithAndWithoutPhysics) {
     auto box = s->regions->get(1);
     EXPECT_DOUBLE_EQ(box->x, 10);
     EXPECT_DOUBLE_EQ(box->y, 5);
-    ASSERT_EQ(box->shapes.size(), 1u);
-    EXPECT_EQ(box->shape, box->shapes[0]);
+    ASSERT_EQ(box->shapeList().size(), 1u);
+    EXPECT_EQ(box->shape, box->shapeList()[0]);
     EXPECT_EQ(halfSize(*box->shape), std::make_pair(2.0, 1.0));
     EXPECT_EQ(s->regions->get(2)->name, "Again");
     auto concave = s->regions->get(3);
-    EXPECT_GE(concave->shapes.size(), 2u) << "one polygon per convex piece";
-    for (auto& piece : concave->shapes) EXPECT_TRUE(std::dynamic_pointer_cast<physics::P2PolygonShape>(piece));
+    EXPECT_GE(concave->shapeList().size(), 2u) << "one polygon per convex piece";
+    for (auto& piece : concave->shapeList()) EXPECT_TRUE(std::dynamic_pointer_cast<physics::P2PolygonShape>(piece));
     auto noPoints = s->regions->get(4);
-    ASSERT_EQ(noPoints->shapes.size(), 1u);
+    ASSERT_EQ(noPoints->shapeList().size(), 1u);
     EXPECT_EQ(halfSize(*noPoints->shape), std::make_pair(2.0, 1.0)) << "half-sizes in physics units, not pixels";
 
     xml.regions = R"(<r type="circle" id="2" name="C" x="0" y="0" rad="16"/>)";
@@ -183,7 +183,7 @@ TEST_F(SceneFileTest, RegionsWithAndWithoutPhysics) {
     xml.terrain = R"(<w x="0" y="0" pts="3,0,0,10,0,0,10"/>)";
     s = read(xml);
     box = s->regions->get(1);
-    EXPECT_TRUE(box->shapes.empty());
+    EXPECT_TRUE(box->shapeList().empty());
     EXPECT_FALSE(box->shape);
     EXPECT_DOUBLE_EQ(box->x, 10);
     ASSERT_TRUE(box->simpleBounds);
