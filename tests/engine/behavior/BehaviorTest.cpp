@@ -126,6 +126,27 @@ TEST_F(BehaviorTest, MissingClassGivesAnEmptyScriptThatAnswersNothing) {
     EXPECT_TRUE(engine->getValue("Ghost", "Speed").isNull());
 }
 
+// `cls` written by name resolves a name as the constructor does: only a registered script class.
+TEST_F(BehaviorTest, ClassWrittenByNameIsResolvedAsTheConstructorDoes) {
+    auto b = std::make_shared<Behavior>(Value(), Value(), 9, "Late", "scripts.NoSuchScript", true, false, nullptr,
+                                        "scene", false);
+    const struct {
+        Value written;
+        Value reads;
+    } cases[] = {{Value("scripts.SampleSceneBehavior"), Value("scripts.SampleSceneBehavior")},
+                 {Value("scripts.NoSuchScript"), Value()},
+                 {Value("com.plindex.behavior.Attribute"), Value()},
+                 {Value(), Value()}};
+    for (const auto& c : cases) {
+        b->cls = &Script::staticClass();
+        core::Registry::set(*b, "cls", c.written);
+        EXPECT_EQ(core::Registry::get(*b, "cls"), c.reads) << c.written.toText();
+    }
+    core::Registry::set(*b, "cls", Value("scripts.SampleSceneBehavior"));
+    b->initScript(true);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SampleSceneBehavior>(b->script)) << "the script is of the class written";
+}
+
 TEST_F(BehaviorTest, FailedInitIsLoggedOnceAndNotRetried) {
     core::LogCapture log;
     SampleWalker::failInit = true;
