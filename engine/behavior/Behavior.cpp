@@ -75,7 +75,7 @@ void Behavior::runInit() {
 }
 
 void Behavior::initAttributes() {
-    if (!script) return;
+    if (!script || !attributes) return;  // a script may have cleared the map by name
     const bool actorScript = dynamic_cast<ActorScript*>(script.get()) != nullptr;
     attributes->map.forEach([&](const std::string&, const core::Value& v) {
         auto a = v.as<Attribute>();

@@ -126,8 +126,9 @@ TEST_F(BehaviorTest, MissingClassGivesAnEmptyScriptThatAnswersNothing) {
     EXPECT_TRUE(engine->getValue("Ghost", "Speed").isNull());
 }
 
-// `cls` written by name resolves a name as the constructor does: only a registered script class.
-TEST_F(BehaviorTest, ClassWrittenByNameIsResolvedAsTheConstructorDoes) {
+// `cls` written by name resolves a name as the constructor does (only a registered script class),
+// and attributes cleared by name leave nothing to write.
+TEST_F(BehaviorTest, ClassAndAttributesWrittenByName) {
     auto b = std::make_shared<Behavior>(Value(), Value(), 9, "Late", "scripts.NoSuchScript", true, false, nullptr,
                                         "scene", false);
     const struct {
@@ -145,6 +146,9 @@ TEST_F(BehaviorTest, ClassWrittenByNameIsResolvedAsTheConstructorDoes) {
     core::Registry::set(*b, "cls", Value("scripts.SampleSceneBehavior"));
     b->initScript(true);
     EXPECT_TRUE(std::dynamic_pointer_cast<SampleSceneBehavior>(b->script)) << "the script is of the class written";
+    core::Registry::set(*b, "attributes", Value());
+    core::Registry::call(*b, "initAttributes", {});
+    EXPECT_TRUE(b->script) << "no attributes to write";
 }
 
 TEST_F(BehaviorTest, FailedInitIsLoggedOnceAndNotRetried) {
