@@ -55,6 +55,11 @@ TEST_F(ScriptImages, AttachedToAnActorTheImageSitsOnItsFrameAtScaleOneAndTwo) {
         Script::attachImageToActor(nullptr, actor, 0, 0);
         Script::attachImageToActor(front, nullptr, 0, 0);
         EXPECT_EQ(actor->attachedImages->length(), 1);
+
+        core::Registry::set(*actor, "attachedImages", core::Value());
+        Script::attachImageToActor(front, actor, 0, 0);
+        ASSERT_TRUE(actor->attachedImages) << "a list cleared by name is made again";
+        EXPECT_EQ(actor->attachedImages->length(), 1);
     }
 }
 
