@@ -151,6 +151,17 @@ TEST_F(BehaviorTest, ClassAndAttributesWrittenByName) {
     EXPECT_TRUE(b->script) << "no attributes to write";
 }
 
+TEST_F(BehaviorTest, DefinitionWithoutAttributesAttachesWithNone) {
+    for (bool isEvent : {false, true}) {
+        auto def = define(6, "Bare", "scripts.SampleSceneBehavior", "scene", {{"1", "Speed", "number"}}, isEvent);
+        core::Registry::set(*def, "attributes", Value());
+        attachSceneBehavior(values(6, {{"1", Value("4")}}));
+        auto scene = scriptOf<SampleSceneBehavior>(engine->behaviors, "Bare");
+        ASSERT_TRUE(scene) << isEvent;
+        EXPECT_EQ(engine->behaviors->find("Bare")->attributes->size(), 0u);
+    }
+}
+
 TEST_F(BehaviorTest, FailedInitIsLoggedOnceAndNotRetried) {
     core::LogCapture log;
     SampleWalker::failInit = true;
