@@ -24,11 +24,14 @@ Behavior::Behavior(core::Value parent, core::Value engine, int ID, std::string n
       attributes(attributes ? std::move(attributes) : core::StrMap::make()),
       parent_(parent.object()),
       engine_(engine.object()) {
-    if (engine.isNull()) return;
+    if (!engine.isNull()) cls = scriptClass(this->classname);
+}
+
+const core::ClassInfo* Behavior::scriptClass(const std::string& name) {
     // Only script classes count: an enumeration or any other registered class of that name
     // leaves the behaviour without a class, as an unknown name does.
-    const core::ClassInfo* found = core::Registry::find(this->classname);
-    if (found && found->isA(&Script::staticClass()) && found->factory) cls = found;
+    const core::ClassInfo* found = core::Registry::find(name);
+    return found && found->isA(&Script::staticClass()) && found->factory ? found : nullptr;
 }
 
 void Behavior::initScript(bool deferInit) {
@@ -72,7 +75,7 @@ void Behavior::runInit() {
 }
 
 void Behavior::initAttributes() {
-    if (!script) return;
+    if (!script || !attributes) return;  // a script may have cleared the map by name
     const bool actorScript = dynamic_cast<ActorScript*>(script.get()) != nullptr;
     attributes->map.forEach([&](const std::string&, const core::Value& v) {
         auto a = v.as<Attribute>();
@@ -134,7 +137,8 @@ VOSTRIK_REGISTER(Behavior, "com.plindex.behavior.Behavior", "") {
         .field("name", &Behavior::name)
         .field("type", &Behavior::type)
         .field("classname", &Behavior::classname)
-        .custom("cls", [](Behavior& b) { return b.cls ? core::Value(b.cls->name) : core::Value(); }, nullptr)
+        .custom("cls", [](Behavior& b) { return b.cls ? core::Value(b.cls->name) : core::Value(); },
+                [](Behavior& b, const core::Value& v) { b.cls = v.isNull() ? nullptr : Behavior::scriptClass(v.toText()); })
         .field("script", &Behavior::script)
         .field("attributes", &Behavior::attributes)
         .method<&Behavior::initScript>("initScript", {false})

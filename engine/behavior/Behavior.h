@@ -41,8 +41,11 @@ class Behavior : public core::Object {
     std::string type;
     /// Registered name of the script class.
     std::string classname;
-    /// The script class, when the name is registered and derives from `Script`.
+    /// The script class, when the name is registered and derives from `Script`. By name it reads
+    /// as the class's name, and a name written resolves as the constructor's does.
     const core::ClassInfo* cls = nullptr;
+    /// The registered script class of that name, or null.
+    static const core::ClassInfo* scriptClass(const std::string& name);
     core::Ref<Script> script;
     /// Attribute key to `Attribute`.
     core::Ref<core::StrMap> attributes;

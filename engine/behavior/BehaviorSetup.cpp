@@ -27,21 +27,23 @@ void Engine::initBehaviors(core::Ref<BehaviorManager> manager, core::Ref<core::S
     behaviorValues->map.forEach([&](const std::string&, const core::Value& v) {
         auto bi = v.as<BehaviorInstance>();
         if (!bi || !bi->enabled) return;
-        core::Ref<Behavior> def = data ? data->behaviors->get(bi->behaviorID) : nullptr;
+        core::Ref<Behavior> def = data && data->behaviors ? data->behaviors->get(bi->behaviorID) : nullptr;
         if (!def) {
             core::log("Engine", 1003, "Non-Existent Behavior ID (Init): " + std::to_string(bi->behaviorID));
             return;
         }
         auto attributes = core::StrMap::make();
+        // A definition whose attribute map a script cleared by name attaches without attributes.
+        const core::Ref<core::StrMap> defined = def->attributes ? def->attributes : core::StrMap::make();
         if (def->isEvent)
-            def->attributes->map.forEach([&](const std::string& key, const core::Value& a) {
+            defined->map.forEach([&](const std::string& key, const core::Value& a) {
                 auto d = a.as<Attribute>();
                 if (d && d->type == "list") attributes->set(key, core::Value(withValue(*d, core::Value(core::Array::make()))));
                 if (d && d->type == "map") attributes->set(key, core::Value(withValue(*d, core::Value(core::StrMap::make()))));
             });
         if (bi->values)
             bi->values->map.forEach([&](const std::string& key, const core::Value& stored) {
-                if (auto d = def->attributes->get(key).as<Attribute>()) attributes->set(key, core::Value(withValue(*d, stored)));
+                if (auto d = defined->get(key).as<Attribute>()) attributes->set(key, core::Value(withValue(*d, stored)));
             });
         manager->add(std::make_shared<Behavior>(parent, core::Value(engine), def->ID, def->name, def->classname, true,
                                                 false, attributes, def->type, def->isEvent));

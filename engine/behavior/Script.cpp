@@ -146,6 +146,13 @@ void Script::resetStatics() {
     dummyPoint = std::make_shared<platform::Point>(0, 0);
 }
 
+void Script::keepScratch() {
+    if (!drawData) drawData = core::Array::make();
+    if (!ma) ma = std::make_shared<platform::Matrix>();
+    if (!dummyRect) dummyRect = std::make_shared<platform::Rectangle>(0, 0, 1, 1);
+    if (!dummyPoint) dummyPoint = std::make_shared<platform::Point>(0, 0);
+}
+
 VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
     using S = Script;
     c.constructor<>()

@@ -137,6 +137,8 @@ class Script : public core::Object {
 
     /// Puts every static back to its start value.
     static void resetStatics();
+    /// Makes the image statics' scratch objects again where a script cleared them by name.
+    static void keepScratch();
 
 private:
     /// Forgets which unknown layers were reported.

@@ -256,6 +256,9 @@ void Script::addPauseListener(const core::Value& fn) {
 
 void Script::addPropertyChangeListener(const std::string& property, const core::Value& second,
                                        const core::Value& fn) {
+    // Maps a script cleared by name are made again, as `clearListeners` makes its map.
+    if (!propertyChangeListeners) propertyChangeListeners = core::StrMap::make();
+    if (!equalityPairs) equalityPairs = core::ValueMap::make();
     const core::Ref<core::Array> first = listIn(propertyChangeListeners, property);
     first->push(fn);
     core::Ref<core::Array> other;
@@ -282,7 +285,7 @@ void Script::propertyChanged(const std::string& property, const core::Value& val
             c->call({value, listValue});
             if (!list->contains(f)) {
                 --i;
-                const core::Value pair = equalityPairs->get(f);
+                const core::Value pair = equalityPairs ? equalityPairs->get(f) : core::Value();
                 if (core::Array* lists = pair.array()) {
                     for (const core::Value& l : lists->items)
                         if (core::Array* other = l.array(); other && other != list) other->remove(f);

@@ -119,6 +119,7 @@ std::string Script::fromBase64(const std::string& text) {
 std::string Script::imageToText(core::Ref<platform::BitmapData> img) {
     if (!img) return std::string();
     const int w = img->width(), h = img->height();
+    keepScratch();
     *dummyRect = platform::Rectangle(0, 0, w, h);
     std::string bytes;
     bytes.reserve(size_t(w) * size_t(h) * 4);
@@ -162,6 +163,7 @@ core::Ref<platform::BitmapData> Script::imageFromText(const std::string& text) {
         throw core::ScriptError("imageFromText: the text holds " + std::to_string(bytes.size()) +
                                 " pixel bytes, too few for " + std::to_string(w) + " x " + std::to_string(h));
     auto img = std::make_shared<platform::BitmapData>(int(w), int(h), true, 0);
+    keepScratch();
     *dummyRect = platform::Rectangle(0, 0, double(w), double(h));
     uint32_t* px = img->mutablePixels();
     for (size_t i = 0, n = size_t(w * h); i < n; ++i) {

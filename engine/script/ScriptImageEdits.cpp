@@ -29,6 +29,7 @@ uint32_t opaque(int color) {
 /// `dummyRect` := (x, y, width, height) and `dummyPoint` := (px, py); the scratch pair the
 /// image statics hand to the pixel operations.
 void aim(double x, double y, double width, double height, double px = 0, double py = 0) {
+    Script::keepScratch();
     *Script::dummyRect = platform::Rectangle(x, y, width, height);
     *Script::dummyPoint = platform::Point(px, py);
 }
@@ -77,6 +78,7 @@ void Script::drawImageOnImage(core::Ref<BitmapData> source, core::Ref<BitmapData
 void Script::drawTextOnImage(core::Ref<BitmapData> img, const std::string& text, int x, int y, core::Ref<Font> font) {
     if (!img || !font || !font->font) return;
     const int dx = scaled(x), dy = scaled(y);
+    keepScratch();
     drawData->items.clear();
     // The glyph records of one call; kept between calls so drawing text allocates only when a
     // longer text comes along.

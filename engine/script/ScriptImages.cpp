@@ -123,6 +123,7 @@ void Script::attachImageToActor(core::Ref<BitmapWrapper> img, core::Ref<Actor> a
     // The actor's frame sits at minus half its size times the scale squared inside the actor.
     placeAt(*img, sx - a->getWidth() * Engine::SCALE * (Engine::SCALE * 0.5),
             sy - a->getHeight() * Engine::SCALE * (Engine::SCALE * 0.5));
+    if (!a->attachedImages) a->attachedImages = core::Array::make();  // a script cleared it by name
     a->attachedImages->push(core::Value(img));
 }
 

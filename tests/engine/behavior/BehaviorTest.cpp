@@ -126,6 +126,42 @@ TEST_F(BehaviorTest, MissingClassGivesAnEmptyScriptThatAnswersNothing) {
     EXPECT_TRUE(engine->getValue("Ghost", "Speed").isNull());
 }
 
+// `cls` written by name resolves a name as the constructor does (only a registered script class),
+// and attributes cleared by name leave nothing to write.
+TEST_F(BehaviorTest, ClassAndAttributesWrittenByName) {
+    auto b = std::make_shared<Behavior>(Value(), Value(), 9, "Late", "scripts.NoSuchScript", true, false, nullptr,
+                                        "scene", false);
+    const struct {
+        Value written;
+        Value reads;
+    } cases[] = {{Value("scripts.SampleSceneBehavior"), Value("scripts.SampleSceneBehavior")},
+                 {Value("scripts.NoSuchScript"), Value()},
+                 {Value("com.plindex.behavior.Attribute"), Value()},
+                 {Value(), Value()}};
+    for (const auto& c : cases) {
+        b->cls = &Script::staticClass();
+        core::Registry::set(*b, "cls", c.written);
+        EXPECT_EQ(core::Registry::get(*b, "cls"), c.reads) << c.written.toText();
+    }
+    core::Registry::set(*b, "cls", Value("scripts.SampleSceneBehavior"));
+    b->initScript(true);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SampleSceneBehavior>(b->script)) << "the script is of the class written";
+    core::Registry::set(*b, "attributes", Value());
+    core::Registry::call(*b, "initAttributes", {});
+    EXPECT_TRUE(b->script) << "no attributes to write";
+}
+
+TEST_F(BehaviorTest, DefinitionWithoutAttributesAttachesWithNone) {
+    for (bool isEvent : {false, true}) {
+        auto def = define(6, "Bare", "scripts.SampleSceneBehavior", "scene", {{"1", "Speed", "number"}}, isEvent);
+        core::Registry::set(*def, "attributes", Value());
+        attachSceneBehavior(values(6, {{"1", Value("4")}}));
+        auto scene = scriptOf<SampleSceneBehavior>(engine->behaviors, "Bare");
+        ASSERT_TRUE(scene) << isEvent;
+        EXPECT_EQ(engine->behaviors->find("Bare")->attributes->size(), 0u);
+    }
+}
+
 TEST_F(BehaviorTest, FailedInitIsLoggedOnceAndNotRetried) {
     core::LogCapture log;
     SampleWalker::failInit = true;

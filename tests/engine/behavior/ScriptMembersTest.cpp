@@ -4,6 +4,7 @@
 #include "core/Closure.h"
 #include "core/IntMap.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/models/actor/ActorType.h"
 #include "tests/engine/behavior/BehaviorFixture.h"
 
@@ -128,6 +129,29 @@ TEST_F(ScriptMembersTest, PropertyWatchesAndTheirPairs) {
     wa->propertyChanged("_Speed", Value(4));
     EXPECT_TRUE(heard.empty());
     EXPECT_TRUE(wa->checkProperties);
+}
+
+// The watch maps cleared by name are made again by the next watch; a change with no pair map
+// still reaches its closures.
+TEST_F(ScriptMembersTest, PropertyWatchesAfterTheirMapsWereClearedByName) {
+    // It empties the list it is called with, so it is gone from it afterwards.
+    const Value leaving(core::Closure::make([this](std::span<const Value> args) {
+        heard.push_back("leaving");
+        args[1].array()->items.clear();
+        return Value();
+    }));
+    wa->addPropertyChangeListener("_Speed", Value("_Items"), leaving);
+    core::Registry::set(*wa, "equalityPairs", Value());
+    wa->propertyChanged("_Speed", Value(1));
+    EXPECT_EQ(heard, std::vector<std::string>{"leaving"});
+    for (const char* name : {"propertyChangeListeners", "equalityPairs"}) {
+        wa->clearListeners();
+        core::Registry::set(*wa, name, Value());
+        heard.clear();
+        wa->addPropertyChangeListener("_Speed", Value("_Items"), note("watch"));
+        wa->propertyChanged("_Items", Value(2));
+        EXPECT_EQ(heard, std::vector<std::string>{"watch"}) << name;
+    }
 }
 
 TEST_F(ScriptMembersTest, DisableThisBehaviorReachesItsOwnManagerOnly) {

@@ -1,7 +1,10 @@
 // Script statics that edit images, at the drawing scales of the image sets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
@@ -123,6 +126,47 @@ TEST_F(ScriptImageEdit, DrawingClearingFillingAndMasks) {
     Script::clearImageUsingMask(c, filledImage(2, 2, 0xFF000000), 3, 3);
     EXPECT_EQ(c->getPixel32(3, 3) >> 24, 0u) << "only where the mask lies";
     EXPECT_EQ(c->getPixel32(2, 2), 0xFF123456u);
+}
+
+// A script may write null into the scratch statics by name; the image statics then make them
+// again instead of reaching through null.
+TEST_F(ScriptImageEdit, ScratchStaticsClearedByNameAreMadeAgain) {
+    auto clearAll = [] {
+        for (const char* name : {"dummyRect", "dummyPoint", "ma", "drawData"})
+            core::Registry::setStatic("com.plindex.behavior.Script", name, core::Value());
+        ASSERT_FALSE(Script::dummyRect);
+    };
+    auto img = filledImage(4, 4, 0xFF00FF00);
+    img->setPixel32(1, 1, 0xFF112233);
+    const std::function<bool()> uses[] = {
+        [&] { return Script::getSubImage(img, 1, 1, 2, 2)->getPixel32(0, 0) == 0xFF112233u; },
+        [&] {
+            auto dest = filledImage(4, 4, 0);
+            Script::drawImageOnImage(img, dest, 0, 0, "normal");
+            return dest->getPixel32(1, 1) == 0xFF112233u;
+        },
+        [&] {
+            auto c = filledImage(2, 2);
+            Script::clearImagePartially(c, 0, 0, 1, 1);
+            return c->getPixel32(0, 0) == 0u;
+        },
+        [&] {
+            auto c = filledImage(2, 2, 0xFF123456);
+            Script::imageSwapColor(c, 0x123456, 0x654321);
+            return c->getPixel32(1, 1) == 0xFF654321u;
+        },
+        [&] {
+            auto c = filledImage(2, 2, 0xFF123456);
+            Script::retainImageUsingMask(c, filledImage(2, 2, 0), 0, 0);
+            return c->getPixel32(0, 0) >> 24 == 0u;
+        },
+        [&] { return Script::imageFromText(Script::imageToText(img))->getPixel32(1, 1) == 0xFF112233u; },
+    };
+    for (size_t i = 0; i < std::size(uses); ++i) {
+        clearAll();
+        EXPECT_TRUE(uses[i]()) << "use " << i;
+        EXPECT_TRUE(Script::dummyRect) << "use " << i;
+    }
 }
 
 TEST_F(ScriptImageEdit, SwapColourAndFlips) {

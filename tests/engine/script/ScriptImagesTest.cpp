@@ -3,6 +3,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/behavior/Script.h"
 #include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/fonts/BitmapFont.h"
@@ -53,6 +54,11 @@ TEST_F(ScriptImages, AttachedToAnActorTheImageSitsOnItsFrameAtScaleOneAndTwo) {
         EXPECT_EQ(actor->attachedImages->items[0].object(), back);
         Script::attachImageToActor(nullptr, actor, 0, 0);
         Script::attachImageToActor(front, nullptr, 0, 0);
+        EXPECT_EQ(actor->attachedImages->length(), 1);
+
+        core::Registry::set(*actor, "attachedImages", core::Value());
+        Script::attachImageToActor(front, actor, 0, 0);
+        ASSERT_TRUE(actor->attachedImages) << "a list cleared by name is made again";
         EXPECT_EQ(actor->attachedImages->length(), 1);
     }
 }
@@ -164,6 +170,14 @@ TEST_F(ScriptImages, TextOnImageDrawsGlyphsAtTheScaledPlaceAndLeavesTheSkipFlagO
     Script::drawTextOnImage(nullptr, "H", 0, 0, font);
     Script::drawTextOnImage(img, "H", 0, 0, nullptr);
     EXPECT_FALSE(plindex::BitmapFont::skipFlags);
+
+    // Scratch statics a script cleared by name are made again.
+    for (const char* name : {"ma", "drawData"})
+        core::Registry::setStatic("com.plindex.behavior.Script", name, core::Value());
+    auto again = std::make_shared<platform::BitmapData>(20, 20, true, 0);
+    Script::drawTextOnImage(again, "H", 2, 3, font);
+    EXPECT_NE(again->getPixel32(minX, minY) >> 24, 0u) << "drawn as before";
+    EXPECT_TRUE(Script::ma);
 }
 
 }  // namespace
