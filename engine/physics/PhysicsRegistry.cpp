@@ -436,12 +436,6 @@ void describeAxisJoint(core::ClassBuilder<T>& c) {
         .field("m_s2", &P2AxisJoint::m_s2)
         .field("m_a1", &P2AxisJoint::m_a1)
         .field("m_a2", &P2AxisJoint::m_a2)
-        .field("m_localCenterA", &P2AxisJoint::m_localCenterA)
-        .field("m_localCenterB", &P2AxisJoint::m_localCenterB)
-        .field("m_invMassA", &P2AxisJoint::m_invMassA)
-        .field("m_invMassB", &P2AxisJoint::m_invMassB)
-        .field("m_invIA", &P2AxisJoint::m_invIA)
-        .field("m_invIB", &P2AxisJoint::m_invIB)
         .field("m_motorMass", &P2AxisJoint::m_motorMass)
         .field("m_motorImpulse", &P2AxisJoint::m_motorImpulse)
         .field("m_lowerTranslation", &P2AxisJoint::m_lowerTranslation)
@@ -998,6 +992,10 @@ core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocat
     holdWhile(joint.get(), kUserData, joint, keepOf(joint->getUserData()));
     return core::box(std::move(joint));
 }
+/// The world's hook for a joint it destroys: it does nothing (the allocator is not used).
+void destroyJointByName(P2Joint* joint, const core::Value& /*allocator*/) {
+    P2Joint::destroy(joint);
+}
 /// A fixture on a body's list is the body's: the step, the mass pass and the contacts read its
 /// shape and its links, so by name it is filled or emptied only off any body (`DestroyFixture`
 /// takes it off).
@@ -1456,12 +1454,18 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
     c.field("m_type", &P2Joint::m_type)
         .custom("m_prev", OwnMember<&P2Joint::m_prev>::get, OwnMember<&P2Joint::m_prev>::set("m_prev"))
         .custom("m_next", OwnMember<&P2Joint::m_next>::get, OwnMember<&P2Joint::m_next>::set("m_next"))
-        .field("m_edgeA", &P2Joint::m_edgeA)
-        .field("m_edgeB", &P2Joint::m_edgeB)
+        .custom("m_edgeA", OwnMember<&P2Joint::m_edgeA>::get, OwnMember<&P2Joint::m_edgeA>::set("m_edgeA"))
+        .custom("m_edgeB", OwnMember<&P2Joint::m_edgeB>::get, OwnMember<&P2Joint::m_edgeB>::set("m_edgeB"))
         .custom("m_bodyA", OwnMember<&P2Joint::m_bodyA>::get, OwnMember<&P2Joint::m_bodyA>::set("m_bodyA"))
         .custom("m_bodyB", OwnMember<&P2Joint::m_bodyB>::get, OwnMember<&P2Joint::m_bodyB>::set("m_bodyB"))
         .field("m_islandFlag", &P2Joint::m_islandFlag)
         .field("m_collideConnected", &P2Joint::m_collideConnected)
+        .field("m_localCenterA", &P2Joint::m_localCenterA)
+        .field("m_localCenterB", &P2Joint::m_localCenterB)
+        .field("m_invMassA", &P2Joint::m_invMassA)
+        .field("m_invMassB", &P2Joint::m_invMassB)
+        .field("m_invIA", &P2Joint::m_invIA)
+        .field("m_invIB", &P2Joint::m_invIB)
         .field("ID", &P2Joint::ID)
         .custom(
             "m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); },
@@ -1483,7 +1487,7 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .constant("e_atUpperLimit", P2Joint::e_atUpperLimit)
         .constant("e_equalLimits", P2Joint::e_equalLimits)
         .staticMethod<&createJointAlone>("create", {core::Value()})
-        .staticMethod<&P2Joint::destroy>("destroy")
+        .staticMethod<&destroyJointByName>("destroy", {core::Value()})
         .method<&P2Joint::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2Joint::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2Joint::finalizeVelocityConstraints>("finalizeVelocityConstraints")
@@ -1516,7 +1520,8 @@ VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2JointEdge, "physics.dynamics.joints.P2JointEdge", "") {
-    c.custom("other", OwnMember<&P2JointEdge::other>::get, OwnMember<&P2JointEdge::other>::set("other"))
+    c.constructor<>()
+        .custom("other", OwnMember<&P2JointEdge::other>::get, OwnMember<&P2JointEdge::other>::set("other"))
         .custom("joint", OwnMember<&P2JointEdge::joint>::get, OwnMember<&P2JointEdge::joint>::set("joint"))
         .custom("prev", OwnMember<&P2JointEdge::prev>::get, OwnMember<&P2JointEdge::prev>::set("prev"))
         .custom("next", OwnMember<&P2JointEdge::next>::get, OwnMember<&P2JointEdge::next>::set("next"));

@@ -42,6 +42,14 @@ public:
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     P2UserData* m_userData = nullptr;
+    /// Per-step copies of the bodies' local centres, inverse masses and inverse rotational
+    /// inertias, kept by the joints that solve from them (prismatic and line); (0, 0) and 0 until then.
+    P2Vec2 m_localCenterA;
+    P2Vec2 m_localCenterB;
+    double m_invMassA = 0.0;
+    double m_invMassB = 0.0;
+    double m_invIA = 0.0;
+    double m_invIB = 0.0;
     /// The engine's key for the joint; 0 until the engine sets it.
     int ID = 0;
 
