@@ -985,12 +985,29 @@ P2Joint* createJointKept(P2World& w, const P2JointDef& def) {
     return j;
 }
 /// A joint made alone from a definition: it belongs to the script's handle and links no body's
-/// joint list (only a world's createJoint does). The allocator is not used.
-core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocator*/) {
-    std::shared_ptr<P2Joint> joint(P2Joint::create(def));
+/// joint list (only a world's createJoint does). It holds the definition's user data and what the
+/// definition holds by name (its bodies, a gear definition's joints, and so their worlds), which
+/// its bare pointers read.
+core::Value jointAlone(std::unique_ptr<P2Joint> made, const P2JointDef& def) {
+    std::shared_ptr<P2Joint> joint(std::move(made));
     if (!joint) return core::Value();
     holdWhile(joint.get(), kUserData, joint, keepOf(joint->getUserData()));
+    if (def.m_held) holdWorldsWhile(joint.get(), joint, {def.m_held});
     return core::box(std::move(joint));
+}
+/// The factory by name. The allocator is not used.
+core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocator*/) {
+    return jointAlone(P2Joint::create(def), def);
+}
+/// A joint class's constructor by name: the joint of that class made alone from a definition of
+/// its own class, as the factory makes it.
+template <int Type>
+core::Ref<core::Object> jointFromDefinition(std::span<const core::Value> args) {
+    const P2JointDef* def = args.empty() ? nullptr : core::ConvOf<const P2JointDef*>::fromParam(args[0]);
+    if (!def)
+        throw core::ScriptError("A joint is made from a definition, not " +
+                                (args.empty() ? std::string("nothing") : args[0].toText()));
+    return jointAlone(P2Joint::create(*def, Type), *def).object();
 }
 /// The world's hook for a joint it destroys: it does nothing (the allocator is not used).
 void destroyJointByName(P2Joint* joint, const core::Value& /*allocator*/) {
@@ -1540,6 +1557,7 @@ VOSTRIK_REGISTER_NATIVE(P2Jacobian, "physics.dynamics.joints.P2Jacobian", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceJoint, "physics.dynamics.joints.P2DistanceJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_distanceJoint>, 1);
     c.field("m_localAnchor1", &P2DistanceJoint::m_localAnchor1)
         .field("m_localAnchor2", &P2DistanceJoint::m_localAnchor2)
         .field("m_u", &P2DistanceJoint::m_u)
@@ -1578,6 +1596,7 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJ
 
 VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_revoluteJoint>, 1);
     c.field("m_localAnchor1", &P2RevoluteJoint::m_localAnchor1)
         .field("m_localAnchor2", &P2RevoluteJoint::m_localAnchor2)
         .field("m_impulse", &P2RevoluteJoint::m_impulse)
@@ -1633,6 +1652,7 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJ
 
 VOSTRIK_REGISTER_NATIVE(P2PrismaticJoint, "physics.dynamics.joints.P2PrismaticJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_prismaticJoint>, 1);
     describeAxisJoint(c);
     c.field("m_refAngle", &P2PrismaticJoint::m_refAngle)
         .field("m_K", &P2PrismaticJoint::m_K)
@@ -1662,6 +1682,7 @@ VOSTRIK_REGISTER_NATIVE(P2PrismaticJointDef, "physics.dynamics.joints.P2Prismati
 
 VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_lineJoint>, 1);
     describeAxisJoint(c);
     c.field("m_K", &P2LineJoint::m_K)
         .field("m_impulse", &P2LineJoint::m_impulse)
@@ -1690,6 +1711,7 @@ VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef"
 
 VOSTRIK_REGISTER_NATIVE(P2WeldJoint, "physics.dynamics.joints.P2WeldJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_weldJoint>, 1);
     c.field("m_localAnchorA", &P2WeldJoint::m_localAnchorA)
         .field("m_localAnchorB", &P2WeldJoint::m_localAnchorB)
         .field("m_referenceAngle", &P2WeldJoint::m_referenceAngle)
@@ -1715,6 +1737,7 @@ VOSTRIK_REGISTER_NATIVE(P2WeldJointDef, "physics.dynamics.joints.P2WeldJointDef"
 
 VOSTRIK_REGISTER_NATIVE(P2FrictionJoint, "physics.dynamics.joints.P2FrictionJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_frictionJoint>, 1);
     c.field("m_localAnchorA", &P2FrictionJoint::m_localAnchorA)
         .field("m_localAnchorB", &P2FrictionJoint::m_localAnchorB)
         .field("m_linearMass", &P2FrictionJoint::m_linearMass)
@@ -1748,6 +1771,7 @@ VOSTRIK_REGISTER_NATIVE(P2FrictionJointDef, "physics.dynamics.joints.P2FrictionJ
 
 VOSTRIK_REGISTER_NATIVE(P2PulleyJoint, "physics.dynamics.joints.P2PulleyJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_pulleyJoint>, 1);
     c.custom("m_ground", OwnMember<&P2PulleyJoint::m_ground>::get, OwnMember<&P2PulleyJoint::m_ground>::set("m_ground"))
         .field("m_groundAnchor1", &P2PulleyJoint::m_groundAnchor1)
         .field("m_groundAnchor2", &P2PulleyJoint::m_groundAnchor2)
@@ -1800,6 +1824,7 @@ VOSTRIK_REGISTER_NATIVE(P2PulleyJointDef, "physics.dynamics.joints.P2PulleyJoint
 
 VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_gearJoint>, 1);
     c.custom("m_ground1", OwnMember<&P2GearJoint::m_ground1>::get, OwnMember<&P2GearJoint::m_ground1>::set("m_ground1"))
         .custom("m_ground2", OwnMember<&P2GearJoint::m_ground2>::get, OwnMember<&P2GearJoint::m_ground2>::set("m_ground2"))
         .custom("m_revolute1", OwnMember<&P2GearJoint::m_revolute1>::get, OwnMember<&P2GearJoint::m_revolute1>::set("m_revolute1"))
@@ -1836,6 +1861,7 @@ VOSTRIK_REGISTER_NATIVE(P2GearJointDef, "physics.dynamics.joints.P2GearJointDef"
 
 VOSTRIK_REGISTER_NATIVE(P2MouseJoint, "physics.dynamics.joints.P2MouseJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_mouseJoint>, 1);
     c.field("m_localAnchor", &P2MouseJoint::m_localAnchor)
         .custom("m_target", readSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>,
                 writeSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>)

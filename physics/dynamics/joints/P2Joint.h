@@ -63,6 +63,9 @@ public:
     /// std::invalid_argument when def is not of the definition class its type names or names
     /// only one body, and P2AssertionError when its two bodies are the same (or both missing).
     static std::unique_ptr<P2Joint> create(const P2JointDef& def);
+    /// Makes the joint of class `type` from def, taken as that class's definition (whatever
+    /// def.type says), with the same checks; null for a type outside the nine.
+    static std::unique_ptr<P2Joint> create(const P2JointDef& def, int type);
     static void destroy(P2Joint*) {}
 
     virtual void initVelocityConstraints(const P2TimeStep& step) {}

@@ -151,3 +151,24 @@ TEST_F(JointsByNameTest, CreateAndDestroyTakeAnAllocator) {
     EXPECT_TRUE(Registry::callStatic(base, "create", std::vector<Value>{make(std::string(kJoints) + "P2JointDef")}).isNull());
     EXPECT_EQ(call(w.world, "getJointCount").toInt(), 0) << "a joint made alone links nothing";
 }
+
+// A joint class made by name takes a definition of its own class, whatever its type says, and
+// belongs to the script's handle: no world lists it. Anything else is a script error.
+TEST_F(JointsByNameTest, AJointClassIsMadeFromADefinitionOfItsOwnClass) {
+    JointWorld w;
+    for (const std::string& name : kJointNames) {
+        Value def = w.definition(name + "Def");
+        set(def, "type", Value(0));
+        Value joint = make(kJoints + name, {def});
+        ASSERT_FALSE(joint.isNull()) << name;
+        EXPECT_EQ(joint.object()->classInfo()->name, kJoints + name);
+        EXPECT_EQ(call(joint, "getType").toInt(), 0) << name << ": the type is the definition's";
+    }
+    EXPECT_EQ(call(w.world, "getJointCount").toInt(), 2) << "only the gear's two revolute joints";
+    const std::string weld = kJoints + std::string("P2WeldJoint");
+    for (const std::vector<Value>& args : {std::vector<Value>{}, std::vector<Value>{Value()},
+                                           std::vector<Value>{w.definition("P2DistanceJointDef")},
+                                           std::vector<Value>{make(kJoints + std::string("P2WeldJointDef"))}}) {
+        EXPECT_THROW(make(weld, args), std::exception) << (args.empty() ? "nothing" : args[0].toText());
+    }
+}
