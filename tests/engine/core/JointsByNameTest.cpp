@@ -172,3 +172,24 @@ TEST_F(JointsByNameTest, AJointClassIsMadeFromADefinitionOfItsOwnClass) {
         EXPECT_THROW(make(weld, args), std::exception) << (args.empty() ? "nothing" : args[0].toText());
     }
 }
+
+// A gear takes each joint as the class its type names: a distance joint whose type a script
+// wrote as revolute, or a revolute one written as prismatic, is refused and nothing is linked.
+TEST_F(JointsByNameTest, AGearRefusesAJointWhoseTypeWasRewritten) {
+    JointWorld w;
+    for (const auto& [name, type] : {std::pair{"P2DistanceJointDef", "e_revoluteJoint"},
+                                     std::pair{"P2RevoluteJointDef", "e_prismaticJoint"}}) {
+        Value other = call(w.world, "createJoint", {w.definition(name)});
+        set(other, "m_type", Registry::getStatic(kJoints + std::string("P2Joint"), type));
+        Value gear = w.definition("P2GearJointDef");
+        set(gear, "joint1", other);
+        const int before = call(w.world, "getJointCount").toInt();
+        try {
+            call(w.world, "createJoint", {gear});
+            ADD_FAILURE() << name << " taken by a gear";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid Cast") << name;
+        }
+        EXPECT_EQ(call(w.world, "getJointCount").toInt(), before) << name;
+    }
+}
