@@ -436,12 +436,6 @@ void describeAxisJoint(core::ClassBuilder<T>& c) {
         .field("m_s2", &P2AxisJoint::m_s2)
         .field("m_a1", &P2AxisJoint::m_a1)
         .field("m_a2", &P2AxisJoint::m_a2)
-        .field("m_localCenterA", &P2AxisJoint::m_localCenterA)
-        .field("m_localCenterB", &P2AxisJoint::m_localCenterB)
-        .field("m_invMassA", &P2AxisJoint::m_invMassA)
-        .field("m_invMassB", &P2AxisJoint::m_invMassB)
-        .field("m_invIA", &P2AxisJoint::m_invIA)
-        .field("m_invIB", &P2AxisJoint::m_invIB)
         .field("m_motorMass", &P2AxisJoint::m_motorMass)
         .field("m_motorImpulse", &P2AxisJoint::m_motorImpulse)
         .field("m_lowerTranslation", &P2AxisJoint::m_lowerTranslation)
@@ -991,12 +985,33 @@ P2Joint* createJointKept(P2World& w, const P2JointDef& def) {
     return j;
 }
 /// A joint made alone from a definition: it belongs to the script's handle and links no body's
-/// joint list (only a world's createJoint does). The allocator is not used.
-core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocator*/) {
-    std::shared_ptr<P2Joint> joint(P2Joint::create(def));
+/// joint list (only a world's createJoint does). It holds the definition's user data and what the
+/// definition holds by name (its bodies, a gear definition's joints, and so their worlds), which
+/// its bare pointers read.
+core::Value jointAlone(std::unique_ptr<P2Joint> made, const P2JointDef& def) {
+    std::shared_ptr<P2Joint> joint(std::move(made));
     if (!joint) return core::Value();
     holdWhile(joint.get(), kUserData, joint, keepOf(joint->getUserData()));
+    if (def.m_held) holdWorldsWhile(joint.get(), joint, {def.m_held});
     return core::box(std::move(joint));
+}
+/// The factory by name. The allocator is not used.
+core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocator*/) {
+    return jointAlone(P2Joint::create(def), def);
+}
+/// A joint class's constructor by name: the joint of that class made alone from a definition of
+/// its own class, as the factory makes it.
+template <int Type>
+core::Ref<core::Object> jointFromDefinition(std::span<const core::Value> args) {
+    const P2JointDef* def = args.empty() ? nullptr : core::ConvOf<const P2JointDef*>::fromParam(args[0]);
+    if (!def)
+        throw core::ScriptError("A joint is made from a definition, not " +
+                                (args.empty() ? std::string("nothing") : args[0].toText()));
+    return jointAlone(P2Joint::create(*def, Type), *def).object();
+}
+/// The world's hook for a joint it destroys: it does nothing (the allocator is not used).
+void destroyJointByName(P2Joint* joint, const core::Value& /*allocator*/) {
+    P2Joint::destroy(joint);
 }
 /// A fixture on a body's list is the body's: the step, the mass pass and the contacts read its
 /// shape and its links, so by name it is filled or emptied only off any body (`DestroyFixture`
@@ -1456,12 +1471,18 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
     c.field("m_type", &P2Joint::m_type)
         .custom("m_prev", OwnMember<&P2Joint::m_prev>::get, OwnMember<&P2Joint::m_prev>::set("m_prev"))
         .custom("m_next", OwnMember<&P2Joint::m_next>::get, OwnMember<&P2Joint::m_next>::set("m_next"))
-        .field("m_edgeA", &P2Joint::m_edgeA)
-        .field("m_edgeB", &P2Joint::m_edgeB)
+        .custom("m_edgeA", OwnMember<&P2Joint::m_edgeA>::get, OwnMember<&P2Joint::m_edgeA>::set("m_edgeA"))
+        .custom("m_edgeB", OwnMember<&P2Joint::m_edgeB>::get, OwnMember<&P2Joint::m_edgeB>::set("m_edgeB"))
         .custom("m_bodyA", OwnMember<&P2Joint::m_bodyA>::get, OwnMember<&P2Joint::m_bodyA>::set("m_bodyA"))
         .custom("m_bodyB", OwnMember<&P2Joint::m_bodyB>::get, OwnMember<&P2Joint::m_bodyB>::set("m_bodyB"))
         .field("m_islandFlag", &P2Joint::m_islandFlag)
         .field("m_collideConnected", &P2Joint::m_collideConnected)
+        .field("m_localCenterA", &P2Joint::m_localCenterA)
+        .field("m_localCenterB", &P2Joint::m_localCenterB)
+        .field("m_invMassA", &P2Joint::m_invMassA)
+        .field("m_invMassB", &P2Joint::m_invMassB)
+        .field("m_invIA", &P2Joint::m_invIA)
+        .field("m_invIB", &P2Joint::m_invIB)
         .field("ID", &P2Joint::ID)
         .custom(
             "m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); },
@@ -1483,7 +1504,7 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .constant("e_atUpperLimit", P2Joint::e_atUpperLimit)
         .constant("e_equalLimits", P2Joint::e_equalLimits)
         .staticMethod<&createJointAlone>("create", {core::Value()})
-        .staticMethod<&P2Joint::destroy>("destroy")
+        .staticMethod<&destroyJointByName>("destroy", {core::Value()})
         .method<&P2Joint::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2Joint::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2Joint::finalizeVelocityConstraints>("finalizeVelocityConstraints")
@@ -1516,7 +1537,8 @@ VOSTRIK_REGISTER_NATIVE(P2JointDef, "physics.dynamics.joints.P2JointDef", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2JointEdge, "physics.dynamics.joints.P2JointEdge", "") {
-    c.custom("other", OwnMember<&P2JointEdge::other>::get, OwnMember<&P2JointEdge::other>::set("other"))
+    c.constructor<>()
+        .custom("other", OwnMember<&P2JointEdge::other>::get, OwnMember<&P2JointEdge::other>::set("other"))
         .custom("joint", OwnMember<&P2JointEdge::joint>::get, OwnMember<&P2JointEdge::joint>::set("joint"))
         .custom("prev", OwnMember<&P2JointEdge::prev>::get, OwnMember<&P2JointEdge::prev>::set("prev"))
         .custom("next", OwnMember<&P2JointEdge::next>::get, OwnMember<&P2JointEdge::next>::set("next"));
@@ -1535,6 +1557,7 @@ VOSTRIK_REGISTER_NATIVE(P2Jacobian, "physics.dynamics.joints.P2Jacobian", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceJoint, "physics.dynamics.joints.P2DistanceJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_distanceJoint>, 1);
     c.field("m_localAnchor1", &P2DistanceJoint::m_localAnchor1)
         .field("m_localAnchor2", &P2DistanceJoint::m_localAnchor2)
         .field("m_u", &P2DistanceJoint::m_u)
@@ -1573,6 +1596,7 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJ
 
 VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_revoluteJoint>, 1);
     c.field("m_localAnchor1", &P2RevoluteJoint::m_localAnchor1)
         .field("m_localAnchor2", &P2RevoluteJoint::m_localAnchor2)
         .field("m_impulse", &P2RevoluteJoint::m_impulse)
@@ -1628,6 +1652,7 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJ
 
 VOSTRIK_REGISTER_NATIVE(P2PrismaticJoint, "physics.dynamics.joints.P2PrismaticJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_prismaticJoint>, 1);
     describeAxisJoint(c);
     c.field("m_refAngle", &P2PrismaticJoint::m_refAngle)
         .field("m_K", &P2PrismaticJoint::m_K)
@@ -1657,6 +1682,7 @@ VOSTRIK_REGISTER_NATIVE(P2PrismaticJointDef, "physics.dynamics.joints.P2Prismati
 
 VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_lineJoint>, 1);
     describeAxisJoint(c);
     c.field("m_K", &P2LineJoint::m_K)
         .field("m_impulse", &P2LineJoint::m_impulse)
@@ -1685,6 +1711,7 @@ VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef"
 
 VOSTRIK_REGISTER_NATIVE(P2WeldJoint, "physics.dynamics.joints.P2WeldJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_weldJoint>, 1);
     c.field("m_localAnchorA", &P2WeldJoint::m_localAnchorA)
         .field("m_localAnchorB", &P2WeldJoint::m_localAnchorB)
         .field("m_referenceAngle", &P2WeldJoint::m_referenceAngle)
@@ -1710,6 +1737,7 @@ VOSTRIK_REGISTER_NATIVE(P2WeldJointDef, "physics.dynamics.joints.P2WeldJointDef"
 
 VOSTRIK_REGISTER_NATIVE(P2FrictionJoint, "physics.dynamics.joints.P2FrictionJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_frictionJoint>, 1);
     c.field("m_localAnchorA", &P2FrictionJoint::m_localAnchorA)
         .field("m_localAnchorB", &P2FrictionJoint::m_localAnchorB)
         .field("m_linearMass", &P2FrictionJoint::m_linearMass)
@@ -1743,6 +1771,7 @@ VOSTRIK_REGISTER_NATIVE(P2FrictionJointDef, "physics.dynamics.joints.P2FrictionJ
 
 VOSTRIK_REGISTER_NATIVE(P2PulleyJoint, "physics.dynamics.joints.P2PulleyJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_pulleyJoint>, 1);
     c.custom("m_ground", OwnMember<&P2PulleyJoint::m_ground>::get, OwnMember<&P2PulleyJoint::m_ground>::set("m_ground"))
         .field("m_groundAnchor1", &P2PulleyJoint::m_groundAnchor1)
         .field("m_groundAnchor2", &P2PulleyJoint::m_groundAnchor2)
@@ -1795,6 +1824,7 @@ VOSTRIK_REGISTER_NATIVE(P2PulleyJointDef, "physics.dynamics.joints.P2PulleyJoint
 
 VOSTRIK_REGISTER_NATIVE(P2GearJoint, "physics.dynamics.joints.P2GearJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_gearJoint>, 1);
     c.custom("m_ground1", OwnMember<&P2GearJoint::m_ground1>::get, OwnMember<&P2GearJoint::m_ground1>::set("m_ground1"))
         .custom("m_ground2", OwnMember<&P2GearJoint::m_ground2>::get, OwnMember<&P2GearJoint::m_ground2>::set("m_ground2"))
         .custom("m_revolute1", OwnMember<&P2GearJoint::m_revolute1>::get, OwnMember<&P2GearJoint::m_revolute1>::set("m_revolute1"))
@@ -1831,6 +1861,7 @@ VOSTRIK_REGISTER_NATIVE(P2GearJointDef, "physics.dynamics.joints.P2GearJointDef"
 
 VOSTRIK_REGISTER_NATIVE(P2MouseJoint, "physics.dynamics.joints.P2MouseJoint",
                         "physics.dynamics.joints.P2Joint") {
+    c.factory(jointFromDefinition<P2Joint::e_mouseJoint>, 1);
     c.field("m_localAnchor", &P2MouseJoint::m_localAnchor)
         .custom("m_target", readSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>,
                 writeSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>)

@@ -693,6 +693,7 @@ void P2World::drawDebugData() {
 }
 
 void P2World::drawJoint(P2Joint* joint) {
+    if (m_debugDraw == nullptr) return;
     P2Body* b1 = joint->getBodyA();
     P2Body* b2 = joint->getBodyB();
     const P2Vec2 x1 = b1->m_xf.position;
@@ -720,6 +721,7 @@ void P2World::drawJoint(P2Joint* joint) {
 }
 
 void P2World::drawShape(const P2Shape& shape, const P2Transform& xf, const P2Color& color) {
+    if (m_debugDraw == nullptr) return;
     switch (shape.m_type) {
         case P2Shape::e_circleShape: {
             const auto& circle = static_cast<const P2CircleShape&>(shape);

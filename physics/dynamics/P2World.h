@@ -144,6 +144,7 @@ public:
     bool isLocked() const { return (m_flags & e_locked) != 0; }
     void solve(const P2TimeStep& step);
     void solveTOI(const P2TimeStep& step);
+    /// Draw one joint or shape through the debug drawer; nothing when none is set.
     void drawJoint(P2Joint* joint);
     void drawShape(const P2Shape& shape, const P2Transform& xf, const P2Color& color);
     /// Keeps a reference: later changes of the box's corners are seen by the world. The caller

@@ -50,6 +50,52 @@ const std::map<std::string, std::vector<Value>>& factoryArguments() {
     return args;
 }
 
+/// A joint class's constructor takes a definition of its own kind: one between two bodies of a
+/// world of its own (which the definition's bodies keep), filled as that kind needs.
+std::vector<Value> jointArguments(const std::string& cls) {
+    const std::string pkg = "physics.dynamics.joints.";
+    if (cls.rfind(pkg, 0) != 0 || cls == pkg + "P2Joint" || cls.size() < 5 || cls.compare(cls.size() - 5, 5, "Joint") != 0)
+        return {};
+    auto make = [](const std::string& name, std::vector<Value> args = {}) { return Value(core::Registry::create(name, args)); };
+    auto call = [](const Value& o, const char* name, std::vector<Value> args) { return core::Registry::call(*o.object(), name, args); };
+    auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+    Value world = make("physics.dynamics.P2World", {vec(0, 0), false});
+    auto body = [&](double x) {
+        Value def = make("physics.dynamics.P2BodyDef");
+        core::Registry::set(*def.object(), "type", core::Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+        core::Registry::set(*def.object(), "position", vec(x, 0));
+        Value b = call(world, "createBody", {def});
+        call(b, "createFixture2", {make("physics.collision.shapes.P2CircleShape", {0.5}), 1.0});
+        return b;
+    };
+    Value a = body(0), b = body(2), def = make(cls + "Def");
+    if (cls == pkg + "P2GearJoint") {
+        for (const auto& [field, moved] : {std::pair{"joint1", a}, std::pair{"joint2", b}}) {
+            Value hinge = make(pkg + "P2RevoluteJointDef");
+            call(hinge, "initialize", {call(world, "getGroundBody", {}), moved, vec(0, 0)});
+            core::Registry::set(*def.object(), field, call(world, "createJoint", {hinge}));
+        }
+    }
+    if (cls == pkg + "P2GearJoint" || cls == pkg + "P2MouseJoint") {
+        core::Registry::set(*def.object(), "bodyA", a);
+        core::Registry::set(*def.object(), "bodyB", b);
+    } else if (cls == pkg + "P2PulleyJoint") {
+        call(def, "initialize", {a, b, vec(0, 3), vec(2, 3), vec(0, 0), vec(2, 0), 1.0});
+    } else if (cls == pkg + "P2DistanceJoint") {
+        call(def, "initialize", {a, b, vec(0, 0), vec(2, 0)});
+    } else if (cls == pkg + "P2PrismaticJoint" || cls == pkg + "P2LineJoint") {
+        call(def, "initialize", {a, b, vec(1, 0), vec(1, 0)});
+    } else {
+        call(def, "initialize", {a, b, vec(1, 0)});
+    }
+    return {def};
+}
+/// What a class's factory is given: its arguments above, or a joint's definition.
+std::vector<Value> argumentsToMake(const std::string& cls) {
+    auto it = factoryArguments().find(cls);
+    return it != factoryArguments().end() ? it->second : jointArguments(cls);
+}
+
 /// Two reads agree when they are the same value. With `copies`, a new array, map or record each
 /// read agrees with another entry by entry (or by its text, for a record).
 bool agree(const Value& a, const Value& b, bool copies = false) {
@@ -158,8 +204,7 @@ TEST(RegistryRoundTrip, EveryFieldOfEveryClassReadsBackWhatWasWritten) {
         for (const core::Member& m : cls->statics)
             if (m.type == core::Member::Type::Field && m.get) roundTrip(cls->name, m, nullptr, fields);
         if (!cls->factory) continue;
-        auto it = factoryArguments().find(cls->name);
-        std::vector<Value> args = it != factoryArguments().end() ? it->second : std::vector<Value>{};
+        std::vector<Value> args = argumentsToMake(cls->name);
         core::Ref<core::Object> obj;
         try {
             obj = cls->factory(args);
@@ -383,9 +428,8 @@ Value freshObject(const core::ClassInfo* cls) {
         if (c != cls && c->isA(cls)) candidates.push_back(c);
     for (const core::ClassInfo* c : candidates) {
         if (!c->factory) continue;
-        auto it = factoryArguments().find(c->name);
         try {
-            if (core::Ref<core::Object> obj = c->factory(it != factoryArguments().end() ? it->second : std::vector<Value>{}))
+            if (core::Ref<core::Object> obj = c->factory(argumentsToMake(c->name)))
                 return Value(obj);
         } catch (const std::exception&) {
         }

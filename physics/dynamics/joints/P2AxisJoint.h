@@ -31,13 +31,6 @@ public:
     bool m_enableLimit = false;
     bool m_enableMotor = false;
     int m_limitState = e_inactiveLimit;
-    /// Per-step copies of the bodies' local centres and inverse masses.
-    P2Vec2 m_localCenterA;
-    P2Vec2 m_localCenterB;
-    double m_invMassA = 0.0;
-    double m_invMassB = 0.0;
-    double m_invIA = 0.0;
-    double m_invIB = 0.0;
 
     P2Vec2 getAnchorA() const override;
     P2Vec2 getAnchorB() const override;

@@ -23,11 +23,14 @@ struct GearSide {
     double coordinate = 0.0;
 };
 
+// The joint's type says which kind it is taken as; a joint that is not of that class (its type
+// written by name, or neither kind) cannot be taken as one.
 void checkJoint(const P2Joint* joint, const char* name) {
     if (joint == nullptr) throw std::invalid_argument(std::string("P2GearJoint: ") + name + " is missing");
-    // A joint that is neither kind cannot be taken as a prismatic one.
-    if (joint->m_type != P2Joint::e_revoluteJoint && joint->m_type != P2Joint::e_prismaticJoint)
-        throw P2InvalidCast();
+    const bool fits = joint->m_type == P2Joint::e_revoluteJoint
+                          ? dynamic_cast<const P2RevoluteJoint*>(joint) != nullptr
+                          : dynamic_cast<const P2PrismaticJoint*>(joint) != nullptr;
+    if (!fits) throw P2InvalidCast();
 }
 
 // Refuses a definition without two fitting joints before anything else reads it.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "physics/common/P2Settings.h"
 #include "physics/dynamics/P2Body.h"
@@ -27,7 +28,7 @@ std::unique_ptr<P2Joint> make(const P2JointDef& def, const char* defName) {
                                     " is not a " + defName);
     }
     // A gear joint takes its bodies from the joints it couples; every other joint needs both.
-    if (def.type != P2Joint::e_gearJoint && (def.bodyA == nullptr) != (def.bodyB == nullptr)) {
+    if (!std::is_same_v<Joint, P2GearJoint> && (def.bodyA == nullptr) != (def.bodyB == nullptr)) {
         throw std::invalid_argument(std::string(defName) + ": bodyA and bodyB must both be set");
     }
     return std::make_unique<Joint>(*typed);
@@ -44,7 +45,11 @@ P2Joint::P2Joint(const P2JointDef& def)
 }
 
 std::unique_ptr<P2Joint> P2Joint::create(const P2JointDef& def) {
-    switch (def.type) {
+    return create(def, def.type);
+}
+
+std::unique_ptr<P2Joint> P2Joint::create(const P2JointDef& def, int type) {
+    switch (type) {
         case e_distanceJoint:
             return make<P2DistanceJoint, P2DistanceJointDef>(def, "P2DistanceJointDef");
         case e_mouseJoint:

@@ -42,6 +42,14 @@ public:
     bool m_islandFlag = false;
     bool m_collideConnected = false;
     P2UserData* m_userData = nullptr;
+    /// Per-step copies of the bodies' local centres, inverse masses and inverse rotational
+    /// inertias, kept by the joints that solve from them (prismatic and line); (0, 0) and 0 until then.
+    P2Vec2 m_localCenterA;
+    P2Vec2 m_localCenterB;
+    double m_invMassA = 0.0;
+    double m_invMassB = 0.0;
+    double m_invIA = 0.0;
+    double m_invIB = 0.0;
     /// The engine's key for the joint; 0 until the engine sets it.
     int ID = 0;
 
@@ -55,6 +63,9 @@ public:
     /// std::invalid_argument when def is not of the definition class its type names or names
     /// only one body, and P2AssertionError when its two bodies are the same (or both missing).
     static std::unique_ptr<P2Joint> create(const P2JointDef& def);
+    /// Makes the joint of class `type` from def, taken as that class's definition (whatever
+    /// def.type says), with the same checks; null for a type outside the nine.
+    static std::unique_ptr<P2Joint> create(const P2JointDef& def, int type);
     static void destroy(P2Joint*) {}
 
     virtual void initVelocityConstraints(const P2TimeStep& step) {}

@@ -352,6 +352,28 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
              return def;
          },
          keepAll, [](const Value& def) { EXPECT_FALSE(lifetimeCall(lifetimeGet(def, "bodyB"), "isDestroyed").toBool()); }, ""},
+        {"joint's m_edgeA written with the edge of a joint of a world the script drops",
+         [](LifetimeScene& s) { return s.joint; }, keepAll,
+         [](const Value& j) { Registry::set(*j.object(), "m_edgeA", lifetimeGet(LifetimeScene().joint, "m_edgeA")); },
+         "m_edgeA is its holder's own and takes no other object: [object P2JointEdge]"},
+        {"joint's m_edgeB written with its own m_edgeA", [](LifetimeScene& s) { return s.joint; }, keepAll,
+         [](const Value& j) { Registry::set(*j.object(), "m_edgeB", lifetimeGet(j, "m_edgeA")); },
+         "m_edgeB is its holder's own and takes no other object: [object P2JointEdge]"},
+        {"joints made alone from a definition of bodies of a world the script drops", [](LifetimeScene&) {
+             Value def = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+             LifetimeScene other;
+             lifetimeCall(def, "initialize", {other.bodyA, other.bodyB, lifetimeVec(0.25, 0)});
+             return lifetimePair(lifetimeMake("physics.dynamics.joints.P2RevoluteJoint", {def}),
+                                 Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{def}));
+         },
+         keepAll,
+         [](const Value& joints) {
+             for (const Value& j : joints.array()->items) {
+                 EXPECT_EQ(lifetimeGet(lifetimeCall(j, "getAnchorB"), "x").toFloat(), 0.25);
+                 EXPECT_FALSE(lifetimeCall(lifetimeCall(j, "getBodyA"), "isDestroyed").toBool());
+             }
+         },
+         ""},
         {"world's m_bodyList written with a body of a world the script drops", [](LifetimeScene& s) { return s.world; },
          keepAll, [](const Value& w) { Registry::set(*w.object(), "m_bodyList", LifetimeScene().bodyA); },
          "m_bodyList is its holder's own and takes no other object: [object P2Body]"},
