@@ -1,12 +1,10 @@
 #pragma once
 
+#include "physics/common/math/P2Mat22.h"
+#include "physics/common/math/P2Vec2.h"
 #include "physics/dynamics/contacts/P2Contact.h"
 
 namespace physics {
-
-class P2Vec2;
-
-class P2Mat22;
 
 class P2CircleShape;
 class P2EdgeShape;
@@ -16,6 +14,15 @@ class P2Transform;
 /// edge when the ghost vertex shows the centre lies in that edge's face region.
 class P2EdgeAndCircleContact : public P2Contact {
 public:
+    // Working vectors of the collision running now, shared by every edge-circle contact and
+    // rewritten by every collision: the circle centre in the edge's frame (q) and in the world
+    // (temp1), the closest feature point (p), the edge vector (e); `multiplyTransformsInverse`
+    // leaves its rotation product in `mat` and its position difference in `temp2`.
+    static P2Vec2 q, p, e, temp1, temp2;
+    static P2Mat22 mat;
+    /// The edge's vertices at this contact's last collision.
+    P2Vec2 m_v0, m_v1, m_v2, m_v3;
+
     void evaluate() override;
     /// out = R v.
     static void multiplyRotationVector(const P2Mat22& R, const P2Vec2& v, P2Vec2& out);
@@ -27,8 +34,8 @@ public:
     static void multiplyRotationsInverse(const P2Mat22& A, const P2Mat22& B, P2Mat22& out);
     /// out = the transform of B relative to A.
     static void multiplyTransformsInverse(const P2Transform& A, const P2Transform& B, P2Transform& out);
-    static void p2CollideEdgeAndCircle(P2Manifold& manifold, const P2EdgeShape& edgeA, const P2Transform& xfA,
-                                       const P2CircleShape& circleB, const P2Transform& xfB);
+    void p2CollideEdgeAndCircle(P2Manifold& manifold, const P2EdgeShape& edgeA, const P2Transform& xfA,
+                                const P2CircleShape& circleB, const P2Transform& xfB);
 };
 
 }  // namespace physics

@@ -10,6 +10,15 @@
 
 namespace physics {
 
+P2Transform P2PolyAndEdgeContact::m_xf;
+P2Vec2 P2PolyAndEdgeContact::m_centroidB;
+P2Vec2 P2PolyAndEdgeContact::m_normal0;
+P2Vec2 P2PolyAndEdgeContact::m_normal1;
+P2Vec2 P2PolyAndEdgeContact::m_normal2;
+P2Vec2 P2PolyAndEdgeContact::m_normal;
+P2Vec2 P2PolyAndEdgeContact::m_lowerLimit;
+P2Vec2 P2PolyAndEdgeContact::m_upperLimit;
+
 namespace {
 // Shared working objects of the collider (not re-entrant, frame thread only).
 P2PolyAndEdgeContact::TempPolygon s_polygonB;
