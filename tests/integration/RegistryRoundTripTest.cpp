@@ -678,6 +678,33 @@ TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
 // A definition holds the user data written to it by name for as long as it lives, whatever else
 // is written meanwhile; what is made from it holds it in turn, on a world of a script's own and
 // for a joint made alone.
+// A body definition holds the vectors written into it by name (not copies); the body made from
+// it takes their values, and a vector of the definition itself is taken by value.
+TEST(RegistryRoundTrip, PhysicsBodyDefinitionHoldsItsVectors) {
+    using core::Registry;
+    Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
+    Value def = rtMake("physics.dynamics.P2BodyDef");
+    Registry::set(*def.object(), "type", Value(2));
+    for (const char* member : {"position", "linearVelocity"}) {
+        Value v = rtVec(1, 2);
+        Registry::set(*def.object(), member, v);
+        EXPECT_EQ(rtGet(def, member), v) << member;
+        Registry::set(*v.object(), "x", Value(3.0));
+        EXPECT_EQ(rtGet(rtGet(def, member), "x").toFloat(), 3.0) << member;
+    }
+    Value body = rtCall(world, "createBody", {def});
+    EXPECT_EQ(rtGet(rtCall(body, "getPosition"), "x").toFloat(), 3.0);
+    EXPECT_EQ(rtGet(rtCall(body, "getLinearVelocity"), "x").toFloat(), 3.0);
+    Registry::set(*rtGet(def, "position").object(), "x", Value(9.0));
+    EXPECT_EQ(rtGet(rtCall(body, "getPosition"), "x").toFloat(), 3.0) << "the body keeps its own values";
+    // Its own vector handed back, or another definition's, is fine; null is refused.
+    Value other = rtMake("physics.dynamics.P2BodyDef");
+    Registry::set(*other.object(), "linearVelocity", rtGet(other, "position"));
+    Registry::set(*rtGet(other, "position").object(), "y", Value(5.0));
+    EXPECT_EQ(rtGet(rtGet(other, "linearVelocity"), "y").toFloat(), 0.0) << "its own vector is taken by value";
+    EXPECT_THROW(Registry::set(*def.object(), "position", Value()), core::ScriptError);
+}
+
 TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
     using core::Registry;
     Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
