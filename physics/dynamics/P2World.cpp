@@ -488,7 +488,7 @@ void P2World::solveTOI(const P2TimeStep& step) {
         island.clear();
         int queueStart = 0;
         int queueSize = 0;
-        auto enqueue = [this, &queueStart, &queueSize](P2Body* b) {
+        auto enqueue = [&queueStart, &queueSize](P2Body* b) {
             const int index = queueStart + queueSize;
             if (index >= static_cast<int>(s_queue.size()))
                 s_queue.resize(static_cast<std::size_t>(index) + 1);
