@@ -91,6 +91,7 @@ struct core::NativeTraits<SeparatingAxisKind> {
 namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2World* w);
+std::shared_ptr<void> physicsOwner(const P2Fixture* f);
 void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
                      const std::vector<std::shared_ptr<void>>& worlds);
 // A contact manager is part of its world (the engine's world for one of its own).
@@ -209,6 +210,54 @@ void islandListWrite(P2Island& island, const core::Value& v, const char* member)
 /// world, or the worlds a script's solver holds).
 core::Value constraintManifold(P2ContactConstraint& c) {
     return c.manifold ? core::box(std::shared_ptr<P2Manifold>(physicsOwner(&c), c.manifold)) : core::Value();
+}
+using SharedVec2 = std::shared_ptr<P2Vec2>;
+/// The edge an edge contact's last collision was given, with what keeps it: the contact's own
+/// edge fixture's shape, or the edge a script handed in by name; none once that edge is gone.
+template <class C>
+std::pair<const P2EdgeShape*, std::shared_ptr<void>> collidedEdge(const C& c) {
+    const P2EdgeShape* e = c.m_edge;
+    if (!e) return {};
+    if (c.m_heldEdge && c.m_heldEdge.get() == static_cast<const void*>(e)) return {e, c.m_heldEdge};
+    if (c.m_fixtureA && c.m_fixtureA->m_shape && c.m_fixtureA->m_shape.get() == e &&
+        c.m_fixtureA->m_shape->m_type == P2Shape::e_edgeShape)
+        return {e, physicsOwner(c.m_fixtureA)};
+    return {};
+}
+/// An edge contact's `m_v0` to `m_v3` by name: the very vertex objects of the edge of its last
+/// collision (null before one, or once that edge is gone). They are the edge's own: a write
+/// takes only the same object.
+template <class C, int K>
+struct CollidedEdgeVertex {
+    static SharedVec2 shared(const C& c) {
+        auto [e, keep] = collidedEdge(c);
+        if (!e) return nullptr;
+        if constexpr (K == 0 || K == 3) {
+            return SharedVec2(keep, const_cast<P2Vec2*>(K == 0 ? &e->m_v0 : &e->m_v3));
+        } else {
+            const P2ShapePoint& p = K == 1 ? e->m_v1 : e->m_v2;
+            if (p.held()) return p.held();
+            return SharedVec2(keep, &*p);
+        }
+    }
+    static core::Value get(C& c) {
+        SharedVec2 v = shared(c);
+        return v ? core::box(std::move(v)) : core::Value();
+    }
+    static void set(C& c, const core::Value& v) {
+        static const char* const names[] = {"m_v0", "m_v1", "m_v2", "m_v3"};
+        requireOwnObject<P2Vec2>(shared(c).get(), v, names[K]);
+    }
+};
+/// An edge collider called by name on a contact: the contact keeps the edge it was handed (not
+/// its own fixture's, which its world keeps), as its vertices by name refer to it.
+template <class C, class S, void (C::*Fn)(P2Manifold&, const P2EdgeShape&, const P2Transform&, const S&, const P2Transform&)>
+void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge, const P2Transform& xfA,
+                   const S& shapeB, const P2Transform& xfB) {
+    if (!edge) throw core::ScriptError("An object is required where null was passed");
+    (c.*Fn)(manifold, *edge, xfA, shapeB, xfB);
+    const bool own = c.m_fixtureA && c.m_fixtureA->m_shape.get() == edge.get();
+    c.m_heldEdge = own ? nullptr : std::shared_ptr<void>(std::move(edge));
 }
 /// A class-wide working object by name: read as itself (it lives as long as the program),
 /// written by taking the values given.
@@ -475,10 +524,10 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
     c.constant("kMaxPolygonVertices", constantOf(P2PolyAndEdgeContact::kMaxPolygonVertices))
         .staticCustom("m_xf", StaticValue<&E::m_xf>::get, StaticValue<&E::m_xf>::set)
         .staticCustom("m_centroidB", StaticValue<&E::m_centroidB>::get, StaticValue<&E::m_centroidB>::set)
-        .field("m_v0", &P2PolyAndEdgeContact::m_v0)
-        .field("m_v1", &P2PolyAndEdgeContact::m_v1)
-        .field("m_v2", &P2PolyAndEdgeContact::m_v2)
-        .field("m_v3", &P2PolyAndEdgeContact::m_v3)
+        .custom("m_v0", CollidedEdgeVertex<E, 0>::get, CollidedEdgeVertex<E, 0>::set)
+        .custom("m_v1", CollidedEdgeVertex<E, 1>::get, CollidedEdgeVertex<E, 1>::set)
+        .custom("m_v2", CollidedEdgeVertex<E, 2>::get, CollidedEdgeVertex<E, 2>::set)
+        .custom("m_v3", CollidedEdgeVertex<E, 3>::get, CollidedEdgeVertex<E, 3>::set)
         .staticCustom("m_normal0", StaticValue<&E::m_normal0>::get, StaticValue<&E::m_normal0>::set)
         .staticCustom("m_normal1", StaticValue<&E::m_normal1>::get, StaticValue<&E::m_normal1>::set)
         .staticCustom("m_normal2", StaticValue<&E::m_normal2>::get, StaticValue<&E::m_normal2>::set)
@@ -496,7 +545,7 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
         .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyTransformVector>::call>("multiplyTransformVector")
         .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyRotationsInverse>::call>("multiplyRotationsInverse")
         .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyTransformsInverse>::call>("multiplyTransformsInverse")
-        .method<&P2PolyAndEdgeContact::p2CollidePolyAndEdge>("p2CollidePolyAndEdge")
+        .methodOf<&collideByName<E, P2PolygonShape, &E::p2CollidePolyAndEdge>>("p2CollidePolyAndEdge")
         .method<&P2PolyAndEdgeContact::computeEdgeSeparation>("computeEdgeSeparation")
         .method<&P2PolyAndEdgeContact::computePolygonSeparation>("computePolygonSeparation")
         .staticMethod<&polyEdgeClipInto>("clipSegmentToLine");
@@ -547,10 +596,10 @@ VOSTRIK_REGISTER_NATIVE(EdgeContactClipVertex, "physics.dynamics.contacts.ClipVe
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2EdgeAndCircleContact", "physics.dynamics.contacts.P2Contact") {
     using E = P2EdgeAndCircleContact;
-    c.field("m_v0", &E::m_v0)
-        .field("m_v1", &E::m_v1)
-        .field("m_v2", &E::m_v2)
-        .field("m_v3", &E::m_v3)
+    c.custom("m_v0", CollidedEdgeVertex<E, 0>::get, CollidedEdgeVertex<E, 0>::set)
+        .custom("m_v1", CollidedEdgeVertex<E, 1>::get, CollidedEdgeVertex<E, 1>::set)
+        .custom("m_v2", CollidedEdgeVertex<E, 2>::get, CollidedEdgeVertex<E, 2>::set)
+        .custom("m_v3", CollidedEdgeVertex<E, 3>::get, CollidedEdgeVertex<E, 3>::set)
         .staticCustom("q", StaticValue<&E::q>::get, StaticValue<&E::q>::set)
         .staticCustom("p", StaticValue<&E::p>::get, StaticValue<&E::p>::set)
         .staticCustom("e", StaticValue<&E::e>::get, StaticValue<&E::e>::set)
@@ -565,7 +614,7 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2Edg
         .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyTransformVector>::call>("multiplyTransformVector")
         .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyRotationsInverse>::call>("multiplyRotationsInverse")
         .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyTransformsInverse>::call>("multiplyTransformsInverse")
-        .method<&P2EdgeAndCircleContact::p2CollideEdgeAndCircle>("p2CollideEdgeAndCircle");
+        .methodOf<&collideByName<E, P2CircleShape, &E::p2CollideEdgeAndCircle>>("p2CollideEdgeAndCircle");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSolver", "") {

@@ -46,10 +46,7 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
     temp1 = P2Math::mulX(xfB, circleB.m_p);
     q = P2Math::mulXTValue(xfA, temp1);
     const P2Vec2& Q = q;
-    m_v0 = edgeA.m_v0;
-    m_v1 = *edgeA.m_v1;
-    m_v2 = *edgeA.m_v2;
-    m_v3 = edgeA.m_v3;
+    m_edge = &edgeA;
     const P2Vec2& A = *edgeA.m_v1;
     const P2Vec2& B = *edgeA.m_v2;
     e = B - A;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "physics/common/math/P2Mat22.h"
 #include "physics/common/math/P2Vec2.h"
 #include "physics/dynamics/contacts/P2Contact.h"
@@ -20,8 +22,10 @@ public:
     // leaves its rotation product in `mat` and its position difference in `temp2`.
     static P2Vec2 q, p, e, temp1, temp2;
     static P2Mat22 mat;
-    /// The edge's vertices at this contact's last collision.
-    P2Vec2 m_v0, m_v1, m_v2, m_v3;
+    /// The edge of this contact's last collision, whose vertices are its `m_v0` to `m_v3`.
+    const P2EdgeShape* m_edge = nullptr;
+    /// What keeps `m_edge` alive when a script handed the edge in by name.
+    std::shared_ptr<void> m_heldEdge;
 
     void evaluate() override;
     /// out = R v.

@@ -55,6 +55,7 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
     manifold.m_pointCount = 0;
     multiplyTransformsInverse(xfA, xfB, m_xf);
     m_centroidB = P2Math::mulX(m_xf, *polygonB.m_centroid);
+    m_edge = &edgeA;
     m_v0 = edgeA.m_v0;
     m_v1 = *edgeA.m_v1;
     m_v2 = *edgeA.m_v2;
