@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2Manifold.h"
+#include "physics/collision/P2TOIInput.h"
 #include "physics/collision/P2WorldManifold.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2ContactListener.h"
@@ -115,8 +116,11 @@ VOSTRIK_REGISTER_NATIVE(P2Contact, "physics.dynamics.contacts.P2Contact", "") {
     c.field("m_flags", &P2Contact::m_flags)
         .custom("m_prev", OwnMember<&P2Contact::m_prev>::get, OwnMember<&P2Contact::m_prev>::set("m_prev"))
         .custom("m_next", OwnMember<&P2Contact::m_next>::get, OwnMember<&P2Contact::m_next>::set("m_next"))
-        .field("m_nodeA", &P2Contact::m_nodeA)
-        .field("m_nodeB", &P2Contact::m_nodeB)
+        .custom("m_nodeA", OwnMember<&P2Contact::m_nodeA>::get, OwnMember<&P2Contact::m_nodeA>::set("m_nodeA"))
+        .custom("m_nodeB", OwnMember<&P2Contact::m_nodeB>::get, OwnMember<&P2Contact::m_nodeB>::set("m_nodeB"))
+        .staticCustom(
+            "s_input", [] { return core::box(&P2Contact::s_input); },
+            [](const core::Value& v) { P2Contact::s_input = core::ConvOf<P2TOIInput>::from(v); })
         .custom("m_fixtureA", OwnMember<&P2Contact::m_fixtureA>::get, OwnMember<&P2Contact::m_fixtureA>::set("m_fixtureA"))
         .custom("m_fixtureB", OwnMember<&P2Contact::m_fixtureB>::get, OwnMember<&P2Contact::m_fixtureB>::set("m_fixtureB"))
         .custom("m_manifold", currentManifoldOfContact, [](P2Contact& c, const core::Value& v) { c.m_manifold = contactsOwnManifold(c, v); })

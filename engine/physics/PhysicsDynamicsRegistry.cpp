@@ -91,6 +91,7 @@ struct core::NativeTraits<SeparatingAxisKind> {
 namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2World* w);
+std::shared_ptr<void> physicsOwner(const P2Fixture* f);
 void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
                      const std::vector<std::shared_ptr<void>>& worlds);
 // A contact manager is part of its world (the engine's world for one of its own).
@@ -178,10 +179,19 @@ void holdWorldsOf(const void* holder, const std::shared_ptr<void>& owner, const 
         if (p) worlds.push_back(physicsOwner(p));
     holdWorldsWhile(holder, owner, worlds);
 }
-/// By name the contacts come as an array.
-void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts) {
+/// By name the contacts come as an array, of which the first `contactCount` are taken (all of
+/// them when the count is left out).
+void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std::vector<P2Contact*>& contacts,
+                      const core::Value& contactCount, const core::Value& /*allocator: never read*/) {
+    const double count = contactCount.isNull() ? double(contacts.size()) : contactCount.toFloat();
+    if (!(count >= 0 && count <= double(contacts.size())))
+        throw core::ScriptError("The contact count is not within the " + std::to_string(contacts.size()) +
+                                " contacts given");
+    for (int i = 0; i < int(count); ++i)
+        if (!contacts[size_t(i)] || !contacts[size_t(i)]->m_fixtureA || !contacts[size_t(i)]->m_fixtureB)
+            throw core::ScriptError("The solver takes contacts of two fixtures only");
     holdWorldsOf(&solver, physicsOwner(&solver), contacts);
-    solver.initialize(step, contacts.data(), int(contacts.size()));
+    solver.initialize(step, contacts.data(), int(count));
 }
 /// By name the island keeps the worlds of the bodies, contacts and joints it is given.
 template <class T, void (P2Island::*Add)(T*)>
@@ -196,6 +206,75 @@ void islandListWrite(P2Island& island, const core::Value& v, const char* member)
     listWrite(island.*M, v, member);
     holdWorldsOf(&island, physicsOwner(&island), island.*M);
 }
+/// A constraint's manifold is its contact's, in the world that keeps the constraint (its solver's
+/// world, or the worlds a script's solver holds).
+core::Value constraintManifold(P2ContactConstraint& c) {
+    return c.manifold ? core::box(std::shared_ptr<P2Manifold>(physicsOwner(&c), c.manifold)) : core::Value();
+}
+using SharedVec2 = std::shared_ptr<P2Vec2>;
+/// The edge an edge contact's last collision was given, with what keeps it: the contact's own
+/// edge fixture's shape, or the edge a script handed in by name; none once that edge is gone.
+template <class C>
+std::pair<const P2EdgeShape*, std::shared_ptr<void>> collidedEdge(const C& c) {
+    const P2EdgeShape* e = c.m_edge;
+    if (!e) return {};
+    if (c.m_heldEdge && c.m_heldEdge.get() == static_cast<const void*>(e)) return {e, c.m_heldEdge};
+    if (c.m_fixtureA && c.m_fixtureA->m_shape && c.m_fixtureA->m_shape.get() == e &&
+        c.m_fixtureA->m_shape->m_type == P2Shape::e_edgeShape)
+        return {e, physicsOwner(c.m_fixtureA)};
+    return {};
+}
+/// An edge contact's `m_v0` to `m_v3` by name: the very vertex objects of the edge of its last
+/// collision (null before one, or once that edge is gone). They are the edge's own: a write
+/// takes only the same object.
+template <class C, int K>
+struct CollidedEdgeVertex {
+    static SharedVec2 shared(const C& c) {
+        auto [e, keep] = collidedEdge(c);
+        if (!e) return nullptr;
+        if constexpr (K == 0 || K == 3) {
+            return SharedVec2(keep, const_cast<P2Vec2*>(K == 0 ? &e->m_v0 : &e->m_v3));
+        } else {
+            const P2ShapePoint& p = K == 1 ? e->m_v1 : e->m_v2;
+            if (p.held()) return p.held();
+            return SharedVec2(keep, &*p);
+        }
+    }
+    static core::Value get(C& c) {
+        SharedVec2 v = shared(c);
+        return v ? core::box(std::move(v)) : core::Value();
+    }
+    static void set(C& c, const core::Value& v) {
+        static const char* const names[] = {"m_v0", "m_v1", "m_v2", "m_v3"};
+        requireOwnObject<P2Vec2>(shared(c).get(), v, names[K]);
+    }
+};
+/// An edge collider called by name on a contact: the contact keeps the edge it was handed (not
+/// its own fixture's, which its world keeps), as its vertices by name refer to it.
+template <class C, class S, void (C::*Fn)(P2Manifold&, const P2EdgeShape&, const P2Transform&, const S&, const P2Transform&)>
+void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge, const P2Transform& xfA,
+                   const S& shapeB, const P2Transform& xfB) {
+    if (!edge) throw core::ScriptError("An object is required where null was passed");
+    (c.*Fn)(manifold, *edge, xfA, shapeB, xfB);
+    const bool own = c.m_fixtureA && c.m_fixtureA->m_shape.get() == edge.get();
+    c.m_heldEdge = own ? nullptr : std::shared_ptr<void>(std::move(edge));
+}
+/// A class-wide working object by name: read as itself (it lives as long as the program),
+/// written by taking the values given.
+template <auto* X>
+struct StaticValue {
+    using T = std::remove_pointer_t<decltype(X)>;
+    static core::Value get() { return core::box(X); }
+    static void set(const core::Value& v) { *X = core::ConvOf<T>::from(v); }
+};
+/// An edge contact's working function reached as an operation of a contact by name; the
+/// contact itself takes no part in it.
+template <class C, auto Fn, class F = decltype(Fn)>
+struct EdgeContactOperation;
+template <class C, auto Fn, class... A>
+struct EdgeContactOperation<C, Fn, void (*)(A...)> {
+    static void call(C&, A... a) { Fn(std::forward<A>(a)...); }
+};
 /// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
 int polyEdgeClipInto(std::vector<EdgeContactClipVertex>& vOut, const std::vector<EdgeContactClipVertex>& vIn,
                      const P2Vec2& normal, double offset, int vertexIndexA) {
@@ -226,6 +305,7 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
 
 /// By name the island holds the listener and solver it is handed (a script's objects may go first).
 void islandInitialize(P2Island& island, int bodyCapacity, int contactCapacity, int jointCapacity,
+                      const core::Value& /*allocator: handed through, never read*/,
                       std::shared_ptr<P2ContactListener> listener, std::shared_ptr<P2ContactSolver> solver) {
     island.initialize(bodyCapacity, contactCapacity, jointCapacity, listener.get(), solver.get());
     island.m_heldListener = std::move(listener);
@@ -261,6 +341,14 @@ void contactManagerAddPair(P2ContactManager& manager, P2Fixture* fixtureA, P2Fix
     if (!fixtureA || !fixtureB) throw core::ScriptError("addPair needs two fixtures");
     manager.addPair(fixtureA, fixtureB);
 }
+/// The island reports the impulses of its solver's constraints, which are what it is handed.
+void islandReport(P2Island& island, const core::Value& /*constraints*/) {
+    if (island.m_listener && island.m_contactCount > 0 &&
+        (!island.m_contactSolver || island.m_contactCount > int(island.m_contactSolver->m_constraints.size()) ||
+         island.m_contactCount > int(island.m_contacts.size())))
+        throw core::ScriptError("The island has no constraints for its contacts");
+    island.report();
+}
 void islandSolveTOI(P2Island& island, const P2TimeStep& subStep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
     island.solveTOI(subStep);
@@ -292,7 +380,10 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
         .method<&P2Island::clear>("clear")
         .methodOf<&islandSolve>("solve")
         .methodOf<&islandSolveTOI>("solveTOI")
-        .method<&P2Island::report>("report")
+        .methodOf<&islandReport>("report")
+        .staticCustom(
+            "s_impulse", [] { return core::box(&P2Island::s_impulse); },
+            [](const core::Value& v) { P2Island::s_impulse = core::ConvOf<P2ContactImpulse>::from(v); })
         .methodOf<&islandAddHeld<P2Body, &P2Island::addBody>>("addBody")
         .methodOf<&islandAddHeld<P2Contact, &P2Island::addContact>>("addContact")
         .methodOf<&islandAddHeld<P2Joint, &P2Island::addJoint>>("addJoint");
@@ -399,7 +490,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactRegister, "physics.dynamics.contacts.P2ContactR
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactFactory, "physics.dynamics.contacts.P2ContactFactory", "") {
-    c.constructor<>()
+    // The allocator is handed through and never read.
+    c.factory([](std::span<const core::Value>) { return core::box(std::make_shared<P2ContactFactory>()).object(); }, 1)
         .method<&P2ContactFactory::initializeRegisters>("initializeRegisters")
         .methodOf<&plindex::ObjectsRequired<&P2ContactFactory::create>::call>("create")
         .methodOf<&plindex::ObjectsRequired<&P2ContactFactory::destroy>::call>("destroy")
@@ -428,31 +520,32 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndCircleContact, "physics.dynamics.contacts.P2Pol
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyAndEdgeContact", "physics.dynamics.contacts.P2Contact") {
+    using E = P2PolyAndEdgeContact;
     c.constant("kMaxPolygonVertices", constantOf(P2PolyAndEdgeContact::kMaxPolygonVertices))
-        .field("m_xf", &P2PolyAndEdgeContact::m_xf)
-        .field("m_centroidB", &P2PolyAndEdgeContact::m_centroidB)
-        .field("m_v0", &P2PolyAndEdgeContact::m_v0)
-        .field("m_v1", &P2PolyAndEdgeContact::m_v1)
-        .field("m_v2", &P2PolyAndEdgeContact::m_v2)
-        .field("m_v3", &P2PolyAndEdgeContact::m_v3)
-        .field("m_normal0", &P2PolyAndEdgeContact::m_normal0)
-        .field("m_normal1", &P2PolyAndEdgeContact::m_normal1)
-        .field("m_normal2", &P2PolyAndEdgeContact::m_normal2)
-        .field("m_normal", &P2PolyAndEdgeContact::m_normal)
-        .field("m_lowerLimit", &P2PolyAndEdgeContact::m_lowerLimit)
-        .field("m_upperLimit", &P2PolyAndEdgeContact::m_upperLimit)
+        .staticCustom("m_xf", StaticValue<&E::m_xf>::get, StaticValue<&E::m_xf>::set)
+        .staticCustom("m_centroidB", StaticValue<&E::m_centroidB>::get, StaticValue<&E::m_centroidB>::set)
+        .custom("m_v0", CollidedEdgeVertex<E, 0>::get, CollidedEdgeVertex<E, 0>::set)
+        .custom("m_v1", CollidedEdgeVertex<E, 1>::get, CollidedEdgeVertex<E, 1>::set)
+        .custom("m_v2", CollidedEdgeVertex<E, 2>::get, CollidedEdgeVertex<E, 2>::set)
+        .custom("m_v3", CollidedEdgeVertex<E, 3>::get, CollidedEdgeVertex<E, 3>::set)
+        .staticCustom("m_normal0", StaticValue<&E::m_normal0>::get, StaticValue<&E::m_normal0>::set)
+        .staticCustom("m_normal1", StaticValue<&E::m_normal1>::get, StaticValue<&E::m_normal1>::set)
+        .staticCustom("m_normal2", StaticValue<&E::m_normal2>::get, StaticValue<&E::m_normal2>::set)
+        .staticCustom("m_normal", StaticValue<&E::m_normal>::get, StaticValue<&E::m_normal>::set)
+        .staticCustom("m_lowerLimit", StaticValue<&E::m_lowerLimit>::get, StaticValue<&E::m_lowerLimit>::set)
+        .staticCustom("m_upperLimit", StaticValue<&E::m_upperLimit>::get, StaticValue<&E::m_upperLimit>::set)
         .field("m_radius", &P2PolyAndEdgeContact::m_radius)
         .field("m_front", &P2PolyAndEdgeContact::m_front)
         .methodOf<&contactReset<P2PolyAndEdgeContact>>("reset")
         .methodOf<&FixturesRequired<&P2PolyAndEdgeContact::evaluate>::call>("evaluate")
         .staticMethod<&contactMadeAlone<P2PolyAndEdgeContact>>("create", {core::Value()})
         .staticMethod<&contactDestroyNothing>("destroy", {core::Value()})
-        .staticMethod<&P2PolyAndEdgeContact::multiplyRotationVector>("multiplyRotationVector")
-        .staticMethod<&P2PolyAndEdgeContact::multiplyRotationVectorInverse>("multiplyRotationVectorInverse")
-        .staticMethod<&P2PolyAndEdgeContact::multiplyTransformVector>("multiplyTransformVector")
-        .staticMethod<&P2PolyAndEdgeContact::multiplyRotationsInverse>("multiplyRotationsInverse")
-        .staticMethod<&P2PolyAndEdgeContact::multiplyTransformsInverse>("multiplyTransformsInverse")
-        .method<&P2PolyAndEdgeContact::p2CollidePolyAndEdge>("p2CollidePolyAndEdge")
+        .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyRotationVector>::call>("multiplyRotationVector")
+        .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyRotationVectorInverse>::call>("multiplyRotationVectorInverse")
+        .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyTransformVector>::call>("multiplyTransformVector")
+        .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyRotationsInverse>::call>("multiplyRotationsInverse")
+        .methodOf<&EdgeContactOperation<P2PolyAndEdgeContact, &P2PolyAndEdgeContact::multiplyTransformsInverse>::call>("multiplyTransformsInverse")
+        .methodOf<&collideByName<E, P2PolygonShape, &E::p2CollidePolyAndEdge>>("p2CollidePolyAndEdge")
         .method<&P2PolyAndEdgeContact::computeEdgeSeparation>("computeEdgeSeparation")
         .method<&P2PolyAndEdgeContact::computePolygonSeparation>("computePolygonSeparation")
         .staticMethod<&polyEdgeClipInto>("clipSegmentToLine");
@@ -502,15 +595,26 @@ VOSTRIK_REGISTER_NATIVE(EdgeContactClipVertex, "physics.dynamics.contacts.ClipVe
 }
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2EdgeAndCircleContact", "physics.dynamics.contacts.P2Contact") {
-    c.methodOf<&FixturesRequired<&P2EdgeAndCircleContact::evaluate>::call>("evaluate")
+    using E = P2EdgeAndCircleContact;
+    c.custom("m_v0", CollidedEdgeVertex<E, 0>::get, CollidedEdgeVertex<E, 0>::set)
+        .custom("m_v1", CollidedEdgeVertex<E, 1>::get, CollidedEdgeVertex<E, 1>::set)
+        .custom("m_v2", CollidedEdgeVertex<E, 2>::get, CollidedEdgeVertex<E, 2>::set)
+        .custom("m_v3", CollidedEdgeVertex<E, 3>::get, CollidedEdgeVertex<E, 3>::set)
+        .staticCustom("q", StaticValue<&E::q>::get, StaticValue<&E::q>::set)
+        .staticCustom("p", StaticValue<&E::p>::get, StaticValue<&E::p>::set)
+        .staticCustom("e", StaticValue<&E::e>::get, StaticValue<&E::e>::set)
+        .staticCustom("temp1", StaticValue<&E::temp1>::get, StaticValue<&E::temp1>::set)
+        .staticCustom("temp2", StaticValue<&E::temp2>::get, StaticValue<&E::temp2>::set)
+        .staticCustom("mat", StaticValue<&E::mat>::get, StaticValue<&E::mat>::set)
+        .methodOf<&FixturesRequired<&P2EdgeAndCircleContact::evaluate>::call>("evaluate")
         .staticMethod<&contactMadeAlone<P2EdgeAndCircleContact>>("create", {core::Value()})
         .staticMethod<&contactDestroyNothing>("destroy", {core::Value()})
-        .staticMethod<&P2EdgeAndCircleContact::multiplyRotationVector>("multiplyRotationVector")
-        .staticMethod<&P2EdgeAndCircleContact::multiplyRotationVectorInverse>("multiplyRotationVectorInverse")
-        .staticMethod<&P2EdgeAndCircleContact::multiplyTransformVector>("multiplyTransformVector")
-        .staticMethod<&P2EdgeAndCircleContact::multiplyRotationsInverse>("multiplyRotationsInverse")
-        .staticMethod<&P2EdgeAndCircleContact::multiplyTransformsInverse>("multiplyTransformsInverse")
-        .staticMethod<&P2EdgeAndCircleContact::p2CollideEdgeAndCircle>("p2CollideEdgeAndCircle");
+        .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyRotationVector>::call>("multiplyRotationVector")
+        .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyRotationVectorInverse>::call>("multiplyRotationVectorInverse")
+        .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyTransformVector>::call>("multiplyTransformVector")
+        .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyRotationsInverse>::call>("multiplyRotationsInverse")
+        .methodOf<&EdgeContactOperation<P2EdgeAndCircleContact, &P2EdgeAndCircleContact::multiplyTransformsInverse>::call>("multiplyTransformsInverse")
+        .methodOf<&collideByName<E, P2CircleShape, &E::p2CollideEdgeAndCircle>>("p2CollideEdgeAndCircle");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSolver", "") {
@@ -557,7 +661,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactConstraint, "physics.dynamics.contacts.P2Contac
         .field("friction", &P2ContactConstraint::friction)
         .field("restitution", &P2ContactConstraint::restitution)
         .field("pointCount", &P2ContactConstraint::pointCount)
-        .custom("manifold", OwnMember<&P2ContactConstraint::manifold>::get, OwnMember<&P2ContactConstraint::manifold>::set("manifold"));
+        .custom("manifold", constraintManifold, OwnMember<&P2ContactConstraint::manifold>::set("manifold"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2PositionSolverManifold, "physics.dynamics.contacts.P2PositionSolverManifold", "") {

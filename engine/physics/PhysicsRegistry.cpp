@@ -1,6 +1,7 @@
 // Registry entries of the physics classes that scripts reach by name. The physics stays on the
 // standard library; its classes are registered here as native classes (core/Native.h).
 #include <array>
+#include <cstdint>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -1043,6 +1044,30 @@ P2BodyDef bodyDefinition(P2Body& b) {
     def.m_heldUserData = keepOf(def.userData);
     return def;
 }
+/// A definition's vector by name: the vector it was given (held by reference), else its own.
+/// A vector of the definition itself is taken by value: the definition would hold itself.
+template <P2Vec2 P2BodyDef::*Own, SharedVec2 P2BodyDef::*Shared>
+struct bodyDefVector {
+    static core::Value get(P2BodyDef& d) {
+        if (d.*Shared) return core::box(d.*Shared);
+        core::NativeBox* self = core::findNativeBox(&d, &core::nativeClassInfo<P2BodyDef>());
+        return core::box(SharedVec2(self ? self->keep() : nullptr, &(d.*Own)));
+    }
+    static void set(P2BodyDef& d, const core::Value& v) {
+        SharedVec2 given = sharedVec2(v, "A vector");
+        const auto at = reinterpret_cast<std::uintptr_t>(given.get()), start = reinterpret_cast<std::uintptr_t>(&d);
+        if (given.get() == &(d.*Own) || (at >= start && at < start + sizeof(P2BodyDef))) {
+            d.*Own = P2Vec2(*given);
+            (d.*Shared).reset();
+        } else {
+            d.*Shared = std::move(given);
+        }
+    }
+};
+/// Linking two edges of a chain is an operation of a body by name; the body takes no part in it.
+double bodyConnectEdges(P2Body&, P2EdgeShape& s1, P2EdgeShape& s2, double angle1) {
+    return P2Body::connectEdges(s1, s2, angle1);
+}
 /// A fixture's own shape, which goes with the fixture: its handle reads as destroyed with it.
 core::Value fixtureShape(P2Fixture& f) {
     return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get()));
@@ -1106,15 +1131,21 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
          // Known from the start: handles on its parts keep it once its own handle is gone.
          worldKeeps()[world.get()] = world;
          return core::box(std::move(world)).object();
-     })
+     }, 2)
         .custom("m_aabb", [](P2World& w) { return core::box(w.getSharedScreenBounds()); },
                 [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
         .field("m_flags", &P2World::m_flags)
         .custom("m_bodyList", OwnMember<&P2World::m_bodyList>::get, OwnMember<&P2World::m_bodyList>::set("m_bodyList"))
         .custom("s_stack", WorldBodyList<&P2World::s_stack>::get, WorldBodyList<&P2World::s_stack>::set)
-        .custom("s_queue", WorldBodyList<&P2World::s_queue>::get, WorldBodyList<&P2World::s_queue>::set)
-        .field("s_timestep", &P2World::s_timestep)
-        .field("s_timestep2", &P2World::s_timestep2)
+        .staticCustom(
+            "s_queue", [] { return core::ConvOf<std::vector<P2Body*>>::to(P2World::s_queue); },
+            [](const core::Value& v) { P2World::s_queue = core::ConvOf<std::vector<P2Body*>>::fromParam(v); })
+        .staticCustom(
+            "s_timestep", [] { return core::box(&P2World::s_timestep); },
+            [](const core::Value& v) { P2World::s_timestep = core::ConvOf<P2TimeStep>::from(v); })
+        .staticCustom(
+            "s_timestep2", [] { return core::box(&P2World::s_timestep2); },
+            [](const core::Value& v) { P2World::s_timestep2 = core::ConvOf<P2TimeStep>::from(v); })
         .custom("m_contactManager", OwnMember<&P2World::m_contactManager>::get,
                 OwnMember<&P2World::m_contactManager>::set("m_contactManager"))
         .custom("m_contactSolver", OwnMember<&P2World::m_contactSolver>::get,
@@ -1312,26 +1343,18 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::shouldCollide>("shouldCollide")
         .method<&P2Body::advance>("advance")
         .method<&P2Body::isDestroyed>("isDestroyed")
-        .staticMethod<&P2Body::connectEdges>("connectEdges");
+        .methodOf<&bodyConnectEdges>("connectEdges");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
     c.constructor<>()
         .field("type", &P2BodyDef::type)
         .custom("userData", defUserData<P2BodyDef>, setDefUserData<P2BodyDef>)
-        .custom(
-            "position",
-            [](P2BodyDef& d) {
-                if (d.sharedPosition) return core::box(d.sharedPosition);
-                core::NativeBox* self = core::findNativeBox(&d, &core::nativeClassInfo<P2BodyDef>());
-                return core::box(SharedVec2(self ? self->keep() : nullptr, &d.position));
-            },
-            [](P2BodyDef& d, const core::Value& v) {
-                d.position = core::ConvOf<P2Vec2>::from(v);
-                d.sharedPosition.reset();
-            })
+        .custom("position", bodyDefVector<&P2BodyDef::position, &P2BodyDef::sharedPosition>::get,
+                bodyDefVector<&P2BodyDef::position, &P2BodyDef::sharedPosition>::set)
         .field("angle", &P2BodyDef::angle)
-        .field("linearVelocity", &P2BodyDef::linearVelocity)
+        .custom("linearVelocity", bodyDefVector<&P2BodyDef::linearVelocity, &P2BodyDef::sharedLinearVelocity>::get,
+                bodyDefVector<&P2BodyDef::linearVelocity, &P2BodyDef::sharedLinearVelocity>::set)
         .field("angularVelocity", &P2BodyDef::angularVelocity)
         .field("linearDamping", &P2BodyDef::linearDamping)
         .field("angularDamping", &P2BodyDef::angularDamping)

@@ -36,7 +36,7 @@ P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
     m_sweep.a0 = m_sweep.a = bd.angle;
     m_sweep.c = P2Math::mulX(m_xf, m_sweep.localCenter);
     m_sweep.c0 = m_sweep.c;
-    m_linearVelocity = bd.linearVelocity;
+    m_linearVelocity = bd.getLinearVelocity();
     m_angularVelocity = bd.angularVelocity;
     m_linearDamping = bd.linearDamping;
     m_angularDamping = bd.angularDamping;

@@ -13,6 +13,8 @@ class P2BodyDef {
 public:
     /// The position the definition gives.
     const P2Vec2& getPosition() const { return sharedPosition ? *sharedPosition : position; }
+    /// The linear velocity the definition gives.
+    const P2Vec2& getLinearVelocity() const { return sharedLinearVelocity ? *sharedLinearVelocity : linearVelocity; }
 
     /// P2Body::p2_staticBody (0), p2_kinematicBody (1) or p2_dynamicBody (2).
     int type = 0;
@@ -22,6 +24,9 @@ public:
     std::shared_ptr<P2Vec2> sharedPosition;
     double angle = 0.0;
     P2Vec2 linearVelocity;
+    /// When set, the linear velocity is this vector, shared with whoever gave it, and
+    /// `linearVelocity` is not read.
+    std::shared_ptr<P2Vec2> sharedLinearVelocity;
     double angularVelocity = 0.0;
     double linearDamping = 0.0;
     double angularDamping = 0.0;

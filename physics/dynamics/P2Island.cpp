@@ -153,16 +153,18 @@ void P2Island::solvePositions(int iterations, double contactBaumgarte) {
     synchronizeStale();
 }
 
+P2ContactImpulse P2Island::s_impulse;
+
 void P2Island::report() {
     if (m_listener == nullptr) return;
     for (int i = 0; i < m_contactCount; ++i) {
         P2Contact* c = m_contacts[static_cast<std::size_t>(i)];
         const P2ContactConstraint& cc = m_contactSolver->m_constraints[static_cast<std::size_t>(i)];
         for (int j = 0; j < cc.pointCount; ++j) {
-            m_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
-            m_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
+            s_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
+            s_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
         }
-        m_listener->postSolve(c, m_impulse);
+        m_listener->postSolve(c, s_impulse);
     }
 }
 

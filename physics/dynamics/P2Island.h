@@ -28,6 +28,9 @@ public:
     int m_bodyCapacity = 0;
     int m_contactCapacity = 0;
     int m_jointCapacity = 0;
+    /// The impulses `report` hands the listener, refilled for every contact; shared by every
+    /// island and valid only during a `postSolve` call.
+    static P2ContactImpulse s_impulse;
     /// The listener and solver a script handed to `initialize`, held while the island uses them.
     std::shared_ptr<void> m_heldListener, m_heldSolver;
 
@@ -53,7 +56,6 @@ private:
     /// Position passes over contacts (at contactBaumgarte) and joints until both are within
     /// tolerance or the passes run out; leaves every transform matching its sweep.
     void solvePositions(int iterations, double contactBaumgarte);
-    P2ContactImpulse m_impulse;
 };
 
 }  // namespace physics

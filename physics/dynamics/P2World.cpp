@@ -51,6 +51,9 @@ private:
 void (*P2World::s_lockedChangeHook)(const char* operation) = &defaultLockedChangeHook;
 
 P2Color P2World::s_jointColor(0.5, 0.8, 0.8);
+std::vector<P2Body*> P2World::s_queue;
+P2TimeStep P2World::s_timestep2;
+P2TimeStep P2World::s_timestep;
 
 void P2World::resetStatics() {
     s_jointColor.set(0.5, 0.8, 0.8);
@@ -72,6 +75,9 @@ P2World::P2World(std::shared_ptr<P2Vec2> gravity, bool doSleep)
 P2World::~P2World() {
     // Controllers outlive the world that holds them: they leave it, and its bodies, first.
     while (P2Controller* c = m_controllerList) destroyController(c);
+    // The shared queue names no body of a world that is gone.
+    for (P2Body*& b : s_queue)
+        if (b && b->m_world == this) b = nullptr;
 }
 
 void P2World::refuseLocked(const char* operation) const {
@@ -482,7 +488,7 @@ void P2World::solveTOI(const P2TimeStep& step) {
         island.clear();
         int queueStart = 0;
         int queueSize = 0;
-        auto enqueue = [this, &queueStart, &queueSize](P2Body* b) {
+        auto enqueue = [&queueStart, &queueSize](P2Body* b) {
             const int index = queueStart + queueSize;
             if (index >= static_cast<int>(s_queue.size()))
                 s_queue.resize(static_cast<std::size_t>(index) + 1);

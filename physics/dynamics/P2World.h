@@ -175,12 +175,15 @@ public:
     /// pointing at its last body, which the world keeps too.
     void retireFixture(P2Fixture* fixture);
 
-    // Working state of `solve` and `solveTOI`, reused from step to step; each step writes an
-    // entry before it reads it.
+    // Working state of `solve`, reused from step to step; each step writes an entry before it
+    // reads it.
     std::vector<P2Body*> s_stack;
-    std::vector<P2Body*> s_queue;
-    P2TimeStep s_timestep2;
-    P2TimeStep s_timestep;
+    // Working state of `step` and `solveTOI`, shared by every world: each step refills the time
+    // steps, and the queue is written before it is read. A world that goes clears its bodies
+    // from the queue.
+    static std::vector<P2Body*> s_queue;
+    static P2TimeStep s_timestep2;
+    static P2TimeStep s_timestep;
 
 private:
     std::vector<std::unique_ptr<P2Body>> m_bodies;

@@ -733,6 +733,63 @@ TEST(RegistryRoundTrip, PhysicsUserDataTakesWhatItsHolderIsTypedFor) {
 // A definition holds the user data written to it by name for as long as it lives, whatever else
 // is written meanwhile; what is made from it holds it in turn, on a world of a script's own and
 // for a joint made alone.
+// An edge contact's m_v0 to m_v3 are the very vertices of the edge its last collision was
+// given, null before one; the contact keeps an edge a script handed in, and takes no other vector.
+TEST(RegistryRoundTrip, EdgeContactsReferToTheirEdgesVertices) {
+    using core::Registry;
+    Value box = rtMake("physics.collision.shapes.P2PolygonShape");
+    rtCall(box, "setAsBox", {0.5, 0.5});
+    Value circle = rtMake("physics.collision.shapes.P2CircleShape");
+    Value xf = rtMake("physics.common.math.P2Transform");
+    rtCall(xf, "setIdentity");
+    const std::vector<std::tuple<const char*, const char*, Value>> cases = {
+        {"physics.dynamics.contacts.P2PolyAndEdgeContact", "p2CollidePolyAndEdge", box},
+        {"physics.dynamics.contacts.P2EdgeAndCircleContact", "p2CollideEdgeAndCircle", circle},
+    };
+    for (const auto& [cls, collide, other] : cases) {
+        Value contact = Registry::callStatic(cls, "create", std::vector<Value>{Value()});
+        EXPECT_TRUE(rtGet(contact, "m_v1").isNull()) << cls;
+        Value a = rtVec(-2, 0);
+        Value edge = rtMake("physics.collision.shapes.P2EdgeShape", {a, rtVec(2, 0)});
+        rtCall(contact, collide, {rtMake("physics.collision.P2Manifold"), edge, xf, other, xf});
+        EXPECT_EQ(rtGet(contact, "m_v1"), a) << cls;
+        EXPECT_EQ(rtGet(contact, "m_v0"), rtGet(edge, "m_v0")) << cls;
+        EXPECT_THROW(Registry::set(*contact.object(), "m_v2", rtVec(0, 0)), core::ScriptError) << cls;
+        Registry::set(*contact.object(), "m_v1", a);
+        edge = Value();
+        Registry::set(*a.object(), "x", Value(-3.0));
+        EXPECT_EQ(rtGet(rtGet(contact, "m_v2"), "x").toFloat(), 2.0) << cls << " keeps the edge";
+        EXPECT_EQ(rtGet(rtGet(contact, "m_v1"), "x").toFloat(), -3.0) << cls;
+    }
+}
+
+// A body definition holds the vectors written into it by name (not copies); the body made from
+// it takes their values, and a vector of the definition itself is taken by value.
+TEST(RegistryRoundTrip, PhysicsBodyDefinitionHoldsItsVectors) {
+    using core::Registry;
+    Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});
+    Value def = rtMake("physics.dynamics.P2BodyDef");
+    Registry::set(*def.object(), "type", Value(2));
+    for (const char* member : {"position", "linearVelocity"}) {
+        Value v = rtVec(1, 2);
+        Registry::set(*def.object(), member, v);
+        EXPECT_EQ(rtGet(def, member), v) << member;
+        Registry::set(*v.object(), "x", Value(3.0));
+        EXPECT_EQ(rtGet(rtGet(def, member), "x").toFloat(), 3.0) << member;
+    }
+    Value body = rtCall(world, "createBody", {def});
+    EXPECT_EQ(rtGet(rtCall(body, "getPosition"), "x").toFloat(), 3.0);
+    EXPECT_EQ(rtGet(rtCall(body, "getLinearVelocity"), "x").toFloat(), 3.0);
+    Registry::set(*rtGet(def, "position").object(), "x", Value(9.0));
+    EXPECT_EQ(rtGet(rtCall(body, "getPosition"), "x").toFloat(), 3.0) << "the body keeps its own values";
+    // Its own vector handed back, or another definition's, is fine; null is refused.
+    Value other = rtMake("physics.dynamics.P2BodyDef");
+    Registry::set(*other.object(), "linearVelocity", rtGet(other, "position"));
+    Registry::set(*rtGet(other, "position").object(), "y", Value(5.0));
+    EXPECT_EQ(rtGet(rtGet(other, "linearVelocity"), "y").toFloat(), 0.0) << "its own vector is taken by value";
+    EXPECT_THROW(Registry::set(*def.object(), "position", Value()), core::ScriptError);
+}
+
 TEST(RegistryRoundTrip, PhysicsDefinitionsHoldTheirUserData) {
     using core::Registry;
     Value world = rtMake("physics.dynamics.P2World", {rtVec(0, 10), true});

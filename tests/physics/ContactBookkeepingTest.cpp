@@ -207,6 +207,7 @@ TEST(P2EdgeAndCircleContact, GhostVerticesHandOverAtSeams) {
         return t;
     };
     P2Manifold m;
+    P2EdgeAndCircleContact collider;
     struct Case {
         double x;
         int leftPoints, rightPoints;
@@ -215,9 +216,9 @@ TEST(P2EdgeAndCircleContact, GhostVerticesHandOverAtSeams) {
     const Case cases[] = {
         {0.1, 0, 1, P2Manifold::e_faceA}, {-0.1, 1, 0, 0}, {0.0, 1, 1, P2Manifold::e_circles}};
     for (const Case& k : cases) {
-        P2EdgeAndCircleContact::p2CollideEdgeAndCircle(m, left, id, c, at(k.x, -0.4));
+        collider.p2CollideEdgeAndCircle(m, left, id, c, at(k.x, -0.4));
         EXPECT_EQ(m.m_pointCount, k.leftPoints) << k.x;
-        P2EdgeAndCircleContact::p2CollideEdgeAndCircle(m, right, id, c, at(k.x, -0.4));
+        collider.p2CollideEdgeAndCircle(m, right, id, c, at(k.x, -0.4));
         EXPECT_EQ(m.m_pointCount, k.rightPoints) << k.x;
         if (k.rightPoints) {
             EXPECT_EQ(m.m_type, k.rightType) << k.x;
@@ -226,12 +227,12 @@ TEST(P2EdgeAndCircleContact, GhostVerticesHandOverAtSeams) {
     }
     // Without ghost vertices both ends give vertex contacts; the face normal points at the centre.
     P2EdgeShape lone(P2Vec2(0, 0), P2Vec2(2, 0));
-    P2EdgeAndCircleContact::p2CollideEdgeAndCircle(m, lone, id, c, at(-0.3, -0.3));
+    collider.p2CollideEdgeAndCircle(m, lone, id, c, at(-0.3, -0.3));
     EXPECT_EQ(m.m_pointCount, 1);
     EXPECT_EQ(m.m_type, P2Manifold::e_circles);
-    P2EdgeAndCircleContact::p2CollideEdgeAndCircle(m, lone, id, c, at(1.0, 0.3));
+    collider.p2CollideEdgeAndCircle(m, lone, id, c, at(1.0, 0.3));
     EXPECT_EQ(m.m_type, P2Manifold::e_faceA);
     EXPECT_EQ(m.m_localPlaneNormal, P2Vec2(-0.0, 1.0));
-    P2EdgeAndCircleContact::p2CollideEdgeAndCircle(m, lone, id, c, at(1.0, 0.505));  // radius sum exactly
+    collider.p2CollideEdgeAndCircle(m, lone, id, c, at(1.0, 0.505));  // radius sum exactly
     EXPECT_EQ(m.m_pointCount, 1);
 }

@@ -11,9 +11,7 @@
 
 namespace physics {
 
-namespace {
-P2TOIInput s_input;
-}  // namespace
+P2TOIInput P2Contact::s_input;
 
 P2Contact::P2Contact() : m_manifold(&m_manifoldStore[0]), m_oldManifold(&m_manifoldStore[1]) {}
 
@@ -104,6 +102,14 @@ double P2Contact::computeTOI(const P2Sweep& sweepA, const P2Sweep& sweepB) {
     s_input.sweepA = sweepA;
     s_input.sweepB = sweepB;
     s_input.tolerance = P2Settings::p2_linearSlop;
+    // The proxies point into the two shapes, which may go before the next call: they are let go
+    // however the search ends.
+    struct ForgetShapes {
+        ~ForgetShapes() {
+            s_input.proxyA = P2DistanceProxy();
+            s_input.proxyB = P2DistanceProxy();
+        }
+    } forget;
     return P2TimeOfImpact::timeOfImpact(s_input);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "physics/collision/P2Manifold.h"
+#include "physics/collision/P2TOIInput.h"
 
 namespace physics {
 
@@ -32,6 +33,10 @@ public:
     static constexpr int e_touchingFlag = 16;
     static constexpr int e_enabledFlag = 32;
     static constexpr int e_filterFlag = 64;
+
+    /// The time-of-impact input every `computeTOI` fills and hands on; its proxies hold no shape
+    /// between calls.
+    static P2TOIInput s_input;
 
     int m_flags = 0;
     /// Counts the lives of this memory: the factory pools a destroyed contact for a later pair,

@@ -10,6 +10,13 @@
 
 namespace physics {
 
+P2Vec2 P2EdgeAndCircleContact::q;
+P2Vec2 P2EdgeAndCircleContact::p;
+P2Vec2 P2EdgeAndCircleContact::e;
+P2Vec2 P2EdgeAndCircleContact::temp1;
+P2Vec2 P2EdgeAndCircleContact::temp2;
+P2Mat22 P2EdgeAndCircleContact::mat;
+
 void P2EdgeAndCircleContact::evaluate() {
     p2CollideEdgeAndCircle(
         *m_manifold, p2ShapeAs<P2EdgeShape>(m_fixtureA, P2Shape::e_edgeShape), m_fixtureA->getBody()->m_xf,
@@ -36,15 +43,19 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
                                                     const P2Transform& xfA, const P2CircleShape& circleB,
                                                     const P2Transform& xfB) {
     manifold.m_pointCount = 0;
-    const P2Vec2 Q = P2Math::mulXTValue(xfA, P2Math::mulX(xfB, circleB.m_p));
+    temp1 = P2Math::mulX(xfB, circleB.m_p);
+    q = P2Math::mulXTValue(xfA, temp1);
+    const P2Vec2& Q = q;
+    m_edge = &edgeA;
     const P2Vec2& A = *edgeA.m_v1;
     const P2Vec2& B = *edgeA.m_v2;
-    const P2Vec2 e = B - A;
+    e = B - A;
     const double u = P2Math::dot(e, B - Q);
     const double v = P2Math::dot(e, Q - A);
     const double radius = edgeA.m_radius + circleB.m_radius;
 
     if (v <= 0.0) {
+        p = A;
         const P2Vec2 d = Q - A;
         if (P2Math::dot(d, d) > radius * radius) return;
         if (edgeA.m_hasVertex0) {
@@ -56,6 +67,7 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
         return;
     }
     if (u <= 0.0) {
+        p = B;
         const P2Vec2 d = Q - B;
         if (P2Math::dot(d, d) > radius * radius) return;
         if (edgeA.m_hasVertex3) {
@@ -69,8 +81,8 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
     const double den = P2Math::dot(e, e);
     P2Settings::p2Assert(den > 0.0);
     const double inv = 1.0 / den;
-    const P2Vec2 P((u * A.x + v * B.x) * inv, (u * A.y + v * B.y) * inv);
-    const P2Vec2 d = Q - P;
+    p = P2Vec2((u * A.x + v * B.x) * inv, (u * A.y + v * B.y) * inv);
+    const P2Vec2 d = Q - p;
     if (P2Math::dot(d, d) > radius * radius) return;
     P2Vec2 n(-e.y, e.x);
     if (P2Math::dot(n, Q - A) < 0.0) n.negativeSelf();
@@ -108,6 +120,8 @@ void P2EdgeAndCircleContact::multiplyRotationsInverse(const P2Mat22& A, const P2
 void P2EdgeAndCircleContact::multiplyTransformsInverse(const P2Transform& A, const P2Transform& B,
                                                        P2Transform& out) {
     P2EdgeContactMath::multiplyTransformsInverse(A, B, out);
+    P2EdgeContactMath::multiplyRotationsInverse(A.R, B.R, mat);
+    temp2 = B.position - A.position;
 }
 
 }  // namespace physics

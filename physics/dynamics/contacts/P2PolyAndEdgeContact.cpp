@@ -10,6 +10,15 @@
 
 namespace physics {
 
+P2Transform P2PolyAndEdgeContact::m_xf;
+P2Vec2 P2PolyAndEdgeContact::m_centroidB;
+P2Vec2 P2PolyAndEdgeContact::m_normal0;
+P2Vec2 P2PolyAndEdgeContact::m_normal1;
+P2Vec2 P2PolyAndEdgeContact::m_normal2;
+P2Vec2 P2PolyAndEdgeContact::m_normal;
+P2Vec2 P2PolyAndEdgeContact::m_lowerLimit;
+P2Vec2 P2PolyAndEdgeContact::m_upperLimit;
+
 namespace {
 // Shared working objects of the collider (not re-entrant, frame thread only).
 P2PolyAndEdgeContact::TempPolygon s_polygonB;
@@ -46,6 +55,7 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
     manifold.m_pointCount = 0;
     multiplyTransformsInverse(xfA, xfB, m_xf);
     m_centroidB = P2Math::mulX(m_xf, *polygonB.m_centroid);
+    m_edge = &edgeA;
     m_v0 = edgeA.m_v0;
     m_v1 = *edgeA.m_v1;
     m_v2 = *edgeA.m_v2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "physics/collision/ClipVertex.h"
@@ -46,13 +47,19 @@ public:
         double sideOffset1 = 0.0, sideOffset2 = 0.0;
     };
 
-    // Geometry of the current collision, in the edge's frame.
-    P2Transform m_xf;
-    P2Vec2 m_centroidB;
+    // Working geometry of the collision running now, in the edge's frame: shared by every
+    // edge-polygon contact and rewritten by every collision.
+    static P2Transform m_xf;
+    static P2Vec2 m_centroidB;
+    static P2Vec2 m_normal0, m_normal1, m_normal2;
+    static P2Vec2 m_normal;
+    static P2Vec2 m_lowerLimit, m_upperLimit;
+    // The edge's vertices and the polygon's side of the last collision of this contact; the
+    // vertices are copies of those of `m_edge`, the edge that collision was given.
     P2Vec2 m_v0, m_v1, m_v2, m_v3;
-    P2Vec2 m_normal0, m_normal1, m_normal2;
-    P2Vec2 m_normal;
-    P2Vec2 m_lowerLimit, m_upperLimit;
+    const P2EdgeShape* m_edge = nullptr;
+    /// What keeps `m_edge` alive when a script handed the edge in by name.
+    std::shared_ptr<void> m_heldEdge;
     double m_radius = 0.0;
     bool m_front = false;
 

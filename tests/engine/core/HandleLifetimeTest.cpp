@@ -422,20 +422,50 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
              EXPECT_FALSE(lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "bodyA").isNull());
          },
          ""},
-        {"world's s_stack and s_queue written with bodies of a world the script drops", [](LifetimeScene& s) {
-             for (const char* list : {"s_stack", "s_queue"}) {
-                 auto bodies = core::Array::make();
-                 bodies->push(LifetimeScene().bodyA);
-                 Registry::set(*s.world.object(), list, Value(bodies));
-             }
+        {"world's s_stack written with bodies of a world the script drops", [](LifetimeScene& s) {
+             auto bodies = core::Array::make();
+             bodies->push(LifetimeScene().bodyA);
+             Registry::set(*s.world.object(), "s_stack", Value(bodies));
              return s.world;
          },
          keepAll,
          [](const Value& w) {
-             for (const char* list : {"s_stack", "s_queue"})
-                 EXPECT_FALSE(lifetimeCall(lifetimeGet(w, list).array()->items[0], "isDestroyed").toBool()) << list;
+             EXPECT_FALSE(lifetimeCall(lifetimeGet(w, "s_stack").array()->items[0], "isDestroyed").toBool());
          },
          ""},
+        {"worlds' shared s_queue written with a body of a world the script drops", [](LifetimeScene& s) {
+             auto bodies = core::Array::make();
+             bodies->push(LifetimeScene().bodyA);
+             bodies->push(s.bodyA);
+             Registry::setStatic("physics.dynamics.P2World", "s_queue", Value(bodies));
+             return s.world;
+         },
+         keepAll,
+         [](const Value&) {
+             // The world that went took its body out of the queue; a living world's stays.
+             Value queue = Registry::getStatic("physics.dynamics.P2World", "s_queue");
+             EXPECT_TRUE(queue.array()->items[0].isNull());
+             EXPECT_FALSE(lifetimeCall(queue.array()->items[1], "isDestroyed").toBool());
+         },
+         ""},
+        {"contact's m_nodeA written with an edge record the script made", [](LifetimeScene& s) { return s.contact(); },
+         keepAll,
+         [](const Value& c) {
+             Registry::set(*c.object(), "m_nodeA", lifetimeMake("physics.dynamics.contacts.P2ContactEdge"));
+         },
+         "m_nodeA is its holder's own and takes no other object: [object P2ContactEdge]"},
+        {"contact's m_nodeB written with its own node", [](LifetimeScene& s) { return s.contact(); }, keepAll,
+         [](const Value& c) {
+             Registry::set(*c.object(), "m_nodeB", lifetimeGet(c, "m_nodeB"));
+             EXPECT_EQ(lifetimeGet(lifetimeGet(c, "m_nodeB"), "contact"), c);
+         },
+         ""},
+        {"constraint's manifold, the script's world dropped", [](LifetimeScene&) {
+             LifetimeScene other;
+             Value solver = lifetimeGet(other.world, "m_contactSolver");
+             return lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "manifold");
+         },
+         keepAll, [](const Value& m) { EXPECT_GT(lifetimeGet(m, "m_pointCount").toInt(), 0); }, ""},
         {"body destroyed: kept, inert", [](LifetimeScene& s) { return s.bodyA; }, destroyBodyA,
          [](const Value& b) {
              EXPECT_TRUE(lifetimeCall(b, "isDestroyed").toBool());
