@@ -493,6 +493,10 @@ core::Value mat33Solve22(P2Mat33& m, P2Vec2& out, double bX, double bY) {
 core::Value mat33Solve33(P2Mat33& m, P2Vec3& out, double bX, double bY, double bZ) {
     return intoOut(m.solve33(out, bX, bY, bZ));
 }
+core::Value sweepTransform(P2Sweep& s, P2Transform& xf, double alpha) {
+    s.getTransform(xf, alpha);
+    return intoOut(xf);
+}
 }  // namespace
 
 VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
@@ -608,7 +612,7 @@ VOSTRIK_REGISTER_NATIVE(P2Sweep, "physics.common.math.P2Sweep", "") {
         .field("t0", &P2Sweep::t0)
         .method<&P2Sweep::set>("set")
         .method<&P2Sweep::copy>("copy")
-        .method<&P2Sweep::getTransform>("getTransform")
+        .methodOf<&sweepTransform>("getTransform")
         .method<&P2Sweep::advance>("advance");
 }
 
