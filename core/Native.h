@@ -58,6 +58,9 @@ public:
     const std::shared_ptr<void>& keep() const { return ptr_; }
     /// False once what the handle was made for is destroyed or recycled.
     bool live() const { return !life_ || !life_->ended(); }
+    /// Moves the handle onto `p`, an object of its class standing in for the one it was made
+    /// for (which its owner is about to overwrite): the script keeps what it had read.
+    void rebind(std::shared_ptr<void> p);
     const ClassInfo* classInfo() const override { return cls_; }
     std::string toString() const override;
 

@@ -284,6 +284,14 @@ void NativeBox::checkLife() const {
     throw ScriptError(shortName(cls_) + " belongs to a destroyed " + shortName(dead->cls));
 }
 
+void NativeBox::rebind(std::shared_ptr<void> p) {
+    auto& boxes = liveBoxes();
+    if (auto it = boxes.find(NativeKey{ptr_.get(), cls_}); it != boxes.end() && it->second == this) boxes.erase(it);
+    ptr_ = std::move(p);
+    life_ = std::get_deleter<NativeLife>(ptr_);
+    boxes[NativeKey{ptr_.get(), cls_}] = this;
+}
+
 NativeBox::~NativeBox() {
     auto& boxes = liveBoxes();
     auto it = boxes.find(NativeKey{ptr_.get(), cls_});

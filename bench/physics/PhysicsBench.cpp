@@ -255,11 +255,11 @@ Result runOurs(const SceneLayout& s) {
             P2EdgeShape e(pt(i), pt(i + 1));
             if (i > 0) {
                 e.m_hasVertex0 = true;
-                e.m_v0 = pt(i - 1);
+                *e.m_v0 = pt(i - 1);
             }
             if (i + 1 < n) {
                 e.m_hasVertex3 = true;
-                e.m_v3 = pt(i + 2);
+                *e.m_v3 = pt(i + 2);
             }
             P2FixtureDef fd;
             fd.shape = &e;

@@ -209,8 +209,8 @@ ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::v
         size_t L = vertices.size();
         for (size_t i = 0; i < L; ++i) {
             auto e = std::make_shared<physics::P2EdgeShape>(vertices[i], vertices[(i + 1) % L]);
-            e->m_v0 = vertices[(i + L - 1) % L];
-            e->m_v3 = vertices[(i + 2) % L];
+            *e->m_v0 = vertices[(i + L - 1) % L];
+            *e->m_v3 = vertices[(i + 2) % L];
             e->m_hasVertex0 = true;
             e->m_hasVertex3 = true;
             result.edges.push_back(e);

@@ -51,6 +51,8 @@ struct PoolSlot<Fn, R& (C::*)(A...) const> {
 /// The array that stands for a list inside a physics object: while a script holds it, the same
 /// one for that object and member.
 core::Ref<core::Array> physicsListView(const void* holder, const char* member);
+/// Lets go of that array: the next read makes a new one, and a script keeps the old as it is.
+void forgetPhysicsListView(const void* holder, const char* member);
 
 /// A list held inside `holder` (a native object) as a script reads it: the same array at every
 /// read, brought in line with the list; objects in it are handles on the list's own elements,

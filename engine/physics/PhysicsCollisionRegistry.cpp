@@ -1,6 +1,7 @@
 // Registry entries of the physics collision classes (see PhysicsRegistry.cpp).
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -336,7 +337,7 @@ void writeSimplexVertices(P2Simplex& s, const core::Value& v) {
     P2SimplexVertex values[3];
     listWrite(values, v, "m_vertices");
     const size_t n = v.array()->items.size();
-    for (size_t i = 0; i < n; ++i) *s.m_vertices[i] = values[i];
+    for (size_t i = 0; i < n; ++i) s.m_vertices[i]->set(values[i]);
 }
 
 /// Exchanges the first elements of two arrays.
@@ -441,11 +442,131 @@ const P2AABB& anyFatAABB(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
     if (!proxy) throw core::ScriptError("A proxy is required where null was passed");
     return broadPhase.getFatAABB(proxy);
 }
-/// The simplex's closest point: its first vertex's own `w` for one vertex, else a new vector.
+// The functions that hand out a new vector, or with `pooled` a slot of the vector pool (by name
+// the pool's own slot).
+core::Value mathCrossVF(const P2Vec2& a, double s, bool pooled) {
+    return pooled ? core::box(&P2Math::crossVFPooled(a, s)) : core::ConvOf<P2Vec2>::to(P2Math::crossVF(a, s));
+}
+core::Value mathCrossFV(double s, const P2Vec2& a, bool pooled) {
+    return pooled ? core::box(&P2Math::crossFVPooled(s, a)) : core::ConvOf<P2Vec2>::to(P2Math::crossFV(s, a));
+}
+core::Value mathMulMV(const P2Mat22& A, const P2Vec2& v, bool pooled) {
+    return pooled ? core::box(&P2Math::mulMVPooled(A, v)) : core::ConvOf<P2Vec2>::to(P2Math::mulMV(A, v));
+}
+core::Value mathMulTMV(const P2Mat22& A, const P2Vec2& v, bool pooled) {
+    return pooled ? core::box(&P2Math::mulTMVPooled(A, v)) : core::ConvOf<P2Vec2>::to(P2Math::mulTMV(A, v));
+}
+core::Value mathMulX(const P2Transform& T, const P2Vec2& v, bool pooled) {
+    return pooled ? core::box(&P2Math::mulXPooled(T, v)) : core::ConvOf<P2Vec2>::to(P2Math::mulX(T, v));
+}
+/// Always a pool slot, whatever the third argument says.
+core::Value mathMulXT(const P2Transform& T, const P2Vec2& v, const core::Value&) {
+    return core::box(&P2Math::mulXT(T, v));
+}
+
+/// A contact identifier's features written whole: the record's four features, set through its
+/// own setters (so the key follows); its link to its identifier is its own and is not copied.
+void writeFeatures(P2ContactID& id, const core::Value& v) {
+    const Features& f = core::ConvOf<Features>::fromParam(v);
+    if (&f == &id.features) return;
+    const Features values = f;
+    id.features.set_referenceEdge(values._referenceEdge);
+    id.features.set_incidentEdge(values._incidentEdge);
+    id.features.set_incidentVertex(values._incidentVertex);
+    id.features.set_flip(values._flip);
+}
+
+// A node's links by name. A tree's own nodes are linked by their tree alone: a write by name that
+// would change one is refused. A node a script made on its own records what it is given weakly
+// (nodes link both ways, which holding would make a cycle): a read of a linked node that is gone
+// is a script error, never freed memory.
+enum class NodeLink { Parent, Child1, Child2 };
+struct NodeLinkByName {
+    const P2DynamicTreeNode* target = nullptr;
+    std::weak_ptr<core::Object> handle;
+    std::weak_ptr<void> keep;
+    std::weak_ptr<void> linker;  ///< what keeps the linking node: the record is its while it lives
+};
+std::map<std::pair<const P2DynamicTreeNode*, NodeLink>, NodeLinkByName>& nodeLinksByName() {
+    static std::map<std::pair<const P2DynamicTreeNode*, NodeLink>, NodeLinkByName> links;
+    return links;
+}
+P2DynamicTreeNode* P2DynamicTreeNode::*nodeLinkMember(NodeLink which) {
+    switch (which) {
+        case NodeLink::Parent: return &P2DynamicTreeNode::parent;
+        case NodeLink::Child1: return &P2DynamicTreeNode::child1;
+        case NodeLink::Child2: break;
+    }
+    return &P2DynamicTreeNode::child2;
+}
+const char* nodeLinkName(NodeLink which) {
+    return which == NodeLink::Parent ? "parent" : which == NodeLink::Child1 ? "child1" : "child2";
+}
+template <NodeLink Which>
+core::Value readNodeLink(P2DynamicTreeNode& n) {
+    P2DynamicTreeNode* target = n.*nodeLinkMember(Which);
+    if (!target) return core::Value();
+    const auto& links = nodeLinksByName();
+    if (auto it = links.find({&n, Which});
+        it != links.end() && it->second.target == target && !it->second.linker.expired()) {
+        if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
+        if (it->second.keep.expired())
+            throw core::ScriptError(std::string("P2DynamicTreeNode: the ") + nodeLinkName(Which) + " node is gone");
+    }
+    return core::ConvOf<P2DynamicTreeNode*>::to(target);
+}
+template <NodeLink Which>
+void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {
+    P2DynamicTreeNode* target = core::ConvOf<P2DynamicTreeNode*>::fromParam(v);
+    P2DynamicTreeNode*& link = n.*nodeLinkMember(Which);
+    if (target == link) return;
+    if (n.tree)
+        throw core::ScriptError(std::string("P2DynamicTreeNode.") + nodeLinkName(Which) +
+                                " of a tree's node is linked by its tree only");
+    auto& links = nodeLinksByName();
+    if (links.size() > 4096)
+        std::erase_if(links, [](const auto& entry) { return entry.second.keep.expired() || entry.second.linker.expired(); });
+    if (!target) {
+        links.erase({&n, Which});
+    } else {
+        std::shared_ptr<core::Object> handle = v.object();
+        core::NativeBox* self = core::findNativeBox(&n, &core::nativeClassInfo<P2DynamicTreeNode>());
+        links[{&n, Which}] = NodeLinkByName{target, handle, static_cast<core::NativeBox*>(handle.get())->keep(),
+                                            self ? std::weak_ptr<void>(self->keep()) : std::weak_ptr<void>()};
+    }
+    link = target;
+}
+
+// A simplex vertex's vectors by name are the objects themselves: the vector the vertex was given
+// (which it holds), or its own, kept by what keeps the vertex.
+std::shared_ptr<P2Vec2> vertexPointOf(P2SimplexVertex& v, const P2ShapePoint& p) {
+    if (p.held()) return p.held();
+    core::NativeBox* self = core::findNativeBox(&v, &core::nativeClassInfo<P2SimplexVertex>());
+    return std::shared_ptr<P2Vec2>(self ? self->keep() : nullptr, &*p);
+}
+template <P2ShapePoint P2SimplexVertex::*M>
+core::Value readVertexPoint(P2SimplexVertex& v) {
+    return core::box(vertexPointOf(v, v.*M));
+}
+/// A vertex's vector written by name is shared, unless it is one of the vertex's own parts (the
+/// vertex would hold itself): then the vertex takes its value.
+template <P2ShapePoint P2SimplexVertex::*M>
+void writeVertexPoint(P2SimplexVertex& v, const core::Value& value) {
+    std::shared_ptr<P2Vec2> given = core::ConvOf<std::shared_ptr<P2Vec2>>::fromParam(value);
+    if (!given) throw core::ScriptError("A vector is required where null was passed");
+    P2ShapePoint& point = v.*M;
+    if (given.get() == &*point) return;
+    core::NativeBox* self = core::findNativeBox(&v, &core::nativeClassInfo<P2SimplexVertex>());
+    const bool own = self && !given.owner_before(self->keep()) && !self->keep().owner_before(given);
+    point = own ? P2ShapePoint(P2Vec2(*given)) : P2ShapePoint(std::move(given));
+}
+
+/// The simplex's closest point: its first vertex's `w` itself for one vertex, else a new vector.
 core::Value simplexClosestPoint(P2Simplex& s) {
     if (s.m_count != 1) return core::ConvOf<P2Vec2>::to(s.getClosestPoint());
+    if (s.m_v1.w.held()) return core::box(s.m_v1.w.held());
     core::NativeBox* self = core::findNativeBox(&s, &core::nativeClassInfo<P2Simplex>());
-    return core::box(std::shared_ptr<P2Vec2>(self ? self->keep() : nullptr, &s.m_v1.w));
+    return core::box(std::shared_ptr<P2Vec2>(self ? self->keep() : nullptr, &*s.m_v1.w));
 }
 }  // namespace
 
@@ -464,17 +585,17 @@ VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {
         .staticMethod<&P2Math::isValid>("isValid")
         .staticMethod<&P2Math::dot>("dot")
         .staticMethod<&P2Math::crossVV>("crossVV")
-        .staticMethod<&P2Math::crossVF>("crossVF")
+        .staticMethod<&mathCrossVF>("crossVF", {false})
         .staticMethod<&PoolSlot<&P2Math::crossVFPooled>::call>("crossVFPooled")
-        .staticMethod<&P2Math::crossFV>("crossFV")
+        .staticMethod<&mathCrossFV>("crossFV", {false})
         .staticMethod<&PoolSlot<&P2Math::crossFVPooled>::call>("crossFVPooled")
-        .staticMethod<&P2Math::mulMV>("mulMV")
+        .staticMethod<&mathMulMV>("mulMV", {false})
         .staticMethod<&PoolSlot<&P2Math::mulMVPooled>::call>("mulMVPooled")
-        .staticMethod<&P2Math::mulTMV>("mulTMV")
+        .staticMethod<&mathMulTMV>("mulTMV", {false})
         .staticMethod<&PoolSlot<&P2Math::mulTMVPooled>::call>("mulTMVPooled")
-        .staticMethod<&P2Math::mulX>("mulX")
+        .staticMethod<&mathMulX>("mulX", {false})
         .staticMethod<&PoolSlot<&P2Math::mulXPooled>::call>("mulXPooled")
-        .staticMethod<&PoolSlot<&P2Math::mulXT>::call>("mulXT")
+        .staticMethod<&mathMulXT>("mulXT", {false})
         .staticMethod<&P2Math::mulXTValue>("mulXTValue")
         .staticMethod<&P2Math::addVV>("addVV")
         .staticMethod<&P2Math::subtractVV>("subtractVV")
@@ -541,9 +662,9 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode"
     c.constructor<>()
         .field("id", &P2DynamicTreeNode::id)
         .field("aabb", &P2DynamicTreeNode::aabb)
-        .field("parent", &P2DynamicTreeNode::parent)
-        .field("child1", &P2DynamicTreeNode::child1)
-        .field("child2", &P2DynamicTreeNode::child2)
+        .custom("parent", readNodeLink<NodeLink::Parent>, writeNodeLink<NodeLink::Parent>)
+        .custom("child1", readNodeLink<NodeLink::Child1>, writeNodeLink<NodeLink::Child1>)
+        .custom("child2", readNodeLink<NodeLink::Child2>, writeNodeLink<NodeLink::Child2>)
         .custom(
             "userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, setNodeData)
         .staticField("currentID", &P2DynamicTreeNode::currentID)
@@ -669,9 +790,9 @@ VOSTRIK_REGISTER_NATIVE(P2SimplexCache, "physics.collision.P2SimplexCache", "") 
 
 VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", "") {
     c.constructor<>()
-        .field("wA", &P2SimplexVertex::wA)
-        .field("wB", &P2SimplexVertex::wB)
-        .field("w", &P2SimplexVertex::w)
+        .custom("wA", readVertexPoint<&P2SimplexVertex::wA>, writeVertexPoint<&P2SimplexVertex::wA>)
+        .custom("wB", readVertexPoint<&P2SimplexVertex::wB>, writeVertexPoint<&P2SimplexVertex::wB>)
+        .custom("w", readVertexPoint<&P2SimplexVertex::w>, writeVertexPoint<&P2SimplexVertex::w>)
         .field("a", &P2SimplexVertex::a)
         .field("indexA", &P2SimplexVertex::indexA)
         .field("indexB", &P2SimplexVertex::indexB)
@@ -704,10 +825,15 @@ VOSTRIK_REGISTER_NATIVE(Features, "physics.collision.Features", "") {
         .field("_incidentVertex", &Features::_incidentVertex)
         .field("_flip", &Features::_flip)
         .custom("_m_id", OwnMember<&Features::_m_id>::get, OwnMember<&Features::_m_id>::set("_m_id"))
-        .method<&Features::referenceEdge>("referenceEdge")
-        .method<&Features::incidentEdge>("incidentEdge")
-        .method<&Features::incidentVertex>("incidentVertex")
-        .method<&Features::flip>("flip")
+        // The accessor pairs: a write goes through the setter, which also updates the owner's key.
+        .custom("referenceEdge", [](Features& f) { return core::Value(f.get_referenceEdge()); },
+                [](Features& f, const core::Value& v) { f.set_referenceEdge(core::ConvOf<int>::from(v)); })
+        .custom("incidentEdge", [](Features& f) { return core::Value(f.get_incidentEdge()); },
+                [](Features& f, const core::Value& v) { f.set_incidentEdge(core::ConvOf<int>::from(v)); })
+        .custom("incidentVertex", [](Features& f) { return core::Value(f.get_incidentVertex()); },
+                [](Features& f, const core::Value& v) { f.set_incidentVertex(core::ConvOf<int>::from(v)); })
+        .custom("flip", [](Features& f) { return core::Value(f.get_flip()); },
+                [](Features& f, const core::Value& v) { f.set_flip(core::ConvOf<int>::from(v)); })
         .method<&Features::get_referenceEdge>("get_referenceEdge")
         .method<&Features::set_referenceEdge>("set_referenceEdge")
         .method<&Features::get_incidentEdge>("get_incidentEdge")
@@ -722,7 +848,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactID, "physics.collision.P2ContactID", "") {
     c.constructor<>()
         .constant("VERTEX", constantOf(P2ContactID::VERTEX))
         .constant("FACE", constantOf(P2ContactID::FACE))
-        .field("features", &P2ContactID::features)
+        .custom("features", OwnMember<&P2ContactID::features>::get, writeFeatures)
         .field("_key", &P2ContactID::_key)
         .field("indexA", &P2ContactID::indexA)
         .field("indexB", &P2ContactID::indexB)
@@ -731,7 +857,8 @@ VOSTRIK_REGISTER_NATIVE(P2ContactID, "physics.collision.P2ContactID", "") {
         .method<&P2ContactID::set>("set")
         .method<&P2ContactID::copy>("copy")
         .method<&P2ContactID::get_key>("get_key")
-        .method<&P2ContactID::key>("key")
+        .custom("key", [](P2ContactID& id) { return core::Value(id.get_key()); },
+                [](P2ContactID& id, const core::Value& v) { id.set_key(core::ConvOf<std::int32_t>::from(v)); })
         .method<&P2ContactID::set_key>("set_key");
 }
 

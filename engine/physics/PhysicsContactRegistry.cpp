@@ -94,11 +94,38 @@ VOSTRIK_REGISTER_NATIVE(P2Manifold, "physics.collision.P2Manifold", "") {
         .constant("e_faceB", P2Manifold::e_faceB);
 }
 
+namespace {
+// Each evaluation of a world manifold gives new vectors: a normal, a point or the list of points
+// a script was handed keeps the values it had when the manifold is rewritten (the manifold's
+// storage is reused: the handles move onto copies only when a script holds them).
+constexpr const char* kWorldPoints = "m_points";
+void keepHandedOutVectors(P2WorldManifold& m) {
+    const core::ClassInfo* vec = &core::nativeClassInfo<P2Vec2>();
+    auto detach = [vec](P2Vec2& v) {
+        if (core::NativeBox* box = core::findNativeBox(&v, vec)) box->rebind(std::make_shared<P2Vec2>(v));
+    };
+    detach(m.m_normal);
+    for (P2Vec2& p : m.m_points) detach(p);
+    forgetPhysicsListView(&m, kWorldPoints);
+}
+core::Value worldManifoldNormal(P2WorldManifold& m) {
+    m.m_handedOut = true;
+    if (core::NativeBox* box = core::findNativeBox(&m, &core::nativeClassInfo<P2WorldManifold>()))
+        return core::box(std::shared_ptr<P2Vec2>(box->keep(), &m.m_normal));
+    return core::box(&m.m_normal);
+}
+core::Value worldManifoldPoints(P2WorldManifold& m) {
+    m.m_handedOut = true;
+    return listView(m, kWorldPoints, m.m_points);
+}
+}  // namespace
+
 VOSTRIK_REGISTER_NATIVE(P2WorldManifold, "physics.collision.P2WorldManifold", "") {
+    P2WorldManifold::s_beforeRewrite = keepHandedOutVectors;
     c.constructor<>()
-        .field("m_normal", &P2WorldManifold::m_normal)
-        .custom("m_points", ListMember<&P2WorldManifold::m_points>::get("m_points"),
-                ListMember<&P2WorldManifold::m_points>::set("m_points"))
+        .custom("m_normal", worldManifoldNormal,
+                [](P2WorldManifold& m, const core::Value& v) { m.m_normal = core::ConvOf<P2Vec2>::from(v); })
+        .custom("m_points", worldManifoldPoints, ListMember<&P2WorldManifold::m_points>::set(kWorldPoints))
         .method<&P2WorldManifold::reset>("reset")
         .method<&P2WorldManifold::initialize>("initialize")
         .method<&P2WorldManifold::getPoint>("getPoint");

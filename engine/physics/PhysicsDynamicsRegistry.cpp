@@ -232,13 +232,9 @@ struct CollidedEdgeVertex {
     static SharedVec2 shared(const C& c) {
         auto [e, keep] = collidedEdge(c);
         if (!e) return nullptr;
-        if constexpr (K == 0 || K == 3) {
-            return SharedVec2(keep, const_cast<P2Vec2*>(K == 0 ? &e->m_v0 : &e->m_v3));
-        } else {
-            const P2ShapePoint& p = K == 1 ? e->m_v1 : e->m_v2;
-            if (p.held()) return p.held();
-            return SharedVec2(keep, &*p);
-        }
+        const P2ShapePoint& p = K == 0 ? e->m_v0 : K == 1 ? e->m_v1 : K == 2 ? e->m_v2 : e->m_v3;
+        if (p.held()) return p.held();
+        return SharedVec2(keep, &*p);
     }
     static core::Value get(C& c) {
         SharedVec2 v = shared(c);

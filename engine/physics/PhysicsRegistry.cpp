@@ -463,8 +463,39 @@ void describeAxisJoint(core::ClassBuilder<T>& c) {
         .template method<&P2AxisJoint::setMaxMotorForce>("setMaxMotorForce");
 }
 
+namespace {
+/// A vector of the pool by name is the pool's own slot; any other result a new vector.
+core::Value pooledOrNew(P2Vec2& slot) {
+    return core::box(&slot);
+}
+core::Value vectorCopy(P2Vec2& v, bool pooled) {
+    return pooled ? pooledOrNew(v.copyPooled()) : core::ConvOf<P2Vec2>::to(v.copy());
+}
+/// An "into out" result by name is the script's own object handed in.
+template <class O>
+core::Value intoOut(O& out) {
+    return core::box(&out);
+}
+core::Value mat22Inverse(P2Mat22& m, P2Mat22& out) {
+    return intoOut(m.getInverse(out));
+}
+core::Value mat22Solve(P2Mat22& m, P2Vec2& out, double bX, double bY) {
+    return intoOut(m.solve(out, bX, bY));
+}
+core::Value mat33Solve22(P2Mat33& m, P2Vec2& out, double bX, double bY) {
+    return intoOut(m.solve22(out, bX, bY));
+}
+core::Value mat33Solve33(P2Mat33& m, P2Vec3& out, double bX, double bY, double bZ) {
+    return intoOut(m.solve33(out, bX, bY, bZ));
+}
+core::Value sweepTransform(P2Sweep& s, P2Transform& xf, double alpha) {
+    s.getTransform(xf, alpha);
+    return intoOut(xf);
+}
+}  // namespace
+
 VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
-    c.constructor<double, double>()
+    c.constructor<double, double>({0, 0})
         .field("x", &P2Vec2::x)
         .field("y", &P2Vec2::y)
         .staticField("pooli", &P2Vec2::pooli)
@@ -476,7 +507,7 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
         .method<&P2Vec2::getNegative>("getNegative")
         .methodOf<&PoolSlot<&P2Vec2::getNegativePooled>::call>("getNegativePooled")
         .method<&P2Vec2::negativeSelf>("negativeSelf")
-        .method<&P2Vec2::copy>("copy")
+        .methodOf<&vectorCopy>("copy", {false})
         .methodOf<&PoolSlot<&P2Vec2::copyPooled>::call>("copyPooled")
         .method<&P2Vec2::add>("add")
         .method<&P2Vec2::subtract>("subtract")
@@ -504,7 +535,7 @@ VOSTRIK_REGISTER_NATIVE(P2Vec2, "physics.common.math.P2Vec2", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Vec3, "physics.common.math.P2Vec3", "") {
-    c.constructor<double, double, double>()
+    c.constructor<double, double, double>({0, 0, 0})
         .field("x", &P2Vec3::x)
         .field("y", &P2Vec3::y)
         .field("z", &P2Vec3::z)
@@ -535,13 +566,13 @@ VOSTRIK_REGISTER_NATIVE(P2Mat22, "physics.common.math.P2Mat22", "") {
         .method<&P2Mat22::setZero>("setZero")
         .method<&P2Mat22::setAngle>("setAngle")
         .method<&P2Mat22::getAngle>("getAngle")
-        .method<&P2Mat22::getInverse>("getInverse")
-        .method<&P2Mat22::solve>("solve")
+        .methodOf<&mat22Inverse>("getInverse")
+        .methodOf<&mat22Solve>("solve")
         .method<&P2Mat22::abs>("abs");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Mat33, "physics.common.math.P2Mat33", "") {
-    c.constructor<>()
+    c.constructor<const P2Vec3*, const P2Vec3*, const P2Vec3*>({core::Value(), core::Value(), core::Value()})
         .field("col1", &P2Mat33::col1)
         .field("col2", &P2Mat33::col2)
         .field("col3", &P2Mat33::col3)
@@ -551,12 +582,12 @@ VOSTRIK_REGISTER_NATIVE(P2Mat33, "physics.common.math.P2Mat33", "") {
         .method<&P2Mat33::addM>("addM")
         .method<&P2Mat33::setIdentity>("setIdentity")
         .method<&P2Mat33::setZero>("setZero")
-        .method<&P2Mat33::solve22>("solve22")
-        .method<&P2Mat33::solve33>("solve33");
+        .methodOf<&mat33Solve22>("solve22")
+        .methodOf<&mat33Solve33>("solve33");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Transform, "physics.common.math.P2Transform", "") {
-    c.constructor<>()
+    c.constructor<const P2Vec2*, const P2Mat22*>({core::Value(), core::Value()})
         .field("position", &P2Transform::position)
         .field("R", &P2Transform::R)
         .method<&P2Transform::initialize>("initialize")
@@ -576,12 +607,12 @@ VOSTRIK_REGISTER_NATIVE(P2Sweep, "physics.common.math.P2Sweep", "") {
         .field("t0", &P2Sweep::t0)
         .method<&P2Sweep::set>("set")
         .method<&P2Sweep::copy>("copy")
-        .method<&P2Sweep::getTransform>("getTransform")
+        .methodOf<&sweepTransform>("getTransform")
         .method<&P2Sweep::advance>("advance");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Color, "physics.common.P2Color", "") {
-    c.constructor<>()
+    c.constructor<double, double, double>()
         .field("_r", &P2Color::_r)
         .field("_g", &P2Color::_g)
         .field("_b", &P2Color::_b)
@@ -590,10 +621,11 @@ VOSTRIK_REGISTER_NATIVE(P2Color, "physics.common.P2Color", "") {
         .method<&P2Color::set_g>("set_g")
         .method<&P2Color::set_b>("set_b")
         .method<&P2Color::get_color>("get_color")
-        .method<&P2Color::color>("color")
-        .property("r", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_r(v.toFloat()); })
-        .property("g", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_g(v.toFloat()); })
-        .property("b", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_b(v.toFloat()); });
+        // The packed colour is read only; the channels are written only (a read gives nothing).
+        .custom("color", [](P2Color& c) { return core::Value(c.get_color()); }, nullptr)
+        .custom("r", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_r(v.toFloat()); })
+        .custom("g", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_g(v.toFloat()); })
+        .custom("b", [](P2Color&) { return core::Value(); }, [](P2Color& c, const core::Value& v) { c.set_b(v.toFloat()); });
 }
 
 VOSTRIK_REGISTER_NATIVE(P2AABB, "physics.collision.P2AABB", "") {
@@ -610,7 +642,7 @@ VOSTRIK_REGISTER_NATIVE(P2AABB, "physics.collision.P2AABB", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2RayCastInput, "physics.collision.P2RayCastInput", "") {
-    c.constructor<>()
+    c.constructor<const P2Vec2*, const P2Vec2*, double>({core::Value(), core::Value(), 1.0})
         .field("p1", &P2RayCastInput::p1)
         .field("p2", &P2RayCastInput::p2)
         .field("maxFraction", &P2RayCastInput::maxFraction);
@@ -649,7 +681,7 @@ VOSTRIK_REGISTER_NATIVE(P2Shape, "physics.collision.shapes.P2Shape", "") {
 
 VOSTRIK_REGISTER_NATIVE(P2CircleShape, "physics.collision.shapes.P2CircleShape",
                         "physics.collision.shapes.P2Shape") {
-    c.constructor<>()
+    c.constructor<double>({0})
         .field("m_p", &P2CircleShape::m_p)
         .method<&P2CircleShape::set>("set")
         .method<&P2CircleShape::testPoint>("testPoint")
@@ -705,12 +737,12 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
     c.factory([](std::span<const core::Value> args) {
          const core::Value none;
          return core::box(makeEdge(args.size() > 0 ? args[0] : none, args.size() > 1 ? args[1] : none)).object();
-     })
+     }, 2)
         .field("s_supportVec", &P2EdgeShape::s_supportVec)
         .custom("m_v1", readEdgePoint<&P2EdgeShape::m_v1>, writeEdgePoint<&P2EdgeShape::m_v1>)
         .custom("m_v2", readEdgePoint<&P2EdgeShape::m_v2>, writeEdgePoint<&P2EdgeShape::m_v2>)
-        .field("m_v0", &P2EdgeShape::m_v0)
-        .field("m_v3", &P2EdgeShape::m_v3)
+        .custom("m_v0", readEdgePoint<&P2EdgeShape::m_v0>, writeEdgePoint<&P2EdgeShape::m_v0>)
+        .custom("m_v3", readEdgePoint<&P2EdgeShape::m_v3>, writeEdgePoint<&P2EdgeShape::m_v3>)
         .field("m_hasVertex0", &P2EdgeShape::m_hasVertex0)
         .field("m_hasVertex3", &P2EdgeShape::m_hasVertex3)
         .custom("m_coreV1", readSharedVec2<P2EdgeShape, &P2EdgeShape::m_coreV1>, writeSharedVec2<P2EdgeShape, &P2EdgeShape::m_coreV1>)
@@ -775,9 +807,20 @@ core::Value core::Conv<physics::P2UserData*>::to(physics::P2UserData* p) {
 
 namespace plindex {
 
+namespace {
+std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>>& listViews() {
+    static std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>> views;
+    return views;
+}
+}  // namespace
+
+void forgetPhysicsListView(const void* holder, const char* member) {
+    listViews().erase({holder, member});
+}
+
 core::Ref<core::Array> physicsListView(const void* holder, const char* member) {
     // Weakly: the array lives while a script holds it, and a later read finds the same one.
-    static std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>> views;
+    auto& views = listViews();
     std::weak_ptr<core::Array>& slot = views[{holder, member}];
     core::Ref<core::Array> view = slot.lock();
     if (!view) {

@@ -53,10 +53,10 @@ void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const
         const P2Vec2 d = simplex.getSearchDirection();
         P2SimplexVertex& vertex = *vertices[simplex.m_count];
         vertex.indexA = proxyA.getSupport(P2Math::mulTMV(transformA.R, -d));
-        vertex.wA = P2Math::mulX(transformA, proxyA.getVertex(vertex.indexA));
+        *vertex.wA = P2Math::mulX(transformA, proxyA.getVertex(vertex.indexA));
         vertex.indexB = proxyB.getSupport(P2Math::mulTMV(transformB.R, d));
-        vertex.wB = P2Math::mulX(transformB, proxyB.getVertex(vertex.indexB));
-        vertex.w = vertex.wB - vertex.wA;
+        *vertex.wB = P2Math::mulX(transformB, proxyB.getVertex(vertex.indexB));
+        *vertex.w = *vertex.wB - *vertex.wA;
         ++iter;
         ++p2_gjkIters;
         bool duplicate = false;

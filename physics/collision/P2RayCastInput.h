@@ -14,6 +14,9 @@ public:
     P2RayCastInput() = default;
     P2RayCastInput(const P2Vec2& a, const P2Vec2& b, double maxFraction_ = 1.0)
         : p1(a), p2(b), maxFraction(maxFraction_) {}
+    /// The segment's ends are copied from the vectors given; one left out is (0, 0).
+    P2RayCastInput(const P2Vec2* a, const P2Vec2* b, double maxFraction_)
+        : p1(a ? *a : P2Vec2()), p2(b ? *b : P2Vec2()), maxFraction(maxFraction_) {}
 };
 
 }  // namespace physics

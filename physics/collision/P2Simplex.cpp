@@ -15,9 +15,9 @@ inline void setSupportPoints(P2SimplexVertex& v, int indexA, int indexB, const P
                              const P2Transform& transformB) {
     v.indexA = indexA;
     v.indexB = indexB;
-    v.wA = P2Math::mulX(transformA, proxyA.getVertex(v.indexA));
-    v.wB = P2Math::mulX(transformB, proxyB.getVertex(v.indexB));
-    v.w = v.wB - v.wA;
+    *v.wA = P2Math::mulX(transformA, proxyA.getVertex(v.indexA));
+    *v.wB = P2Math::mulX(transformB, proxyB.getVertex(v.indexB));
+    *v.w = *v.wB - *v.wA;
 }
 
 // The closest point is vertex v alone: it becomes the first vertex, with full weight.
@@ -71,10 +71,10 @@ void P2Simplex::writeCache(P2SimplexCache& cache) const {
 P2Vec2 P2Simplex::getSearchDirection() const {
     switch (m_count) {
         case 1:
-            return -m_v1.w;
+            return -*m_v1.w;
         case 2: {
-            const P2Vec2 e12 = m_v2.w - m_v1.w;
-            const double sgn = P2Math::crossVV(e12, -m_v1.w);
+            const P2Vec2 e12 = *m_v2.w - *m_v1.w;
+            const double sgn = P2Math::crossVV(e12, -*m_v1.w);
             if (sgn > 0.0) return P2Math::crossFV(1.0, e12);
             return P2Math::crossVF(e12, 1.0);
         }
@@ -87,9 +87,9 @@ P2Vec2 P2Simplex::getSearchDirection() const {
 P2Vec2 P2Simplex::getClosestPoint() const {
     switch (m_count) {
         case 1:
-            return m_v1.w;
+            return *m_v1.w;
         case 2:
-            return P2Vec2(m_v1.a * m_v1.w.x + m_v2.a * m_v2.w.x, m_v1.a * m_v1.w.y + m_v2.a * m_v2.w.y);
+            return P2Vec2(m_v1.a * m_v1.w->x + m_v2.a * m_v2.w->x, m_v1.a * m_v1.w->y + m_v2.a * m_v2.w->y);
         default:
             P2Settings::p2Assert(false);
             return P2Vec2();
@@ -99,18 +99,18 @@ P2Vec2 P2Simplex::getClosestPoint() const {
 void P2Simplex::getWitnessPoints(P2Vec2& pA, P2Vec2& pB) const {
     switch (m_count) {
         case 1:
-            pA = m_v1.wA;
-            pB = m_v1.wB;
+            pA = *m_v1.wA;
+            pB = *m_v1.wB;
             break;
         case 2:
-            pA.x = m_v1.a * m_v1.wA.x + m_v2.a * m_v2.wA.x;
-            pA.y = m_v1.a * m_v1.wA.y + m_v2.a * m_v2.wA.y;
-            pB.x = m_v1.a * m_v1.wB.x + m_v2.a * m_v2.wB.x;
-            pB.y = m_v1.a * m_v1.wB.y + m_v2.a * m_v2.wB.y;
+            pA.x = m_v1.a * m_v1.wA->x + m_v2.a * m_v2.wA->x;
+            pA.y = m_v1.a * m_v1.wA->y + m_v2.a * m_v2.wA->y;
+            pB.x = m_v1.a * m_v1.wB->x + m_v2.a * m_v2.wB->x;
+            pB.y = m_v1.a * m_v1.wB->y + m_v2.a * m_v2.wB->y;
             break;
         case 3:
-            pA.x = m_v1.a * m_v1.wA.x + m_v2.a * m_v2.wA.x + m_v3.a * m_v3.wA.x;
-            pA.y = m_v1.a * m_v1.wA.y + m_v2.a * m_v2.wA.y + m_v3.a * m_v3.wA.y;
+            pA.x = m_v1.a * m_v1.wA->x + m_v2.a * m_v2.wA->x + m_v3.a * m_v3.wA->x;
+            pA.y = m_v1.a * m_v1.wA->y + m_v2.a * m_v2.wA->y + m_v3.a * m_v3.wA->y;
             pB = pA;
             break;
         default:
@@ -123,9 +123,9 @@ double P2Simplex::getMetric() const {
         case 1:
             return 0.0;
         case 2:
-            return (m_v1.w - m_v2.w).length();
+            return (*m_v1.w - *m_v2.w).length();
         case 3:
-            return P2Math::crossVV(m_v2.w - m_v1.w, m_v3.w - m_v1.w);
+            return P2Math::crossVV(*m_v2.w - *m_v1.w, *m_v3.w - *m_v1.w);
         default:
             P2Settings::p2Assert(false);
             return 0.0;
@@ -133,8 +133,8 @@ double P2Simplex::getMetric() const {
 }
 
 void P2Simplex::solve2() {
-    const P2Vec2 w1 = m_v1.w;
-    const P2Vec2 w2 = m_v2.w;
+    const P2Vec2 w1 = *m_v1.w;
+    const P2Vec2 w2 = *m_v2.w;
     const P2Vec2 e12 = w2 - w1;
     const double d12_2 = -(w1.x * e12.x + w1.y * e12.y);
     if (d12_2 <= 0.0) {
@@ -150,9 +150,9 @@ void P2Simplex::solve2() {
 }
 
 void P2Simplex::solve3() {
-    const P2Vec2 w1 = m_v1.w;
-    const P2Vec2 w2 = m_v2.w;
-    const P2Vec2 w3 = m_v3.w;
+    const P2Vec2 w1 = *m_v1.w;
+    const P2Vec2 w2 = *m_v2.w;
+    const P2Vec2 w3 = *m_v3.w;
     const P2Vec2 e12 = w2 - w1;
     const double w1e12 = P2Math::dot(w1, e12);
     const double w2e12 = P2Math::dot(w2, e12);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/collision/shapes/P2ShapePoint.h"
 #include "physics/common/math/P2Vec2.h"
 
 namespace physics {
@@ -8,17 +9,27 @@ class P2DistanceProxy;
 class P2SimplexCache;
 class P2Transform;
 
-/// A vertex of the GJK simplex (support points on A and B and their difference).
+/// A vertex of the GJK simplex (support points on A and B and their difference). The three
+/// vectors are the vertex's own, or vector objects an owner outside the physics gave it; the
+/// physics writes into them.
 class P2SimplexVertex {
 public:
-    P2Vec2 wA;
-    P2Vec2 wB;
-    P2Vec2 w;
+    P2ShapePoint wA{P2Vec2()};
+    P2ShapePoint wB{P2Vec2()};
+    P2ShapePoint w{P2Vec2()};
     double a = 0.0;
     int indexA = 0;
     int indexB = 0;
 
-    void set(const P2SimplexVertex& other) { *this = other; }
+    /// Copies other's values into this vertex's vectors.
+    void set(const P2SimplexVertex& other) {
+        *wA = *other.wA;
+        *wB = *other.wB;
+        *w = *other.w;
+        a = other.a;
+        indexA = other.indexA;
+        indexB = other.indexB;
+    }
 };
 
 /// The GJK simplex of up to three vertices.

@@ -23,7 +23,13 @@ inline void facePoints(P2Vec2* points, const P2Manifold& manifold, const P2Vec2&
 }
 }  // namespace
 
+void (*P2WorldManifold::s_beforeRewrite)(P2WorldManifold&) = nullptr;
+
 void P2WorldManifold::reset() {
+    if (m_handedOut) [[unlikely]] {
+        m_handedOut = false;
+        if (s_beforeRewrite) s_beforeRewrite(*this);
+    }
     m_normal.setZero();
     for (auto& p : m_points) p.setZero();
 }

@@ -13,6 +13,10 @@ class P2WorldManifold {
 public:
     P2Vec2 m_normal;
     P2Vec2 m_points[P2Settings::p2_maxManifoldPoints];
+    /// Set when an owner outside the physics handed the normal or the points out: before they are
+    /// rewritten, `s_beforeRewrite` lets that owner keep the values handed out.
+    bool m_handedOut = false;
+    static void (*s_beforeRewrite)(P2WorldManifold& manifold);
 
     void reset();
     /// Evaluates manifold; a manifold without points leaves this record as it was.

@@ -353,6 +353,7 @@ const std::string* unreachableReason(const std::string& cls, const std::string& 
 /// Fields of the physics classes that refuse a write by name, each group with its reason.
 const std::vector<Unreachable>& physicsReadOnlyByDesign() {
     static const std::vector<Unreachable> groups = {
+        {"physics.common.P2Color", {"color"}, "a read-only accessor: the packed colour of the three channels"},
         {"physics.dynamics.P2Island", {"m_allocator"}, "no allocator exists here: the member is always null"},
         {"physics.dynamics.P2ContactManager",
          {"m_allocator"},

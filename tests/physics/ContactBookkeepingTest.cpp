@@ -194,9 +194,9 @@ TEST(P2EdgeAndCircleContact, GhostVerticesHandOverAtSeams) {
     P2EdgeShape left(P2Vec2(-2, 0), P2Vec2(0, 0));
     P2EdgeShape right(P2Vec2(0, 0), P2Vec2(2, 0));
     left.m_hasVertex3 = true;
-    left.m_v3.set(2, 0);
+    left.m_v3->set(2, 0);
     right.m_hasVertex0 = true;
-    right.m_v0.set(-2, 0);
+    right.m_v0->set(-2, 0);
     P2CircleShape c(0.5);
     P2Transform id;
     id.setIdentity();

@@ -177,12 +177,12 @@ TEST(P2EdgeShape, CorePointsRaysAndCopy) {
     EXPECT_EQ(&s, &e.s_supportVec);
 
     e.m_hasVertex0 = true;
-    e.m_v0.set(-1, 1);
+    e.m_v0->set(-1, 1);
     auto copy = e.copy();
     auto* ec = static_cast<P2EdgeShape*>(copy.get());
     EXPECT_TRUE(ec->m_hasVertex0);
     EXPECT_FALSE(ec->m_hasVertex3);
-    EXPECT_EQ(ec->m_v0, P2Vec2(-1, 1));
+    EXPECT_EQ(*ec->m_v0, P2Vec2(-1, 1));
     EXPECT_EQ(*ec->m_v1, *e.m_v1);
     EXPECT_NE(&*ec->m_v1, &*e.m_v1) << "points given by value are the edge's own";
     P2EdgeShape shared(std::make_shared<P2Vec2>(0, 0), std::make_shared<P2Vec2>(2, 0));

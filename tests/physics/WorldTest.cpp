@@ -220,11 +220,11 @@ TEST(P2World, BoxSlidesAlongEdgeChainWithoutCatching) {
         P2EdgeShape e(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i) + 1]);
         if (i > 0) {
             e.m_hasVertex0 = true;
-            e.m_v0 = pts[static_cast<std::size_t>(i) - 1];
+            *e.m_v0 = pts[static_cast<std::size_t>(i) - 1];
         }
         if (i + 1 < n) {
             e.m_hasVertex3 = true;
-            e.m_v3 = pts[static_cast<std::size_t>(i) + 2];
+            *e.m_v3 = pts[static_cast<std::size_t>(i) + 2];
         }
         P2FixtureDef fd;
         fd.shape = &e;

@@ -56,8 +56,8 @@ std::unique_ptr<P2Shape> P2EdgeShape::copy() const {
     e->m_v1 = m_v1;  // shares the points this edge shares
     e->m_v2 = m_v2;
     e->P2Shape::set(*this);
-    e->m_v0 = m_v0;
-    e->m_v3 = m_v3;
+    *e->m_v0 = *m_v0;
+    *e->m_v3 = *m_v3;
     e->m_hasVertex0 = m_hasVertex0;
     e->m_hasVertex3 = m_hasVertex3;
     return e;

@@ -13,9 +13,10 @@ public:
     using SharedVec2 = std::shared_ptr<P2Vec2>;
 
     // The fields the contact step reads come first, close together.
-    /// Ghost vertices: the outline point before m_v1 and after m_v2.
-    P2Vec2 m_v0;
-    P2Vec2 m_v3;
+    /// Ghost vertices: the outline point before m_v1 and after m_v2; vectors of the edge's own,
+    /// or the vector objects an owner outside the physics gave it.
+    P2ShapePoint m_v0{P2Vec2()};
+    P2ShapePoint m_v3{P2Vec2()};
     bool m_hasVertex0 = false;
     bool m_hasVertex3 = false;
     /// End points in the local frame (physics units): the point objects the edge was built from

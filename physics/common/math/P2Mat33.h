@@ -14,6 +14,9 @@ public:
 
     P2Mat33() = default;
     P2Mat33(const P2Vec3& c1, const P2Vec3& c2, const P2Vec3& c3) : col1(c1), col2(c2), col3(c3) {}
+    /// Each column takes its vector's values; a column left out is zero.
+    P2Mat33(const P2Vec3* c1, const P2Vec3* c2, const P2Vec3* c3)
+        : col1(c1 ? *c1 : P2Vec3()), col2(c2 ? *c2 : P2Vec3()), col3(c3 ? *c3 : P2Vec3()) {}
 
     void setVVV(const P2Vec3& c1, const P2Vec3& c2, const P2Vec3& c3) {
         col1 = c1;

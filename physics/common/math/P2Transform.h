@@ -13,6 +13,12 @@ public:
 
     P2Transform() = default;
     P2Transform(const P2Vec2& pos, const P2Mat22& r) : position(pos), R(r) {}
+    /// Takes pos's and r's values when pos is given; without it the new transform's own values.
+    P2Transform(const P2Vec2* pos, const P2Mat22* r) {
+        if (!pos) return;
+        position = *pos;
+        if (r) R.setM(*r);
+    }
 
     void initialize(const P2Vec2& pos, const P2Mat22& r) {
         position = pos;

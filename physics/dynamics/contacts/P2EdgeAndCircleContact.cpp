@@ -59,7 +59,7 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
         const P2Vec2 d = Q - A;
         if (P2Math::dot(d, d) > radius * radius) return;
         if (edgeA.m_hasVertex0) {
-            const P2Vec2 ePrev = A - edgeA.m_v0;
+            const P2Vec2 ePrev = A - *edgeA.m_v0;
             const double uPrev = P2Math::dot(ePrev, A - Q);
             if (uPrev > 0.0) return;
         }
@@ -71,7 +71,7 @@ void P2EdgeAndCircleContact::p2CollideEdgeAndCircle(P2Manifold& manifold, const 
         const P2Vec2 d = Q - B;
         if (P2Math::dot(d, d) > radius * radius) return;
         if (edgeA.m_hasVertex3) {
-            const P2Vec2 eNext = edgeA.m_v3 - B;
+            const P2Vec2 eNext = *edgeA.m_v3 - B;
             const double vNext = P2Math::dot(eNext, Q - B);
             if (vNext > 0.0) return;
         }

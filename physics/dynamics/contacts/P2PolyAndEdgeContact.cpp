@@ -56,10 +56,10 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
     multiplyTransformsInverse(xfA, xfB, m_xf);
     m_centroidB = P2Math::mulX(m_xf, *polygonB.m_centroid);
     m_edge = &edgeA;
-    m_v0 = edgeA.m_v0;
+    m_v0 = *edgeA.m_v0;
     m_v1 = *edgeA.m_v1;
     m_v2 = *edgeA.m_v2;
-    m_v3 = edgeA.m_v3;
+    m_v3 = *edgeA.m_v3;
     const bool hasVertex0 = edgeA.m_hasVertex0;
     const bool hasVertex3 = edgeA.m_hasVertex3;
 

@@ -507,6 +507,38 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
              EXPECT_FALSE(lifetimeGet(lifetimeGet(kept.array()->items[2], "joint"), "m_bodyA").isNull());
          },
          ""},
+        {"world tree's node rewired by name", [](LifetimeScene& s) { return lifetimeGet(s.fixtureA, "m_proxy"); },
+         keepAll,
+         [](const Value& node) {
+             Registry::set(*node.object(), "parent", lifetimeMake("physics.collision.P2DynamicTreeNode"));
+         },
+         "P2DynamicTreeNode.parent of a tree's node is linked by its tree only"},
+        {"script node's child1 linked to a node the script drops",
+         [](LifetimeScene&) {
+             Value node = lifetimeMake("physics.collision.P2DynamicTreeNode");
+             Registry::set(*node.object(), "child1", lifetimeMake("physics.collision.P2DynamicTreeNode"));
+             return node;
+         },
+         keepAll, [](const Value& node) { lifetimeGet(lifetimeGet(node, "child1"), "id"); },
+         "P2DynamicTreeNode: the child1 node is gone"},
+        {"contact identifier's features written with another identifier's",
+         [](LifetimeScene&) {
+             Value id = lifetimeMake("physics.collision.P2ContactID");
+             Value other = lifetimeMake("physics.collision.P2ContactID");
+             lifetimeCall(other, "set_key", {0x01020304});
+             Registry::set(*id.object(), "features", lifetimeGet(other, "features"));
+             return id;
+         },
+         keepAll,
+         [](const Value& id) {
+             // The features keep their own identifier: a setter updates this key, not the other's.
+             Value features = lifetimeGet(id, "features");
+             EXPECT_EQ(lifetimeGet(features, "_m_id"), id);
+             EXPECT_EQ(lifetimeCall(id, "get_key").toInt(), 0x01020304);
+             Registry::set(*features.object(), "flip", Value(7));
+             EXPECT_EQ(lifetimeCall(id, "get_key").toInt(), 0x07020304);
+         },
+         ""},
     };
     for (const LifetimeRow& row : rows) {
         LifetimeScene scene;

@@ -146,7 +146,7 @@ TEST_F(SpriteReaderTest, ShapeTexts) {
     EXPECT_FALSE(wire.shape);
     EXPECT_DOUBLE_EQ(wire.edges[2]->m_v1->y, 1.0);
     EXPECT_DOUBLE_EQ(wire.edges[2]->m_v2->x, 0.0);
-    EXPECT_DOUBLE_EQ(wire.edges[0]->m_v0.y, 1.0);
+    EXPECT_DOUBLE_EQ(wire.edges[0]->m_v0->y, 1.0);
     EXPECT_TRUE(wire.edges[0]->m_hasVertex0 && wire.edges[0]->m_hasVertex3);
     EXPECT_DOUBLE_EQ(wire.width, 1.0);
     auto empty = SpriteReader::createShape("wireframe", data("0"));
