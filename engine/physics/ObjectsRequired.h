@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/ScriptError.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 
 namespace plindex {
 
@@ -14,8 +15,12 @@ struct ObjectsRequired;
 namespace detail {
 template <class P>
 void requireObject(const P& p) {
-    if constexpr (std::is_pointer_v<P>)
+    if constexpr (std::is_pointer_v<P>) {
         if (!p) throw core::ScriptError("An object is required where null was passed");
+        // A contact is handled through its fixtures: one made alone has none.
+        if constexpr (std::is_base_of_v<physics::P2Contact, std::remove_cv_t<std::remove_pointer_t<P>>>)
+            if (!p->m_fixtureA || !p->m_fixtureB) throw core::ScriptError("The contact has no fixtures");
+    }
 }
 }  // namespace detail
 

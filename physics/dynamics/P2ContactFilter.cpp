@@ -1,5 +1,7 @@
 #include "physics/dynamics/P2ContactFilter.h"
 
+#include <stdexcept>
+
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 
@@ -25,6 +27,7 @@ bool P2ContactFilter::shouldCollide(const P2Fixture* fixtureA, const P2Fixture* 
 
 bool P2ContactFilter::rayCollide(const P2Fixture* userDataFixture, const P2Fixture* fixture) const {
     if (userDataFixture == nullptr) return true;
+    if (fixture == nullptr) throw std::invalid_argument("an object is required where null was passed");
     return shouldCollide(userDataFixture, fixture);
 }
 

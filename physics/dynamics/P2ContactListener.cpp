@@ -1,5 +1,7 @@
 #include "physics/dynamics/P2ContactListener.h"
 
+#include <stdexcept>
+
 #include "physics/dynamics/P2ContactActor.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/contacts/P2Contact.h"
@@ -63,6 +65,7 @@ void P2ContactListener::assignKey(P2Contact* contact) {
 }
 
 void P2ContactListener::releaseKey(P2Contact* contact) {
+    if (contact == nullptr) throw std::invalid_argument("an object is required where null was passed");
     if (!contact->keyHeld) return;
     contact->keyHeld = false;
     freeKeys.push_back(contact->key);

@@ -64,7 +64,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
             if (fA == fixtureB && fB == fixtureA) return;
         }
     }
-    if (!bodyB->shouldCollide(bodyA)) return;
+    if (!bodyB->collidesWith(bodyA)) return;
     if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
     // Pairs of shape types without a contact class (edge against edge) get no contact.
     P2Contact* c = m_contactFactory.create(fixtureA, fixtureB);
@@ -114,7 +114,7 @@ void P2ContactManager::collide() {
             continue;
         }
         if (c->m_flags & P2Contact::e_filterFlag) {
-            if (!bodyB->shouldCollide(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
+            if (!bodyB->collidesWith(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
                 P2Contact* cNuke = c;
                 c = cNuke->getNext();
                 destroy(cNuke);

@@ -1,5 +1,6 @@
 #include "physics/dynamics/P2World.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -173,7 +174,7 @@ void P2World::destroyBody(P2Body* b) {
         P2Fixture* f0 = f;
         f = f->m_next;
         if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f0);
-        f0->destroyProxy(*m_contactManager.m_broadPhase);
+        f0->releaseProxy(*m_contactManager.m_broadPhase);
         retireFixture(f0);
     }
     b->m_fixtureList = nullptr;
@@ -194,6 +195,11 @@ P2Joint* P2World::createJoint(const P2JointDef& def) {
     std::unique_ptr<P2Joint> owned = P2Joint::create(def);
     if (!owned) return nullptr;
     P2Joint* j = owned.get();
+    // A joint links into its bodies' lists: they must be live bodies of this world.
+    for (const P2Body* b : {j->m_bodyA, j->m_bodyB}) {
+        if (b->m_world != this) throw std::invalid_argument("a joint's bodies must belong to the world that makes it");
+        if (b->isDestroyed()) throw std::invalid_argument("a joint's bodies must not be destroyed");
+    }
     m_joints.push_back(std::move(owned));
     j->m_prev = nullptr;
     j->m_next = m_jointList;
@@ -223,6 +229,8 @@ P2Joint* P2World::createJoint(const P2JointDef& def) {
 
 void P2World::destroyJoint(P2Joint* j) {
     if (j == nullptr || j->m_destroyed) return;
+    if (std::none_of(m_joints.begin(), m_joints.end(), [j](const std::unique_ptr<P2Joint>& own) { return own.get() == j; }))
+        throw std::invalid_argument("the joint is not one of this world's");
     j->m_destroyed = true;
     const bool collideConnected = j->m_collideConnected;
     if (j->m_prev) j->m_prev->m_next = j->m_next;
@@ -693,6 +701,7 @@ void P2World::drawDebugData() {
 }
 
 void P2World::drawJoint(P2Joint* joint) {
+    if (m_debugDraw == nullptr) throw std::logic_error("the world has no debug drawer");
     P2Body* b1 = joint->getBodyA();
     P2Body* b2 = joint->getBodyB();
     const P2Vec2 x1 = b1->m_xf.position;
@@ -720,6 +729,7 @@ void P2World::drawJoint(P2Joint* joint) {
 }
 
 void P2World::drawShape(const P2Shape& shape, const P2Transform& xf, const P2Color& color) {
+    if (m_debugDraw == nullptr) throw std::logic_error("the world has no debug drawer");
     switch (shape.m_type) {
         case P2Shape::e_circleShape: {
             const auto& circle = static_cast<const P2CircleShape&>(shape);
