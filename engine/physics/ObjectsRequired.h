@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "core/ScriptError.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/contacts/P2ContactFactory.h"
 
 namespace plindex {
 
@@ -22,12 +25,21 @@ void requireObject(const P& p) {
             if (!p->m_fixtureA || !p->m_fixtureB) throw core::ScriptError("The contact has no fixtures");
     }
 }
+/// A factory retires only a live contact of its own that its world has let go of: one still in
+/// its bodies' lists would be handed out again while they link it.
+inline void requireRetirable(const physics::P2ContactFactory& factory, const physics::P2Contact* c) {
+    if (!factory.holdsLive(c)) throw core::ScriptError("The contact is not a live contact of this factory");
+    for (const physics::P2ContactEdge* e = c->m_fixtureA->m_body ? c->m_fixtureA->m_body->m_contactList : nullptr; e; e = e->next)
+        if (e->contact == c) throw core::ScriptError("The contact is still its world's: destroy it through the contact manager");
+}
 }  // namespace detail
 
 template <auto Fn, class R, class C, class... A>
 struct ObjectsRequired<Fn, R (C::*)(A...)> {
     static R call(C& self, A... a) {
         (detail::requireObject(a), ...);
+        if constexpr (std::is_same_v<decltype(Fn), decltype(&physics::P2ContactFactory::destroy)>)
+            if constexpr (Fn == &physics::P2ContactFactory::destroy) detail::requireRetirable(self, a...);
         return (self.*Fn)(std::forward<A>(a)...);
     }
 };

@@ -51,14 +51,8 @@ P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
     groupID = bd.groupID;
 }
 
-P2Body::~P2Body() {
-    P2Fixture* f = m_fixtureList;
-    while (f) {
-        P2Fixture* next = f->m_next;
-        delete f;
-        f = next;
-    }
-}
+// The fixtures are the world's (see P2World::newFixture).
+P2Body::~P2Body() = default;
 
 P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
     if (m_world->isLocked()) {
@@ -108,7 +102,7 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
     while (edge) {
         P2Contact* c = edge->contact;
         edge = edge->next;
-        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroy(c);
+        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroyContact(c);
     }
     if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
     --m_fixtureCount;
@@ -408,7 +402,7 @@ void P2Body::setActive(bool flag) {
         P2ContactEdge* ce = m_contactList;
         while (ce) {
             P2ContactEdge* next = ce->next;
-            m_world->m_contactManager.destroy(ce->contact);
+            m_world->m_contactManager.destroyContact(ce->contact);
             ce = next;
         }
         m_contactList = nullptr;

@@ -54,7 +54,7 @@ void leaveRegion(P2ContactActor* region, P2ContactActor* actor, P2Contact* conta
 // Keys are never shared by two live contacts: the actors file contacts and their collision
 // records under the key, so a shared key would drop one contact's record and skew the counts.
 void P2ContactListener::assignKey(P2Contact* contact) {
-    releaseKey(contact);
+    releaseKey(contact);  // also refuses null
     if (freeKeys.empty()) {
         contact->key = KEY_LOCK++;
     } else {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2RayCastInput.h"
@@ -80,8 +81,11 @@ void P2World::refuseLocked(const char* operation) const {
 }
 
 P2Fixture* P2World::newFixture() {
-    if (m_spareFixtures.empty()) return new P2Fixture();
-    P2Fixture* f = m_spareFixtures.back().release();
+    if (m_spareFixtures.empty()) {
+        m_fixtures.push_back(std::make_unique<P2Fixture>());
+        return m_fixtures.back().get();
+    }
+    P2Fixture* f = m_spareFixtures.back();
     m_spareFixtures.pop_back();
     ++f->m_serial;
     return f;
@@ -96,7 +100,7 @@ void P2World::retireFixture(P2Fixture* fixture) {
     new (fixture) P2Fixture();
     fixture->m_serial = serial;
     fixture->m_body = body;
-    m_spareFixtures.emplace_back(fixture);
+    m_spareFixtures.push_back(fixture);
 }
 
 void P2World::setGravity(std::shared_ptr<P2Vec2> gravity) {
@@ -166,7 +170,7 @@ void P2World::destroyBody(P2Body* b) {
     while (ce) {
         P2ContactEdge* ce0 = ce;
         ce = ce->next;
-        m_contactManager.destroy(ce0->contact);
+        m_contactManager.destroyContact(ce0->contact);
     }
     b->m_contactList = nullptr;
     P2Fixture* f = b->m_fixtureList;
@@ -294,6 +298,9 @@ void P2World::destroyController(P2Controller* controller) {
 }
 
 void P2World::step(double dt, int velocityIterations, int positionIterations) {
+    if (velocityIterations > kMaxIterations || positionIterations > kMaxIterations)
+        throw std::length_error("a step runs at most " + std::to_string(kMaxIterations) + " iterations, not " +
+                                std::to_string(std::max(velocityIterations, positionIterations)));
     P2Vec2::freePool();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();

@@ -138,7 +138,9 @@ public:
     const std::shared_ptr<P2Vec2>& getSharedGravity() const { return m_heldGravity; }
     P2Body* getGroundBody() const { return m_groundBody; }
     /// Advances the world by dt seconds.
+    /// Advances the world by dt seconds with at most kMaxIterations passes of each solver.
     void step(double dt, int velocityIterations, int positionIterations);
+    static constexpr int kMaxIterations = 1000;
     void clearForces();
     void drawDebugData();
     void queryAABB(QueryCallback callback, const P2AABB& aabb) const;
@@ -177,7 +179,7 @@ public:
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;
 
-    /// Memory for a new fixture: a destroyed one's, made new, else fresh.
+    /// Memory for a new fixture: a destroyed one's, made new, else fresh (and the world's).
     P2Fixture* newFixture();
     /// Takes back a fixture its body has let go (unlinked, proxy destroyed): its shape goes and
     /// its memory, made new with the next serial (odd while it waits), waits for `newFixture`,
@@ -195,7 +197,10 @@ public:
 private:
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
-    std::vector<std::unique_ptr<P2Fixture>> m_spareFixtures;
+    /// Every fixture the world has made: the world owns them, whatever a script does to its
+    /// bodies' lists.
+    std::vector<std::unique_ptr<P2Fixture>> m_fixtures;
+    std::vector<P2Fixture*> m_spareFixtures;
 };
 
 }  // namespace physics

@@ -61,6 +61,11 @@ P2Contact* P2ContactFactory::adopt(P2Contact* contact) {
     return contact;
 }
 
+bool P2ContactFactory::holdsLive(const P2Contact* contact) const {
+    // A retired contact's serial is odd until the factory hands it out again.
+    return (contact->m_serial & 1u) == 0 && std::find(m_contacts.begin(), m_contacts.end(), contact) != m_contacts.end();
+}
+
 P2ContactRegister& P2ContactFactory::registerFor(int type1, int type2) {
     if (type1 < 0 || type2 < 0 || type1 >= P2Shape::e_shapeTypeCount || type2 >= P2Shape::e_shapeTypeCount)
         throw std::out_of_range("no register for shape types " + std::to_string(type1) + " and " + std::to_string(type2));

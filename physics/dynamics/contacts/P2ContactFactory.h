@@ -28,6 +28,8 @@ public:
     void destroy(P2Contact* contact);
     /// The register of a pair of shape types; refuses a type outside the table.
     P2ContactRegister& registerFor(int type1, int type2);
+    /// Whether the contact is one this factory made and has not retired: one it may retire.
+    bool holdsLive(const P2Contact* contact) const;
     /// Number of contact objects made so far.
     int getCreatedCount() const { return static_cast<int>(m_contacts.size()); }
     /// Raw storage for a new contact, carved from blocks so that contacts lie close together.
