@@ -574,6 +574,20 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              Registry::callStatic("physics.dynamics.P2ContactListener", "releaseKey", std::vector<Value>{Value()});
          },
          "P2ContactListener.releaseKey: " + noNull},
+        {"contact manager pairing fixtures of another world",
+         [](LifetimeScene& s) {
+             LifetimeScene other;
+             lifetimeCall(lifetimeGet(s.world, "m_contactManager"), "addPair", {other.fixtureA, s.fixtureB});
+         },
+         "P2ContactManager.addPair: the fixtures must be on bodies of the manager's world"},
+        {"contact manager destroying a contact of another world",
+         [](LifetimeScene& s) { lifetimeCall(lifetimeGet(s.world, "m_contactManager"), "destroy", {LifetimeScene().contact()}); },
+         "P2ContactManager.destroy: the contact is not one of the world's"},
+        {"contact factory retiring a contact its world still links",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_contactFactory"), "destroy", {s.contact()});
+         },
+         "The contact is still its world's: destroy it through the contact manager"},
         {"contact without fixtures to the factory's destroy",
          [](LifetimeScene&) {
              lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "destroy", {misuseContactAlone()});
@@ -593,6 +607,11 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
                           {s.fixtureA, lifetimeCall(misuseContactAlone(), "getFixtureA")});
          },
          "P2ContactFilter.rayCollide: " + noNull},
+        {"contact filter's groupOf(null)",
+         [](LifetimeScene&) {
+             Registry::callStatic("physics.dynamics.P2ContactFilter", "groupOf", std::vector<Value>{Value()});
+         },
+         "P2ContactFilter.groupOf: " + noNull},
         {"shouldCollide(null)", [](LifetimeScene& s) { lifetimeCall(s.bodyA, "shouldCollide", {Value()}); },
          "P2Body.shouldCollide: " + noNull},
         {"fixture's proxy destroyed through another broad phase",
