@@ -1,6 +1,7 @@
 // What the physics trusts of the counts it keeps beside its arrays, checked when a script writes
 // one of them by name (see core::FieldCheck): a count out of range is refused before the step,
 // a solver or a shape reads or grows past what is there.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
