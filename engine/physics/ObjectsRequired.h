@@ -5,6 +5,7 @@
 #include "core/ScriptError.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2Contact.h"
 #include "physics/dynamics/contacts/P2ContactFactory.h"
 
@@ -32,6 +33,13 @@ inline void requireRetirable(const physics::P2ContactFactory& factory, const phy
     for (const physics::P2ContactEdge* e = c->m_fixtureA->m_body ? c->m_fixtureA->m_body->m_contactList : nullptr; e; e = e->next)
         if (e->contact == c) throw core::ScriptError("The contact is still its world's: destroy it through the contact manager");
 }
+/// A factory makes contacts only for fixtures of its own world: a contact lives in its factory's
+/// storage while a handle on it holds the fixtures' world.
+inline void requireFactoryOf(const physics::P2ContactFactory& factory, const physics::P2Fixture* f) {
+    const physics::P2World* world = f->m_body ? f->m_body->m_world : nullptr;
+    if (!world || &world->m_contactManager.m_contactFactory != &factory)
+        throw core::ScriptError("The fixtures are not of this factory's world");
+}
 }  // namespace detail
 
 template <auto Fn, class R, class C, class... A>
@@ -40,6 +48,8 @@ struct ObjectsRequired<Fn, R (C::*)(A...)> {
         (detail::requireObject(a), ...);
         if constexpr (std::is_same_v<decltype(Fn), decltype(&physics::P2ContactFactory::destroy)>)
             if constexpr (Fn == &physics::P2ContactFactory::destroy) detail::requireRetirable(self, a...);
+        if constexpr (std::is_same_v<decltype(Fn), decltype(&physics::P2ContactFactory::create)>)
+            if constexpr (Fn == &physics::P2ContactFactory::create) (detail::requireFactoryOf(self, a), ...);
         return (self.*Fn)(std::forward<A>(a)...);
     }
 };

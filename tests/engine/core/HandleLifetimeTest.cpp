@@ -588,6 +588,11 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_contactFactory"), "destroy", {s.contact()});
          },
          "The contact is still its world's: destroy it through the contact manager"},
+        {"contact factory of a script's making pairing a world's fixtures",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "create", {s.fixtureA, s.fixtureB});
+         },
+         "The fixtures are not of this factory's world"},
         {"contact without fixtures to the factory's destroy",
          [](LifetimeScene&) {
              lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "destroy", {misuseContactAlone()});
