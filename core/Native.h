@@ -21,6 +21,15 @@ struct NativeTraits {
 template <class T>
 inline constexpr bool isNative = NativeTraits<std::remove_cv_t<T>>::value;
 
+/// The bounds of a registered class's fields that C++ code trusts (a count within the arrays it
+/// counts, a table that is never null): specialise with `static void check(const T&)`, which
+/// throws (a `ScriptError` or a `std::logic_error`) when the object breaks one. A field written
+/// by name is then checked and, when refused, keeps the value it had.
+template <class T>
+struct FieldCheck {};
+template <class T>
+concept CheckedFields = requires(const T& t) { FieldCheck<T>::check(t); };
+
 /// The life of an object that its owner recycles (or retires) while a script may hold it: the
 /// deleter of a handle's keep (see `keepWhileSame`), so that every handle sharing that keep (the
 /// object's members, its list elements) reads as destroyed once `same` tells that the memory

@@ -27,6 +27,17 @@ State& state() {
     static State s;
     return s;
 }
+/// Runs a member reached by name: what the C++ code behind it refuses as a fault of its caller
+/// (a `std::logic_error`: a failed precondition, an index out of range, a size past a limit)
+/// reaches the script as a script error naming the class and the member.
+template <class F>
+decltype(auto) asScriptError(const ClassInfo* c, std::string_view member, F&& f) {
+    try {
+        return f();
+    } catch (const std::logic_error& e) {
+        throw ScriptError(c->name.substr(c->name.rfind('.') + 1) + "." + std::string(member) + ": " + e.what());
+    }
+}
 }  // namespace
 
 void registeredTwice(const ClassInfo& cls, const std::string& name) {
@@ -127,7 +138,7 @@ std::vector<const ClassInfo*> Registry::all() {
 Ref<Object> Registry::create(std::string_view name, std::span<const Value> args) {
     const ClassInfo* c = find(name);
     if (!c || !c->factory) return nullptr;
-    return c->factory(args);
+    return asScriptError(c, "constructor", [&] { return c->factory(args); });
 }
 
 namespace {
@@ -146,14 +157,14 @@ inline Value readMember(Object& obj, const Member& m) {
 Value Registry::get(Object& obj, std::string_view name, Access a) {
     const ClassInfo* c = obj.classInfo();
     const Member* m = c ? c->findMember(name, a) : nullptr;
-    return m ? readMember(obj, *m) : Value();
+    return m ? asScriptError(c, name, [&] { return readMember(obj, *m); }) : Value();
 }
 
 Value Registry::set(Object& obj, std::string_view name, const Value& v, Access a) {
     const ClassInfo* c = obj.classInfo();
     const Member* m = c ? c->findMember(name, a) : nullptr;
     if (!m || !m->set) throw ScriptError("Cannot write member " + std::string(name));
-    m->set(&obj, v);
+    asScriptError(c, name, [&] { m->set(&obj, v); });
     return v;
 }
 
@@ -165,7 +176,7 @@ bool Registry::has(const Object& obj, std::string_view name, Access a) {
 Value Registry::call(Object& obj, std::string_view name, std::span<const Value> args) {
     const ClassInfo* c = obj.classInfo();
     const Member* m = c ? c->findMember(name, Access::Plain) : nullptr;
-    if (m && m->type == Member::Type::Method) return m->invoke(&obj, args);
+    if (m && m->type == Member::Type::Method) return asScriptError(c, name, [&] { return m->invoke(&obj, args); });
     if (m && m->get) {
         Value f = m->get(&obj);
         if (Closure* cl = f.closure()) return cl->call(args);
@@ -180,14 +191,14 @@ Value Registry::getStatic(std::string_view cls, std::string_view name, bool* fou
     if (!m) return Value();
     if (m->type == Member::Type::Method)
         return Value(Closure::fromInvoker(nullptr, nullptr, m->id, m->invoker, m->defaults.get()));
-    return m->get ? m->get(nullptr) : Value();
+    return m->get ? asScriptError(c, name, [&] { return m->get(nullptr); }) : Value();
 }
 
 Value Registry::setStatic(std::string_view cls, std::string_view name, const Value& v) {
     const ClassInfo* c = find(cls);
     const Member* m = c ? c->findStatic(name) : nullptr;
     if (!m || !m->set) throw ScriptError("Cannot write static " + std::string(name));
-    m->set(nullptr, v);
+    asScriptError(c, name, [&] { m->set(nullptr, v); });
     return v;
 }
 
@@ -195,7 +206,7 @@ Value Registry::callStatic(std::string_view cls, std::string_view name, std::spa
     const ClassInfo* c = find(cls);
     const Member* m = c ? c->findStatic(name) : nullptr;
     if (!m || m->type != Member::Type::Method) throw ScriptError("No static function " + std::string(name));
-    return m->invoke(nullptr, args);
+    return asScriptError(c, name, [&] { return m->invoke(nullptr, args); });
 }
 
 const Member* MemberRef::resolve(const Object& obj) {

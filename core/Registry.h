@@ -203,7 +203,21 @@ public:
         Member m;
         m.name = name;
         m.get = [ptr](Object* o) { return read(o, self(o)->*ptr); };
-        m.set = [ptr](Object* o, const Value& v) { self(o)->*ptr = ConvOf<F>::from(v); };
+        m.set = [ptr](Object* o, const Value& v) {
+            T* t = self(o);
+            if constexpr (CheckedFields<T> && std::is_copy_assignable_v<F>) {
+                F before = t->*ptr;
+                t->*ptr = ConvOf<F>::from(v);
+                try {
+                    FieldCheck<T>::check(*t);
+                } catch (...) {
+                    t->*ptr = std::move(before);
+                    throw;
+                }
+            } else {
+                t->*ptr = ConvOf<F>::from(v);
+            }
+        };
         return add(std::move(m));
     }
     /// A data member that can be read but not written by name.

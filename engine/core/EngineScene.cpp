@@ -98,6 +98,7 @@ void Engine::switchScene(int sceneID, core::Ref<Transition> leaveT, core::Ref<Tr
 }
 
 void Engine::enterScene() {
+    if (!enter) throw core::ScriptError("Engine.enterScene: no scene change is pending");
     if (!enter->isComplete()) enter->start();
     // Also when the enter transition is already complete: the leave's last picture must go.
     if (leave) leave->cleanup();

@@ -152,3 +152,21 @@ core::Value constantOf(const F& v) {
 }
 
 }  // namespace plindex
+
+/// Counts a script writes by name stay within the arrays they count (engine/physics/PhysicsFieldChecks.cpp).
+#define VOSTRIK_PHYSICS_FIELD_CHECK(T)               \
+    template <>                                      \
+    struct core::FieldCheck<physics::T> {            \
+        static void check(const physics::T& object); \
+    };
+VOSTRIK_PHYSICS_FIELD_CHECK(P2World)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2Body)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2Shape)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2PolygonShape)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2Island)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2Manifold)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2Simplex)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2SimplexCache)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2ContactSolver)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2ContactConstraint)
+#undef VOSTRIK_PHYSICS_FIELD_CHECK

@@ -6,6 +6,7 @@ namespace physics {
 
 namespace {
 int channel(double v) {
+    if (v != v) return 0;  // NaN: no amount of the channel
     return static_cast<int>(P2Math::clamp(v, 0.0, 1.0) * 255.0);
 }
 }  // namespace

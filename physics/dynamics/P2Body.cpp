@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
@@ -50,14 +51,8 @@ P2Body::P2Body(const P2BodyDef& bd, P2World* world) {
     groupID = bd.groupID;
 }
 
-P2Body::~P2Body() {
-    P2Fixture* f = m_fixtureList;
-    while (f) {
-        P2Fixture* next = f->m_next;
-        delete f;
-        f = next;
-    }
-}
+// The fixtures are the world's (see P2World::newFixture).
+P2Body::~P2Body() = default;
 
 P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
     if (m_world->isLocked()) {
@@ -65,6 +60,8 @@ P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
         return nullptr;
     }
     if (def.shape == nullptr || m_destroyed) return nullptr;
+    if (def.shape->m_type < 0 || def.shape->m_type >= P2Shape::e_shapeTypeCount)
+        throw std::invalid_argument("a fixture's shape is a circle, a polygon or an edge");
     P2Fixture* fixture = m_world->newFixture();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);
@@ -105,9 +102,9 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
     while (edge) {
         P2Contact* c = edge->contact;
         edge = edge->next;
-        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroy(c);
+        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroyContact(c);
     }
-    if (m_flags & e_activeFlag) fixture->destroyProxy(*m_world->m_contactManager.m_broadPhase);
+    if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
     --m_fixtureCount;
     m_world->retireFixture(fixture);
     resetMassData();
@@ -125,7 +122,7 @@ void P2Body::setPositionAndAngle(const P2Vec2& position, double angle) {
     m_sweep.c0 = m_sweep.c;
     m_sweep.a0 = m_sweep.a = angle;
     IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
-    for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, m_xf, m_xf);
+    for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronizeProxy(broadPhase, m_xf, m_xf);
     m_world->m_contactManager.findNewContacts();
 }
 
@@ -241,6 +238,8 @@ P2Body* P2Body::split(P2FunctionRef<bool(P2Fixture*)> callback) {
 
 void P2Body::merge(P2Body* other) {
     if (other == nullptr || other == this) return;
+    if (other->m_world != m_world) throw std::invalid_argument("the body to merge is of another world");
+    if (other->m_destroyed || m_destroyed) throw std::invalid_argument("a destroyed body cannot merge");
     while (other->m_fixtureList) {
         P2Fixture* f = other->m_fixtureList;
         other->m_fixtureList = f->m_next;
@@ -399,11 +398,11 @@ void P2Body::setActive(bool flag) {
         for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->createProxy(broadPhase, m_xf);
     } else {
         m_flags &= ~e_activeFlag;
-        for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->destroyProxy(broadPhase);
+        for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->releaseProxy(broadPhase);
         P2ContactEdge* ce = m_contactList;
         while (ce) {
             P2ContactEdge* next = ce->next;
-            m_world->m_contactManager.destroy(ce->contact);
+            m_world->m_contactManager.destroyContact(ce->contact);
             ce = next;
         }
         m_contactList = nullptr;
@@ -429,7 +428,7 @@ void P2Body::synchronizeFixtures() {
     xf1.position.x = m_sweep.c0.x - (xf1.R.col1.x * lc.x + xf1.R.col2.x * lc.y);
     xf1.position.y = m_sweep.c0.y - (xf1.R.col1.y * lc.x + xf1.R.col2.y * lc.y);
     IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
-    for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronize(broadPhase, xf1, m_xf);
+    for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->synchronizeProxy(broadPhase, xf1, m_xf);
 }
 
 void P2Body::synchronizeTransform() {
@@ -447,6 +446,11 @@ void P2Body::synchronizeTransform() {
 }
 
 bool P2Body::shouldCollide(const P2Body* other) const {
+    if (other == nullptr) throw std::invalid_argument("an object is required where null was passed");
+    return collidesWith(other);
+}
+
+bool P2Body::collidesWith(const P2Body* other) const {
     if (m_type != p2_dynamicBody && other->m_type != p2_dynamicBody) return false;
     for (P2JointEdge* jn = m_jointList; jn; jn = jn->next) {
         if (jn->other == other && !jn->joint->m_collideConnected) return false;

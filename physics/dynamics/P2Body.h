@@ -179,7 +179,10 @@ public:
     void synchronizeTransformIfStale() {
         if (m_transformStale) synchronizeTransform();
     }
+    /// Whether the pair may collide; refuses null.
     bool shouldCollide(const P2Body* other) const;
+    /// shouldCollide for the contact manager, whose bodies are never null.
+    bool collidesWith(const P2Body* other) const;
     void advance(double t);
     /// True once the world has destroyed the body (the object stays valid but inert).
     bool isDestroyed() const { return m_destroyed; }

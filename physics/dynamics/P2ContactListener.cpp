@@ -1,5 +1,7 @@
 #include "physics/dynamics/P2ContactListener.h"
 
+#include <stdexcept>
+
 #include "physics/dynamics/P2ContactActor.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/contacts/P2Contact.h"
@@ -52,7 +54,7 @@ void leaveRegion(P2ContactActor* region, P2ContactActor* actor, P2Contact* conta
 // Keys are never shared by two live contacts: the actors file contacts and their collision
 // records under the key, so a shared key would drop one contact's record and skew the counts.
 void P2ContactListener::assignKey(P2Contact* contact) {
-    releaseKey(contact);
+    releaseKey(contact);  // also refuses null
     if (freeKeys.empty()) {
         contact->key = KEY_LOCK++;
     } else {
@@ -63,6 +65,7 @@ void P2ContactListener::assignKey(P2Contact* contact) {
 }
 
 void P2ContactListener::releaseKey(P2Contact* contact) {
+    if (contact == nullptr) throw std::invalid_argument("an object is required where null was passed");
     if (!contact->keyHeld) return;
     contact->keyHeld = false;
     freeKeys.push_back(contact->key);

@@ -1,5 +1,7 @@
 #include "physics/dynamics/P2ContactManager.h"
 
+#include <stdexcept>
+
 #include "physics/collision/P2DynamicTreeBroadPhase.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2ContactFilter.h"
@@ -64,7 +66,7 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
             if (fA == fixtureB && fB == fixtureA) return;
         }
     }
-    if (!bodyB->shouldCollide(bodyA)) return;
+    if (!bodyB->collidesWith(bodyA)) return;
     if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
     // Pairs of shape types without a contact class (edge against edge) get no contact.
     P2Contact* c = m_contactFactory.create(fixtureA, fixtureB);
@@ -86,7 +88,26 @@ void P2ContactManager::findNewContacts() {
     m_broadPhase->updatePairs([this](void* a, void* b) { addPair(a, b); });
 }
 
+void P2ContactManager::addPair(P2Fixture* fixtureA, P2Fixture* fixtureB) {
+    for (const P2Fixture* f : {fixtureA, fixtureB}) {
+        if (f == nullptr) throw std::invalid_argument("an object is required where null was passed");
+        if (m_world == nullptr || f->m_body == nullptr || f->m_body->m_world != m_world || f->m_body->isDestroyed())
+            throw std::invalid_argument("the fixtures must be on bodies of the manager's world");
+        if (f->m_proxy == nullptr || f->proxyOwner() != m_broadPhase)
+            throw std::invalid_argument("the fixtures must have proxies in the manager's broad phase");
+    }
+    addPair(static_cast<void*>(fixtureA), static_cast<void*>(fixtureB));
+}
+
 void P2ContactManager::destroy(P2Contact* c) {
+    if (c == nullptr) throw std::invalid_argument("an object is required where null was passed");
+    const P2Contact* own = m_world ? m_world->m_contactList : nullptr;
+    while (own && own != c) own = own->m_next;
+    if (own == nullptr) throw std::invalid_argument("the contact is not one of the world's");
+    destroyContact(c);
+}
+
+void P2ContactManager::destroyContact(P2Contact* c) {
     P2Body* bodyA = c->getFixtureA()->getBody();
     P2Body* bodyB = c->getFixtureB()->getBody();
     if (c->isTouching()) m_contactListener->endContact(c);
@@ -114,10 +135,10 @@ void P2ContactManager::collide() {
             continue;
         }
         if (c->m_flags & P2Contact::e_filterFlag) {
-            if (!bodyB->shouldCollide(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
+            if (!bodyB->collidesWith(bodyA) || !m_contactFilter->shouldCollide(fixtureA, fixtureB)) {
                 P2Contact* cNuke = c;
                 c = cNuke->getNext();
-                destroy(cNuke);
+                destroyContact(cNuke);
                 continue;
             }
             c->m_flags &= ~P2Contact::e_filterFlag;
@@ -125,7 +146,7 @@ void P2ContactManager::collide() {
         if (!m_broadPhase->testOverlap(fixtureA->m_proxy, fixtureB->m_proxy)) {
             P2Contact* cNuke = c;
             c = cNuke->getNext();
-            destroy(cNuke);
+            destroyContact(cNuke);
             continue;
         }
         c->update(*m_contactListener);

@@ -11,6 +11,7 @@ class IBroadPhase;
 class P2Contact;
 class P2ContactFilter;
 class P2ContactListener;
+class P2Fixture;
 class P2World;
 
 /// Turns broad-phase pairs into contacts, updates them every step and destroys them.
@@ -29,8 +30,14 @@ public:
 
     /// The broad phase's pair callback: both values are fixtures.
     void addPair(void* proxyUserDataA, void* proxyUserDataB);
+    /// A pair handed in by name: refuses fixtures that are not in this manager's world with a
+    /// proxy in its broad phase.
+    void addPair(P2Fixture* fixtureA, P2Fixture* fixtureB);
     void findNewContacts();
+    /// Destroys one of the world's contacts; refuses any other.
     void destroy(P2Contact* c);
+    /// destroy for the world and its bodies, whose contacts are their own.
+    void destroyContact(P2Contact* c);
     /// Updates every contact with an awake body once.
     void collide();
     /// Installs another broad phase (kept alive with the old ones until the world goes).

@@ -1,6 +1,7 @@
 #include "physics/dynamics/P2Fixture.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/shapes/P2MassData.h"
@@ -8,6 +9,7 @@
 #include "physics/common/math/P2Transform.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2FixtureDef.h"
+#include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2Contact.h"
 
 namespace physics {
@@ -77,18 +79,41 @@ void P2Fixture::destroy() {
 }
 
 void P2Fixture::createProxy(IBroadPhase& broadPhase, const P2Transform& xf) {
+    if (m_body && m_body->m_world && &broadPhase != m_body->m_world->m_contactManager.m_broadPhase)
+        throw std::invalid_argument("the broad phase is not the one of the fixture's world");
     m_shape->computeAABB(m_aabb, xf);
     m_proxy = broadPhase.createProxy(m_aabb, this);
+    m_proxyOwner = &broadPhase;
+}
+
+void P2Fixture::requireProxyOf(const IBroadPhase& broadPhase) const {
+    if (m_proxy && &broadPhase != m_proxyOwner)
+        throw std::invalid_argument("the broad phase is not the one that holds the fixture's proxy");
 }
 
 void P2Fixture::destroyProxy(IBroadPhase& broadPhase) {
+    requireProxyOf(broadPhase);
+    if (m_proxy && m_body)
+        for (const P2ContactEdge* e = m_body->m_contactList; e; e = e->next)
+            if (e->contact->m_fixtureA == this || e->contact->m_fixtureB == this)
+                throw std::logic_error("the fixture still has contacts");
+    releaseProxy(broadPhase);
+}
+
+void P2Fixture::releaseProxy(IBroadPhase& broadPhase) {
     if (m_proxy == nullptr) return;
     broadPhase.destroyProxy(m_proxy);
     m_proxy = nullptr;
+    m_proxyOwner = nullptr;
 }
 
-void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transform1,
-                            const P2Transform& transform2) {
+void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2) {
+    requireProxyOf(broadPhase);
+    synchronizeProxy(broadPhase, transform1, transform2);
+}
+
+void P2Fixture::synchronizeProxy(IBroadPhase& broadPhase, const P2Transform& transform1,
+                                 const P2Transform& transform2) {
     if (m_proxy == nullptr) return;
     P2AABB aabb1;
     // Compared bit for bit: only the very same transform is sure to give the very same box.

@@ -82,9 +82,23 @@ public:
 
     void create(P2Body* body, const P2Transform& xf, const P2FixtureDef& def);
     void destroy();
+    /// Makes the fixture's proxy in `broadPhase`, which must be its world's when it has a body.
     void createProxy(IBroadPhase& broadPhase, const P2Transform& xf);
+    /// Destroys the proxy; refuses another broad phase than the proxy's, and a proxy whose
+    /// fixture still has contacts (the world destroys those first).
     void destroyProxy(IBroadPhase& broadPhase);
+    /// Moves the proxy; refuses another broad phase than the proxy's.
     void synchronize(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2);
+    /// What the world does with its own broad phase, where nothing needs checking.
+    void releaseProxy(IBroadPhase& broadPhase);
+    /// The broad phase that holds the proxy, null without one.
+    const IBroadPhase* proxyOwner() const { return m_proxyOwner; }
+    void synchronizeProxy(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2);
+
+private:
+    /// The broad phase that made m_proxy.
+    IBroadPhase* m_proxyOwner = nullptr;
+    void requireProxyOf(const IBroadPhase& broadPhase) const;
 };
 
 }  // namespace physics

@@ -1,5 +1,8 @@
 #include "physics/dynamics/P2Island.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <cmath>
 
 #include "physics/common/P2Settings.h"
@@ -15,6 +18,10 @@ namespace physics {
 
 void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity,
                           P2ContactListener* listener, P2ContactSolver* contactSolver) {
+    for (int capacity : {bodyCapacity, contactCapacity, jointCapacity})
+        if (capacity < 0 || capacity > kMaxCapacity)
+            throw std::length_error("an island's capacity is from 0 to " + std::to_string(kMaxCapacity) + ", not " +
+                                    std::to_string(capacity));
     m_bodyCapacity = bodyCapacity;
     m_contactCapacity = contactCapacity;
     m_jointCapacity = jointCapacity;
@@ -79,7 +86,7 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
         b->m_linearVelocity.multiply(P2Math::clamp(1.0 - step.dt * b->m_linearDamping, 0.0, 1.0));
         b->m_angularVelocity *= P2Math::clamp(1.0 - step.dt * b->m_angularDamping, 0.0, 1.0);
     }
-    m_contactSolver->initialize(step, m_contacts.data(), m_contactCount);
+    m_contactSolver->load(step, m_contacts.data(), m_contactCount);
     P2ContactSolver& contactSolver = *m_contactSolver;
     contactSolver.initVelocityConstraints(step);
     for (int i = 0; i < m_jointCount; ++i)
@@ -121,7 +128,7 @@ void P2Island::solve(const P2TimeStep& step, const P2Vec2& gravity, bool allowSl
 }
 
 void P2Island::solveTOI(const P2TimeStep& subStep) {
-    m_contactSolver->initialize(subStep, m_contacts.data(), m_contactCount);
+    m_contactSolver->load(subStep, m_contacts.data(), m_contactCount);
     P2ContactSolver& contactSolver = *m_contactSolver;
     for (int i = 0; i < m_jointCount; ++i)
         m_joints[static_cast<std::size_t>(i)]->initVelocityConstraints(subStep);

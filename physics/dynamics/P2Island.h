@@ -34,8 +34,11 @@ public:
     /// The listener and solver a script handed to `initialize`, held while the island uses them.
     std::shared_ptr<void> m_heldListener, m_heldSolver;
 
+    /// Readies the island for up to the given numbers of bodies, contacts and joints (each from 0
+    /// to kMaxCapacity).
     void initialize(int bodyCapacity, int contactCapacity, int jointCapacity, P2ContactListener* listener,
                     P2ContactSolver* contactSolver);
+    static constexpr int kMaxCapacity = 1 << 22;
     void clear() {
         m_bodyCount = 0;
         m_contactCount = 0;

@@ -1,8 +1,10 @@
 #include "physics/dynamics/P2World.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2RayCastInput.h"
@@ -85,8 +87,11 @@ void P2World::refuseLocked(const char* operation) const {
 }
 
 P2Fixture* P2World::newFixture() {
-    if (m_spareFixtures.empty()) return new P2Fixture();
-    P2Fixture* f = m_spareFixtures.back().release();
+    if (m_spareFixtures.empty()) {
+        m_fixtures.push_back(std::make_unique<P2Fixture>());
+        return m_fixtures.back().get();
+    }
+    P2Fixture* f = m_spareFixtures.back();
     m_spareFixtures.pop_back();
     ++f->m_serial;
     return f;
@@ -101,7 +106,7 @@ void P2World::retireFixture(P2Fixture* fixture) {
     new (fixture) P2Fixture();
     fixture->m_serial = serial;
     fixture->m_body = body;
-    m_spareFixtures.emplace_back(fixture);
+    m_spareFixtures.push_back(fixture);
 }
 
 void P2World::setGravity(std::shared_ptr<P2Vec2> gravity) {
@@ -171,7 +176,7 @@ void P2World::destroyBody(P2Body* b) {
     while (ce) {
         P2ContactEdge* ce0 = ce;
         ce = ce->next;
-        m_contactManager.destroy(ce0->contact);
+        m_contactManager.destroyContact(ce0->contact);
     }
     b->m_contactList = nullptr;
     P2Fixture* f = b->m_fixtureList;
@@ -179,7 +184,7 @@ void P2World::destroyBody(P2Body* b) {
         P2Fixture* f0 = f;
         f = f->m_next;
         if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f0);
-        f0->destroyProxy(*m_contactManager.m_broadPhase);
+        f0->releaseProxy(*m_contactManager.m_broadPhase);
         retireFixture(f0);
     }
     b->m_fixtureList = nullptr;
@@ -200,6 +205,11 @@ P2Joint* P2World::createJoint(const P2JointDef& def) {
     std::unique_ptr<P2Joint> owned = P2Joint::create(def);
     if (!owned) return nullptr;
     P2Joint* j = owned.get();
+    // A joint links into its bodies' lists: they must be live bodies of this world.
+    for (const P2Body* b : {j->m_bodyA, j->m_bodyB}) {
+        if (b->m_world != this) throw std::invalid_argument("a joint's bodies must belong to the world that makes it");
+        if (b->isDestroyed()) throw std::invalid_argument("a joint's bodies must not be destroyed");
+    }
     m_joints.push_back(std::move(owned));
     j->m_prev = nullptr;
     j->m_next = m_jointList;
@@ -229,6 +239,8 @@ P2Joint* P2World::createJoint(const P2JointDef& def) {
 
 void P2World::destroyJoint(P2Joint* j) {
     if (j == nullptr || j->m_destroyed) return;
+    if (std::none_of(m_joints.begin(), m_joints.end(), [j](const std::unique_ptr<P2Joint>& own) { return own.get() == j; }))
+        throw std::invalid_argument("the joint is not one of this world's");
     j->m_destroyed = true;
     const bool collideConnected = j->m_collideConnected;
     if (j->m_prev) j->m_prev->m_next = j->m_next;
@@ -292,6 +304,9 @@ void P2World::destroyController(P2Controller* controller) {
 }
 
 void P2World::step(double dt, int velocityIterations, int positionIterations) {
+    if (velocityIterations > kMaxIterations || positionIterations > kMaxIterations)
+        throw std::length_error("a step runs at most " + std::to_string(kMaxIterations) + " iterations, not " +
+                                std::to_string(std::max(velocityIterations, positionIterations)));
     P2Vec2::freePool();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();
@@ -699,7 +714,7 @@ void P2World::drawDebugData() {
 }
 
 void P2World::drawJoint(P2Joint* joint) {
-    if (m_debugDraw == nullptr) return;
+    if (m_debugDraw == nullptr) throw std::logic_error("the world has no debug drawer");
     P2Body* b1 = joint->getBodyA();
     P2Body* b2 = joint->getBodyB();
     const P2Vec2 x1 = b1->m_xf.position;
@@ -727,7 +742,7 @@ void P2World::drawJoint(P2Joint* joint) {
 }
 
 void P2World::drawShape(const P2Shape& shape, const P2Transform& xf, const P2Color& color) {
-    if (m_debugDraw == nullptr) return;
+    if (m_debugDraw == nullptr) throw std::logic_error("the world has no debug drawer");
     switch (shape.m_type) {
         case P2Shape::e_circleShape: {
             const auto& circle = static_cast<const P2CircleShape&>(shape);

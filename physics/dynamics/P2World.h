@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "physics/collision/P2AABB.h"
@@ -88,8 +89,15 @@ public:
     P2World& operator=(const P2World&) = delete;
 
     void setDestructionListener(P2DestructionListener* listener) { m_destructionListener = listener; }
-    void setContactFilter(P2ContactFilter* filter) { m_contactManager.m_contactFilter = filter; }
-    void setContactListener(P2ContactListener* listener) { m_contactManager.m_contactListener = listener; }
+    /// The step asks the filter and tells the listener of every pair: neither may be null.
+    void setContactFilter(P2ContactFilter* filter) {
+        if (filter == nullptr) throw std::invalid_argument("the contact filter cannot be null");
+        m_contactManager.m_contactFilter = filter;
+    }
+    void setContactListener(P2ContactListener* listener) {
+        if (listener == nullptr) throw std::invalid_argument("the contact listener cannot be null");
+        m_contactManager.m_contactListener = listener;
+    }
     void setDebugDraw(P2DebugDraw* debugDraw) { m_debugDraw = debugDraw; }
     /// Installs another broad phase and moves every fixture's proxy into it.
     void setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase);
@@ -117,6 +125,9 @@ public:
     void setWarmStarting(bool flag) { m_warmStarting = flag; }
     void setContinuousPhysics(bool flag) { m_continuousPhysics = flag; }
     int getBodyCount() const { return m_bodyCount; }
+    /// Bodies and joints the world holds, destroyed ones included: what its counts can reach.
+    int heldBodyCount() const { return static_cast<int>(m_bodies.size()); }
+    int heldJointCount() const { return static_cast<int>(m_joints.size()); }
     int getJointCount() const { return m_jointCount; }
     int getContactCount() const { return m_contactCount; }
     /// Shares the vector (not null): later changes of it are followed.
@@ -127,7 +138,9 @@ public:
     const std::shared_ptr<P2Vec2>& getSharedGravity() const { return m_heldGravity; }
     P2Body* getGroundBody() const { return m_groundBody; }
     /// Advances the world by dt seconds.
+    /// Advances the world by dt seconds with at most kMaxIterations passes of each solver.
     void step(double dt, int velocityIterations, int positionIterations);
+    static constexpr int kMaxIterations = 1000;
     void clearForces();
     void drawDebugData();
     void queryAABB(QueryCallback callback, const P2AABB& aabb) const;
@@ -167,7 +180,7 @@ public:
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;
 
-    /// Memory for a new fixture: a destroyed one's, made new, else fresh.
+    /// Memory for a new fixture: a destroyed one's, made new, else fresh (and the world's).
     P2Fixture* newFixture();
     /// Takes back a fixture its body has let go (unlinked, proxy destroyed): its shape goes and
     /// its memory, made new with the next serial (odd while it waits), waits for `newFixture`,
@@ -188,7 +201,10 @@ public:
 private:
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
-    std::vector<std::unique_ptr<P2Fixture>> m_spareFixtures;
+    /// Every fixture the world has made: the world owns them, whatever a script does to its
+    /// bodies' lists.
+    std::vector<std::unique_ptr<P2Fixture>> m_fixtures;
+    std::vector<P2Fixture*> m_spareFixtures;
 };
 
 }  // namespace physics

@@ -1,6 +1,8 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2OBB.h"
@@ -36,6 +38,9 @@ void P2PolygonShape::set(const P2Shape& other) {
 }
 
 void P2PolygonShape::reserve(int count) {
+    if (count > kMaxVertices)
+        throw std::length_error("a polygon holds at most " + std::to_string(kMaxVertices) + " vertices, not " +
+                                std::to_string(count));
     for (int i = static_cast<int>(m_vertices.size()); i < count; ++i) {
         m_vertices.emplace_back();
         m_normals.emplace_back();

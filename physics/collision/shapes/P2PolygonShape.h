@@ -54,8 +54,9 @@ public:
         return m_vertices[static_cast<std::size_t>(getSupport(d))];
     }
     bool validate() const { return false; }
-    /// Grows the vertex and normal arrays to count entries.
+    /// Grows the vertex and normal arrays to hold `count` vertices, at most kMaxVertices.
     void reserve(int count);
+    static constexpr int kMaxVertices = 1 << 16;
 
     static P2PolygonShape asArray(const std::vector<P2Vec2>& vertices, double vertexCount = 0);
     static P2PolygonShape asVector(const std::vector<P2Vec2>& vertices, double vertexCount = 0);

@@ -1,6 +1,10 @@
 #include "physics/dynamics/contacts/P2ContactFactory.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <new>
 
 #include "physics/dynamics/P2Body.h"
@@ -15,12 +19,14 @@ namespace physics {
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
+}  // namespace
 
 template <typename T>
-P2Contact* make(P2ContactFactory& factory) {
-    return factory.adopt(new (factory.allocate(sizeof(T))) T());
+P2Contact* makeContact(P2ContactFactory& factory) {
+    P2Contact* c = new (factory.allocate(sizeof(T))) T();
+    factory.m_contacts.push_back(c);
+    return c;
 }
-}  // namespace
 
 P2ContactFactory::P2ContactFactory() {
     initializeRegisters();
@@ -43,8 +49,27 @@ void* P2ContactFactory::allocate(std::size_t size) {
 }
 
 P2Contact* P2ContactFactory::adopt(P2Contact* contact) {
+    if (contact == nullptr) throw std::invalid_argument("an object is required where null was passed");
+    const auto* at = reinterpret_cast<const unsigned char*>(contact);
+    const bool inBlocks = std::any_of(m_blocks.begin(), m_blocks.end(), [at](const auto& block) {
+        return std::less_equal<>()(block.get(), at) && std::less<>()(at, block.get() + kBlockSize);
+    });
+    if (!inBlocks) throw std::invalid_argument("the contact was not made in this factory's storage");
+    if (std::find(m_contacts.begin(), m_contacts.end(), contact) != m_contacts.end())
+        throw std::invalid_argument("the contact is already the factory's");
     m_contacts.push_back(contact);
     return contact;
+}
+
+bool P2ContactFactory::holdsLive(const P2Contact* contact) const {
+    // A retired contact's serial is odd until the factory hands it out again.
+    return (contact->m_serial & 1u) == 0 && std::find(m_contacts.begin(), m_contacts.end(), contact) != m_contacts.end();
+}
+
+P2ContactRegister& P2ContactFactory::registerFor(int type1, int type2) {
+    if (type1 < 0 || type2 < 0 || type1 >= P2Shape::e_shapeTypeCount || type2 >= P2Shape::e_shapeTypeCount)
+        throw std::out_of_range("no register for shape types " + std::to_string(type1) + " and " + std::to_string(type2));
+    return *m_registers[type1][type2];
 }
 
 void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, int type1, int type2) {
@@ -63,11 +88,11 @@ void P2ContactFactory::initializeRegisters() {
             }
         }
     }
-    addType(&make<P2CircleContact>, P2Shape::e_circleShape, P2Shape::e_circleShape);
-    addType(&make<P2PolyAndCircleContact>, P2Shape::e_polygonShape, P2Shape::e_circleShape);
-    addType(&make<P2PolygonContact>, P2Shape::e_polygonShape, P2Shape::e_polygonShape);
-    addType(&make<P2EdgeAndCircleContact>, P2Shape::e_edgeShape, P2Shape::e_circleShape);
-    addType(&make<P2PolyAndEdgeContact>, P2Shape::e_polygonShape, P2Shape::e_edgeShape);
+    addType(&makeContact<P2CircleContact>, P2Shape::e_circleShape, P2Shape::e_circleShape);
+    addType(&makeContact<P2PolyAndCircleContact>, P2Shape::e_polygonShape, P2Shape::e_circleShape);
+    addType(&makeContact<P2PolygonContact>, P2Shape::e_polygonShape, P2Shape::e_polygonShape);
+    addType(&makeContact<P2EdgeAndCircleContact>, P2Shape::e_edgeShape, P2Shape::e_circleShape);
+    addType(&makeContact<P2PolyAndEdgeContact>, P2Shape::e_polygonShape, P2Shape::e_edgeShape);
 }
 
 P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {

@@ -26,15 +26,21 @@ public:
     P2Contact* create(P2Fixture* fixtureA, P2Fixture* fixtureB);
     /// Retires a contact into its pool (waking both bodies when it had points).
     void destroy(P2Contact* contact);
-    P2ContactRegister& registerFor(int type1, int type2) { return *m_registers[type1][type2]; }
+    /// The register of a pair of shape types; refuses a type outside the table.
+    P2ContactRegister& registerFor(int type1, int type2);
+    /// Whether the contact is one this factory made and has not retired: one it may retire.
+    bool holdsLive(const P2Contact* contact) const;
     /// Number of contact objects made so far.
     int getCreatedCount() const { return static_cast<int>(m_contacts.size()); }
     /// Raw storage for a new contact, carved from blocks so that contacts lie close together.
     void* allocate(std::size_t size);
-    /// Records a contact made in allocate's storage so that the factory destroys it.
+    /// Records a contact made in allocate's storage so that the factory destroys it; refuses
+    /// one made elsewhere, and one already recorded.
     P2Contact* adopt(P2Contact* contact);
 
 private:
+    template <typename T>
+    friend P2Contact* makeContact(P2ContactFactory& factory);
     P2ContactRegister m_storage[6];
     P2ContactRegister* m_registers[P2Shape::e_shapeTypeCount][P2Shape::e_shapeTypeCount] = {};
     std::vector<P2Contact*> m_contacts;

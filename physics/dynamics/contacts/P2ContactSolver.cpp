@@ -55,6 +55,17 @@ struct BodyVelocities {
 }  // namespace
 
 void P2ContactSolver::initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
+    if (contactCount < 0) throw std::invalid_argument("a contact count cannot be negative");
+    for (int i = 0; i < contactCount; ++i) {
+        const P2Contact* c = contacts[i];
+        if (c == nullptr) throw std::invalid_argument("an object is required where null was passed");
+        if (!c->m_fixtureA || !c->m_fixtureB || !c->m_fixtureA->m_body || !c->m_fixtureB->m_body)
+            throw std::invalid_argument("the contact has no fixtures");
+    }
+    load(step, contacts, contactCount);
+}
+
+void P2ContactSolver::load(const P2TimeStep& step, P2Contact* const* contacts, int contactCount) {
     m_step.set(step);
     m_step.dtRatio = step.dtRatio;
     m_constraintCount = contactCount;

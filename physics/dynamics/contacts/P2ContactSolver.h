@@ -17,7 +17,10 @@ public:
     std::vector<P2ContactConstraint> m_constraints;
     int m_constraintCount = 0;
 
+    /// Makes the constraints of the contacts; refuses a contact without fixtures.
     void initialize(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
+    /// initialize for an island, whose contacts are the world's and have their fixtures.
+    void load(const P2TimeStep& step, P2Contact* const* contacts, int contactCount);
     void initVelocityConstraints(const P2TimeStep& step);
     void solveVelocityConstraints();
     void finalizeVelocityConstraints();

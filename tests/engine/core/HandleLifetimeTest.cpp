@@ -549,6 +549,216 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
     }
 }
 
+/// A contact class's contact made alone, without fixtures.
+Value misuseContactAlone() {
+    return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
+}
+
+struct MisuseRow {
+    const char* name;
+    std::function<void(LifetimeScene&)> misuse;
+    std::string error;
+};
+
+// Hostile scripts misuse the physics by name: objects of another world, nulls where an object is
+// needed, sizes past what the arrays hold, internal machinery handed what it cannot take. Each
+// ends in a script error naming the class and the member (run under the sanitizers, a crash,
+// a read of freed memory or a leak fails the suite), and the world still steps afterwards.
+TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
+    const std::string noNull = "an object is required where null was passed";
+    const std::vector<MisuseRow> rows = {
+        {"joint of world B between bodies of world A",
+         [](LifetimeScene& s) {
+             Value def = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+             lifetimeCall(def, "initialize", {s.bodyA, s.bodyB, lifetimeVec(0, 0)});
+             lifetimeCall(lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false}), "createJoint", {def});
+         },
+         "P2World.createJoint: a joint's bodies must belong to the world that makes it"},
+        {"joint of a destroyed body",
+         [](LifetimeScene& s) {
+             Value def = lifetimeMake("physics.dynamics.joints.P2WeldJointDef");
+             lifetimeCall(def, "initialize", {s.bodyA, s.bodyB, lifetimeVec(0, 0)});
+             lifetimeCall(s.world, "destroyBody", {s.bodyA});
+             lifetimeCall(s.world, "createJoint", {def});
+         },
+         "P2World.createJoint: a joint's bodies must not be destroyed"},
+        {"joint destroyed by a world not its own",
+         [](LifetimeScene& s) { lifetimeCall(LifetimeScene().world, "destroyJoint", {s.joint}); },
+         "P2World.destroyJoint: the joint is not one of this world's"},
+        {"body merged with a body of another world",
+         [](LifetimeScene& s) { lifetimeCall(s.bodyA, "merge", {LifetimeScene().bodyA}); },
+         "P2Body.merge: the body to merge is of another world"},
+        {"polygon's m_vertexCount past its arrays",
+         [](LifetimeScene&) {
+             Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+             Registry::set(*polygon.object(), "m_vertexCount", Value(100));
+         },
+         "P2PolygonShape.m_vertexCount: the vertex count is from 0 to 4, not 100"},
+        {"shape's m_type written as another class's",
+         [](LifetimeScene& s) { Registry::set(*lifetimeCall(s.fixtureA, "getShape").object(), "m_type", Value(0)); },
+         "P2PolygonShape.m_type: the shape's type stays 1, not 0"},
+        {"polygon reserving 2147483647 vertices",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.collision.shapes.P2PolygonShape"), "reserve", {2147483647});
+         },
+         "P2PolygonShape.reserve: a polygon holds at most 65536 vertices, not 2147483647"},
+        {"contact factory's register outside its table",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "registerFor", {0, -2147483647 - 1});
+         },
+         "P2ContactFactory.registerFor: no register for shape types 0 and -2147483648"},
+        {"contact factory adopting a contact a script made",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "adopt", {misuseContactAlone()});
+         },
+         "P2ContactFactory.adopt: the contact was not made in this factory's storage"},
+        {"contact factory adopting its world's contact again",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_contactFactory"), "adopt", {s.contact()});
+         },
+         "P2ContactFactory.adopt: the contact is already the factory's"},
+        {"fixture made from a bare shape",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.bodyA, "createFixture2", {lifetimeMake("physics.collision.shapes.P2Shape"), 1.0});
+         },
+         "P2Body.createFixture2: a fixture's shape is a circle, a polygon or an edge"},
+        {"drawShape with no debug drawer",
+         [](LifetimeScene& s) {
+             Value xf = lifetimeMake("physics.common.math.P2Transform");
+             lifetimeCall(s.world, "drawShape",
+                          {lifetimeCall(s.fixtureA, "getShape"), xf, lifetimeMake("physics.common.P2Color")});
+         },
+         "P2World.drawShape: the world has no debug drawer"},
+        {"drawJoint with no debug drawer", [](LifetimeScene& s) { lifetimeCall(s.world, "drawJoint", {s.joint}); },
+         "P2World.drawJoint: the world has no debug drawer"},
+        {"contact filter set null, then a step",
+         [](LifetimeScene& s) { lifetimeCall(s.world, "setContactFilter", {Value()}); },
+         "P2World.setContactFilter: the contact filter cannot be null"},
+        {"contact listener set null, then a step",
+         [](LifetimeScene& s) { lifetimeCall(s.world, "setContactListener", {Value()}); },
+         "P2World.setContactListener: the contact listener cannot be null"},
+        {"contact manager's listener written null",
+         [](LifetimeScene& s) {
+             Registry::set(*lifetimeGet(s.world, "m_contactManager").object(), "m_contactListener", Value());
+         },
+         "P2ContactManager.m_contactListener: the contact listener cannot be null"},
+        {"contact without fixtures to beginContact",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.dynamics.P2ContactListener"), "beginContact", {misuseContactAlone()});
+         },
+         "The contact has no fixtures"},
+        {"contact without fixtures to endContact",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.dynamics.P2ContactListener"), "endContact", {misuseContactAlone()});
+         },
+         "The contact has no fixtures"},
+        {"null to releaseKey",
+         [](LifetimeScene&) {
+             Registry::callStatic("physics.dynamics.P2ContactListener", "releaseKey", std::vector<Value>{Value()});
+         },
+         "P2ContactListener.releaseKey: " + noNull},
+        {"contact manager pairing fixtures of another world",
+         [](LifetimeScene& s) {
+             LifetimeScene other;
+             lifetimeCall(lifetimeGet(s.world, "m_contactManager"), "addPair", {other.fixtureA, s.fixtureB});
+         },
+         "P2ContactManager.addPair: the fixtures must be on bodies of the manager's world"},
+        {"contact manager destroying a contact of another world",
+         [](LifetimeScene& s) { lifetimeCall(lifetimeGet(s.world, "m_contactManager"), "destroy", {LifetimeScene().contact()}); },
+         "P2ContactManager.destroy: the contact is not one of the world's"},
+        {"contact factory retiring a contact its world still links",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_contactFactory"), "destroy", {s.contact()});
+         },
+         "The contact is still its world's: destroy it through the contact manager"},
+        {"contact factory of a script's making pairing a world's fixtures",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "create", {s.fixtureA, s.fixtureB});
+         },
+         "The fixtures are not of this factory's world"},
+        {"contact without fixtures to the factory's destroy",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "destroy", {misuseContactAlone()});
+         },
+         "The contact has no fixtures"},
+        {"contact without fixtures to the solver's initialize",
+         [](LifetimeScene&) {
+             Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+             auto contacts = core::Array::make();
+             contacts->push(misuseContactAlone());
+             lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactSolver"), "initialize", {step, Value(contacts)});
+         },
+         "P2ContactSolver.initialize: the contact has no fixtures"},
+        {"contact without fixtures to the filter's rayCollide",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeMake("physics.dynamics.P2ContactFilter"), "rayCollide",
+                          {s.fixtureA, lifetimeCall(misuseContactAlone(), "getFixtureA")});
+         },
+         "P2ContactFilter.rayCollide: " + noNull},
+        {"contact filter's groupOf(null)",
+         [](LifetimeScene&) {
+             Registry::callStatic("physics.dynamics.P2ContactFilter", "groupOf", std::vector<Value>{Value()});
+         },
+         "P2ContactFilter.groupOf: " + noNull},
+        {"shouldCollide(null)", [](LifetimeScene& s) { lifetimeCall(s.bodyA, "shouldCollide", {Value()}); },
+         "P2Body.shouldCollide: " + noNull},
+        {"fixture's proxy destroyed through another broad phase",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.fixtureA, "destroyProxy", {lifetimeMake("physics.collision.P2DynamicTreeBroadPhase")});
+         },
+         "P2Fixture.destroyProxy: the broad phase is not the one that holds the fixture's proxy"},
+        {"fixture synchronized through another broad phase",
+         [](LifetimeScene& s) {
+             Value xf = lifetimeMake("physics.common.math.P2Transform");
+             lifetimeCall(s.fixtureA, "synchronize", {lifetimeMake("physics.collision.P2DynamicTreeBroadPhase"), xf, xf});
+         },
+         "P2Fixture.synchronize: the broad phase is not the one that holds the fixture's proxy"},
+        {"fixture's proxy destroyed while it has contacts",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.fixtureA, "destroyProxy",
+                          {lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase")});
+         },
+         "P2Fixture.destroyProxy: the fixture still has contacts"},
+        {"world's m_bodyCount written 2147483647",
+         [](LifetimeScene& s) { Registry::set(*s.world.object(), "m_bodyCount", Value(2147483647)); },
+         "P2World.m_bodyCount: the body count is from 0 to 3, not 2147483647"},
+        {"body's m_fixtureCount written 2147483647",
+         [](LifetimeScene& s) { Registry::set(*s.bodyA.object(), "m_fixtureCount", Value(2147483647)); },
+         "P2Body.m_fixtureCount: the fixture count is from 0 to 1, not 2147483647"},
+        {"world's island's m_bodyCount past its bodies",
+         [](LifetimeScene& s) { Registry::set(*lifetimeGet(s.world, "m_island").object(), "m_bodyCount", Value(1000)); },
+         "P2Island.m_bodyCount: the body count is from 0 to 3, not 1000"},
+        {"island initialized for 2147483647 bodies",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.dynamics.P2Island"), "initialize",
+                          {2147483647, 0, 0, lifetimeMake("physics.dynamics.P2ContactListener"),
+                           lifetimeMake("physics.dynamics.contacts.P2ContactSolver")});
+         },
+         "P2Island.initialize: an island's capacity is from 0 to 4194304, not 2147483647"},
+        {"contact's manifold point count past its points",
+         [](LifetimeScene& s) { Registry::set(*lifetimeGet(s.contact(), "m_manifold").object(), "m_pointCount", Value(3)); },
+         "P2Manifold.m_pointCount: the point count is from 0 to 2, not 3"},
+        {"event master's eventTable written null",
+         [](LifetimeScene&) { Registry::set(*lifetimeMake("com.plindex.event.EventMaster").object(), "eventTable", Value()); },
+         "EventMaster.eventTable cannot be null"},
+    };
+    for (const MisuseRow& row : rows) {
+        LifetimeScene scene;
+        lifetimeExpect(row.name, [&] { row.misuse(scene); }, row.error);
+        lifetimeExpect(std::string(row.name) + ", then a step", [&] { scene.step(); }, "");
+    }
+}
+
+// The engine enters a scene only while a change is pending.
+TEST_F(HandleLifetimeTest, EnterSceneWithNoChangePendingIsAScriptError) {
+    start();
+    lifetimeExpect("enterScene", [&] { Registry::call(*engine, "enterScene", std::vector<Value>{}); },
+                   "Engine.enterScene: no scene change is pending");
+    frame(11);
+    EXPECT_EQ(engine->scene->ID, 1);
+}
+
 // A fixture made after one is destroyed takes its memory; the old handle stays destroyed and
 // the new fixture has a handle of its own, as does its shape.
 TEST_F(HandleLifetimeTest, AFixtureInReusedMemoryIsANewHandle) {
