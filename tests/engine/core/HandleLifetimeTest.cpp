@@ -689,7 +689,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              contacts->push(misuseContactAlone());
              lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactSolver"), "initialize", {step, Value(contacts)});
          },
-         "P2ContactSolver.initialize: the contact has no fixtures"},
+         "The solver takes contacts of two fixtures only"},
         {"contact without fixtures to the filter's rayCollide",
          [](LifetimeScene& s) {
              lifetimeCall(lifetimeMake("physics.dynamics.P2ContactFilter"), "rayCollide",
@@ -732,7 +732,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
         {"island initialized for 2147483647 bodies",
          [](LifetimeScene&) {
              lifetimeCall(lifetimeMake("physics.dynamics.P2Island"), "initialize",
-                          {2147483647, 0, 0, lifetimeMake("physics.dynamics.P2ContactListener"),
+                          {2147483647, 0, 0, Value(), lifetimeMake("physics.dynamics.P2ContactListener"),
                            lifetimeMake("physics.dynamics.contacts.P2ContactSolver")});
          },
          "P2Island.initialize: an island's capacity is from 0 to 4194304, not 2147483647"},

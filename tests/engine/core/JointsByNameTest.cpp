@@ -188,7 +188,7 @@ TEST_F(JointsByNameTest, AGearRefusesAJointWhoseTypeWasRewritten) {
             call(w.world, "createJoint", {gear});
             ADD_FAILURE() << name << " taken by a gear";
         } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Invalid Cast") << name;
+            EXPECT_EQ(std::string(e.what()), "P2World.createJoint: Invalid Cast") << name;
         }
         EXPECT_EQ(call(w.world, "getJointCount").toInt(), before) << name;
     }
