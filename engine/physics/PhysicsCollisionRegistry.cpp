@@ -481,14 +481,8 @@ void writeFeatures(P2ContactID& id, const core::Value& v) {
 // (nodes link both ways, which holding would make a cycle): a read of a linked node that is gone
 // is a script error, never freed memory.
 enum class NodeLink { Parent, Child1, Child2 };
-struct NodeLinkByName {
-    const P2DynamicTreeNode* target = nullptr;
-    std::weak_ptr<core::Object> handle;
-    std::weak_ptr<void> keep;
-    std::weak_ptr<void> linker;  ///< what keeps the linking node: the record is its while it lives
-};
-std::map<std::pair<const P2DynamicTreeNode*, NodeLink>, NodeLinkByName>& nodeLinksByName() {
-    static std::map<std::pair<const P2DynamicTreeNode*, NodeLink>, NodeLinkByName> links;
+WeakLinksByName<P2DynamicTreeNode, NodeLink>& nodeLinksByName() {
+    static WeakLinksByName<P2DynamicTreeNode, NodeLink> links;
     return links;
 }
 P2DynamicTreeNode* P2DynamicTreeNode::*nodeLinkMember(NodeLink which) {
@@ -504,16 +498,8 @@ const char* nodeLinkName(NodeLink which) {
 }
 template <NodeLink Which>
 core::Value readNodeLink(P2DynamicTreeNode& n) {
-    P2DynamicTreeNode* target = n.*nodeLinkMember(Which);
-    if (!target) return core::Value();
-    const auto& links = nodeLinksByName();
-    if (auto it = links.find({&n, Which});
-        it != links.end() && it->second.target == target && !it->second.linker.expired()) {
-        if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
-        if (it->second.keep.expired())
-            throw core::ScriptError(std::string("P2DynamicTreeNode: the ") + nodeLinkName(Which) + " node is gone");
-    }
-    return core::ConvOf<P2DynamicTreeNode*>::to(target);
+    return nodeLinksByName().read(n, Which, n.*nodeLinkMember(Which),
+                                  std::string("P2DynamicTreeNode: the ") + nodeLinkName(Which) + " node is gone");
 }
 template <NodeLink Which>
 void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {
@@ -523,17 +509,7 @@ void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {
     if (n.tree)
         throw core::ScriptError(std::string("P2DynamicTreeNode.") + nodeLinkName(Which) +
                                 " of a tree's node is linked by its tree only");
-    auto& links = nodeLinksByName();
-    if (links.size() > 4096)
-        std::erase_if(links, [](const auto& entry) { return entry.second.keep.expired() || entry.second.linker.expired(); });
-    if (!target) {
-        links.erase({&n, Which});
-    } else {
-        std::shared_ptr<core::Object> handle = v.object();
-        core::NativeBox* self = core::findNativeBox(&n, &core::nativeClassInfo<P2DynamicTreeNode>());
-        links[{&n, Which}] = NodeLinkByName{target, handle, static_cast<core::NativeBox*>(handle.get())->keep(),
-                                            self ? std::weak_ptr<void>(self->keep()) : std::weak_ptr<void>()};
-    }
+    nodeLinksByName().record(n, Which, v);
     link = target;
 }
 

@@ -245,6 +245,14 @@ struct CollidedEdgeVertex {
         requireOwnObject<P2Vec2>(shared(c).get(), v, names[K]);
     }
 };
+/// An edge contact's four vertices by name.
+template <class C>
+void edgeVertices(core::ClassBuilder<C>& c) {
+    c.custom("m_v0", CollidedEdgeVertex<C, 0>::get, CollidedEdgeVertex<C, 0>::set)
+        .custom("m_v1", CollidedEdgeVertex<C, 1>::get, CollidedEdgeVertex<C, 1>::set)
+        .custom("m_v2", CollidedEdgeVertex<C, 2>::get, CollidedEdgeVertex<C, 2>::set)
+        .custom("m_v3", CollidedEdgeVertex<C, 3>::get, CollidedEdgeVertex<C, 3>::set);
+}
 /// An edge collider called by name on a contact: the contact keeps the edge it was handed (not
 /// its own fixture's, which its world keeps), as its vertices by name refer to it.
 template <class C, class S, void (C::*Fn)(P2Manifold&, const P2EdgeShape&, const P2Transform&, const S&, const P2Transform&)>
@@ -517,13 +525,10 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndCircleContact, "physics.dynamics.contacts.P2Pol
 
 VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyAndEdgeContact", "physics.dynamics.contacts.P2Contact") {
     using E = P2PolyAndEdgeContact;
+    edgeVertices(c);
     c.constant("kMaxPolygonVertices", constantOf(P2PolyAndEdgeContact::kMaxPolygonVertices))
         .staticCustom("m_xf", StaticValue<&E::m_xf>::get, StaticValue<&E::m_xf>::set)
         .staticCustom("m_centroidB", StaticValue<&E::m_centroidB>::get, StaticValue<&E::m_centroidB>::set)
-        .custom("m_v0", CollidedEdgeVertex<E, 0>::get, CollidedEdgeVertex<E, 0>::set)
-        .custom("m_v1", CollidedEdgeVertex<E, 1>::get, CollidedEdgeVertex<E, 1>::set)
-        .custom("m_v2", CollidedEdgeVertex<E, 2>::get, CollidedEdgeVertex<E, 2>::set)
-        .custom("m_v3", CollidedEdgeVertex<E, 3>::get, CollidedEdgeVertex<E, 3>::set)
         .staticCustom("m_normal0", StaticValue<&E::m_normal0>::get, StaticValue<&E::m_normal0>::set)
         .staticCustom("m_normal1", StaticValue<&E::m_normal1>::get, StaticValue<&E::m_normal1>::set)
         .staticCustom("m_normal2", StaticValue<&E::m_normal2>::get, StaticValue<&E::m_normal2>::set)
@@ -592,11 +597,8 @@ VOSTRIK_REGISTER_NATIVE(EdgeContactClipVertex, "physics.dynamics.contacts.ClipVe
 
 VOSTRIK_REGISTER_NATIVE(P2EdgeAndCircleContact, "physics.dynamics.contacts.P2EdgeAndCircleContact", "physics.dynamics.contacts.P2Contact") {
     using E = P2EdgeAndCircleContact;
-    c.custom("m_v0", CollidedEdgeVertex<E, 0>::get, CollidedEdgeVertex<E, 0>::set)
-        .custom("m_v1", CollidedEdgeVertex<E, 1>::get, CollidedEdgeVertex<E, 1>::set)
-        .custom("m_v2", CollidedEdgeVertex<E, 2>::get, CollidedEdgeVertex<E, 2>::set)
-        .custom("m_v3", CollidedEdgeVertex<E, 3>::get, CollidedEdgeVertex<E, 3>::set)
-        .staticCustom("q", StaticValue<&E::q>::get, StaticValue<&E::q>::set)
+    edgeVertices(c);
+    c.staticCustom("q", StaticValue<&E::q>::get, StaticValue<&E::q>::set)
         .staticCustom("p", StaticValue<&E::p>::get, StaticValue<&E::p>::set)
         .staticCustom("e", StaticValue<&E::e>::get, StaticValue<&E::e>::set)
         .staticCustom("temp1", StaticValue<&E::temp1>::get, StaticValue<&E::temp1>::set)

@@ -1,10 +1,12 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "core/Convert.h"
 #include "core/Native.h"
+#include "core/ScriptError.h"
 
 /// The physics classes that scripts reach by name (registered in engine/physics/PhysicsRegistry.cpp)
 /// as native classes. Value classes and definitions belong to whoever holds them; an object of
@@ -170,3 +172,48 @@ VOSTRIK_PHYSICS_FIELD_CHECK(P2SimplexCache)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2ContactSolver)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2ContactConstraint)
 #undef VOSTRIK_PHYSICS_FIELD_CHECK
+
+/// Links between physics objects of class `T` written by name, kept apart by `K` (which link of
+/// the object). The objects link both ways, which holding would make a cycle: each link is
+/// recorded weakly with the handle it was written with, so that a read gives that handle back
+/// while it lives, and a read of a linked object that is gone is a script error, never freed
+/// memory. A record left by an object that is gone says nothing of a later one at its address.
+template <class T, class K>
+class WeakLinksByName {
+public:
+    /// Records that `from`'s link `which` is now what `v` holds (null clears it); returns that.
+    T* record(const T& from, K which, const core::Value& v) {
+        T* target = core::ConvOf<T*>::fromParam(v);
+        if (links_.size() > 4096)
+            std::erase_if(links_, [](const auto& e) { return e.second.keep.expired() || e.second.linker.expired(); });
+        if (!target) {
+            links_.erase({&from, which});
+        } else {
+            std::shared_ptr<core::Object> handle = v.object();
+            core::NativeBox* self = core::findNativeBox(&from, &core::nativeClassInfo<T>());
+            links_[{&from, which}] = Record{target, handle, static_cast<core::NativeBox*>(handle.get())->keep(),
+                                            self ? std::weak_ptr<void>(self->keep()) : std::weak_ptr<void>()};
+        }
+        return target;
+    }
+    /// `from`'s link `which`, now `target`, as a script reads it; `gone` is the error's text when
+    /// the object it was written with is gone.
+    core::Value read(const T& from, K which, T* target, const std::string& gone) const {
+        if (!target) return core::Value();
+        if (auto it = links_.find({&from, which});
+            it != links_.end() && it->second.target == target && !it->second.linker.expired()) {
+            if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
+            if (it->second.keep.expired()) throw core::ScriptError(gone);
+        }
+        return core::ConvOf<T*>::to(target);
+    }
+
+private:
+    struct Record {
+        const T* target = nullptr;
+        std::weak_ptr<core::Object> handle;
+        std::weak_ptr<void> keep;
+        std::weak_ptr<void> linker;  ///< what keeps the linking object: the record is its while it lives
+    };
+    std::map<std::pair<const T*, K>, Record> links_;
+};

@@ -338,45 +338,17 @@ void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
 // holding would make a cycle): each link is recorded weakly with the handle it was given, and a
 // read of a neighbour that is gone is a script error, never freed memory. The physics' step does
 // not follow these links.
-struct EdgeLinkByName {
-    const P2EdgeShape* target = nullptr;
-    std::weak_ptr<core::Object> handle;
-    std::weak_ptr<void> keep;
-    std::weak_ptr<void> linker;  ///< what keeps the linking edge: the record is its while it lives
-};
-std::map<std::pair<const P2EdgeShape*, bool>, EdgeLinkByName>& edgeLinksByName() {
-    static std::map<std::pair<const P2EdgeShape*, bool>, EdgeLinkByName> links;
+WeakLinksByName<P2EdgeShape, bool>& edgeLinksByName() {
+    static WeakLinksByName<P2EdgeShape, bool> links;
     return links;
 }
 P2EdgeShape* recordEdgeLink(const P2EdgeShape& e, bool next, const core::Value& v) {
-    P2EdgeShape* target = core::ConvOf<P2EdgeShape*>::fromParam(v);
-    auto& links = edgeLinksByName();
-    if (links.size() > 4096)
-        std::erase_if(links, [](const auto& entry) { return entry.second.keep.expired() || entry.second.linker.expired(); });
-    if (!target) {
-        links.erase({&e, next});
-    } else {
-        std::shared_ptr<core::Object> handle = v.object();
-        core::NativeBox* self = core::findNativeBox(&e, &core::nativeClassInfo<P2EdgeShape>());
-        links[{&e, next}] = EdgeLinkByName{target, handle, static_cast<core::NativeBox*>(handle.get())->keep(),
-                                           self ? std::weak_ptr<void>(self->keep()) : std::weak_ptr<void>()};
-    }
-    return target;
+    return edgeLinksByName().record(e, next, v);
 }
 template <bool Next>
 core::Value readEdgeLink(P2EdgeShape& e) {
-    P2EdgeShape* target = Next ? e.m_nextEdge : e.m_prevEdge;
-    if (!target) return core::Value();
-    const auto& links = edgeLinksByName();
-    // A record left by an edge that is gone says nothing of a later edge at its address.
-    if (auto it = links.find({&e, Next});
-        it != links.end() && it->second.target == target && !it->second.linker.expired()) {
-        if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
-        if (it->second.keep.expired())
-            throw core::ScriptError(std::string("P2EdgeShape: the ") + (Next ? "next" : "previous") +
-                                    " edge is gone");
-    }
-    return core::ConvOf<P2EdgeShape*>::to(target);
+    return edgeLinksByName().read(e, Next, Next ? e.m_nextEdge : e.m_prevEdge,
+                                  std::string("P2EdgeShape: the ") + (Next ? "next" : "previous") + " edge is gone");
 }
 template <bool Next>
 void writeEdgeLink(P2EdgeShape& e, const core::Value& v) {

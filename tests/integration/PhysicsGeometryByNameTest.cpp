@@ -10,27 +10,18 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/Value.h"
+#include "support/ByName.h"
 
 using core::Registry;
 using core::Value;
 
 namespace {
 
-Value make(const std::string& cls, std::vector<Value> args = {}) {
-    return Value(Registry::create(cls, args));
-}
-Value call(const Value& o, const char* name, std::vector<Value> args = {}) {
-    return Registry::call(*o.object(), name, args);
-}
-Value get(const Value& o, const char* name) {
-    return Registry::get(*o.object(), name);
-}
-void set(const Value& o, const char* name, const Value& v) {
-    Registry::set(*o.object(), name, v);
-}
-Value vec(double x, double y) {
-    return make("physics.common.math.P2Vec2", {x, y});
-}
+using byname::call;
+using byname::get;
+using byname::make;
+using byname::set;
+using byname::vec;
 double num(const Value& o, const char* name) {
     return get(o, name).toFloat();
 }

@@ -66,13 +66,7 @@ void Grid::setTile(int column, int row, bool solid) {
     }
     if (!checkTile(column, row)) return;
     if (!data) data = core::Array::make();
-    core::Ref<core::Array> line = data->get(row).as<core::Array>();
-    if (!line) {
-        line = core::Array::make();
-        data->set(row, core::Value(line));
-    }
-    while (line->length() < column) line->push(core::Value(false));
-    line->set(column, core::Value(solid));
+    TileGrid::setCell(*data, column, row, solid);
 }
 
 bool Grid::getTile(int column, int row) const {

@@ -17,10 +17,14 @@ TileGrid::TileGrid(int width, int height, int tileWidth, int tileHeight)
 
 void TileGrid::setTile(int column, int row, bool solid) {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return;
-    core::Ref<core::Array> line = cells_->get(row).as<core::Array>();
+    setCell(*cells_, column, row, solid);
+}
+
+void TileGrid::setCell(core::Array& cells, int column, int row, bool solid) {
+    core::Ref<core::Array> line = cells.get(row).as<core::Array>();
     if (!line) {
         line = core::Array::make();
-        cells_->set(row, core::Value(line));
+        cells.set(row, core::Value(line));
     }
     while (line->length() < column) line->push(core::Value(false));
     line->set(column, core::Value(solid));

@@ -23,6 +23,8 @@ public:
     /// The cells: one array per row, each cell a flag (true solid); a row is as long as its
     /// last cell ever set. Shared with the collision mask mounted on them.
     const core::Ref<core::Array>& cells() const { return cells_; }
+    /// Writes one cell of such rows, making its row (and the cells before it, empty) as needed.
+    static void setCell(core::Array& cells, int column, int row, bool solid);
 
 private:
     core::Ref<core::Array> cells_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Registry.h"
+#include "support/ByName.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using core::Registry;
@@ -15,21 +16,11 @@ namespace {
 
 constexpr const char* kJoints = "physics.dynamics.joints.";
 
-Value make(const std::string& cls, std::vector<Value> args = {}) {
-    return Value(Registry::create(cls, args));
-}
-Value call(const Value& o, const char* name, std::vector<Value> args = {}) {
-    return Registry::call(*o.object(), name, args);
-}
-Value get(const Value& o, const char* name) {
-    return Registry::get(*o.object(), name);
-}
-void set(const Value& o, const char* name, Value v) {
-    Registry::set(*o.object(), name, std::move(v));
-}
-Value vec(double x, double y) {
-    return make("physics.common.math.P2Vec2", {x, y});
-}
+using byname::call;
+using byname::get;
+using byname::make;
+using byname::set;
+using byname::vec;
 
 /// A world by name without gravity, with dynamic unit boxes made on request.
 struct JointWorld {
