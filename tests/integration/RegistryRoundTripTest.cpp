@@ -215,6 +215,9 @@ TEST(RegistryRoundTrip, EveryFieldOfEveryClassReadsBackWhatWasWritten) {
         ASSERT_TRUE(obj) << cls->name;
         ++objects;
         for (const core::Member* m : fieldsOf(cls)) roundTrip(cls->name, *m, obj.get(), fields);
+        // An actor holds itself through what it owns (its masks, its behaviours) until it is
+        // destroyed, as the engine destroys every actor it lets go of.
+        if (cls->isA(core::Registry::find("com.plindex.models.Actor"))) core::Registry::call(*obj, "destroy", {});
     }
     EXPECT_TRUE(notCreated.empty()) << ::testing::PrintToString(notCreated);
     EXPECT_GT(objects, 50);

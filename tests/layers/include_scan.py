@@ -46,6 +46,7 @@ LIBRARIES = {
     'X11': ('X11/',),
     'GoogleTest': ('gtest/', 'gmock/'),
     'Chipmunk2D': ('chipmunk/',),
+    'libFuzzer': ('fuzzer/',),
 }
 # Folder -> libraries it may include. Platform tests check the platform against the real
 # libraries (and make sound files with the encoder); the content compiler links its own
@@ -57,6 +58,7 @@ LIBRARY_USERS = {
     'tests/platform': ['GoogleTest', 'SDL2', 'OpenGL', 'vorbis'],
     'tests/gl': ['GoogleTest', 'SDL2', 'OpenGL'],
     'bench/physics': ['Chipmunk2D'],
+    'fuzz': ['libFuzzer'],
 }
 # Operating-system headers (files, processes, clocks) stay out of the portable layers.
 SYSTEM_USERS = ('platform', 'tools', 'tests', 'bench', 'fuzz')

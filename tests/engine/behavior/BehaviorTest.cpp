@@ -149,6 +149,7 @@ TEST_F(BehaviorTest, ClassAndAttributesWrittenByName) {
     core::Registry::set(*b, "attributes", Value());
     core::Registry::call(*b, "initAttributes", {});
     EXPECT_TRUE(b->script) << "no attributes to write";
+    b->script = nullptr;  // a behaviour and its script hold each other until the engine lets them go
 }
 
 TEST_F(BehaviorTest, DefinitionWithoutAttributesAttachesWithNone) {
