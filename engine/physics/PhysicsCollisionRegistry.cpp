@@ -498,8 +498,9 @@ const char* nodeLinkName(NodeLink which) {
 }
 template <NodeLink Which>
 core::Value readNodeLink(P2DynamicTreeNode& n) {
-    return nodeLinksByName().read(n, Which, n.*nodeLinkMember(Which),
-                                  std::string("P2DynamicTreeNode: the ") + nodeLinkName(Which) + " node is gone");
+    return nodeLinksByName().read(n, Which, n.*nodeLinkMember(Which), [] {
+        return std::string("P2DynamicTreeNode: the ") + nodeLinkName(Which) + " node is gone";
+    });
 }
 template <NodeLink Which>
 void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {

@@ -196,14 +196,15 @@ public:
         }
         return target;
     }
-    /// `from`'s link `which`, now `target`, as a script reads it; `gone` is the error's text when
-    /// the object it was written with is gone.
-    core::Value read(const T& from, K which, T* target, const std::string& gone) const {
+    /// `from`'s link `which`, now `target`, as a script reads it; `gone()` makes the error's text
+    /// when the object it was written with is gone.
+    template <class Gone>
+    core::Value read(const T& from, K which, T* target, Gone gone) const {
         if (!target) return core::Value();
         if (auto it = links_.find({&from, which});
             it != links_.end() && it->second.target == target && !it->second.linker.expired()) {
             if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
-            if (it->second.keep.expired()) throw core::ScriptError(gone);
+            if (it->second.keep.expired()) throw core::ScriptError(gone());
         }
         return core::ConvOf<T*>::to(target);
     }

@@ -347,8 +347,9 @@ P2EdgeShape* recordEdgeLink(const P2EdgeShape& e, bool next, const core::Value& 
 }
 template <bool Next>
 core::Value readEdgeLink(P2EdgeShape& e) {
-    return edgeLinksByName().read(e, Next, Next ? e.m_nextEdge : e.m_prevEdge,
-                                  std::string("P2EdgeShape: the ") + (Next ? "next" : "previous") + " edge is gone");
+    return edgeLinksByName().read(e, Next, Next ? e.m_nextEdge : e.m_prevEdge, [] {
+        return std::string("P2EdgeShape: the ") + (Next ? "next" : "previous") + " edge is gone";
+    });
 }
 template <bool Next>
 void writeEdgeLink(P2EdgeShape& e, const core::Value& v) {

@@ -1256,8 +1256,7 @@ struct KindCheck {
     }
 
     /// Calls the row's operation once on `obj` (null for a static).
-    Value callOnce(const Row& r, const core::ClassInfo& cls, const Value& obj, const core::Member& m,
-                   const std::vector<Value>& args) {
+    Value callOnce(const Row& r, const core::ClassInfo& cls, const Value& obj, const std::vector<Value>& args) {
         if (obj.isNull()) return core::Registry::callStatic(cls.name, r.name, args);
         return core::Registry::call(*obj.object(), r.name, args);
     }
@@ -1272,7 +1271,7 @@ struct KindCheck {
                 if (into >= args.size()) return fault(r, cls.name, "no parameter " + r.resultArg);
                 if (args[into].isNull()) return fault(r, cls.name, "no object can be made for " + r.resultArg);
             }
-            const Value first = callOnce(r, cls, obj, m, args);
+            const Value first = callOnce(r, cls, obj, args);
             ++tried;
             if (r.result == "into") {
                 if (first != args[into]) fault(r, cls.name, "result is not the " + r.resultArg + " handed in");
@@ -1295,7 +1294,7 @@ struct KindCheck {
                     for (const Value& v : pool.array()->items) inPool = inPool || (!first.isNull() && v == first);
                 if (!inPool) fault(r, cls.name, "a pooled result is not a vector of the pool");
             } else if (r.result == "new" || r.result == "copy") {
-                const Value second = callOnce(r, cls, obj, m, args);
+                const Value second = callOnce(r, cls, obj, args);
                 if (!first.object() || first == second)
                     fault(r, cls.name, "result is not a new object at each call");
             }
