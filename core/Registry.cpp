@@ -1,8 +1,6 @@
 #include "core/Registry.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
