@@ -7,6 +7,7 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
@@ -68,6 +69,8 @@ void ApplicationMain::start() {
 }
 
 void ApplicationMain::main() {
+    // One program at a time: a script calling it again would pull the window from under itself.
+    if (running()) throw core::ScriptError("ApplicationMain.main: the program is already running");
     start();
     current()->run();
     // The running scene ends and the engine goes while everything they use is still there: the

@@ -24,7 +24,7 @@ LAYERS = {
     'tools': ['core', 'platform'],
     'tests/support': ['core', 'platform'],
     'bench': ['core', 'platform', 'physics', 'engine', 'game', 'app', 'tests/support'],
-    'fuzz': ['core', 'platform', 'physics', 'engine', 'game', 'app'],
+    'fuzz': ['core', 'platform', 'physics', 'engine', 'game', 'app', 'tests/support'],
 }
 # The tests of a layer use that layer and those below, and the fixtures of their tests; every
 # test binary runs on the core (the shared test main and the runtime reset).

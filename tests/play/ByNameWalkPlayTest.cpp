@@ -1,0 +1,71 @@
+// Walks over the whole by-name surface on the running game, as a careless or hostile script would
+// take it between game steps: every registered class, held objects of the running room (the
+// engine, its scene, the player) among the walk's values. A walk ends in script errors, never a
+// crash, a sanitizer report or a leak.
+//
+// BYNAME_WALK_SEEDS=first-last runs those seeds instead of the few kept here (one walk each, on
+// a fresh start of the game); BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes walked by
+// the start of their names; BYNAME_WALK_TRACE=1 prints each operation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/models/actor/Actor.h"
+#include "tests/play/GameHarness.h"
+#include "tests/support/ByNameWalk.h"
+
+namespace {
+
+constexpr int kStartZone = 23;
+constexpr int kPlayerType = 1;
+
+std::pair<uint64_t, uint64_t> seeds() {
+    if (const char* range = std::getenv("BYNAME_WALK_SEEDS")) {
+        const std::string r = range;
+        const size_t dash = r.find('-');
+        const uint64_t first = std::stoull(r.substr(0, dash));
+        return {first, dash == std::string::npos ? first : std::stoull(r.substr(dash + 1))};
+    }
+    return {1, 3};
+}
+
+/// The classes walked: all, or those whose names start with BYNAME_WALK_ONLY, less those whose
+/// names start with BYNAME_WALK_SKIP.
+const byname::Surface& walked() {
+    static const byname::Surface s = byname::Surface::of([](const core::ClassInfo& c) {
+        const char* only = std::getenv("BYNAME_WALK_ONLY");
+        const char* skip = std::getenv("BYNAME_WALK_SKIP");
+        return (!only || c.name.rfind(only, 0) == 0) && (!skip || c.name.rfind(skip, 0) != 0);
+    });
+    return s;
+}
+
+}  // namespace
+
+TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
+    const auto [first, last] = seeds();
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (byname::trace()) std::fprintf(stderr, "== seed %llu\n", static_cast<unsigned long long>(seed));
+        play::GameHarness h(seed);
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.enterScene(kStartZone));
+        std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
+        ASSERT_TRUE(player);
+        byname::SeededChoices choices(seed, 1000000);
+        byname::Walk<byname::SeededChoices> walk(choices, walked(), [&h] { h.step(); });
+        // The running game's own objects, where their classes are walked.
+        for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player)})
+            if (std::count(walked().classes.begin(), walked().classes.end(), held.object()->classInfo()))
+                walk.keep(held);
+        walk.run(3000);
+    }
+}

@@ -1,0 +1,384 @@
+#pragma once
+// A walk over the by-name surface, as a careless or hostile script takes it: creation by
+// registered name, member calls, field reads and writes, statics, with arguments of the right and
+// of the wrong kinds, on live handles, on handles let go of and on handles whose object is gone.
+// A script error or a cast error is an expected outcome; anything else (a crash, a sanitizer
+// report, a leak, another exception, a hang) is a fault. The walk takes its choices from a
+// fuzzer's data provider or from a seeded generator (`SeededChoices`), which offer the same calls.
+//
+// BYNAME_WALK_TRACE=1 prints each operation, to cut a finding down to its few calls.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Array.h"
+#include "core/Registry.h"
+#include "core/ScriptError.h"
+
+namespace byname {
+
+using core::ClassInfo;
+using core::Member;
+using core::ParamInfo;
+using core::Registry;
+using core::Value;
+
+/// The classes a walk reaches, and those of them it can create.
+struct Surface {
+    std::vector<const ClassInfo*> classes;
+    std::vector<const ClassInfo*> creatable;
+
+    /// The registered classes `reach` takes.
+    template <class Pred>
+    static Surface of(Pred reach) {
+        Surface out;
+        for (const ClassInfo* c : Registry::classes()) {
+            if (!reach(*c)) continue;
+            out.classes.push_back(c);
+            if (c->factory) out.creatable.push_back(c);
+        }
+        return out;
+    }
+};
+
+/// Choices from a seeded generator, `budget` of them, through the calls of a fuzzer's data
+/// provider.
+class SeededChoices {
+public:
+    SeededChoices(uint64_t seed, size_t budget) : random_(seed), left_(budget) {}
+
+    template <class T>
+    T ConsumeIntegralInRange(T lo, T hi) {
+        spend();
+        return std::uniform_int_distribution<T>(lo, hi)(random_);
+    }
+    bool ConsumeBool() { return ConsumeIntegralInRange(0, 1) == 1; }
+    double ConsumeFloatingPointInRange(double lo, double hi) {
+        spend();
+        return std::uniform_real_distribution<double>(lo, hi)(random_);
+    }
+    std::string ConsumeRandomLengthString(size_t most) {
+        std::string s(ConsumeIntegralInRange<size_t>(0, most), ' ');
+        for (char& c : s) c = char(ConsumeIntegralInRange(0, 255));
+        return s;
+    }
+    size_t remaining_bytes() const { return left_; }
+
+private:
+    void spend() {
+        if (left_ > 0) --left_;
+    }
+    std::mt19937_64 random_;
+    size_t left_;
+};
+
+inline bool trace() {
+    static const bool on = std::getenv("BYNAME_WALK_TRACE") != nullptr;
+    return on;
+}
+
+inline std::string shortName(const ClassInfo* c) {
+    return c ? c->name.substr(c->name.rfind('.') + 1) : "?";
+}
+
+inline std::string describe(const Value& v) {
+    if (v.isNull()) return "null";
+    if (const core::Object* o = v.object().get()) return "<" + shortName(o->classInfo()) + ">";
+    return v.toText();
+}
+
+/// One walk: the values it holds (objects and plain values) and the input that drives it.
+template <class Choices>
+class Walk {
+public:
+    /// `surface`: the classes reached; `tick`, when set, runs now and then between operations (a
+    /// game step on a running engine).
+    Walk(Choices& in, const Surface& surface, std::function<void()> tick = {})
+        : in_(in), surface_(surface), tick_(std::move(tick)) {}
+
+    /// Holds a value the walk then uses (as a script holds what it reads).
+    void keep(Value v) {
+        if (values_.size() >= kMaxValues) values_.erase(values_.begin());
+        values_.push_back(std::move(v));
+    }
+
+    /// `operations`: how many to take (from the input when negative: 1 to 96).
+    void run(int operations = -1) {
+        // Most walks start among worlds with touching bodies, a joint and their contacts.
+        for (int w = in_.ConsumeIntegralInRange(0, 2); w > 0; --w) scene();
+        const int steps = operations >= 0 ? operations : in_.ConsumeIntegralInRange(1, 96);
+        for (int i = 0; i < steps && in_.remaining_bytes() > 0; ++i) {
+            try {
+                step();
+            } catch (const core::ScriptError& e) {
+                if (trace()) std::fprintf(stderr, "   script error: %s\n", e.what());
+            } catch (const core::CastError& e) {
+                if (trace()) std::fprintf(stderr, "   cast error: %s\n", e.what());
+            }
+        }
+    }
+
+private:
+    static constexpr size_t kMaxValues = 24;
+
+    static Value make(const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); }
+    static Value call(const Value& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o.object(), name, args);
+    }
+    static Value vec(double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); }
+
+    /// A world with two dynamic boxes that overlap and a revolute joint between them, stepped once.
+    void scene() {
+        Value world = make("physics.dynamics.P2World", {vec(0, -10), in_.ConsumeBool()});
+        Value bodies[2];
+        for (int i = 0; i < 2; ++i) {
+            Value def = make("physics.dynamics.P2BodyDef");
+            Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+            Registry::set(*def.object(), "position", vec(0.5 * i, 0));
+            bodies[i] = call(world, "createBody", {def});
+            Value shape = make(in_.ConsumeBool() ? "physics.collision.shapes.P2CircleShape" : "physics.collision.shapes.P2PolygonShape");
+            if (shape.object()->classInfo()->name.find("Polygon") != std::string::npos) call(shape, "setAsBox", {0.5, 0.5});
+            else Registry::set(*shape.object(), "m_radius", Value(0.5));
+            keep(call(bodies[i], "createFixture2", {shape, 1.0}));
+            keep(bodies[i]);
+        }
+        Value def = make("physics.dynamics.joints.P2RevoluteJointDef");
+        call(def, "initialize", {bodies[0], bodies[1], vec(0.25, 0)});
+        Registry::set(*def.object(), "collideConnected", Value(true));
+        keep(call(world, "createJoint", {def}));
+        call(world, "step", {1.0 / 60, 3, 3});
+        keep(call(world, "getContactList"));
+        keep(world);
+    }
+
+    void step() {
+        if (tick_ && in_.ConsumeIntegralInRange(0, 15) == 0) {
+            if (trace()) std::fprintf(stderr, "tick\n");
+            tick_();
+            return;
+        }
+        switch (in_.ConsumeIntegralInRange(0, 9)) {
+            case 0:
+            case 1: create(pickClass(surface_.creatable)); break;
+            case 2:
+            case 3:
+            case 4: callMember(); break;
+            case 5: readMember(); break;
+            case 6: writeMember(); break;
+            case 7: useStatic(); break;
+            case 8: keep(plainValue()); break;
+            default: letGo(); break;
+        }
+    }
+
+    /// An index below n (n > 0).
+    size_t index(size_t n) { return in_.template ConsumeIntegralInRange<size_t>(0, n - 1); }
+
+    const ClassInfo* pickClass(const std::vector<const ClassInfo*>& from) {
+        if (from.empty()) return nullptr;
+        return from[index(from.size())];
+    }
+
+    void letGo() {
+        if (values_.empty()) return;
+        const size_t i = index(values_.size());
+        if (trace()) std::fprintf(stderr, "let go of %s\n", describe(values_[i]).c_str());
+        values_.erase(values_.begin() + std::ptrdiff_t(i));
+    }
+
+    Value create(const ClassInfo* c) {
+        if (!c) return Value();
+        std::vector<Value> args;
+        const size_t n = c->ctorArity >= 0 ? size_t(c->ctorArity) : in_.template ConsumeIntegralInRange<size_t>(0, 3);
+        for (size_t i = 0; i < n; ++i) args.push_back(argument(i < c->ctorParams.size() ? &c->ctorParams[i] : nullptr, 1));
+        if (trace()) std::fprintf(stderr, "new %s(%zu args)\n", c->name.c_str(), args.size());
+        core::Ref<core::Object> made = Registry::create(c->name, args);
+        Value v = made ? Value(made) : Value();
+        if (!v.isNull()) keep(v);
+        return v;
+    }
+
+    /// A plain value: numbers (small, and the edges of a 32-bit integer), flags, texts, null, arrays.
+    Value plainValue() {
+        switch (in_.ConsumeIntegralInRange(0, 9)) {
+            case 0: return Value();
+            case 1: return Value(in_.ConsumeBool());
+            case 2: return Value(std::string(in_.ConsumeRandomLengthString(8)));
+            case 3: {
+                static constexpr int edges[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1,
+                                                65536, 1 << 20};
+                return Value(edges[index(std::size(edges))]);
+            }
+            case 4: return Value(in_.ConsumeFloatingPointInRange(-100.0, 100.0));
+            case 5: {
+                auto a = core::Array::make();
+                const int n = in_.ConsumeIntegralInRange(0, 4);
+                for (int i = 0; i < n; ++i) a->push(values_.empty() ? Value(i) : pickValue());
+                return Value(a);
+            }
+            default: return Value(in_.ConsumeIntegralInRange(-2, 8));
+        }
+    }
+
+    Value pickValue() {
+        if (values_.empty()) return Value();
+        return values_[index(values_.size())];
+    }
+
+    /// An argument for a parameter: mostly of its kind (an object of its class, held or made),
+    /// sometimes anything.
+    Value argument(const ParamInfo* p, int depth) {
+        if (!p || in_.ConsumeIntegralInRange(0, 5) == 0) return in_.ConsumeBool() ? pickValue() : plainValue();
+        using K = ParamInfo::Kind;
+        switch (p->kind) {
+            case K::Object: {
+                const ClassInfo* want = p->cls ? p->cls() : nullptr;
+                std::vector<const Value*> fitting;
+                for (const Value& v : values_)
+                    if (const core::Object* o = v.object().get(); o && (!want || (o->classInfo() && o->classInfo()->isA(want))))
+                        fitting.push_back(&v);
+                if (!fitting.empty() && in_.ConsumeIntegralInRange(0, 3) != 0)
+                    return *fitting[index(fitting.size())];
+                if (want && depth < 3) {
+                    std::vector<const ClassInfo*> kinds;
+                    for (const ClassInfo* c : surface_.creatable)
+                        if (c->isA(want)) kinds.push_back(c);
+                    if (const ClassInfo* c = pickClass(kinds)) return createNested(c, depth + 1);
+                }
+                return pickValue();
+            }
+            case K::Array: {
+                auto a = core::Array::make();
+                const int n = in_.ConsumeIntegralInRange(0, 4);
+                for (int i = 0; i < n; ++i) a->push(pickValue());
+                return Value(a);
+            }
+            case K::Bool: return Value(in_.ConsumeBool());
+            case K::Text: return Value(std::string(in_.ConsumeRandomLengthString(8)));
+            case K::Number: return in_.ConsumeIntegralInRange(0, 7) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 4));
+            default: return in_.ConsumeBool() ? pickValue() : plainValue();
+        }
+    }
+    Value createNested(const ClassInfo* c, int depth) {
+        std::vector<Value> args;
+        const size_t n = c->ctorArity >= 0 ? size_t(c->ctorArity) : 0;
+        for (size_t i = 0; i < n; ++i) args.push_back(argument(i < c->ctorParams.size() ? &c->ctorParams[i] : nullptr, depth));
+        core::Ref<core::Object> made = Registry::create(c->name, args);
+        Value v = made ? Value(made) : Value();
+        if (!v.isNull()) keep(v);
+        return v;
+    }
+
+    /// A held object and one of its instance members (its class's or a base's), of the wanted type.
+    bool pickMember(Member::Type type, Value& object, const Member*& member) {
+        std::vector<const Value*> objects;
+        for (const Value& v : values_)
+            if (v.object() && v.object()->classInfo()) objects.push_back(&v);
+        if (objects.empty()) return false;
+        object = *objects[index(objects.size())];
+        std::vector<const Member*> members;
+        for (const ClassInfo* c = object.object()->classInfo(); c; c = c->base)
+            for (const Member& m : c->members)
+                if (m.type == type) members.push_back(&m);
+        if (members.empty()) return false;
+        member = members[index(members.size())];
+        return true;
+    }
+
+    std::vector<Value> argumentsFor(const Member& m) {
+        std::vector<Value> args;
+        const size_t n = in_.ConsumeIntegralInRange(0, 7) == 0 ? in_.template ConsumeIntegralInRange<size_t>(0, 5) : size_t(m.arity);
+        for (size_t i = 0; i < n; ++i) args.push_back(argument(i < m.params.size() ? &m.params[i] : nullptr, 1));
+        return args;
+    }
+
+    void callMember() {
+        Value object;
+        const Member* m = nullptr;
+        if (!pickMember(Member::Type::Method, object, m)) return;
+        std::vector<Value> args = argumentsFor(*m);
+        if (trace()) {
+            std::fprintf(stderr, "%s.%s(", describe(object).c_str(), m->name.c_str());
+            for (const Value& a : args) std::fprintf(stderr, "%s, ", describe(a).c_str());
+            std::fprintf(stderr, ")\n");
+        }
+        Value result = Registry::call(*object.object(), m->name, args);
+        if (!result.isNull() && in_.ConsumeBool()) keep(result);
+    }
+
+    void readMember() {
+        Value object;
+        const Member* m = nullptr;
+        if (!pickMember(in_.ConsumeBool() ? Member::Type::Field : Member::Type::Property, object, m)) return;
+        if (trace()) std::fprintf(stderr, "%s.%s read\n", describe(object).c_str(), m->name.c_str());
+        const core::Access access = m->type == Member::Type::Property ? core::Access::Property : core::Access::Plain;
+        Value v = Registry::get(*object.object(), m->name, access);
+        if (!v.isNull()) keep(v);
+    }
+
+    void writeMember() {
+        Value object;
+        const Member* m = nullptr;
+        if (!pickMember(in_.ConsumeBool() ? Member::Type::Field : Member::Type::Property, object, m) || !m->set) return;
+        const core::Access access = m->type == Member::Type::Property ? core::Access::Property : core::Access::Plain;
+        // Mostly a value of the member's own kind: what it reads, or an object of that class.
+        Value v;
+        if (in_.ConsumeBool()) {
+            Value now = Registry::get(*object.object(), m->name, access);
+            if (now.isNumber()) v = in_.ConsumeIntegralInRange(0, 3) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 8));
+            else if (const core::Object* o = now.object().get(); o && o->classInfo()) {
+                ParamInfo p{ParamInfo::Kind::Object, nullptr};
+                std::vector<const Value*> same;
+                for (const Value& held : values_)
+                    if (held.object() && held.object()->classInfo() && held.object()->classInfo()->isA(o->classInfo()))
+                        same.push_back(&held);
+                v = same.empty() ? argument(&p, 1) : *same[index(same.size())];
+            } else {
+                v = plainValue();
+            }
+        } else {
+            v = in_.ConsumeBool() ? pickValue() : plainValue();
+        }
+        if (trace()) std::fprintf(stderr, "%s.%s = %s\n", describe(object).c_str(), m->name.c_str(), describe(v).c_str());
+        Registry::set(*object.object(), m->name, v, access);
+    }
+
+    void useStatic() {
+        const ClassInfo* c = pickClass(surface_.classes);
+        if (!c || c->statics.empty()) return;
+        const Member& m = c->statics[index(c->statics.size())];
+        if (m.type == Member::Type::Method) {
+            std::vector<Value> args = argumentsFor(m);
+            if (trace()) {
+                std::fprintf(stderr, "%s.%s(", shortName(c).c_str(), m.name.c_str());
+                for (const Value& a : args) std::fprintf(stderr, "%s, ", describe(a).c_str());
+                std::fprintf(stderr, ")\n");
+            }
+            Value result = Registry::callStatic(c->name, m.name, args);
+            if (!result.isNull() && in_.ConsumeBool()) keep(result);
+        } else if (m.set && in_.ConsumeIntegralInRange(0, 3) == 0) {
+            Value v = in_.ConsumeBool() ? pickValue() : plainValue();
+            if (trace()) std::fprintf(stderr, "%s.%s = %s\n", shortName(c).c_str(), m.name.c_str(), describe(v).c_str());
+            Registry::setStatic(c->name, m.name, v);
+        } else {
+            if (trace()) std::fprintf(stderr, "%s.%s read\n", shortName(c).c_str(), m.name.c_str());
+            Value v = Registry::getStatic(c->name, m.name);
+            if (!v.isNull()) keep(v);
+        }
+    }
+
+    Choices& in_;
+    const Surface& surface_;
+    std::function<void()> tick_;
+    std::vector<Value> values_;
+};
+
+}  // namespace byname
