@@ -28,6 +28,7 @@ Universal::Universal() {
 
 void Universal::main() {
     if (!ApplicationMain::running()) throw core::ScriptError("Universal.main needs the running application");
+    if (Engine::engine) throw core::ScriptError("Universal.main: the game is already running");
     platform::Stage& stage = ApplicationMain::app().stage();
     stage.align = platform::Stage::ALIGN_TOP_LEFT;
     stage.scaleMode = platform::Stage::SCALE_NO_SCALE;
@@ -40,6 +41,8 @@ void Universal::onAdded(const core::Value&) {
 
 void Universal::init() {
     if (!stage()) throw core::ScriptError("Universal is not on the stage");
+    // One game at a time: a second engine would take the place of the one whose scene runs.
+    if (Engine::engine) throw core::ScriptError("Universal.init: the game is already running");
     initServices();
     removeEventListener(platform::Event::ADDED_TO_STAGE, addedListener_);
     if (MyAssets::startInFullScreen) {

@@ -38,6 +38,10 @@ decltype(auto) asScriptError(const ClassInfo* c, std::string_view member, F&& f)
 }
 }  // namespace
 
+std::string objectNotNull(const Value& v) {
+    return v.isNull() ? "takes an object, not null" : "takes an object of its class, not " + v.toText();
+}
+
 void registeredTwice(const ClassInfo& cls, const std::string& name) {
     throw std::logic_error("Member registered twice: " + cls.name + "." + name);
 }

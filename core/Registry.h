@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
@@ -188,6 +190,16 @@ struct RawCall<R (*)(S&, A...)> {
 };
 }  // namespace detail
 
+namespace detail {
+template <class F>
+struct IsSharedPtr : std::false_type {};
+template <class U>
+struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
+}  // namespace detail
+
+/// The refusal of a field that holds an object written with `v` (null or of another class).
+std::string objectNotNull(const Value& v);
+
 /// Refuses a second registration of one name in a class: throws a text naming both.
 [[noreturn]] void registeredTwice(const ClassInfo& cls, const std::string& name);
 
@@ -197,28 +209,17 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-    /// A data member read and written by name with conversion to its type.
+    /// A data member read and written by name with conversion to its type. One that holds an
+    /// object keeps one: writing null (or an object of another class) over it is refused.
     template <class F, class C>
     ClassBuilder& field(const char* name, F C::*ptr) {
-        Member m;
-        m.name = name;
-        m.get = [ptr](Object* o) { return read(o, self(o)->*ptr); };
-        m.set = [ptr](Object* o, const Value& v) {
-            T* t = self(o);
-            if constexpr (CheckedFields<T> && std::is_copy_assignable_v<F>) {
-                F before = t->*ptr;
-                t->*ptr = ConvOf<F>::from(v);
-                try {
-                    FieldCheck<T>::check(*t);
-                } catch (...) {
-                    t->*ptr = std::move(before);
-                    throw;
-                }
-            } else {
-                t->*ptr = ConvOf<F>::from(v);
-            }
-        };
-        return add(std::move(m));
+        return dataField<true>(name, ptr);
+    }
+    /// A data member holding an object that its class's code also takes to be null: written by
+    /// name with null (or an object of another class), it holds null.
+    template <class F, class C>
+    ClassBuilder& fieldOrNull(const char* name, F C::*ptr) {
+        return dataField<false>(name, ptr);
     }
     /// A data member that can be read but not written by name.
     template <class F, class C>
@@ -293,19 +294,16 @@ public:
                          std::function<void(T&, const Value&)> setter) {
         return add(accessor(Member::Type::Field, name, std::move(getter), std::move(setter)));
     }
-    /// A static variable read and written by name.
+    /// A static variable read and written by name. One that holds an object keeps one, as a
+    /// field does.
     template <class F>
     ClassBuilder& staticField(const char* name, F* ptr, bool writable = true) {
-        Member m;
-        m.isStatic = true;
-        m.name = name;
-        m.get = [ptr](Object*) { return ConvOf<F>::to(*ptr); };
-        if (writable) m.set = [ptr](Object*, const Value& v) { *ptr = ConvOf<F>::from(v); };
-        // Containers and objects are put back by their owners' resets: a kept copy would be the
-        // same object, changed in place since.
-        if constexpr (std::is_arithmetic_v<F> || std::is_same_v<F, std::string>)
-            m.restore = [ptr, atBoot = *ptr] { *ptr = atBoot; };
-        return addStatic(std::move(m));
+        return staticData<true>(name, ptr, writable);
+    }
+    /// A static variable holding an object that its class's code also takes to be null.
+    template <class F>
+    ClassBuilder& staticFieldOrNull(const char* name, F* ptr) {
+        return staticData<false>(name, ptr, true);
     }
     /// A static answered by custom functions; an empty getter reads null, an empty setter makes
     /// the static read-only.
@@ -387,6 +385,53 @@ public:
     }
 
 private:
+    template <bool KeepsObject, class F>
+    ClassBuilder& staticData(const char* name, F* ptr, bool writable) {
+        Member m;
+
+        m.isStatic = true;
+        m.name = name;
+        m.get = [ptr](Object*) { return ConvOf<F>::to(*ptr); };
+        if (writable)
+            m.set = [ptr](Object*, const Value& v) {
+                // As a field: one holding an object keeps one.
+                if constexpr (KeepsObject && detail::IsSharedPtr<F>::value)
+                    if (*ptr && !ConvOf<F>::from(v)) throw std::invalid_argument(objectNotNull(v));
+                *ptr = ConvOf<F>::from(v);
+            };
+        // Containers and objects are put back by their owners' resets: a kept copy would be the
+        // same object, changed in place since.
+        if constexpr (std::is_arithmetic_v<F> || std::is_same_v<F, std::string>)
+            m.restore = [ptr, atBoot = *ptr] { *ptr = atBoot; };
+        return addStatic(std::move(m));
+    }
+    template <bool KeepsObject, class F, class C>
+    ClassBuilder& dataField(const char* name, F C::*ptr) {
+        Member m;
+        m.name = name;
+        m.get = [ptr](Object* o) { return read(o, self(o)->*ptr); };
+        m.set = [ptr](Object* o, const Value& v) {
+            T* t = self(o);
+            if constexpr (KeepsObject && detail::IsSharedPtr<F>::value) {
+                // The C++ code behind a field that holds an object uses it: by name, it is
+                // replaced but not taken away (nor lost to an object of another class).
+                if (t->*ptr && !ConvOf<F>::from(v)) throw std::invalid_argument(objectNotNull(v));
+            }
+            if constexpr (CheckedFields<T> && std::is_copy_assignable_v<F>) {
+                F before = t->*ptr;
+                t->*ptr = ConvOf<F>::from(v);
+                try {
+                    FieldCheck<T>::check(*t);
+                } catch (...) {
+                    t->*ptr = std::move(before);
+                    throw;
+                }
+            } else {
+                t->*ptr = ConvOf<F>::from(v);
+            }
+        };
+        return add(std::move(m));
+    }
     /// The object a registered member works on: the object itself, or what a native handle holds.
     static T* self(Object* o) {
         if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);

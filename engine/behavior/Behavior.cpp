@@ -140,7 +140,7 @@ VOSTRIK_REGISTER(Behavior, "com.plindex.behavior.Behavior", "") {
         .custom("cls", [](Behavior& b) { return b.cls ? core::Value(b.cls->name) : core::Value(); },
                 [](Behavior& b, const core::Value& v) { b.cls = v.isNull() ? nullptr : Behavior::scriptClass(v.toText()); })
         .field("script", &Behavior::script)
-        .field("attributes", &Behavior::attributes)
+        .fieldOrNull("attributes", &Behavior::attributes)
         .method<&Behavior::initScript>("initScript", {false})
         .method<&Behavior::initAttributes>("initAttributes");
 }

@@ -157,8 +157,8 @@ VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
     using S = Script;
     c.constructor<>()
         .field("wrapper", &S::wrapper)
-        .field("propertyChangeListeners", &S::propertyChangeListeners)
-        .field("equalityPairs", &S::equalityPairs)
+        .fieldOrNull("propertyChangeListeners", &S::propertyChangeListeners)
+        .fieldOrNull("equalityPairs", &S::equalityPairs)
         .field("checkProperties", &S::checkProperties)
         .field("nameMap", &S::nameMap)
         .field("scriptInit", &S::scriptInit)
@@ -216,11 +216,11 @@ VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
         .staticField("mpy", &S::mpy)
         .staticField("mrx", &S::mrx)
         .staticField("mry", &S::mry)
-        .staticField("dummyVec", &S::dummyVec)
-        .staticField("drawData", &S::drawData)
-        .staticField("ma", &S::ma)
-        .staticField("dummyRect", &S::dummyRect)
-        .staticField("dummyPoint", &S::dummyPoint)
+        .staticFieldOrNull("dummyVec", &S::dummyVec)
+        .staticFieldOrNull("drawData", &S::drawData)
+        .staticFieldOrNull("ma", &S::ma)
+        .staticFieldOrNull("dummyRect", &S::dummyRect)
+        .staticFieldOrNull("dummyPoint", &S::dummyPoint)
         .staticInit([] { Script::resetStatics(); });
 #define VOSTRIK_REGISTER_SCRIPT_STATIC(R, name, params, ...) c.staticMethod<&S::name>(#name, {__VA_ARGS__});
     VOSTRIK_SCRIPT_STATICS(VOSTRIK_REGISTER_SCRIPT_STATIC)

@@ -36,17 +36,6 @@ void EventMaster::clear() {
     empty(TYPE_KEYBOARD);
 }
 
-}  // namespace plindex
-
-/// Every category's list is read through the table: a script cannot write it null.
-template <>
-struct core::FieldCheck<plindex::EventMaster> {
-    static void check(const plindex::EventMaster& m) {
-        if (!m.eventTable) throw core::ScriptError("EventMaster.eventTable cannot be null");
-    }
-};
-
-namespace plindex {
 
 VOSTRIK_REGISTER(EventMaster, "com.plindex.event.EventMaster", "") {
     c.constructor<>()

@@ -150,7 +150,7 @@ VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.
          return std::make_shared<Grid>(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
      }, 6)
         .field("usePositions", &Grid::usePositions)
-        .field("data", &Grid::data)
+        .fieldOrNull("data", &Grid::data)
         .readOnly("_tile", &Grid::_tile)
         .field("columns", &Grid::columns)
         .field("rows", &Grid::rows)

@@ -741,7 +741,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
          "P2Manifold.m_pointCount: the point count is from 0 to 2, not 3"},
         {"event master's eventTable written null",
          [](LifetimeScene&) { Registry::set(*lifetimeMake("com.plindex.event.EventMaster").object(), "eventTable", Value()); },
-         "EventMaster.eventTable cannot be null"},
+         "EventMaster.eventTable: takes an object, not null"},
     };
     for (const MisuseRow& row : rows) {
         LifetimeScene scene;
