@@ -771,6 +771,7 @@ public:
         core::Ref<core::Object> o = weak_.lock();
         return o ? core::Value(std::move(o)) : core::Value();
     }
+    bool weakly() const { return weakly_; }
 
 private:
     const core::Value held_;
@@ -1030,8 +1031,21 @@ std::shared_ptr<void> keeperOf(const T* p) {
         return box->keep();
     return physicsOwner(p);
 }
-void holdUserData(const void* holder, const P2World* world, P2UserData* data) {
-    holdWhile(holder, kUserData, physicsOwner(world), keepOf(data));
+/// Holds the user data an object made from a definition took over while `owner` (what keeps the
+/// object) lives, and gives what the object is to carry: the definition's own datum, or when that
+/// leads back to the owner (the definition holds the world), a weak one of the same value.
+P2UserData* holdUserData(const void* holder, const std::shared_ptr<void>& owner, P2UserData* data) {
+    std::shared_ptr<void> keep = keepOf(data);
+    if (data && typeid(*data) == typeid(ScriptUserDatum)) {
+        const auto* datum = static_cast<const ScriptUserDatum*>(data);
+        if (!datum->weakly() && leadsBackTo(datum->value(), owner)) {
+            auto weak = std::make_shared<ScriptUserDatum>(datum->value(), true);
+            data = weak.get();
+            keep = std::move(weak);
+        }
+    }
+    holdWhile(holder, kUserData, owner, std::move(keep));
+    return data;
 }
 void setUserDataKept(P2Body& b, const core::Value& data) {
     std::shared_ptr<void> keeper = keeperOf(&b);
@@ -1089,18 +1103,18 @@ void requireLiveShape(const P2FixtureDef& def) {
 // What is made from a definition by name takes over the hold of its user data.
 P2Body* createBodyKept(P2World& w, const P2BodyDef& def) {
     P2Body* b = w.createBody(def);
-    if (b) holdUserData(b, &w, b->getUserData());
+    if (b) b->setUserData(holdUserData(b, physicsOwner(&w), b->getUserData()));
     return b;
 }
 P2Fixture* createFixtureKept(P2Body& b, const P2FixtureDef& def) {
     requireLiveShape(def);
     P2Fixture* f = b.createFixture(def);
-    if (f) holdUserData(f, b.m_world, f->getUserData());
+    if (f) f->SetUserData(holdUserData(f, physicsOwner(b.m_world), f->getUserData()));
     return f;
 }
 P2Joint* createJointKept(P2World& w, const P2JointDef& def) {
     P2Joint* j = w.createJoint(def);
-    if (j) holdUserData(j, &w, j->getUserData());
+    if (j) j->setUserData(holdUserData(j, physicsOwner(&w), j->getUserData()));
     return j;
 }
 /// A joint made alone from a definition: it belongs to the script's handle and links no body's
@@ -1151,7 +1165,7 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
     requireOffBody(f, "create");
     requireLiveShape(def);
     f.create(body, xf, def);
-    holdWhile(&f, kUserData, keeperOf(&f), keepOf(f.getUserData()));
+    f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
 }
 /// A body's description by name: its position is the body's own position vector, kept by the
 /// body's owner, and it holds the body's user data as any definition does.

@@ -953,6 +953,14 @@ TEST_F(HandleLifetimeTest, UserDataLeadingBackToItsHolderLetsItGo) {
          [](const Value& tree) { return lifetimeCall(tree, "getUserData", {lifetimeGet(tree, "m_root")}); }},
         {"node made alone holding itself", [] { return lifetimeMake("physics.collision.P2DynamicTreeNode"); },
          [](const Value& holder) { return holder; }, setter("userData"), getter("userData")},
+        {"body made from a definition holding its world", [] { return LifetimeScene().world; },
+         [](const Value& world) { return world; },
+         [](const Value& world, const Value& data) {
+             Value def = lifetimeMake("physics.dynamics.P2BodyDef");
+             Registry::set(*def.object(), "userData", data);
+             lifetimeCall(world, "createBody", {def});
+         },
+         [](const Value& world) { return lifetimeGet(lifetimeCall(world, "getBodyList"), "m_userData"); }},
         {"body holding its world", [] { return LifetimeScene().world; },
          [](const Value& world) { return world; },
          [](const Value& world, const Value& data) {
