@@ -355,21 +355,7 @@ void swapFirst(core::Ref<core::Array> a, core::Ref<core::Array> b) {
 // leaf's `userData` points at it. The set names the values alive, so that a leaf's datum is told
 // from a world's fixture. A value that leads back to the tree (the tree itself, an array holding
 // it) is held weakly: the tree would keep itself alive. It reads back while it lives.
-class LeafDatum {
-public:
-    LeafDatum(const core::Value& v, bool weakly)
-        : held_(weakly ? core::Value() : v), weak_(weakly ? v.object() : nullptr), weakly_(weakly) {}
-    core::Value value() const {
-        if (!weakly_) return held_;
-        core::Ref<core::Object> o = weak_.lock();
-        return o ? core::Value(std::move(o)) : core::Value();
-    }
-
-private:
-    const core::Value held_;
-    const std::weak_ptr<core::Object> weak_;
-    const bool weakly_;
-};
+using LeafDatum = HeldScriptValue;
 std::set<const void*>& scriptLeafData() {
     static std::set<const void*> live;
     return live;

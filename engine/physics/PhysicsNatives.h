@@ -146,6 +146,24 @@ bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
 /// What a tree, a broad phase or a tree node holds for scripts, appended to `out` (for
 /// `leadsBackTo`).
 void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out);
+/// A script's value a physics object holds for it: strongly, or weakly where it leads back to
+/// that holder; it reads back while it lives.
+class HeldScriptValue {
+public:
+    HeldScriptValue(const core::Value& v, bool weakly)
+        : held_(weakly ? core::Value() : v), weak_(weakly ? v.object() : nullptr), weakly_(weakly) {}
+    core::Value value() const {
+        if (!weakly_) return held_;
+        core::Ref<core::Object> o = weak_.lock();
+        return o ? core::Value(std::move(o)) : core::Value();
+    }
+    bool weakly() const { return weakly_; }
+
+private:
+    const core::Value held_;
+    const std::weak_ptr<core::Object> weak_;
+    const bool weakly_;
+};
 }  // namespace plindex
 
 #undef VOSTRIK_PHYSICS_VALUE

@@ -759,24 +759,13 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
 
 namespace {
 /// A script's user datum that is no engine object of a user-data kind (a vector, a map, a number
-/// on a joint ...): the physics carries this record, which holds the value.
-/// A value that leads back to its holder is held weakly (`weakly`): it reads back while it lives.
+/// on a joint ...): the physics carries this record, which holds the value. A value that leads
+/// back to what holds the record is held weakly (`weakly`): it reads back while it lives.
 class ScriptUserDatum final : public physics::P2UserData,
+                              public plindex::HeldScriptValue,
                               public std::enable_shared_from_this<ScriptUserDatum> {
 public:
-    ScriptUserDatum(core::Value v, bool weakly)
-        : held_(weakly ? core::Value() : std::move(v)), weak_(weakly ? v.object() : nullptr), weakly_(weakly) {}
-    core::Value value() const {
-        if (!weakly_) return held_;
-        core::Ref<core::Object> o = weak_.lock();
-        return o ? core::Value(std::move(o)) : core::Value();
-    }
-    bool weakly() const { return weakly_; }
-
-private:
-    const core::Value held_;
-    const std::weak_ptr<core::Object> weak_;
-    const bool weakly_;
+    using HeldScriptValue::HeldScriptValue;
 };
 /// The script value user data stands for (null for none).
 core::Value userDataValue(physics::P2UserData* p) {
