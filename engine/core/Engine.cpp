@@ -345,6 +345,15 @@ std::shared_ptr<physics::P2Vec2> convertInPlace(std::shared_ptr<physics::P2Vec2>
 }
 }  // namespace
 
+namespace {
+// A scene loaded by name over a running one would drop its actors and tables without ending
+// them: scenes change through switchScene and enterScene.
+void loadSceneByName(Engine& e, int sceneID) {
+    if (e.scene) throw std::logic_error("a scene is running; switchScene changes scenes");
+    e.loadScene(sceneID);
+}
+}  // namespace
+
 #define VOSTRIK_OWNED(owner, Owner, name) \
     custom(#name, &readOwned<&Engine::owner, &Owner::name>, &writeOwned<&Engine::owner, &Owner::name>)
 
@@ -467,7 +476,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticMethod<&E::invokeListeners5>("invokeListeners5")
         .staticMethod<&E::invokeListeners6>("invokeListeners6")
         .method<&E::begin>("begin")
-        .method<&E::loadScene>("loadScene")
+        .methodOf<&loadSceneByName>("loadScene")
         .method<&E::initPhysics>("initPhysics")
         .method<&E::loadCamera>("loadCamera")
         .method<&E::loadJoints>("loadJoints")

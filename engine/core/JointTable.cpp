@@ -1,5 +1,6 @@
 #include "engine/core/JointTable.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "core/Log.h"
@@ -33,6 +34,10 @@ P2Vec2 anchorOf(const P2Body& body) {
 }  // namespace
 
 JointTable::JointTable(PhysicsBridge& physics) : physics_(physics) {}
+
+bool JointTable::hasWorld() const {
+    return physics_.world != nullptr;
+}
 
 physics::P2World& JointTable::world() const {
     return *physics_.world;
@@ -71,8 +76,17 @@ void JointTable::file(P2Joint* joint, int jointID) {
     joint->ID = jointID;
 }
 
+namespace {
+// A joint needs the scene's physics world and the bodies it joins (a script can pass null).
+void requireBodies(const JointTable& t, const P2Body* one, const P2Body* two, bool groundForTwo) {
+    if (!t.hasWorld()) throw std::logic_error("the scene has no physics world");
+    if (!one || (!two && !groundForTwo)) throw std::invalid_argument("a joint needs its bodies, not null");
+}
+}  // namespace
+
 physics::P2DistanceJoint* JointTable::createStickJoint(P2Body* one, P2Body* two, int jointID, bool collide,
                                                        double damping, double frequency) {
+    requireBodies(*this, one, two, false);
     physics::P2DistanceJointDef def;
     def.initialize(one, two, one->getWorldPoint(anchorOf(*one)), two->getWorldPoint(anchorOf(*two)));
     def.collideConnected = collide;
@@ -85,6 +99,7 @@ physics::P2DistanceJoint* JointTable::createStickJoint(P2Body* one, P2Body* two,
 
 physics::P2DistanceJoint* JointTable::createCustomStickJoint(P2Body* one, double x1, double y1, P2Body* two,
                                                              double x2, double y2) {
+    requireBodies(*this, one, two, false);
     const double ps = Engine::physicsScale;
     physics::P2DistanceJointDef def;
     def.initialize(one, two, one->getWorldPoint(P2Vec2(x1 / ps, y1 / ps)), two->getWorldPoint(P2Vec2(x2 / ps, y2 / ps)));
@@ -96,6 +111,7 @@ physics::P2DistanceJoint* JointTable::createCustomStickJoint(P2Body* one, double
 physics::P2RevoluteJoint* JointTable::createHingeJoint(P2Body* one, P2Body* two, const P2Vec2* point, int jointID,
                                                        bool collide, bool limit, bool motor, double lower,
                                                        double upper, double torque, double speed) {
+    requireBodies(*this, one, two, true);
     if (two == nullptr) two = world().getGroundBody();
     // A given point is in pixels; the default, the centre of mass, is in physics units already.
     const P2Vec2 anchor = point ? P2Vec2(point->x / Engine::physicsScale, point->y / Engine::physicsScale)
@@ -120,6 +136,7 @@ physics::P2RevoluteJoint* JointTable::createHingeJoint(P2Body* one, P2Body* two,
 physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, const P2Vec2* axis, int jointID,
                                                      bool collide, bool limit, bool motor, double lower,
                                                      double upper, double force, double speed) {
+    requireBodies(*this, one, two, true);
     if (two == nullptr) two = world().getGroundBody();
     P2Vec2 direction = axis ? *axis : P2Vec2(1.0, 0.0);
     direction.normalize();

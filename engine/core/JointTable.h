@@ -79,6 +79,9 @@ public:
     void loadJoints(const std::vector<core::Ref<SceneJoint>>& records,
                     const std::function<physics::P2Body*(int actorID)>& bodyOf);
 
+    /// Whether the scene has a physics world to make joints in.
+    bool hasWorld() const;
+
 private:
     physics::P2World& world() const;
     void file(physics::P2Joint* joint, int jointID);

@@ -805,11 +805,16 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
     }
 }
 
-// The engine enters a scene only while a change is pending.
+// The engine enters a scene only while a change is pending, and loads none over a running one.
 TEST_F(HandleLifetimeTest, EnterSceneWithNoChangePendingIsAScriptError) {
     start();
     lifetimeExpect("enterScene", [&] { Registry::call(*engine, "enterScene", std::vector<Value>{}); },
                    "Engine.enterScene: no scene change is pending");
+    lifetimeExpect("loadScene", [&] { Registry::call(*engine, "loadScene", std::vector<Value>{Value(2)}); },
+                   "Engine.loadScene: a scene is running; switchScene changes scenes");
+    for (const char* joint : {"createStickJoint", "createCustomStickJoint", "createHingeJoint", "createSlidingJoint"})
+        lifetimeExpect(joint, [&] { Registry::call(*engine, joint, std::vector<Value>{}); },
+                       std::string("Engine.") + joint + ": a joint needs its bodies, not null");
     frame(11);
     EXPECT_EQ(engine->scene->ID, 1);
 }
