@@ -33,9 +33,14 @@ PolyDecompBayazit::PolyDecompBayazit(std::vector<PointRef> pts) : points(pts) {
 }
 
 PolyDecompBayazit::PointRef PolyDecompBayazit::at(int i) const {
-    int n = int(points.size());
+    return wrapped(i);
+}
+
+// In 64 bits: a script may ask for any int, and its neighbours.
+PolyDecompBayazit::PointRef PolyDecompBayazit::wrapped(int64_t i) const {
+    const int64_t n = int64_t(points.size());
     if (n == 0) return nullptr;
-    int k = (i + n) % n;
+    const int64_t k = (i + n) % n;
     return k < 0 ? nullptr : points[size_t(k)];
 }
 
@@ -64,7 +69,7 @@ void PolyDecompBayazit::combineColinearPoints() {
 }
 
 bool PolyDecompBayazit::isReflex(int i) const {
-    return right(at(i - 1), at(i), at(i + 1));
+    return right(wrapped(int64_t(i) - 1), wrapped(i), wrapped(int64_t(i) + 1));
 }
 
 core::Ref<PolyDecompBayazit> PolyDecompBayazit::polyFromRange(int lower, int upper) const {
