@@ -455,11 +455,15 @@ void ColorMatrix::mulByName(double a0, double a1, double a2, double a3, double a
 
 }  // namespace plindex
 
-/// By name, the hue matrices a matrix holds never lead back to it: such a loop would keep the
-/// matrices alive forever.
+/// By name, the hue matrices a matrix holds never lead back to it, and its list holds only
+/// numbers: a loop back to the matrix would keep it alive forever.
 template <>
 struct core::FieldCheck<plindex::ColorMatrix> {
     static void check(const plindex::ColorMatrix& cm) {
+        if (cm.matrix)
+            for (const core::Value& v : cm.matrix->items)
+                if (v.isReference() && !v.isString())
+                    throw std::invalid_argument("the matrix list holds numbers, not " + v.toText());
         std::vector<const plindex::ColorMatrix*> todo{cm.preHue.get(), cm.postHue.get()}, seen;
         while (!todo.empty()) {
             const plindex::ColorMatrix* m = todo.back();

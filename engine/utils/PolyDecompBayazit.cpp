@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "core/Array.h"
 #include "core/Log.h"
@@ -236,6 +237,21 @@ std::vector<PolyDecompBayazit::PointRef> pointsOf(const core::Value& v) {
     return out;
 }
 }  // namespace
+
+}  // namespace plindex
+
+/// By name, the outline holds points (or nulls, which the clean-up drops): anything else could
+/// hold the polygon itself and keep it alive forever.
+template <>
+struct core::FieldCheck<plindex::PolyDecompBayazit> {
+    static void check(const plindex::PolyDecompBayazit& p) {
+        for (const core::Value& v : p.points.shared()->items)
+            if (!v.isNull() && !v.as<platform::Point>())
+                throw std::invalid_argument("the outline holds points, not " + v.toText());
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(PolyDecompBayazit, "com.plindex.utils.PolyDecompBayazit", "") {
     c.factory(

@@ -267,9 +267,11 @@ int BitmapFont::getTextWidth(const std::string& text, int letterSpacing, double 
     double sum = 0;
     for (size_t i = 0, used = 1; i < codes.size(); i += used)
         if (const FontSymbol* s = glyph(codeAt(codes, i, used))) sum += s->xadvance;
-    int w = int(std::floor(scale * sum + 0.5));
-    if (codes.size() > 1) w += core::truncToInt(double(letterSpacing) * double(codes.size() - 1));
-    return w;
+    // Summed as a double and made an int as a script's number is: advances and spacing are
+    // any ints a script wrote.
+    double w = std::floor(scale * sum + 0.5);
+    if (codes.size() > 1) w += std::trunc(double(letterSpacing) * double(codes.size() - 1));
+    return core::truncToInt(w);
 }
 
 bool BitmapFont::containsCharacter(const std::string& text) const {
