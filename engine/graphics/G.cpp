@@ -272,7 +272,7 @@ template <>
 struct core::FieldCheck<plindex::G> {
     static void check(const plindex::G& g) {
         if (g.fontData.isReference() && !g.fontData.isString())
-            throw std::invalid_argument("the font data is a number, a text or null, not " + g.fontData.toText());
+            throw std::invalid_argument("takes a number, a text or null, not a list, map, function or object");
     }
 };
 

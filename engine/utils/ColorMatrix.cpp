@@ -463,7 +463,7 @@ struct core::FieldCheck<plindex::ColorMatrix> {
         if (cm.matrix)
             for (const core::Value& v : cm.matrix->items)
                 if (v.isReference() && !v.isString())
-                    throw std::invalid_argument("the matrix list holds numbers, not " + v.toText());
+                    throw std::invalid_argument("the list holds numbers, not lists, maps, functions or objects");
         std::vector<const plindex::ColorMatrix*> todo{cm.preHue.get(), cm.postHue.get()}, seen;
         while (!todo.empty()) {
             const plindex::ColorMatrix* m = todo.back();

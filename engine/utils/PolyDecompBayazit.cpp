@@ -247,7 +247,7 @@ struct core::FieldCheck<plindex::PolyDecompBayazit> {
     static void check(const plindex::PolyDecompBayazit& p) {
         for (const core::Value& v : p.points.shared()->items)
             if (!v.isNull() && !v.as<platform::Point>())
-                throw std::invalid_argument("the outline holds points, not " + v.toText());
+                throw std::invalid_argument("the outline holds points only");
     }
 };
 

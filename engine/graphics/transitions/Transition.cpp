@@ -89,8 +89,8 @@ template <>
 struct core::FieldCheck<plindex::Transition> {
     static void check(const plindex::Transition& t) {
         if (t.direction.isReference() && !t.direction.isString())
-            throw std::invalid_argument("the direction is \"in\", \"out\", \"through\" or null, not " +
-                                        t.direction.toText());
+            throw std::invalid_argument(
+                "takes \"in\", \"out\", \"through\" or null, not a list, map, function or object");
     }
 };
 

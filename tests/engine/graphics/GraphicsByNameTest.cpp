@@ -1,0 +1,113 @@
+// Fonts, images, animations, transitions and drawing contexts misused by name: a misuse ends in
+// its script error, and far numbers give plain results, never an overflow or a loop of objects
+// that keeps them alive.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Array.h"
+#include "core/Registry.h"
+#include "core/ScriptError.h"
+#include "support/ByName.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using byname::call;
+using byname::get;
+using byname::make;
+using byname::set;
+using core::Value;
+
+namespace {
+
+Value list(std::vector<Value> items) {
+    auto a = core::Array::make();
+    for (auto& v : items) a->push(v);
+    return Value(a);
+}
+
+struct Misuse {
+    const char* what;
+    std::function<void()> run;
+    std::string error;
+};
+
+void expectErrors(const std::vector<Misuse>& rows) {
+    for (const Misuse& m : rows) {
+        try {
+            m.run();
+            ADD_FAILURE() << m.what << ": no error";
+        } catch (const core::ScriptError& e) {
+            EXPECT_EQ(e.what(), m.error) << m.what;
+        }
+    }
+}
+
+const char* const kCellFont = "com.plindex.graphics.BitmapFont";
+const char* const kGlyphFont = "com.plindex.graphics.fonts.BitmapFont";
+
+std::string tooBig(const std::string& size) {
+    return "BitmapData: an image of " + size +
+           " is too big (at most 16384 pixels a side and 67108864 pixels in all)";
+}
+
+class GraphicsByNameTest : public enginetest::EngineTest {};
+
+TEST_F(GraphicsByNameTest, MisuseEndsInItsScriptError) {
+    const std::string notPlain = ": takes a number, a text or null, not a list, map, function or object";
+    expectErrors({
+        {"an image past the size limit", [] { make("platform.display.BitmapData", {100000, 100000}); },
+         tooBig("100000 x 100000")},
+        {"an image of many pixels, each side within the limit",
+         [] { make("platform.display.BitmapData", {16384, 8192}); }, tooBig("16384 x 8192")},
+        {"a cell font's text wider than an image can be",
+         [] {
+             Value f = make(kCellFont, {"", INT_MAX, 8, "AB", 1, INT_MAX, INT_MAX, INT_MAX, INT_MAX});
+             call(f, "set_text", {"AB"});
+         },
+         tooBig("4294967294 x 8")},
+        {"a character cell past the size limit",
+         [] {
+             Value f = make(kCellFont, {"", 8, 8, "A", 1});
+             set(f, "characterWidth", INT_MAX);
+             call(f, "getCharacter", {"A"});
+         },
+         tooBig("2147483647 x 8")},
+        {"a list as a transition's direction",
+         [] {
+             Value t = make("com.plindex.graphics.transitions.FadeInTransition", {1.0});
+             set(t, "direction", list({t}));
+         },
+         "FadeInTransition.direction: takes \"in\", \"out\", \"through\" or null, not a list, map, function or "
+         "object"},
+        {"a list as a drawing context's font data",
+         [] {
+             Value g = make("com.plindex.graphics.G");
+             set(g, "fontData", list({g}));
+         },
+         "G.fontData" + notPlain},
+    });
+}
+
+TEST_F(GraphicsByNameTest, FarNumbersGivePlainResults) {
+    // Cells placed far out of int range are made.
+    Value cells = make(kCellFont, {"", INT_MAX, INT_MAX, "ABC", 1, INT_MAX, INT_MAX, INT_MIN, INT_MAX});
+    set(cells, "_text", "CAxB");
+    EXPECT_EQ(call(cells, "removeUnsupportedCharacters", {}).toText(), "CAB");
+
+    // A glyph font's count and height stop at the largest int; widths wrap as a script's numbers.
+    Value glyphs = make(kGlyphFont);
+    set(glyphs, "_num_letters", INT_MAX);
+    call(glyphs, "setGlyph", {65, make("platform.geom.Rectangle", {0, 0, 4, 10}), 0, 0, INT_MAX, INT_MAX});
+    EXPECT_EQ(get(glyphs, "numLetters").toInt(), INT_MAX);
+    EXPECT_EQ(call(glyphs, "getFontHeight").toInt(), INT_MAX);
+    EXPECT_EQ(call(glyphs, "getTextWidth", {"AA", INT_MIN}).toInt(), INT_MAX - 1);
+
+    // An animation of the smallest int size is centred on its origin.
+    Value anim = make("com.plindex.graphics.SheetAnimation", {Value(), list({}), INT_MIN, INT_MIN, false});
+    EXPECT_EQ(get(anim, "x").toFloat(), 1073741824.0);
+}
+
+}  // namespace
