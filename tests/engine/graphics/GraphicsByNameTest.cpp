@@ -82,6 +82,14 @@ TEST_F(GraphicsByNameTest, MisuseEndsInItsScriptError) {
          },
          "FadeInTransition.direction: takes \"in\", \"out\", \"through\" or null, not a list, map, function or "
          "object"},
+        {"too many blinds", [] { make("com.plindex.graphics.transitions.BlindsTransition", {"in", 1.0, 5000, 0}); },
+         "BlindsTransition.constructor: 5000 blinds are too many (at most 4096)"},
+        {"too many bubbles",
+         [] {
+             Value t = make("com.plindex.graphics.transitions.BubblesTransition", {"out", 1.0});
+             set(t, "numBubbles", INT_MAX);
+         },
+         "BubblesTransition.numBubbles: 2147483647 bubbles are too many (at most 16384)"},
         {"a list as a drawing context's font data",
          [] {
              Value g = make("com.plindex.graphics.G");
@@ -104,6 +112,11 @@ TEST_F(GraphicsByNameTest, FarNumbersGivePlainResults) {
     EXPECT_EQ(get(glyphs, "numLetters").toInt(), INT_MAX);
     EXPECT_EQ(call(glyphs, "getFontHeight").toInt(), INT_MAX);
     EXPECT_EQ(call(glyphs, "getTextWidth", {"AA", INT_MIN}).toInt(), INT_MAX - 1);
+
+    // A transition given its graphics by name draws nothing until started.
+    Value blinds = make("com.plindex.graphics.transitions.BlindsTransition", {"in", 1.0, 1, 1});
+    set(blinds, "graphics", get(make("platform.display.Shape"), "graphics"));
+    call(blinds, "draw", {Value()});
 
     // An animation of the smallest int size is centred on its origin.
     Value anim = make("com.plindex.graphics.SheetAnimation", {Value(), list({}), INT_MIN, INT_MIN, false});
