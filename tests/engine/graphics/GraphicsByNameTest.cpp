@@ -113,6 +113,17 @@ TEST_F(GraphicsByNameTest, FarNumbersGivePlainResults) {
     EXPECT_EQ(call(glyphs, "getFontHeight").toInt(), INT_MAX);
     EXPECT_EQ(call(glyphs, "getTextWidth", {"AA", INT_MIN}).toInt(), INT_MAX - 1);
 
+    // A label laid out with the farthest paddings and spacings; a spacing is kept positive.
+    Value label = make("com.plindex.graphics.fonts.Label");
+    set(label, "multiLine", true);
+    set(label, "background", true);
+    set(label, "text", "ab\\ncd");
+    for (const char* field : {"padding", "lineSpacing", "letterSpacing"})
+        for (int v : {INT_MIN, INT_MAX}) set(label, field, v);
+    EXPECT_EQ(get(label, "lineSpacing").toInt(), INT_MAX);
+    set(label, "lineSpacing", INT_MIN);
+    EXPECT_EQ(get(label, "lineSpacing").toInt(), INT_MAX);
+
     // A transition given its graphics by name draws nothing until started.
     Value blinds = make("com.plindex.graphics.transitions.BlindsTransition", {"in", 1.0, 1, 1});
     set(blinds, "graphics", get(make("platform.display.Shape"), "graphics"));
