@@ -90,6 +90,13 @@ TEST_F(GraphicsByNameTest, MisuseEndsInItsScriptError) {
              set(t, "numBubbles", INT_MAX);
          },
          "BubblesTransition.numBubbles: 2147483647 bubbles are too many (at most 16384)"},
+        {"a sheet of no columns",
+         [] {
+             Value a = make("com.plindex.graphics.BitmapAnimation",
+                            {make("platform.display.BitmapData", {8, 8}), 4, 2, 2, list({}), true});
+             set(a, "across", 0);
+         },
+         "BitmapAnimation.across: the sheet has at least one column and one row, not 0 x 2"},
         {"a list as a drawing context's font data",
          [] {
              Value g = make("com.plindex.graphics.G");
@@ -128,6 +135,14 @@ TEST_F(GraphicsByNameTest, FarNumbersGivePlainResults) {
     Value blinds = make("com.plindex.graphics.transitions.BlindsTransition", {"in", 1.0, 1, 1});
     set(blinds, "graphics", get(make("platform.display.Shape"), "graphics"));
     call(blinds, "draw", {Value()});
+
+    // A frame far along a sheet of far frame sizes.
+    Value frames = make("com.plindex.graphics.BitmapAnimation",
+                        {make("platform.display.BitmapData", {8, 8}), 4, 2, 2, list({}), true});
+    set(frames, "frameHeight", INT_MAX);
+    set(frames, "frameIndex", INT_MIN);
+    call(frames, "updateBitmap");
+    EXPECT_EQ(get(get(frames, "region"), "y").toFloat(), double(INT_MAX) * (INT_MIN / 2));
 
     // An animation of the smallest int size is centred on its origin.
     Value anim = make("com.plindex.graphics.SheetAnimation", {Value(), list({}), INT_MIN, INT_MIN, false});
