@@ -75,10 +75,12 @@ void BitmapAnimation::draw(G& g, double px, double py, double angle, double alph
 
 }  // namespace plindex
 
-/// By name, the sheet keeps at least one column and one row: frames are found by dividing by them.
+/// By name, the sheet keeps at least one column and one row (frames are found by dividing by
+/// them) and the durations are numbers.
 template <>
 struct core::FieldCheck<plindex::BitmapAnimation> {
     static void check(const plindex::BitmapAnimation& a) {
+        plindex::FrameClock::checkDurations(a.durations);
         if (a.across < 1 || a.down < 1)
             throw std::out_of_range("the sheet has at least one column and one row, not " + std::to_string(a.across) +
                                     " x " + std::to_string(a.down));

@@ -84,6 +84,16 @@ std::shared_ptr<platform::BitmapData> SheetAnimation::getBitmap() {
     return tilesheet ? tilesheet->image() : nullptr;
 }
 
+}  // namespace plindex
+
+/// By name, the durations are numbers.
+template <>
+struct core::FieldCheck<plindex::SheetAnimation> {
+    static void check(const plindex::SheetAnimation& a) { plindex::FrameClock::checkDurations(a.durations); }
+};
+
+namespace plindex {
+
 VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platform.display.Sprite") {
     c.factory(
         [](std::span<const core::Value> a) -> core::Ref<core::Object> {

@@ -97,6 +97,18 @@ TEST_F(GraphicsByNameTest, MisuseEndsInItsScriptError) {
              set(a, "across", 0);
          },
          "BitmapAnimation.across: the sheet has at least one column and one row, not 0 x 2"},
+        {"an animation in its own durations",
+         [] {
+             Value a = make("com.plindex.graphics.SheetAnimation", {Value(), list({100}), 8, 8, true});
+             set(a, "durations", list({100, a}));
+         },
+         "SheetAnimation.durations: the durations are numbers, not texts, lists, maps, functions or objects"},
+        {"a joystick event in its own axis values",
+         [] {
+             Value e = make("platform.display.JoystickEvent", {"axisMove"});
+             set(e, "axis", list({0.5, e}));
+         },
+         "JoystickEvent.axis: the axis values are numbers, not texts, lists, maps, functions or objects"},
         {"a list as a drawing context's font data",
          [] {
              Value g = make("com.plindex.graphics.G");
