@@ -57,15 +57,17 @@ BitmapFont::BitmapFont(core::Ref<platform::BitmapData> set, int width, int heigh
 }
 
 void BitmapFont::init(const std::string& chars) {
-    int x = offsetX, y = offsetY, count = 0;
+    // Cells are placed in 64 bits: a script may give any ints for sizes, spacings and offsets.
+    int64_t x = offsetX, y = offsetY;
+    int count = 0;
     for (char c : chars) {
         grabData[static_cast<unsigned char>(c)] = platform::Rectangle(x, y, characterWidth, characterHeight);
         if (++count == characterPerRow) {
             x = offsetX;
-            y += characterSpacingY + characterHeight;
+            y += int64_t(characterSpacingY) + characterHeight;
             count = 0;
         } else {
-            x += characterSpacingX + characterWidth;
+            x += int64_t(characterSpacingX) + characterWidth;
         }
     }
 }
@@ -95,38 +97,48 @@ void BitmapFont::setText(const std::string& text, bool multi, int spacingX, int 
 }
 
 void BitmapFont::buildBitmapFontText() {
-    int step = characterWidth + customSpacingX;
+    // Sizes are worked out in 64 bits (the fields are any ints a script wrote); an image too big
+    // for a bitmap is refused by the bitmap.
+    const int64_t step = int64_t(characterWidth) + customSpacingX;
+    const int64_t lineStep = int64_t(characterHeight) + customSpacingY;
     std::vector<std::string> lines =
         multiLine ? DataParse::split(_text, "\n") : std::vector<std::string>{_text};
-    int w = multiLine ? getLongestLine() * step : int(_text.size()) * step;
-    int h = multiLine ? int(lines.size()) * (characterHeight + customSpacingY) - customSpacingY : characterHeight;
+    const int64_t w = multiLine ? getLongestLine() * step : int64_t(_text.size()) * step;
+    const int64_t h = multiLine ? int64_t(lines.size()) * lineStep - customSpacingY : characterHeight;
     // An empty text (or cells of no size) has no image to show.
     if (w <= 0 || h <= 0) {
         bitmapData = nullptr;
         return;
     }
-    auto image = std::make_shared<platform::BitmapData>(w, h, true, kClear);
-    int x = 0;
+    platform::BitmapData::checkSize(w, h);
+    auto image = std::make_shared<platform::BitmapData>(int(w), int(h), true, kClear);
+    int64_t x = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        int len = int(lines[i].size());
+        const int64_t len = int64_t(lines[i].size());
         if (align == ALIGN_LEFT || !multiLine)
             x = 0;
         else if (align == ALIGN_RIGHT)
             x = w - len * step;
         else if (align == ALIGN_CENTER)
-            x = int(std::floor(w * 0.5 - len * step * 0.5)) + int(std::floor(customSpacingX * 0.5));
-        pasteLine(*image, lines[i], x, int(i) * (characterHeight + customSpacingY), customSpacingX);
+            x = int64_t(std::floor(w * 0.5 - len * step * 0.5)) + int64_t(std::floor(customSpacingX * 0.5));
+        pasteAt(*image, lines[i], x, int64_t(i) * lineStep, customSpacingX);
     }
     bitmapData = image;
 }
 
 void BitmapFont::pasteLine(platform::BitmapData& target, const std::string& line, int x, int y, int spacingX) {
+    pasteAt(target, line, x, y, spacingX);
+}
+
+void BitmapFont::pasteAt(platform::BitmapData& target, const std::string& line, int64_t x, int64_t y,
+                         int spacingX) {
+    const int64_t step = int64_t(characterWidth) + spacingX;
     for (char c : line) {
         if (c == ' ') {
-            x += characterWidth + spacingX;
+            x += step;
         } else if (const platform::Rectangle* r = cell(c)) {
-            if (fontSet) target.copyPixels(*fontSet, *r, platform::Point(x, y));
-            x += characterWidth + spacingX;
+            if (fontSet) target.copyPixels(*fontSet, *r, platform::Point(double(x), double(y)));
+            x += step;
         }
     }
 }

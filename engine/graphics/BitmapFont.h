@@ -54,6 +54,8 @@ class BitmapFont : public platform::Bitmap {
 
 private:
     void init(const std::string& chars);
+    /// `pasteLine` with the pen in 64 bits.
+    void pasteAt(platform::BitmapData& target, const std::string& line, int64_t x, int64_t y, int spacingX);
     const platform::Rectangle* cell(char c) const;
 };
 

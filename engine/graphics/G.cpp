@@ -1,6 +1,7 @@
 #include "engine/graphics/G.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
@@ -262,6 +263,20 @@ void G::drawImage(core::Ref<platform::BitmapData> image, double px, double py, d
     if (sheets_.size() > 32)
         std::erase_if(sheets_, [](const auto& e) { return e.second.use_count() == 1 && e.second->image().use_count() == 1; });
 }
+
+}  // namespace plindex
+
+/// By name, the font data slot (which no drawing reads) keeps a plain value: a list, map,
+/// function or object there could hold the context itself and keep it alive forever.
+template <>
+struct core::FieldCheck<plindex::G> {
+    static void check(const plindex::G& g) {
+        if (g.fontData.isReference() && !g.fontData.isString())
+            throw std::invalid_argument("takes a number, a text or null, not a list, map, function or object");
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(G, "com.plindex.graphics.G", "") {
     c.constructor<>()

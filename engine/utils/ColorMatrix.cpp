@@ -1,6 +1,9 @@
 #include "engine/utils/ColorMatrix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Registry.h"
@@ -389,7 +392,8 @@ core::Ref<core::Array> ColorMatrix::transformVector(const core::Ref<core::Array>
 }
 
 void ColorMatrix::initHue() {
-    if (hueInitialized) return;
+    // Made again when a script took one of the two away.
+    if (hueInitialized && preHue && postHue) return;
     hueInitialized = true;
     preHue = std::make_shared<ColorMatrix>();
     preHue->rotateRed(45).rotateGreen(-39.182655);
@@ -448,6 +452,32 @@ void ColorMatrix::mulByName(double a0, double a1, double a2, double a3, double a
                             double a14, double a15, double a16, double a17, double a18, double a19) {
     mul({a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19});
 }
+
+}  // namespace plindex
+
+/// By name, the hue matrices a matrix holds never lead back to it, and its list holds only
+/// numbers: a loop back to the matrix would keep it alive forever.
+template <>
+struct core::FieldCheck<plindex::ColorMatrix> {
+    static void check(const plindex::ColorMatrix& cm) {
+        if (cm.matrix)
+            for (const core::Value& v : cm.matrix->items)
+                if (v.isReference() && !v.isString())
+                    throw std::invalid_argument("the list holds numbers, not lists, maps, functions or objects");
+        std::vector<const plindex::ColorMatrix*> todo{cm.preHue.get(), cm.postHue.get()}, seen;
+        while (!todo.empty()) {
+            const plindex::ColorMatrix* m = todo.back();
+            todo.pop_back();
+            if (!m || std::find(seen.begin(), seen.end(), m) != seen.end()) continue;
+            if (m == &cm) throw std::invalid_argument("a hue matrix may not lead back to the matrix that holds it");
+            seen.push_back(m);
+            todo.push_back(m->preHue.get());
+            todo.push_back(m->postHue.get());
+        }
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(ColorMatrix, "com.plindex.utils.ColorMatrix", "") {
     c.constructor<>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "core/Array.h"
 #include "core/Log.h"
@@ -33,9 +34,14 @@ PolyDecompBayazit::PolyDecompBayazit(std::vector<PointRef> pts) : points(pts) {
 }
 
 PolyDecompBayazit::PointRef PolyDecompBayazit::at(int i) const {
-    int n = int(points.size());
+    return wrapped(i);
+}
+
+// In 64 bits: a script may ask for any int, and its neighbours.
+PolyDecompBayazit::PointRef PolyDecompBayazit::wrapped(int64_t i) const {
+    const int64_t n = int64_t(points.size());
     if (n == 0) return nullptr;
-    int k = (i + n) % n;
+    const int64_t k = (i + n) % n;
     return k < 0 ? nullptr : points[size_t(k)];
 }
 
@@ -64,7 +70,7 @@ void PolyDecompBayazit::combineColinearPoints() {
 }
 
 bool PolyDecompBayazit::isReflex(int i) const {
-    return right(at(i - 1), at(i), at(i + 1));
+    return right(wrapped(int64_t(i) - 1), wrapped(i), wrapped(int64_t(i) + 1));
 }
 
 core::Ref<PolyDecompBayazit> PolyDecompBayazit::polyFromRange(int lower, int upper) const {
@@ -231,6 +237,21 @@ std::vector<PolyDecompBayazit::PointRef> pointsOf(const core::Value& v) {
     return out;
 }
 }  // namespace
+
+}  // namespace plindex
+
+/// By name, the outline holds points (or nulls, which the clean-up drops): anything else could
+/// hold the polygon itself and keep it alive forever.
+template <>
+struct core::FieldCheck<plindex::PolyDecompBayazit> {
+    static void check(const plindex::PolyDecompBayazit& p) {
+        for (const core::Value& v : p.points.shared()->items)
+            if (!v.isNull() && !v.as<platform::Point>())
+                throw std::invalid_argument("the outline holds points only");
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(PolyDecompBayazit, "com.plindex.utils.PolyDecompBayazit", "") {
     c.factory(

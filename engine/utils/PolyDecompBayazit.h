@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,9 @@ class PolyDecompBayazit : public core::Object {
     /// Where the infinite lines p1-p2 and q1-q2 meet; null when they are parallel.
     static PointRef getIntersection(const PointRef& p1, const PointRef& p2, const PointRef& q1,
                                     const PointRef& q2);
+
+    /// `at` for any index (and its neighbours) without overflow.
+    PointRef wrapped(int64_t i) const;
 
     /// The outline; the shared array scripts read, so a script's change is the one decomposed.
     core::ArrayOf<platform::Point> points;

@@ -98,8 +98,17 @@ void forEachSpanPixel(const BitmapData& src, BitmapData& dst, const Span& s, Vis
 }
 }  // namespace
 
+void BitmapData::checkSize(int64_t width, int64_t height) {
+    const int64_t w = std::max<int64_t>(0, width), h = std::max<int64_t>(0, height);
+    if (w > MAX_SIDE || h > MAX_SIDE || w * h > MAX_PIXELS)
+        throw core::ScriptError("BitmapData: an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " is too big (at most " + std::to_string(MAX_SIDE) + " pixels a side and " +
+                                std::to_string(MAX_PIXELS) + " pixels in all)");
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent), id_(nextId++) {
+    checkSize(width_, height_);
     if (!transparent_) fillColor |= 0xFF000000u;
     pixels_.assign(size_t(width_) * size_t(height_), fillColor);
 }

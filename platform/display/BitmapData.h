@@ -19,7 +19,15 @@ class Rectangle;
 class BitmapData : public core::Object {
     VOSTRIK_CLASS(BitmapData)
     /// A new image; with `transparent` false every pixel stays opaque. Opaque white by default.
+    /// Negative sizes read as 0; a size over the limits below throws a `core::ScriptError`.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+    /// The largest image: a side of at most MAX_SIDE pixels, at most MAX_PIXELS pixels in all.
+    static constexpr int64_t MAX_SIDE = 16384;
+    static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
+    /// Throws a `core::ScriptError` when an image of this size (negative sides read as 0) would
+    /// be over the limits.
+    static void checkSize(int64_t width, int64_t height);
     ~BitmapData() override;
 
     /// Reads a PNG file; throws a `core::ScriptError` naming the file when it is missing,

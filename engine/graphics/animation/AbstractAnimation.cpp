@@ -2,11 +2,18 @@
 
 #include "core/Array.h"
 #include "core/Registry.h"
+#include <stdexcept>
 #include "engine/graphics/G.h"
 #include "engine/models/actor/Animation.h"
 #include "platform/display/BitmapData.h"
 
 namespace plindex {
+
+void FrameClock::checkDurations(const Durations& d) {
+    for (const core::Value& v : d.shared()->items)
+        if (v.isReference())
+            throw std::invalid_argument("the durations are numbers, not texts, lists, maps, functions or objects");
+}
 
 void FrameClock::advance(double elapsed) {
     if (model && looping) {

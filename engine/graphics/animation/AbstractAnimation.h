@@ -21,6 +21,9 @@ class G;
 struct FrameClock {
     /// The frame lengths in ms: one shared array, which scripts reach as the array itself.
     using Durations = core::ArrayOf<int>;
+    /// Refuses (std::invalid_argument) durations that are not all plain values: by name, a list,
+    /// map, function or object there could hold the animation itself and keep it alive forever.
+    static void checkDurations(const Durations& d);
     /// Frame lengths handed over as a list of the engine's own.
     static Durations durationsOf(const std::shared_ptr<std::vector<int>>& list) {
         return list ? Durations(*list) : Durations();

@@ -1,6 +1,8 @@
 #include "engine/graphics/animation/BitmapAnimation.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "core/Array.h"
 #include "core/Registry.h"
@@ -50,8 +52,9 @@ BitmapAnimation::BitmapAnimation(core::Ref<platform::BitmapData> sheetImage, int
 }
 
 void BitmapAnimation::updateBitmap() {
-    region->x = frameWidth * (frameIndex % across);
-    region->y = frameHeight * (frameIndex / across);
+    // In doubles: the frame size and index are fields a script may write (`across` stays >= 1).
+    region->x = double(frameWidth) * (frameIndex % across);
+    region->y = double(frameHeight) * (frameIndex / across);
     bitmapData->fillRect(platform::Rectangle(0, 0, bitmapData->width(), bitmapData->height()), 0);
     if (sheet) bitmapData->copyPixels(*sheet, *region, *pt, false);
     needsUpdate = false;
@@ -69,6 +72,22 @@ void BitmapAnimation::draw(G& g, double px, double py, double angle, double alph
     }
     g.alpha = kept;
 }
+
+}  // namespace plindex
+
+/// By name, the sheet keeps at least one column and one row (frames are found by dividing by
+/// them) and the durations are numbers.
+template <>
+struct core::FieldCheck<plindex::BitmapAnimation> {
+    static void check(const plindex::BitmapAnimation& a) {
+        plindex::FrameClock::checkDurations(a.durations);
+        if (a.across < 1 || a.down < 1)
+            throw std::out_of_range("the sheet has at least one column and one row, not " + std::to_string(a.across) +
+                                    " x " + std::to_string(a.down));
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(BitmapAnimation, "com.plindex.graphics.BitmapAnimation", "platform.display.Bitmap") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {

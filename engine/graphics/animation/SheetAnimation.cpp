@@ -17,8 +17,8 @@ namespace plindex {
 SheetAnimation::SheetAnimation(core::Ref<platform::Tilesheet> sheet, Durations frameDurations, int width,
                                int height, bool loops, core::Ref<Animation> clockModel) {
     model = std::move(clockModel);
-    x = -width * 0.5 * Engine::SCALE;
-    y = -height * 0.5 * Engine::SCALE;
+    x = width * -0.5 * Engine::SCALE;
+    y = height * -0.5 * Engine::SCALE;
     looping = loops;
     frameWidth = width;
     frameHeight = height;
@@ -72,7 +72,9 @@ std::shared_ptr<platform::BitmapData> SheetAnimation::getCurrentImage() {
     const int h = int(height());
     auto image = std::make_shared<platform::BitmapData>(std::max(w, 1), std::max(h, 1), true, 0x00FFFFFFu);
     if (tilesheet && tilesheet->image() && framesAcross > 0) {
-        const platform::Rectangle source(w * (frameIndex % framesAcross), h * (frameIndex / framesAcross), w, h);
+        // In doubles: the frame index and the frames across are fields a script may write.
+        const platform::Rectangle source(double(w) * (frameIndex % framesAcross),
+                                         double(h) * (frameIndex / framesAcross), w, h);
         image->copyPixels(*tilesheet->image(), source, platform::Point(0, 0), false);
     }
     return image;
@@ -81,6 +83,16 @@ std::shared_ptr<platform::BitmapData> SheetAnimation::getCurrentImage() {
 std::shared_ptr<platform::BitmapData> SheetAnimation::getBitmap() {
     return tilesheet ? tilesheet->image() : nullptr;
 }
+
+}  // namespace plindex
+
+/// By name, the durations are numbers.
+template <>
+struct core::FieldCheck<plindex::SheetAnimation> {
+    static void check(const plindex::SheetAnimation& a) { plindex::FrameClock::checkDurations(a.durations); }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(SheetAnimation, "com.plindex.graphics.SheetAnimation", "platform.display.Sprite") {
     c.factory(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
@@ -196,9 +197,10 @@ void BitmapFont::setGlyph(int code, const platform::Rectangle& rect, int tile, i
     while (_glyphs.remove(code)) {
     }
     _glyphs.set(code, std::make_shared<FontSymbol>(xoffset, yoffset, xadvance, tile));
-    ++_num_letters;
-    int bottom = yoffset + int(std::floor(rect.height));
-    if (bottom > _maxHeight) _maxHeight = bottom;
+    // The count and the height are fields a script may write: they stop at the largest int.
+    if (_num_letters < std::numeric_limits<int>::max()) ++_num_letters;
+    const double bottom = yoffset + std::floor(rect.height);
+    if (bottom > _maxHeight) _maxHeight = int(std::min(bottom, double(std::numeric_limits<int>::max())));
 }
 
 const FontSymbol* BitmapFont::glyph(int code) const {
@@ -265,9 +267,11 @@ int BitmapFont::getTextWidth(const std::string& text, int letterSpacing, double 
     double sum = 0;
     for (size_t i = 0, used = 1; i < codes.size(); i += used)
         if (const FontSymbol* s = glyph(codeAt(codes, i, used))) sum += s->xadvance;
-    int w = int(std::floor(scale * sum + 0.5));
-    if (codes.size() > 1) w += core::truncToInt(double(letterSpacing) * double(codes.size() - 1));
-    return w;
+    // Summed as a double and made an int as a script's number is: advances and spacing are
+    // any ints a script wrote.
+    double w = std::floor(scale * sum + 0.5);
+    if (codes.size() > 1) w += std::trunc(double(letterSpacing) * double(codes.size() - 1));
+    return core::truncToInt(w);
 }
 
 bool BitmapFont::containsCharacter(const std::string& text) const {

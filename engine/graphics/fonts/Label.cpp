@@ -1,6 +1,7 @@
 #include "engine/graphics/fonts/Label.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,6 +15,16 @@
 namespace plindex {
 
 namespace {
+/// A layout number as whole pixels, within the int range (NaN is 0).
+int pixels(double v) {
+    if (!(v == v)) return 0;
+    return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
+}
+/// The size of a spacing a script gave; the smallest int counts as the largest.
+int magnitude(int v) {
+    return v == INT_MIN ? INT_MAX : std::abs(v);
+}
+
 
 std::string upper(std::string s) {
     for (char& ch : s)
@@ -142,46 +153,48 @@ void Label::updateBitmapData() {
         }
     }
 
-    int n = int(lines_.size());
-    int width = w0 + 2 * _padding + (_outline ? 2 : 0);
+    // The layout is worked out in doubles (paddings, spacings, widths and the scale are any
+    // numbers a script wrote) and held within the int range where it is handed on.
+    const int n = int(lines_.size());
+    const double width = double(w0) + 2.0 * _padding + (_outline ? 2 : 0);
     double hb = _fontScale * n * fontHeight + (_shadow ? 1 : 0) + (_outline ? 2 : 0);
     if (hb < 1) hb = 1;
-    int height = int(std::floor(hb + 2 * _padding)) + (n >= 1 ? (n - 1) * _lineSpacing : 0);
-    layoutWidth_ = width;
-    layoutHeight_ = height;
+    const double height = std::floor(hb + 2.0 * _padding) + (n >= 1 ? double(n - 1) * _lineSpacing : 0.0);
+    layoutWidth_ = pixels(width);
+    layoutHeight_ = pixels(height);
 
     platform::Graphics& canvas = graphics();
     canvas.clear();
     if (_background) {
         canvas.beginFill(uint32_t(_backgroundColor), _alpha);
-        canvas.drawRect(0, 0, width, height);
+        canvas.drawRect(0, 0, layoutWidth_, layoutHeight_);
         canvas.endFill();
     }
     _drawData.clear();
-    int lineStep = int(std::floor(_fontScale * fontHeight)) + _lineSpacing;
+    const double lineStep = std::floor(_fontScale * fontHeight) + _lineSpacing;
     for (int i = 0; i < n; ++i) {
         const std::string& s = lines_[size_t(i)];
-        int top = lineStep * i;
-        int dx = 0, dy = 0;
+        const double top = lineStep * i;
+        double dx = 0, dy = 0;
         if (_alignment == TextAlign::CENTER) {
-            int f = _fixedWidth ? _fieldWidth : width;
-            dx = int(std::floor((f - widthOf(s)) * 0.5));
+            double f = _fixedWidth ? _fieldWidth : layoutWidth_;
+            dx = std::floor((f - widthOf(s)) * 0.5);
         } else if (_alignment == TextAlign::RIGHT) {
-            dx = _fixedWidth ? _fieldWidth - widthOf(s) : width - widthOf(s) - 2 * _padding;
+            dx = _fixedWidth ? double(_fieldWidth) - widthOf(s) : double(layoutWidth_) - widthOf(s) - 2.0 * _padding;
         }
         if (_outline) {
             for (int oy = 0; oy <= 2; ++oy)
                 for (int ox = 0; ox <= 2; ++ox)
-                    _font->render(_drawData, s, _outlineColor, _alpha, _padding + dx + ox, _padding + top + oy,
-                                  _letterSpacing, _fontScale);
+                    _font->render(_drawData, s, _outlineColor, _alpha, pixels(_padding + dx + ox),
+                                  pixels(_padding + top + oy), _letterSpacing, _fontScale);
             dx += 1;
             dy = 1;
         }
         if (_shadow)
-            _font->render(_drawData, s, _shadowColor, _alpha, _padding + dx + 1, _padding + top + dy + 1,
-                          _letterSpacing, _fontScale);
-        _font->render(_drawData, s, _color, _alpha, _padding + dx, _padding + top + dy, _letterSpacing,
-                      _fontScale, 0, _useColor);
+            _font->render(_drawData, s, _shadowColor, _alpha, pixels(_padding + dx + 1),
+                          pixels(_padding + top + dy + 1), _letterSpacing, _fontScale);
+        _font->render(_drawData, s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
+                      _letterSpacing, _fontScale, 0, _useColor);
     }
     _font->drawText(canvas, _drawData);
     _pendingTextChange = false;
@@ -299,14 +312,14 @@ int Label::setWidth(int width) {
 
 int Label::set_lineSpacing(int value) {
     if (value != _lineSpacing) {
-        _lineSpacing = std::abs(value);
+        _lineSpacing = magnitude(value);
         redraw();
     }
     return value;
 }
 
 int Label::set_letterSpacing(int value) {
-    setAndRedraw(_letterSpacing, std::abs(value), *this);
+    setAndRedraw(_letterSpacing, magnitude(value), *this);
     return _letterSpacing;
 }
 

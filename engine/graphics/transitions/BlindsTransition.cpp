@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+
+#include <stdexcept>
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/geom/Rectangle.h"
@@ -10,6 +12,7 @@ namespace plindex {
 
 BlindsTransition::BlindsTransition(const std::string& dir, double duration, const core::Value& count, int color)
     : Transition(duration), color(color), numBlinds(count.isNull() ? 10 : count.toInt()) {
+    checkCount(numBlinds);
     direction = core::Value(dir);
     if (dir == IN) {
         beginBlindWidth = slot();
@@ -19,6 +22,12 @@ BlindsTransition::BlindsTransition(const std::string& dir, double duration, cons
         core::log("BlindsTransition", 0, "Invalid transition direction: " + dir);
         complete = true;
     }
+}
+
+void BlindsTransition::checkCount(int count) {
+    if (count > MAX_BLINDS)
+        throw std::out_of_range(std::to_string(count) + " blinds are too many (at most " +
+                                std::to_string(MAX_BLINDS) + ")");
 }
 
 double BlindsTransition::slot() const {
@@ -38,7 +47,7 @@ void BlindsTransition::start() {
 }
 
 void BlindsTransition::draw(const core::Value&) {
-    if (!graphics) return;
+    if (!graphics || !blindRect) return;  // not started (a script may have given the graphics)
     graphics->clear();
     graphics->beginFill(uint32_t(color) & 0xFFFFFFu);
     double s = slot();
@@ -55,6 +64,15 @@ void BlindsTransition::draw(const core::Value&) {
 void BlindsTransition::cleanup() {
     removeFromLayer(rect);
 }
+
+}  // namespace plindex
+
+template <>
+struct core::FieldCheck<plindex::BlindsTransition> {
+    static void check(const plindex::BlindsTransition& t) { plindex::BlindsTransition::checkCount(t.numBlinds); }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(BlindsTransition, "com.plindex.graphics.transitions.BlindsTransition",
                  "com.plindex.graphics.transitions.Transition") {

@@ -13,9 +13,12 @@ namespace plindex {
 /// slot's edge.
 class BlindsTransition : public Transition {
     VOSTRIK_CLASS(BlindsTransition)
-    /// A null count is 10; a count of 0 or less draws no bars. Any direction but "in" and "out"
-    /// is logged and completes the transition.
+    /// A null count is 10; a count of 0 or less draws no bars, one over MAX_BLINDS is refused
+    /// with a `std::out_of_range`. Any direction but "in" and "out" is logged and completes the
+    /// transition.
     BlindsTransition(const std::string& direction, double duration, const core::Value& numBlinds, int color);
+
+    static constexpr int MAX_BLINDS = 4096;
 
     int color = 0;
     int numBlinds = 10;
@@ -27,6 +30,8 @@ class BlindsTransition : public Transition {
     void start() override;
     void draw(const core::Value& g) override;
     void cleanup() override;
+    /// Refuses a count over MAX_BLINDS.
+    static void checkCount(int count);
 
 private:
     double slot() const;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Registry.h"
+
+#include <stdexcept>
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
@@ -18,7 +20,14 @@ BubblesTransition::BubblesTransition(const std::string& dir, double duration, co
     : Transition(duration),
       color(c.isNull() ? int(0xFF000000u) : c.toInt()),
       numBubbles(count.isNull() ? 50 : count.toInt()) {
+    checkCount(numBubbles);
     direction = core::Value(dir);
+}
+
+void BubblesTransition::checkCount(int count) {
+    if (count > MAX_BUBBLES)
+        throw std::out_of_range(std::to_string(count) + " bubbles are too many (at most " +
+                                std::to_string(MAX_BUBBLES) + ")");
 }
 
 void BubblesTransition::start() {
@@ -93,6 +102,15 @@ void BubblesTransition::cleanup() {
     removeFromLayer(rect);
     dropCapture();
 }
+
+}  // namespace plindex
+
+template <>
+struct core::FieldCheck<plindex::BubblesTransition> {
+    static void check(const plindex::BubblesTransition& t) { plindex::BubblesTransition::checkCount(t.numBubbles); }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(BubblesTransition, "com.plindex.graphics.transitions.BubblesTransition",
                  "com.plindex.graphics.transitions.Transition") {

@@ -18,9 +18,13 @@ namespace plindex {
 class BubblesTransition : public Transition {
     VOSTRIK_CLASS(BubblesTransition)
     /// A null count is 50 and a null colour opaque black. A count too small for one grid row
-    /// gives no bubbles.
+    /// gives no bubbles; one over MAX_BUBBLES is refused with a `std::out_of_range`.
     BubblesTransition(const std::string& direction, double duration, const core::Value& numBubbles = core::Value(),
                       const core::Value& color = core::Value());
+
+    static constexpr int MAX_BUBBLES = 16384;
+    /// Refuses a count over MAX_BUBBLES.
+    static void checkCount(int count);
 
     int color = 0;
     int numBubbles = 50;

@@ -1,6 +1,8 @@
 #include "engine/graphics/transitions/Transition.h"
 #include "core/Registry.h"
 
+#include <stdexcept>
+
 #include "core/Closure.h"
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
@@ -78,6 +80,21 @@ void Transition::tweenTo(const core::Ref<core::Object>& target,
         .to(target, duration, ends)
         ->onComplete(core::Value(core::Closure::bind<&Transition::stop>(self)));
 }
+
+}  // namespace plindex
+
+/// By name, a transition's direction is a word (or a number, or null): a list, map, function or
+/// object there could hold the transition itself and keep it alive forever.
+template <>
+struct core::FieldCheck<plindex::Transition> {
+    static void check(const plindex::Transition& t) {
+        if (t.direction.isReference() && !t.direction.isString())
+            throw std::invalid_argument(
+                "takes \"in\", \"out\", \"through\" or null, not a list, map, function or object");
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(Transition, "com.plindex.graphics.transitions.Transition", "") {
     c.constructor<double>()

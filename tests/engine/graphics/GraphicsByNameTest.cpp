@@ -1,0 +1,164 @@
+// Fonts, images, animations, transitions and drawing contexts misused by name: a misuse ends in
+// its script error, and far numbers give plain results, never an overflow or a loop of objects
+// that keeps them alive.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Array.h"
+#include "core/Registry.h"
+#include "core/ScriptError.h"
+#include "support/ByName.h"
+#include "tests/engine/core/EngineFixture.h"
+
+using byname::call;
+using byname::get;
+using byname::make;
+using byname::set;
+using core::Value;
+
+namespace {
+
+Value list(std::vector<Value> items) {
+    auto a = core::Array::make();
+    for (auto& v : items) a->push(v);
+    return Value(a);
+}
+
+struct Misuse {
+    const char* what;
+    std::function<void()> run;
+    std::string error;
+};
+
+void expectErrors(const std::vector<Misuse>& rows) {
+    for (const Misuse& m : rows) {
+        try {
+            m.run();
+            ADD_FAILURE() << m.what << ": no error";
+        } catch (const core::ScriptError& e) {
+            EXPECT_EQ(e.what(), m.error) << m.what;
+        }
+    }
+}
+
+const char* const kCellFont = "com.plindex.graphics.BitmapFont";
+const char* const kGlyphFont = "com.plindex.graphics.fonts.BitmapFont";
+
+std::string tooBig(const std::string& size) {
+    return "BitmapData: an image of " + size +
+           " is too big (at most 16384 pixels a side and 67108864 pixels in all)";
+}
+
+class GraphicsByNameTest : public enginetest::EngineTest {};
+
+TEST_F(GraphicsByNameTest, MisuseEndsInItsScriptError) {
+    const std::string notPlain = ": takes a number, a text or null, not a list, map, function or object";
+    expectErrors({
+        {"an image past the size limit", [] { make("platform.display.BitmapData", {100000, 100000}); },
+         tooBig("100000 x 100000")},
+        {"an image of many pixels, each side within the limit",
+         [] { make("platform.display.BitmapData", {16384, 8192}); }, tooBig("16384 x 8192")},
+        {"a cell font's text wider than an image can be",
+         [] {
+             Value f = make(kCellFont, {"", INT_MAX, 8, "AB", 1, INT_MAX, INT_MAX, INT_MAX, INT_MAX});
+             call(f, "set_text", {"AB"});
+         },
+         tooBig("4294967294 x 8")},
+        {"a character cell past the size limit",
+         [] {
+             Value f = make(kCellFont, {"", 8, 8, "A", 1});
+             set(f, "characterWidth", INT_MAX);
+             call(f, "getCharacter", {"A"});
+         },
+         tooBig("2147483647 x 8")},
+        {"a list as a transition's direction",
+         [] {
+             Value t = make("com.plindex.graphics.transitions.FadeInTransition", {1.0});
+             set(t, "direction", list({t}));
+         },
+         "FadeInTransition.direction: takes \"in\", \"out\", \"through\" or null, not a list, map, function or "
+         "object"},
+        {"too many blinds", [] { make("com.plindex.graphics.transitions.BlindsTransition", {"in", 1.0, 5000, 0}); },
+         "BlindsTransition.constructor: 5000 blinds are too many (at most 4096)"},
+        {"too many bubbles",
+         [] {
+             Value t = make("com.plindex.graphics.transitions.BubblesTransition", {"out", 1.0});
+             set(t, "numBubbles", INT_MAX);
+         },
+         "BubblesTransition.numBubbles: 2147483647 bubbles are too many (at most 16384)"},
+        {"a sheet of no columns",
+         [] {
+             Value a = make("com.plindex.graphics.BitmapAnimation",
+                            {make("platform.display.BitmapData", {8, 8}), 4, 2, 2, list({}), true});
+             set(a, "across", 0);
+         },
+         "BitmapAnimation.across: the sheet has at least one column and one row, not 0 x 2"},
+        {"an animation in its own durations",
+         [] {
+             Value a = make("com.plindex.graphics.SheetAnimation", {Value(), list({100}), 8, 8, true});
+             set(a, "durations", list({100, a}));
+         },
+         "SheetAnimation.durations: the durations are numbers, not texts, lists, maps, functions or objects"},
+        {"a joystick event in its own axis values",
+         [] {
+             Value e = make("platform.display.JoystickEvent", {"axisMove"});
+             set(e, "axis", list({0.5, e}));
+         },
+         "JoystickEvent.axis: the axis values are numbers, not texts, lists, maps, functions or objects"},
+        {"a list as a drawing context's font data",
+         [] {
+             Value g = make("com.plindex.graphics.G");
+             set(g, "fontData", list({g}));
+         },
+         "G.fontData" + notPlain},
+    });
+}
+
+TEST_F(GraphicsByNameTest, FarNumbersGivePlainResults) {
+    // Cells placed far out of int range are made.
+    Value cells = make(kCellFont, {"", INT_MAX, INT_MAX, "ABC", 1, INT_MAX, INT_MAX, INT_MIN, INT_MAX});
+    set(cells, "_text", "CAxB");
+    EXPECT_EQ(call(cells, "removeUnsupportedCharacters", {}).toText(), "CAB");
+
+    // A glyph font's count and height stop at the largest int; widths wrap as a script's numbers.
+    Value glyphs = make(kGlyphFont);
+    set(glyphs, "_num_letters", INT_MAX);
+    call(glyphs, "setGlyph", {65, make("platform.geom.Rectangle", {0, 0, 4, 10}), 0, 0, INT_MAX, INT_MAX});
+    EXPECT_EQ(get(glyphs, "numLetters").toInt(), INT_MAX);
+    EXPECT_EQ(call(glyphs, "getFontHeight").toInt(), INT_MAX);
+    EXPECT_EQ(call(glyphs, "getTextWidth", {"AA", INT_MIN}).toInt(), INT_MAX - 1);
+
+    // A label laid out with the farthest paddings and spacings; a spacing is kept positive.
+    Value label = make("com.plindex.graphics.fonts.Label");
+    set(label, "multiLine", true);
+    set(label, "background", true);
+    set(label, "text", "ab\\ncd");
+    for (const char* field : {"padding", "lineSpacing", "letterSpacing"})
+        for (int v : {INT_MIN, INT_MAX}) set(label, field, v);
+    EXPECT_EQ(get(label, "lineSpacing").toInt(), INT_MAX);
+    set(label, "lineSpacing", INT_MIN);
+    EXPECT_EQ(get(label, "lineSpacing").toInt(), INT_MAX);
+
+    // A transition given its graphics by name draws nothing until started.
+    Value blinds = make("com.plindex.graphics.transitions.BlindsTransition", {"in", 1.0, 1, 1});
+    set(blinds, "graphics", get(make("platform.display.Shape"), "graphics"));
+    call(blinds, "draw", {Value()});
+
+    // A frame far along a sheet of far frame sizes.
+    Value frames = make("com.plindex.graphics.BitmapAnimation",
+                        {make("platform.display.BitmapData", {8, 8}), 4, 2, 2, list({}), true});
+    set(frames, "frameHeight", INT_MAX);
+    set(frames, "frameIndex", INT_MIN);
+    call(frames, "updateBitmap");
+    EXPECT_EQ(get(get(frames, "region"), "y").toFloat(), double(INT_MAX) * (INT_MIN / 2));
+
+    // An animation of the smallest int size is centred on its origin.
+    Value anim = make("com.plindex.graphics.SheetAnimation", {Value(), list({}), INT_MIN, INT_MIN, false});
+    EXPECT_EQ(get(anim, "x").toFloat(), 1073741824.0);
+}
+
+}  // namespace
