@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "core/IntMap.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Group.h"
@@ -236,17 +238,69 @@ void TileLayer::draw(int vx, int vy) {
         }
 }
 
+namespace {
+/// A grid of cells written by name: refused when it holds fewer rows or columns than the layer
+/// counts, as the cell code reaches every counted cell.
+template <class Cell>
+void checkCells(const TileLayer& l, const char* member, const std::vector<std::vector<Cell>>& cells) {
+    bool enough = cells.size() >= size_t(l.numRows);
+    for (int r = 0; enough && r < l.numRows; ++r) enough = cells[size_t(r)].size() >= size_t(l.numCols);
+    if (!enough)
+        throw core::ScriptError(std::string("TileLayer.") + member + ": fewer cells than the layer's " +
+                                std::to_string(l.numCols) + " x " + std::to_string(l.numRows));
+}
+/// A cell count written by name: at most what the held cells hold.
+void setCount(TileLayer& l, int& count, const char* member, int n, bool columns) {
+    bool held = n >= 0;
+    for (size_t r = 0; held && r < (columns ? size_t(l.numRows) : 0); ++r)
+        held = l.rows[r].size() >= size_t(n) && l.autotileData[r].size() >= size_t(n);
+    if (!columns) held = held && l.rows.size() >= size_t(n) && l.autotileData.size() >= size_t(n);
+    if (!columns)
+        for (size_t r = size_t(l.numRows); held && r < size_t(n); ++r)
+            held = l.rows[r].size() >= size_t(l.numCols) && l.autotileData[r].size() >= size_t(l.numCols);
+    if (!held)
+        throw core::ScriptError(std::string("TileLayer.") + member + ": " + std::to_string(n) +
+                                " is negative or more than the layer's cells hold");
+    count = n;
+}
+}  // namespace
+
 VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
-    c.constructor<int, int, core::Ref<Scene>, int, int>()
+    c.factory(madeFrom<int, int, core::Ref<Scene>, int, int>(
+                  [](int layerID, int zOrder, core::Ref<Scene> scene, int numCols, int numRows) {
+                      // The same bound as a scene's tile-layer file.
+                      if (int64_t(std::max(0, numCols)) * std::max(0, numRows) > Scene::MAX_TILE_CELLS)
+                          throw core::ScriptError("TileLayer: " + std::to_string(numCols) + " x " +
+                                                  std::to_string(numRows) + " cells are more than " +
+                                                  std::to_string(Scene::MAX_TILE_CELLS));
+                      return std::make_shared<TileLayer>(layerID, zOrder, scene, numCols, numRows);
+                  }),
+              5)
         .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
-        .field("numRows", &TileLayer::numRows)
-        .field("numCols", &TileLayer::numCols)
+        .custom(
+            "numRows", [](TileLayer& l) { return core::Value(l.numRows); },
+            [](TileLayer& l, const core::Value& v) { setCount(l, l.numRows, "numRows", v.toInt(), false); })
+        .custom(
+            "numCols", [](TileLayer& l) { return core::Value(l.numCols); },
+            [](TileLayer& l, const core::Value& v) { setCount(l, l.numCols, "numCols", v.toInt(), true); })
         .field("blendName", &TileLayer::blendName)
         .field("noTiles", &TileLayer::noTiles)
         .field("flashPoint", &TileLayer::flashPoint)
-        .field("rows", &TileLayer::rows)
-        .field("autotileData", &TileLayer::autotileData)
+        .custom(
+            "rows", [](TileLayer& l) { return core::ConvOf<decltype(l.rows)>::to(l.rows); },
+            [](TileLayer& l, const core::Value& v) {
+                auto cells = core::ConvOf<decltype(l.rows)>::from(v);
+                checkCells(l, "rows", cells);
+                l.rows = std::move(cells);
+            })
+        .custom(
+            "autotileData", [](TileLayer& l) { return core::ConvOf<decltype(l.autotileData)>::to(l.autotileData); },
+            [](TileLayer& l, const core::Value& v) {
+                auto cells = core::ConvOf<decltype(l.autotileData)>::from(v);
+                checkCells(l, "autotileData", cells);
+                l.autotileData = std::move(cells);
+            })
         .custom(
             "grid",
             [](TileLayer& l) {
