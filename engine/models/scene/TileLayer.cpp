@@ -268,8 +268,9 @@ void setCount(TileLayer& l, int& count, const char* member, int n, bool columns)
 VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
     c.factory(madeFrom<int, int, core::Ref<Scene>, int, int>(
                   [](int layerID, int zOrder, core::Ref<Scene> scene, int numCols, int numRows) {
-                      // The same bound as a scene's tile-layer file.
-                      if (int64_t(std::max(0, numCols)) * std::max(0, numRows) > Scene::MAX_TILE_CELLS)
+                      // The same bound as a scene's tile-layer file; an empty side still makes its
+                      // lines of the other.
+                      if (int64_t(std::max(1, numCols)) * std::max(1, numRows) > Scene::MAX_TILE_CELLS)
                           throw core::ScriptError("TileLayer: " + std::to_string(numCols) + " x " +
                                                   std::to_string(numRows) + " cells are more than " +
                                                   std::to_string(Scene::MAX_TILE_CELLS));
