@@ -12,6 +12,7 @@
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/io/Data.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/actor/Animation.h"
@@ -51,6 +52,11 @@ Actor::~Actor() {
 core::Ref<Actor> Actor::create(const ActorArgs& args) {
     auto a = std::make_shared<Actor>();
     a->build(args);
+    return a;
+}
+
+core::Ref<Actor> Actor::madeByName(core::Ref<Actor> a) {
+    releaseAtCleanup(a, [](core::Object& o) { static_cast<Actor&>(o).destroy(); });
     return a;
 }
 
@@ -308,7 +314,7 @@ core::Ref<core::Object> actorByName(std::span<const core::Value> a) {
     args.autoScale = a[18].toBool();
     args.ignoreGravity = a[19].toBool();
     args.physicsMode = a[20].toInt();
-    return Actor::create(args);
+    return Actor::madeByName(Actor::create(args));
 }
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/models/GameModel.h"
-#include "engine/models/MadeByName.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/Group.h"
@@ -83,10 +82,21 @@ private:
 
 }  // namespace
 
+namespace {
+/// The rows of a new layer. The scene's layer file is read within the same bound; an empty side
+/// still makes its lines of the other.
+size_t boundedRows(int numCols, int numRows) {
+    if (int64_t(std::max(1, numCols)) * std::max(1, numRows) > Scene::MAX_TILE_CELLS)
+        throw core::ScriptError("TileLayer: " + std::to_string(numCols) + " x " + std::to_string(numRows) +
+                                " cells are more than " + std::to_string(Scene::MAX_TILE_CELLS));
+    return size_t(std::max(0, numRows));
+}
+}  // namespace
+
 TileLayer::TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int numCols, int numRows)
     : layerID(layerID),
       zOrder(zOrder),
-      rows(size_t(std::max(0, numRows)), std::vector<core::Ref<Tile>>(size_t(std::max(0, numCols)))),
+      rows(boundedRows(numCols, numRows), std::vector<core::Ref<Tile>>(size_t(std::max(0, numCols)))),
       autotileData(size_t(std::max(0, numRows)), std::vector<int>(size_t(std::max(0, numCols)), 0)),
       scene(scene),
       tileWidth(scene ? scene->tileWidth : 0),
@@ -161,9 +171,10 @@ core::Ref<Tile> TileLayer::getTileAt(int row, int col) const {
 }
 
 void TileLayer::updateAutotilesNear(int row, int col) {
-    for (int y = row - 1; y <= row + 1; ++y)
-        for (int x = col - 1; x <= col + 1; ++x)
-            if (x >= 0 && x < numCols && y >= 0 && y < numRows) updateAutotile(y, x);
+    // Wide steps: the cell may be the last int by name.
+    for (int64_t y = int64_t(row) - 1; y <= int64_t(row) + 1; ++y)
+        for (int64_t x = int64_t(col) - 1; x <= int64_t(col) + 1; ++x)
+            if (x >= 0 && x < numCols && y >= 0 && y < numRows) updateAutotile(int(y), int(x));
 }
 
 void TileLayer::updateAutotile(int row, int col) {
@@ -266,17 +277,7 @@ void setCount(TileLayer& l, int& count, const char* member, int n, bool columns)
 }  // namespace
 
 VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
-    c.factory(madeFrom<int, int, core::Ref<Scene>, int, int>(
-                  [](int layerID, int zOrder, core::Ref<Scene> scene, int numCols, int numRows) {
-                      // The same bound as a scene's tile-layer file; an empty side still makes its
-                      // lines of the other.
-                      if (int64_t(std::max(1, numCols)) * std::max(1, numRows) > Scene::MAX_TILE_CELLS)
-                          throw core::ScriptError("TileLayer: " + std::to_string(numCols) + " x " +
-                                                  std::to_string(numRows) + " cells are more than " +
-                                                  std::to_string(Scene::MAX_TILE_CELLS));
-                      return std::make_shared<TileLayer>(layerID, zOrder, scene, numCols, numRows);
-                  }),
-              5)
+    c.constructor<int, int, core::Ref<Scene>, int, int>()
         .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
         .custom(

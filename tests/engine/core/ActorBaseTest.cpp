@@ -5,6 +5,7 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Registry.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/actor/Actor.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "platform/display/Sprite.h"
@@ -99,4 +100,36 @@ TEST(ActorBase, DestroyLetsGoOfChildrenAndListenersOnce) {
     a->addChild(child);
     a->destroy();
     EXPECT_EQ(a->numChildren(), 1) << "a second destroy does nothing";
+}
+
+// Actors made by name that a script leaves keeping themselves (a region listing itself as just
+// entered, an actor whose listeners hold it) end with the engine's clean-up, as its own do, and
+// are freed.
+TEST(ActorBase, MadeByNameEndWithTheEnginesCleanUp) {
+    using core::Registry;
+    using core::Value;
+    auto shapes = [] {
+        auto list = core::Array::make();
+        list->push(Registry::create("physics.collision.shapes.P2CircleShape", {}));
+        return Value(list);
+    };
+    std::vector<std::weak_ptr<core::Object>> made;
+    {
+        const Value region =
+            Registry::create("com.plindex.models.Region", std::vector<Value>{Value(), 1.0, 1.0, shapes()});
+        Registry::set(*region.object(), "ID", Value(7));
+        Registry::call(*region.object(), "addActor", std::vector<Value>{region});
+        const Value terrain =
+            Registry::create("com.plindex.models.Terrain", std::vector<Value>{Value(), 1.0, 1.0, shapes()});
+        const Value actor = Registry::create("com.plindex.models.Actor", {});
+        for (const Value& a : {terrain, actor}) {
+            auto keep = core::Array::make();
+            keep->push(a);
+            Registry::set(*a.object(), "whenCreatedListeners", Value(keep));
+        }
+        for (const Value& a : {region, terrain, actor}) made.push_back(a.object());
+    }
+    for (const auto& w : made) EXPECT_FALSE(w.expired()) << "kept by itself until the clean-up";
+    plindex::releaseMadeByName();
+    for (const auto& w : made) EXPECT_TRUE(w.expired());
 }
