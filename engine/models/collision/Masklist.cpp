@@ -205,7 +205,15 @@ VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex
              }
              l._masks = std::move(masks);
          })
-        .field("_temp", &Masklist::_temp)
+        .custom(
+            "_temp", [](Masklist& l) { return core::ConvOf<std::vector<core::Ref<Mask>>>::to(l._temp); },
+            [](Masklist& l, const core::Value& v) {
+                // Scratch of `removeAt`, emptied before use; it keeps what it holds until then.
+                auto masks = core::ConvOf<std::vector<core::Ref<Mask>>>::from(v);
+                for (const core::Ref<Mask>& m : masks)
+                    if (m) l.checkMember(*m);
+                l._temp = std::move(masks);
+            })
         .method<&Masklist::get_count>("get_count");
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          std::vector<core::Ref<Mask>> masks;

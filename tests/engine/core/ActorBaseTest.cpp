@@ -5,6 +5,7 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Registry.h"
+#include "core/StrMap.h"
 #include "engine/models/MadeByName.h"
 #include "engine/models/actor/Actor.h"
 #include "physics/collision/shapes/P2MassData.h"
@@ -132,4 +133,39 @@ TEST(ActorBase, MadeByNameEndWithTheEnginesCleanUp) {
     for (const auto& w : made) EXPECT_FALSE(w.expired()) << "kept by itself until the clean-up";
     plindex::releaseMadeByName();
     for (const auto& w : made) EXPECT_TRUE(w.expired());
+}
+
+// A group by name lists no way back to itself: itself, an array or map holding it, a closure of
+// it, or another group that lists it; the group keeps its members after a refusal.
+TEST(ActorBase, GroupsByNameListNoWayBackToThemselves) {
+    using core::Registry;
+    using core::Value;
+    const Value group = Registry::create("com.plindex.models.actor.Group", std::vector<Value>{3, "Walls"});
+    const Value other = Registry::create("com.plindex.models.actor.Group", std::vector<Value>{4, "Doors"});
+    Registry::call(*other.object(), "addChild", std::vector<Value>{group});
+    auto inArray = core::Array::make();
+    inArray->push(group);
+    auto inMap = core::StrMap::make();
+    inMap->set("g", group);
+    const Value member = Registry::create("com.plindex.models.actor.Group", std::vector<Value>{5, "Member"});
+    Registry::call(*group.object(), "addChild", std::vector<Value>{member});
+    const Value rows[] = {group, Value(inArray), Value(inMap), Registry::get(*group.object(), "toString"), other};
+    for (const Value& v : rows) {
+        SCOPED_TRACE(v.toText());
+        for (const char* m : {"addChild", "list"}) {
+            try {
+                if (std::string(m) == "list") {
+                    auto wrapped = core::Array::make();
+                    wrapped->push(v);
+                    Registry::set(*group.object(), "list", Value(wrapped));
+                } else {
+                    Registry::call(*group.object(), "addChild", std::vector<Value>{v});
+                }
+                ADD_FAILURE() << m << ": no refusal";
+            } catch (const core::ScriptError& e) {
+                EXPECT_EQ(e.what(), std::string("Group.") + m + ": a group cannot list itself");
+            }
+        }
+        EXPECT_EQ(Registry::get(*group.object(), "list").array()->items, std::vector<Value>{member});
+    }
 }

@@ -157,6 +157,13 @@ TEST(MaskTest, MaskListsRefuseLoopsAndCountsBeyondTheirMembers) {
              call(b, "add", {a});
          },
          listLoop},
+        {"scratch written with itself",
+         [](auto& a, auto&) {
+             auto arr = core::Array::make();
+             arr->push(a);
+             set(a, "_temp", core::Value(arr));
+         },
+         inItself},
         {"members written with null",
          [](auto& a, auto&) {
              auto arr = core::Array::make();
