@@ -83,21 +83,24 @@ private:
 }  // namespace
 
 namespace {
-/// The rows of a new layer. The scene's layer file is read within the same bound; an empty side
+/// One side of a new layer's cells (`side`, of `numCols` x `numRows`), checked before anything
+/// is made of either: the scene's layer file is read within the same bound, and an empty side
 /// still makes its lines of the other.
-size_t boundedRows(int numCols, int numRows) {
+size_t boundedSide(int side, int numCols, int numRows) {
     if (int64_t(std::max(1, numCols)) * std::max(1, numRows) > Scene::MAX_TILE_CELLS)
         throw core::ScriptError("TileLayer: " + std::to_string(numCols) + " x " + std::to_string(numRows) +
                                 " cells are more than " + std::to_string(Scene::MAX_TILE_CELLS));
-    return size_t(std::max(0, numRows));
+    return size_t(std::max(0, side));
 }
 }  // namespace
 
 TileLayer::TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int numCols, int numRows)
     : layerID(layerID),
       zOrder(zOrder),
-      rows(boundedRows(numCols, numRows), std::vector<core::Ref<Tile>>(size_t(std::max(0, numCols)))),
-      autotileData(size_t(std::max(0, numRows)), std::vector<int>(size_t(std::max(0, numCols)), 0)),
+      rows(boundedSide(numRows, numCols, numRows),
+           std::vector<core::Ref<Tile>>(boundedSide(numCols, numCols, numRows))),
+      autotileData(boundedSide(numRows, numCols, numRows),
+                   std::vector<int>(boundedSide(numCols, numCols, numRows), 0)),
       scene(scene),
       tileWidth(scene ? scene->tileWidth : 0),
       tileHeight(scene ? scene->tileHeight : 0),

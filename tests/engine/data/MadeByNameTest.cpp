@@ -126,6 +126,8 @@ TEST_F(MadeByNameTest, TileLayerCellsByNameStayWithinBounds) {
     EXPECT_EQ(failure([&] { make(cls, {1, 0, Value(), 0, 2147483647}); }),
               "TileLayer: 0 x 2147483647 cells are more than 4194304")
         << "an empty side still makes its lines of the other";
+    EXPECT_EQ(failure([&] { make(cls, {1, 0, Value(), 2147483647, 1}); }),
+              "TileLayer: 2147483647 x 1 cells are more than 4194304");
 
     const Value layer = make(cls, {1, 0, Value(), 3, 2});
     auto oneRow = core::Array::make();
