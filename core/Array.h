@@ -2,16 +2,17 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/LiveContainers.h"
 #include "core/Value.h"
 
 namespace core {
 
 /// A growable array of dynamic values, shared by reference.
-class Array final : public Object {
+class Array final : public Object, public LiveContainer {
 public:
-    Array() : Object(ObjectKind::Array) {}
-    Array(std::initializer_list<Value> init) : Object(ObjectKind::Array), items(init) {}
-    explicit Array(std::vector<Value> v) : Object(ObjectKind::Array), items(std::move(v)) {}
+    Array() : Object(ObjectKind::Array), LiveContainer(this) {}
+    Array(std::initializer_list<Value> init) : Object(ObjectKind::Array), LiveContainer(this), items(init) {}
+    explicit Array(std::vector<Value> v) : Object(ObjectKind::Array), LiveContainer(this), items(std::move(v)) {}
 
     static Ref<Array> make() { return std::make_shared<Array>(); }
     static Ref<Array> make(std::initializer_list<Value> init) { return std::make_shared<Array>(init); }
@@ -35,6 +36,9 @@ public:
     std::string toString() const override;
 
     std::vector<Value> items;
+
+private:
+    void dropContents() override { std::vector<Value>().swap(items); }
 };
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/LiveContainers.h"
 #include "core/OrderedMap.h"
 #include "core/Value.h"
 
@@ -178,11 +179,17 @@ private:
 };
 
 /// An integer-keyed table of dynamic values, shared by reference.
-class IntMap final : public Object {
+class IntMap final : public Object, public LiveContainer {
 public:
-    IntMap() : Object(ObjectKind::IntMap) {}
+    IntMap() : Object(ObjectKind::IntMap), LiveContainer(this) {}
     static Ref<IntMap> make() { return std::make_shared<IntMap>(); }
     IntTable<Value> table;
+
+private:
+    void dropContents() override {
+        auto gone = std::move(table);
+        table = {};
+    }
 };
 
 }  // namespace core

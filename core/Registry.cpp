@@ -42,6 +42,10 @@ std::string objectNotNull(const Value& v) {
     return v.isNull() ? "takes an object, not null" : "takes an object of its class, not " + v.toText();
 }
 
+std::string outOfRange(const Value& v, double lo, double hi) {
+    return "takes a number from " + Value(lo).toText() + " to " + Value(hi).toText() + ", not " + v.toText();
+}
+
 void registeredTwice(const ClassInfo& cls, const std::string& name) {
     throw std::logic_error("Member registered twice: " + cls.name + "." + name);
 }

@@ -199,6 +199,8 @@ struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
 
 /// The refusal of a field that holds an object written with `v` (null or of another class).
 std::string objectNotNull(const Value& v);
+/// The refusal of a number written by name outside `lo` to `hi`.
+std::string outOfRange(const Value& v, double lo, double hi);
 
 /// Refuses a second registration of one name in a class: throws a text naming both.
 [[noreturn]] void registeredTwice(const ClassInfo& cls, const std::string& name);
@@ -299,6 +301,20 @@ public:
     template <class F>
     ClassBuilder& staticField(const char* name, F* ptr, bool writable = true) {
         return staticData<true>(name, ptr, writable);
+    }
+    /// A number static that its class's code counts, loops or sizes with: by name it takes
+    /// values from `lo` to `hi` only.
+    template <class F>
+    ClassBuilder& staticFieldIn(const char* name, F* ptr, F lo, F hi) {
+        static_assert(std::is_arithmetic_v<F>);
+        staticData<true>(name, ptr, true);
+        Member& m = info_.statics.back();
+        m.set = [ptr, lo, hi](Object*, const Value& v) {
+            const F value = ConvOf<F>::from(v);
+            if (!(value >= lo && value <= hi)) throw std::out_of_range(outOfRange(v, double(lo), double(hi)));
+            *ptr = value;
+        };
+        return *this;
     }
     /// A static variable holding an object that its class's code also takes to be null.
     template <class F>

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/LiveContainers.h"
 #include "engine/Runtime.h"
 #include "tests/support/ByNameWalk.h"
 
@@ -36,11 +37,14 @@ const byname::Surface& surface() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
+    const uint64_t mark = core::containerMark();
     {
         byname::Walk<FuzzedDataProvider> walk(in, surface());
         walk.run();
     }
-    // What a walk wrote into statics goes with it: every input starts from the program's start.
+    // What a walk tied into cycles through arrays and maps, and what it wrote into statics, goes
+    // with it: every input starts from the program's start.
+    core::releaseMadeSince(mark);
     plindex::resetRuntime();
     return 0;
 }

@@ -157,7 +157,7 @@ constexpr bool sameText(const char* a, const char* b) {
         VOSTRIK_FOR_EACH(VOSTRIK_ATTR_REGISTER, __VA_ARGS__)        \
     }
 
-#define VOSTRIK_CUSTOM_REGISTER(m) c.template method<&Self::m>(#m);
+#define VOSTRIK_CUSTOM_REGISTER(m) ::scripts::attachedOnly<&Self::m>(c, #m);
 /// The class's custom events and blocks, in declaration order, for the registry.
 #define VOSTRIK_CUSTOM(...)                                    \
     template <class B>                                         \

@@ -27,7 +27,9 @@
 
 namespace core {
 struct ClassInfo;
-}
+template <class T>
+class ClassBuilder;
+}  // namespace core
 
 namespace plindex {
 class BitmapWrapper;
@@ -52,6 +54,10 @@ std::optional<double> numberAttribute(const std::string& name);
 /// The level for every sound channel that the player's settings ask for: "Volume" / 100 (0 when
 /// it is not a number), or 0 while "Mute" holds true.
 double settingsVolume();
+
+/// Registers a game script's own operation `M` by name (game/ScriptRegistration.h).
+template <auto M, class T>
+void attachedOnly(core::ClassBuilder<T>& c, const char* name);
 
 /// The attribute table filed for a registered game script class; empty for any other class.
 std::span<const AttributeDecl> declaredAttributes(const core::ClassInfo* cls);

@@ -1,5 +1,9 @@
 #include "engine/behavior/TimedTask.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/Closure.h"
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -7,6 +11,12 @@
 #include "engine/models/actor/Actor.h"
 
 namespace plindex {
+
+namespace {
+int clampedTime(int64_t ms) {
+    return int(std::clamp<int64_t>(ms, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 TimedTask::TimedTask(core::Value toExecute, int interval, bool repeats, core::Ref<Actor> actor)
     : toExecute(std::move(toExecute)),
@@ -22,7 +32,8 @@ void TimedTask::update(int elapsed) {
     }
     if (!actor && Engine::paused) return;
     if (actor && actor->isPaused()) return;
-    timer -= elapsed;
+    // Times a script wrote at the ends of the int range stay there instead of wrapping around.
+    timer = clampedTime(int64_t(timer) - elapsed);
     if (timer > 0) return;
     // A thrown text is logged and the run counts as done, as a listener's would: a one-off task
     // ends and a repeating one keeps its period, instead of the error ending the step.
@@ -34,7 +45,7 @@ void TimedTask::update(int elapsed) {
         core::log("TimedTask", 41, e.text());
     }
     done = !repeats;
-    if (repeats) timer += interval;
+    if (repeats) timer = clampedTime(int64_t(timer) + interval);
 }
 
 VOSTRIK_REGISTER(TimedTask, "com.plindex.behavior.TimedTask", "") {

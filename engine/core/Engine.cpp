@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <random>
+#include <stdexcept>
+#include <type_traits>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -295,6 +297,24 @@ void Engine::createDisplayLayers() {
 }
 
 namespace {
+// Sizes, offsets and paddings in pixels written by name stay where their sums and differences
+// keep to an int; so do IDs counted on from.
+constexpr int kPixelLimit = 1 << 24;
+constexpr int kIdLimit = 1 << 30;
+
+}  // namespace
+}  // namespace plindex
+
+/// A step runs while the unstepped time lasts: by name it is at most a second of game time.
+template <>
+struct core::FieldCheck<plindex::Engine> {
+    static void check(const plindex::Engine& e) {
+        if (e.acc > 1000) throw std::out_of_range("the unstepped time (acc) is at most 1000 ms");
+    }
+};
+
+namespace plindex {
+namespace {
 /// By-name access to a field that one of the engine's owners keeps.
 template <auto Owner, auto Field>
 core::Value readOwned(Engine& e) {
@@ -304,7 +324,16 @@ core::Value readOwned(Engine& e) {
 template <auto Owner, auto Field>
 void writeOwned(Engine& e, const core::Value& v) {
     auto& f = (e.*Owner).*Field;
-    f = core::ConvOf<decltype(f)>::from(v);
+    using F = std::remove_reference_t<decltype(f)>;
+    // As a field: a table or layer the engine holds is replaced but not taken away, and the next
+    // actor ID stays where counting on from it keeps to an int.
+    if constexpr (core::detail::IsSharedPtr<F>::value) {
+        if (f && !core::ConvOf<F>::from(v)) throw std::invalid_argument(core::objectNotNull(v));
+    } else if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) {
+        const F n = core::ConvOf<F>::from(v);
+        if (n < 0 || n > kIdLimit) throw std::out_of_range(core::outOfRange(v, 0, kIdLimit));
+    }
+    f = core::ConvOf<F>::from(v);
 }
 
 // By name a converted vector is handed back as the script's own object, not a copy of it.
@@ -404,26 +433,26 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticField("cameraY", &E::cameraY)
         .staticField("screenScaleX", &E::screenScaleX)
         .staticField("screenScaleY", &E::screenScaleY)
-        .staticField("screenOffsetX", &E::screenOffsetX)
-        .staticField("screenOffsetY", &E::screenOffsetY)
-        .staticField("screenWidth", &E::screenWidth)
-        .staticField("screenHeight", &E::screenHeight)
-        .staticField("sceneWidth", &E::sceneWidth)
-        .staticField("sceneHeight", &E::sceneHeight)
-        .staticField("screenWidthHalf", &E::screenWidthHalf)
-        .staticField("screenHeightHalf", &E::screenHeightHalf)
+        .staticFieldIn("screenOffsetX", &E::screenOffsetX, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("screenOffsetY", &E::screenOffsetY, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("screenWidth", &E::screenWidth, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("screenHeight", &E::screenHeight, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("sceneWidth", &E::sceneWidth, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("sceneHeight", &E::sceneHeight, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("screenWidthHalf", &E::screenWidthHalf, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("screenHeightHalf", &E::screenHeightHalf, -kPixelLimit, kPixelLimit)
         .staticField("paused", &E::paused)
         .staticField("started", &E::started)
         .staticField("events", &E::events)
-        .staticField("ITERATIONS", &E::ITERATIONS)
+        .staticFieldIn("ITERATIONS", &E::ITERATIONS, 1, 1000)
         .staticField("physicsScale", &E::physicsScale)
-        .staticField("paddingLeft", &E::paddingLeft)
-        .staticField("paddingRight", &E::paddingRight)
-        .staticField("paddingTop", &E::paddingTop)
-        .staticField("paddingBottom", &E::paddingBottom)
+        .staticFieldIn("paddingLeft", &E::paddingLeft, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("paddingRight", &E::paddingRight, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("paddingTop", &E::paddingTop, -kPixelLimit, kPixelLimit)
+        .staticFieldIn("paddingBottom", &E::paddingBottom, -kPixelLimit, kPixelLimit)
         .staticField("stage", &E::stage)
-        .staticField("STEP_SIZE", &E::STEP_SIZE)
-        .staticField("MS_PER_SEC", &E::MS_PER_SEC)
+        .staticFieldIn("STEP_SIZE", &E::STEP_SIZE, 1, 1000)
+        .staticFieldIn("MS_PER_SEC", &E::MS_PER_SEC, 1, 1000000)
         .staticField("elapsedTime", &E::elapsedTime)
         .staticField("timeScale", &E::timeScale)
         .staticMethod<&E::toPhysicalUnits>("toPhysicalUnits")

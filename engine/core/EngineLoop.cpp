@@ -166,7 +166,8 @@ void Engine::update(double elapsedTime) {
     }
 
     if (isShaking) {
-        shakeTimer -= STEP_SIZE;
+        // A timer a script wrote at the bottom of the int range ends the shake, too.
+        shakeTimer = shakeTimer > STEP_SIZE ? shakeTimer - STEP_SIZE : 0;
         if (shakeTimer <= 0) {
             stopShakingScreen();
             return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "core/Closure.h"
 #include "core/Convert.h"
@@ -67,6 +68,14 @@ core::Value listView(H& holder, const char* member, Range& items) {
         if constexpr (core::isNative<E>) {
             if (box) view->push(core::box(std::shared_ptr<E>(box->keep(), &item)));
             else view->push(core::box(&item));
+        } else if constexpr (std::is_pointer_v<E> && core::isNative<std::remove_pointer_t<E>>) {
+            // A pointer at one of the holder's own parts is kept as the holder is.
+            const auto at = reinterpret_cast<std::uintptr_t>(item);
+            const auto from = reinterpret_cast<std::uintptr_t>(&holder);
+            if (box && item && at >= from && at < from + sizeof(H))
+                view->push(core::box(std::shared_ptr<std::remove_pointer_t<E>>(box->keep(), item)));
+            else
+                view->push(core::ConvOf<E>::to(item));
         } else {
             view->push(core::ConvOf<E>::to(item));
         }

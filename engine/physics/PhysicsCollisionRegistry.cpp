@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "core/Array.h"
@@ -132,12 +133,16 @@ int clipSegmentToLineInto(std::vector<ClipVertex>& vOut, const std::vector<ClipV
     return n;
 }
 
-/// A node handed by name must be a leaf of the tree it is taken out of.
+/// A node handed by name must be a live leaf of the tree it is taken out of. A node the tree did
+/// not make is refused before its links are followed: a node made by a script links what it was
+/// given, which may be gone.
 void requireLeafOf(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
-    if (!node) throw core::ScriptError("A tree node is required where null was passed");
+    if (!node) throw std::invalid_argument("a tree node is required where null was passed");
+    if (!tree.ownsNode(node) || node->serial % 2 != 0 || !node->isLeaf())
+        throw std::invalid_argument("the node is not a leaf of this tree");
     const P2DynamicTreeNode* top = node;
     while (top->parent) top = top->parent;
-    if (top != tree.m_root || !node->isLeaf()) throw core::ScriptError("The node is not a leaf of this tree");
+    if (top != tree.m_root || !node->isLeaf()) throw std::invalid_argument("the node is not a leaf of this tree");
 }
 void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
     requireLeafOf(tree, proxy);
@@ -146,8 +151,8 @@ void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
 /// A node handed by name to be freed or inserted must be one the tree made: the tree keeps what
 /// it links, and a node a script made goes with the script's handle.
 P2DynamicTreeNode* requireOwnNode(const P2DynamicTree& tree, P2DynamicTreeNode* node) {
-    if (!node) throw core::ScriptError("A tree node is required where null was passed");
-    if (!tree.ownsNode(node)) throw core::ScriptError("The node was not made by this tree");
+    if (!node) throw std::invalid_argument("a tree node is required where null was passed");
+    if (!tree.ownsNode(node)) throw std::invalid_argument("the node was not made by this tree");
     return node;
 }
 bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
@@ -174,9 +179,9 @@ void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNo
     broadPhase.destroyProxy(proxy);
 }
 void anyBroadPhaseDestroyProxy(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
-    if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(&broadPhase)) requireLeafOf(tree->m_tree, proxy);
-    else if (!proxy) throw core::ScriptError("A proxy is required where null was passed");
-    broadPhase.destroyProxy(proxy);
+    auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(&broadPhase);
+    if (!tree) throw std::invalid_argument("the broad phase is not a dynamic tree");
+    broadPhaseDestroyProxy(*tree, proxy);
 }
 
 // A distance proxy set by name points into its shape (a polygon's vertex array, a circle's
@@ -348,14 +353,16 @@ void swapFirst(core::Ref<core::Array> a, core::Ref<core::Array> b) {
 
 // A leaf made by name carries a script's value: the tree keeps it (`m_heldUserData`) and the
 // leaf's `userData` points at it. The set names the values alive, so that a leaf's datum is told
-// from a world's fixture.
+// from a world's fixture. A value that leads back to the tree (the tree itself, an array holding
+// it) is held weakly: the tree would keep itself alive. It reads back while it lives.
+using LeafDatum = HeldScriptValue;
 std::set<const void*>& scriptLeafData() {
     static std::set<const void*> live;
     return live;
 }
-/// A script's value made ready for a leaf.
-std::shared_ptr<void> newLeafDatum(const core::Value& data) {
-    std::shared_ptr<core::Value> held(new core::Value(data), [](core::Value* v) {
+/// A script's value made ready for a leaf of what `holder` keeps.
+std::shared_ptr<void> newLeafDatum(const core::Value& data, const std::shared_ptr<void>& holder) {
+    std::shared_ptr<LeafDatum> held(new LeafDatum(data, leadsBackTo(data, holder)), [](LeafDatum* v) {
         scriptLeafData().erase(v);
         delete v;
     });
@@ -367,13 +374,13 @@ std::shared_ptr<void> leafDataFor(const P2DynamicTree& tree, const core::Value& 
     if (tree.m_holdsFixtures)
         throw core::ScriptError(
             "A world's broad phase holds fixtures only: make a tree or broad phase of your own");
-    return newLeafDatum(data);
+    return newLeafDatum(data, physicsOwner(&tree));
 }
 /// A leaf's datum as a script reads it: its value when made by name, the fixture of a world's
 /// leaf, else null.
 core::Value leafData(const void* userData) {
     if (!userData) return core::Value();
-    if (scriptLeafData().count(userData)) return *static_cast<const core::Value*>(userData);
+    if (scriptLeafData().count(userData)) return static_cast<const LeafDatum*>(userData)->value();
     return core::box(static_cast<P2Fixture*>(const_cast<void*>(userData)));
 }
 /// A node's datum written by name, held by the node. A world's leaf keeps its fixture: the
@@ -381,12 +388,9 @@ core::Value leafData(const void* userData) {
 void setNodeData(P2DynamicTreeNode& node, const core::Value& data) {
     if (node.userData && !scriptLeafData().count(node.userData))
         throw core::ScriptError("The node is a leaf of a world's broad phase and keeps its fixture");
-    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data);
+    core::NativeBox* self = core::findNativeBox(&node, &core::nativeClassInfo<P2DynamicTreeNode>());
+    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data, self ? self->keep() : physicsOwner(&node));
     node.userData = node.m_heldUserData.get();
-}
-const P2DynamicTreeNode* requireNode(const P2DynamicTreeNode* node) {
-    if (!node) throw core::ScriptError("A tree node is required where null was passed");
-    return node;
 }
 
 P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, const core::Value& data) {
@@ -396,11 +400,12 @@ P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, cons
     return leaf;
 }
 core::Value treeGetUserData(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
-    return leafData(tree.getUserData(requireNode(proxy)));
+    requireLeafOf(tree, proxy);
+    return leafData(tree.getUserData(proxy));
 }
 P2DynamicTreeBroadPhase& treeBroadPhase(IBroadPhase& broadPhase) {
     auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(&broadPhase);
-    if (!tree) throw core::ScriptError("The broad phase is not a dynamic tree");
+    if (!tree) throw std::invalid_argument("the broad phase is not a dynamic tree");
     return *tree;
 }
 P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, const P2AABB& aabb, const core::Value& data) {
@@ -410,7 +415,23 @@ P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, co
     return leaf;
 }
 core::Value broadPhaseGetUserData(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
-    return leafData(broadPhase.getUserData(const_cast<P2DynamicTreeNode*>(requireNode(proxy))));
+    requireLeafOf(broadPhase.m_tree, proxy);
+    return leafData(broadPhase.getUserData(proxy));
+}
+bool broadPhaseTestOverlap(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxyA, P2DynamicTreeNode* proxyB) {
+    requireLeafOf(broadPhase.m_tree, proxyA);
+    requireLeafOf(broadPhase.m_tree, proxyB);
+    return broadPhase.testOverlap(proxyA, proxyB);
+}
+/// The move buffer is read at the next pair update: it takes leaves of the broad phase's tree.
+void broadPhaseBufferMove(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    requireLeafOf(broadPhase.m_tree, proxy);
+    broadPhase.bufferMove(proxy);
+}
+void broadPhaseSetMoveBuffer(P2DynamicTreeBroadPhase& broadPhase, const core::Value& v) {
+    for (P2DynamicTreeNode* proxy : core::ConvOf<std::vector<P2DynamicTreeNode*>>::from(v))
+        if (proxy) requireLeafOf(broadPhase.m_tree, proxy);
+    ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::set("m_moveBuffer")(broadPhase, v);
 }
 /// Reports each new pair's data to the callback (userDataA, userDataB).
 void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Value& callback) {
@@ -428,19 +449,30 @@ P2DynamicTreeNode* anyCreateProxy(IBroadPhase& b, const P2AABB& aabb, const core
 core::Value anyGetUserData(IBroadPhase& b, P2DynamicTreeNode* proxy) {
     return broadPhaseGetUserData(treeBroadPhase(b), proxy);
 }
+bool anyTestOverlap(IBroadPhase& b, P2DynamicTreeNode* proxyA, P2DynamicTreeNode* proxyB) {
+    return broadPhaseTestOverlap(treeBroadPhase(b), proxyA, proxyB);
+}
+void anyMoveProxy(IBroadPhase& b, P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
+    broadPhaseMoveProxy(treeBroadPhase(b), proxy, aabb, displacement);
+}
 void anyUpdatePairs(IBroadPhase& b, const core::Value& callback) {
     broadPhaseUpdatePairs(treeBroadPhase(b), callback);
 }
-/// A leaf's fat box: the leaf's own, which its tree keeps.
-const P2AABB& treeFatAABB(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
-    return tree.getFatAABB(requireNode(proxy));
+/// A leaf's fat box: the leaf's own, kept as the leaf is (it reads as destroyed once the tree
+/// frees the leaf).
+core::Value leafBox(const P2AABB& box, const P2DynamicTreeNode* leaf) {
+    return core::box(std::shared_ptr<P2AABB>(physicsOwner(leaf), const_cast<P2AABB*>(&box)));
 }
-const P2AABB& broadPhaseFatAABB(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
-    return broadPhase.getFatAABB(const_cast<P2DynamicTreeNode*>(requireNode(proxy)));
+core::Value treeFatAABB(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
+    requireLeafOf(tree, proxy);
+    return leafBox(tree.getFatAABB(proxy), proxy);
 }
-const P2AABB& anyFatAABB(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
-    if (!proxy) throw core::ScriptError("A proxy is required where null was passed");
-    return broadPhase.getFatAABB(proxy);
+core::Value broadPhaseFatAABB(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    requireLeafOf(broadPhase.m_tree, proxy);
+    return leafBox(broadPhase.getFatAABB(proxy), proxy);
+}
+core::Value anyFatAABB(IBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    return broadPhaseFatAABB(treeBroadPhase(broadPhase), proxy);
 }
 // The functions that hand out a new vector, or with `pooled` a slot of the vector pool (by name
 // the pool's own slot).
@@ -547,6 +579,22 @@ core::Value simplexClosestPoint(P2Simplex& s) {
 }
 }  // namespace
 
+void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out) {
+    const core::ClassInfo* cls = box.classInfo();
+    if (!cls || !box.live()) return;
+    auto datum = [&out](const void* userData) {
+        if (userData && scriptLeafData().count(userData)) out.push_back(static_cast<const LeafDatum*>(userData)->value());
+    };
+    auto tree = [&datum](const P2DynamicTree& t) {
+        for (const auto& [node, held] : t.m_heldUserData) datum(held.get());
+    };
+    void* p = box.keep().get();
+    if (cls->isA(&core::nativeClassInfo<P2DynamicTreeNode>())) datum(static_cast<P2DynamicTreeNode*>(p)->userData);
+    else if (cls->isA(&core::nativeClassInfo<P2DynamicTree>())) tree(*static_cast<P2DynamicTree*>(p));
+    else if (cls->isA(&core::nativeClassInfo<IBroadPhase>()))
+        if (auto* b = dynamic_cast<P2DynamicTreeBroadPhase*>(static_cast<IBroadPhase*>(p))) tree(b->m_tree);
+}
+
 bool polygonHeldByDistanceProxy(const P2PolygonShape* polygon) {
     auto& held = polygonsHeldByProxies();
     auto it = held.find(polygon);
@@ -644,7 +692,15 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeNode, "physics.collision.P2DynamicTreeNode"
         .custom("child2", readNodeLink<NodeLink::Child2>, writeNodeLink<NodeLink::Child2>)
         .custom(
             "userData", [](P2DynamicTreeNode& n) { return leafData(n.userData); }, setNodeData)
-        .staticField("currentID", &P2DynamicTreeNode::currentID)
+        .staticCustom(
+            "currentID", [] { return core::Value(P2DynamicTreeNode::currentID); },
+            [](const core::Value& v) {
+                // Every node made counts it up.
+                const int id = core::ConvOf<int>::from(v);
+                if (id < 0 || id > (1 << 30))
+                    throw std::out_of_range("the next identifier is from 0 to 1073741824, not " + std::to_string(id));
+                P2DynamicTreeNode::currentID = id;
+            })
         .method<&P2DynamicTreeNode::isLeaf>("isLeaf");
 }
 
@@ -659,7 +715,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .methodOf<&treeDestroyProxy>("destroyProxy")
         .methodOf<&treeMoveProxy>("moveProxy")
         .method<&P2DynamicTree::rebalance>("rebalance")
-        .itself<&treeFatAABB>("getFatAABB")
+        .methodOf<&treeFatAABB>("getFatAABB")
         .method<&P2DynamicTree::query>("query")
         .method<&P2DynamicTree::rayCast>("rayCast")
         .method<&P2DynamicTree::allocateNode>("allocateNode")
@@ -680,9 +736,9 @@ VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
         .methodOf<&anyGetUserData>("getUserData")
         .methodOf<&anyUpdatePairs>("updatePairs")
         .methodOf<&anyBroadPhaseDestroyProxy>("destroyProxy")
-        .method<&IBroadPhase::moveProxy>("moveProxy")
-        .method<&IBroadPhase::testOverlap>("testOverlap")
-        .itself<&anyFatAABB>("getFatAABB")
+        .methodOf<&anyMoveProxy>("moveProxy")
+        .methodOf<&anyTestOverlap>("testOverlap")
+        .methodOf<&anyFatAABB>("getFatAABB")
         .method<&IBroadPhase::getProxyCount>("getProxyCount")
         .method<&IBroadPhase::query>("query")
         .method<&IBroadPhase::rayCast>("rayCast")
@@ -697,7 +753,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
                 OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
         .custom("m_moveBuffer", ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::get("m_moveBuffer"),
-                ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::set("m_moveBuffer"))
+                broadPhaseSetMoveBuffer)
         .custom("m_pairBuffer", ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::get("m_pairBuffer"),
                 ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::set("m_pairBuffer"))
         .methodOf<&broadPhaseCreateProxy>("createProxy")
@@ -705,14 +761,14 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")
         .methodOf<&broadPhaseDestroyProxy>("destroyProxy")
         .methodOf<&broadPhaseMoveProxy>("moveProxy")
-        .method<&P2DynamicTreeBroadPhase::testOverlap>("testOverlap")
-        .itself<&broadPhaseFatAABB>("getFatAABB")
+        .methodOf<&broadPhaseTestOverlap>("testOverlap")
+        .methodOf<&broadPhaseFatAABB>("getFatAABB")
         .method<&P2DynamicTreeBroadPhase::getProxyCount>("getProxyCount")
         .method<&P2DynamicTreeBroadPhase::query>("query")
         .method<&P2DynamicTreeBroadPhase::rayCast>("rayCast")
         .method<&P2DynamicTreeBroadPhase::validate>("validate")
         .method<&P2DynamicTreeBroadPhase::rebalance>("rebalance")
-        .method<&P2DynamicTreeBroadPhase::bufferMove>("bufferMove")
+        .methodOf<&broadPhaseBufferMove>("bufferMove")
         .method<&P2DynamicTreeBroadPhase::unBufferMove>("unBufferMove")
         .method<&P2DynamicTreeBroadPhase::comparePairs>("comparePairs");
 }

@@ -1,5 +1,6 @@
 // Registry entries of the physics contacts and their manifolds (see PhysicsRegistry.cpp).
-#include <unordered_set>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "core/Registry.h"
 #include "engine/physics/ObjectsRequired.h"
@@ -12,6 +13,7 @@
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2Contact.h"
 
 using namespace physics;
@@ -23,9 +25,10 @@ std::shared_ptr<void> physicsOwner(const P2World* w);
 
 // A contact lives in its world's pool until the world goes; the pool hands a destroyed one to a
 // later pair (its serial is odd while pooled), so a handle reads as destroyed from then on. Even
-// a retired fixture points at its last body.
+// a retired fixture points at its last body. A contact made alone is kept by its own handles.
 std::shared_ptr<void> physicsOwner(const P2Contact* c) {
     if (!c) return nullptr;
+    if (auto alone = contactsMadeAlone().find(c); alone != contactsMadeAlone().end()) return alone->second.lock();
     return core::keepWhileSame(
         physicsOwner(c->m_fixtureA ? c->m_fixtureA->m_body : nullptr), c,
         [](const void* p, std::uint32_t serial) {
@@ -45,9 +48,20 @@ std::shared_ptr<void> physicsOwner(const P2Manifold*) {
 // Contacts a script made alone (a contact class's static `create`): each belongs to its handle
 // and to no world, so it takes no fixtures (nothing would keep them) and its members that work
 // on fixtures refuse.
-std::unordered_set<const P2Contact*>& contactsMadeAlone() {
-    static std::unordered_set<const P2Contact*> alone;
+std::unordered_map<const P2Contact*, std::weak_ptr<void>>& contactsMadeAlone() {
+    static std::unordered_map<const P2Contact*, std::weak_ptr<void>> alone;
     return alone;
+}
+
+void requireUnlinked(const P2Contact& c) {
+    for (const P2Fixture* f : {c.m_fixtureA, c.m_fixtureB}) {
+        const P2Body* body = f ? f->m_body : nullptr;
+        if (!body) continue;
+        bool linked = body->m_world && body->m_world->m_contactList == &c;
+        for (const P2ContactEdge* e = body->m_contactList; e && !linked; e = e->next) linked = e->contact == &c;
+        if (linked) throw std::invalid_argument("the contact is its world's: its contact manager resets it");
+    }
+    if (c.m_prev || c.m_next) throw std::invalid_argument("the contact is its world's: its contact manager resets it");
 }
 
 namespace {

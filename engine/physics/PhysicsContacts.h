@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/ScriptError.h"
 #include "core/Value.h"
@@ -12,8 +12,13 @@ class P2Fixture;
 
 namespace plindex {
 
-/// The contacts scripts made alone with a contact class's static `create`, which are in no world.
-std::unordered_set<const physics::P2Contact*>& contactsMadeAlone();
+/// The contacts scripts made alone with a contact class's static `create`, which are in no world,
+/// each with what keeps it (its handles' ownership): what a script reads of one keeps it.
+std::unordered_map<const physics::P2Contact*, std::weak_ptr<void>>& contactsMadeAlone();
+
+/// Refuses a contact its world links (its bodies' lists or the world's): reset would drop the
+/// links while the lists still hold it.
+void requireUnlinked(const physics::P2Contact& contact);
 
 /// A contact's `reset` by name: the two fixtures are required, and a contact made alone takes none
 /// (it is in no world, and nothing would keep them).
@@ -22,6 +27,7 @@ void contactReset(T& contact, physics::P2Fixture* fixtureA, physics::P2Fixture* 
     if (contactsMadeAlone().count(&contact))
         throw core::ScriptError("A contact made alone belongs to no world and takes no fixtures");
     if (!fixtureA || !fixtureB) throw core::ScriptError("An object is required where null was passed");
+    requireUnlinked(contact);
     contact.reset(fixtureA, fixtureB);  // the class's own reset
 }
 
@@ -33,7 +39,7 @@ std::shared_ptr<T> contactMadeAlone(const core::Value& /*allocator*/) {
         contactsMadeAlone().erase(c);
         delete c;
     });
-    contactsMadeAlone().insert(contact.get());
+    contactsMadeAlone()[contact.get()] = contact;
     return contact;
 }
 /// A contact class's static `destroy` (contact, allocator): does nothing; a contact made alone

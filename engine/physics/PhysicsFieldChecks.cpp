@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/P2DynamicTree.h"
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2Simplex.h"
 #include "physics/collision/P2SimplexCache.h"
@@ -71,6 +72,12 @@ void core::FieldCheck<P2Island>::check(const P2Island& i) {
 
 void core::FieldCheck<P2Manifold>::check(const P2Manifold& m) {
     within("the point count", m.m_pointCount, P2Settings::p2_maxManifoldPoints);
+}
+
+void core::FieldCheck<P2DynamicTree>::check(const P2DynamicTree& t) {
+    // Both count up with the tree's insertions and rebalancing.
+    within("the insertion count", t.m_insertionCount, 1 << 30);
+    within("the path", t.m_path, 1 << 30);
 }
 
 void core::FieldCheck<P2Simplex>::check(const P2Simplex& s) {

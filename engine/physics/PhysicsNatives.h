@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/Convert.h"
 #include "core/Native.h"
@@ -138,6 +139,31 @@ struct core::Conv<physics::P2UserData*> {
 namespace plindex {
 /// Lets go of what scripts handed worlds (and their bodies) by name that are gone (runtime reset).
 void releasePhysicsHolds();
+/// Whether `value`, followed through arrays, maps and what physics objects hold for scripts (user
+/// data, a leaf's datum), leads back to what `holder` keeps: a holder that held it strongly would
+/// keep itself alive. Such a value is held weakly, and reads back while it lives.
+bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
+/// What a tree, a broad phase or a tree node holds for scripts, appended to `out` (for
+/// `leadsBackTo`).
+void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out);
+/// A script's value a physics object holds for it: strongly, or weakly where it leads back to
+/// that holder; it reads back while it lives.
+class HeldScriptValue {
+public:
+    HeldScriptValue(const core::Value& v, bool weakly)
+        : held_(weakly ? core::Value() : v), weak_(weakly ? v.object() : nullptr), weakly_(weakly) {}
+    core::Value value() const {
+        if (!weakly_) return held_;
+        core::Ref<core::Object> o = weak_.lock();
+        return o ? core::Value(std::move(o)) : core::Value();
+    }
+    bool weakly() const { return weakly_; }
+
+private:
+    const core::Value held_;
+    const std::weak_ptr<core::Object> weak_;
+    const bool weakly_;
+};
 }  // namespace plindex
 
 #undef VOSTRIK_PHYSICS_VALUE
@@ -166,6 +192,7 @@ VOSTRIK_PHYSICS_FIELD_CHECK(P2Body)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2Shape)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2PolygonShape)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2Island)
+VOSTRIK_PHYSICS_FIELD_CHECK(P2DynamicTree)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2Manifold)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2Simplex)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2SimplexCache)

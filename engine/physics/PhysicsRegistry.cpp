@@ -6,9 +6,12 @@
 #include <map>
 #include <vector>
 #include <unordered_map>
+#include <unordered_set>
 #include <type_traits>
 
+#include "core/IntMap.h"
 #include "core/Registry.h"
+#include "core/StrMap.h"
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/DebugGraphics.h"
@@ -756,13 +759,21 @@ VOSTRIK_REGISTER_NATIVE(P2EdgeShape, "physics.collision.shapes.P2EdgeShape",
 
 namespace {
 /// A script's user datum that is no engine object of a user-data kind (a vector, a map, a number
-/// on a joint ...): the physics carries this record, which holds the value.
+/// on a joint ...): the physics carries this record, which holds the value. A value that leads
+/// back to what holds the record is held weakly (`weakly`): it reads back while it lives.
 class ScriptUserDatum final : public physics::P2UserData,
+                              public plindex::HeldScriptValue,
                               public std::enable_shared_from_this<ScriptUserDatum> {
 public:
-    explicit ScriptUserDatum(core::Value v) : value(std::move(v)) {}
-    const core::Value value;
+    using HeldScriptValue::HeldScriptValue;
 };
+/// The script value user data stands for (null for none).
+core::Value userDataValue(physics::P2UserData* p) {
+    if (!p) return core::Value();
+    if (typeid(*p) == typeid(ScriptUserDatum)) return static_cast<ScriptUserDatum*>(p)->value();
+    auto* o = dynamic_cast<core::Object*>(p);
+    return o ? core::Value(o->shared_from_this()) : core::Value();
+}
 }  // namespace
 
 physics::P2UserData* core::Conv<physics::P2UserData*>::fromParam(const core::Value& v) {
@@ -772,10 +783,7 @@ physics::P2UserData* core::Conv<physics::P2UserData*>::fromParam(const core::Val
     return p;
 }
 core::Value core::Conv<physics::P2UserData*>::to(physics::P2UserData* p) {
-    if (!p) return core::Value();
-    if (typeid(*p) == typeid(ScriptUserDatum)) return static_cast<ScriptUserDatum*>(p)->value;
-    auto* o = dynamic_cast<core::Object*>(p);
-    return o ? core::Value(o->shared_from_this()) : core::Value();
+    return userDataValue(p);
 }
 
 namespace plindex {
@@ -827,6 +835,11 @@ void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner
         held().erase({holder, slot});
     else
         held()[{holder, slot}] = Held{owner, std::move(value)};
+}
+/// What is held for `holder` in `slot`, null when nothing (or its world is gone).
+std::shared_ptr<void> heldFor(const void* holder, Slot slot) {
+    auto it = held().find({holder, slot});
+    return it != held().end() && !it->second.world.expired() ? it->second.value : nullptr;
 }
 void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
     holdWhile(holder, slot, physicsOwner(world), value.object());
@@ -907,17 +920,91 @@ struct UserDatum {
     std::shared_ptr<void> keep;
 };
 /// `what` names the holder in the error; `anyValue`: numbers, flags and texts are taken too
-/// (joints), else only objects and null.
-UserDatum userDatumOf(const core::Value& v, const char* what, bool anyValue) {
+/// (joints), else only objects and null. `holder`: what keeps the holder, when a value leading
+/// back to it is to be held weakly.
+UserDatum userDatumOf(const core::Value& v, const char* what, bool anyValue,
+                      const std::shared_ptr<void>& holder = nullptr) {
     if (v.isNull()) return {};
     if (v.kind() == core::Kind::Object)
         if (auto* p = dynamic_cast<P2UserData*>(v.object().get())) return {p, v.object()};
     if (!anyValue && !(v.isReference() && !v.isString()))
         throw core::ScriptError(std::string("The user data of a ") + what + " is an object or null, not " +
                                 v.toText());
-    auto datum = std::make_shared<ScriptUserDatum>(v);
+    auto datum = std::make_shared<ScriptUserDatum>(v, holder && leadsBackTo(v, holder));
     return {datum.get(), datum};
 }
+bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+/// What keeps `keep` alive at the end of its chain of lives (see core::NativeLife).
+std::shared_ptr<void> outermostOwner(std::shared_ptr<void> keep) {
+    while (const core::NativeLife* life = keep ? std::get_deleter<core::NativeLife>(keep) : nullptr) {
+        if (!life->owner) break;
+        keep = life->owner;
+    }
+    return keep;
+}
+template <class T>
+bool handles(const core::NativeBox& box) {
+    return box.classInfo() && box.classInfo()->isA(&core::nativeClassInfo<T>());
+}
+/// What a physics object a script holds keeps for scripts in turn.
+void heldValues(const core::NativeBox& box, std::vector<core::Value>& out) {
+    if (!box.live()) return;
+    void* p = box.keep().get();
+    auto datum = [&out](P2UserData* d) {
+        if (core::Value v = userDataValue(d); v.object()) out.push_back(std::move(v));
+    };
+    if (handles<P2BodyDef>(box)) datum(static_cast<P2BodyDef*>(p)->userData);
+    else if (handles<P2JointDef>(box)) datum(static_cast<P2JointDef*>(p)->userData);
+    else if (handles<P2FixtureDef>(box)) {
+        datum(static_cast<P2FixtureDef*>(p)->userData);
+        if (auto& shape = static_cast<P2FixtureDef*>(p)->m_heldShape)
+            out.push_back(core::Value(std::static_pointer_cast<core::Object>(shape)));
+    } else if (handles<P2Body>(box) || handles<P2Fixture>(box) || handles<P2Joint>(box)) {
+        if (std::shared_ptr<void> held = heldFor(p, kUserData)) {
+            if (handles<P2Body>(box)) datum(static_cast<P2Body*>(p)->getUserData());
+            else if (handles<P2Fixture>(box)) datum(static_cast<P2Fixture*>(p)->getUserData());
+            else datum(static_cast<P2Joint*>(p)->getUserData());
+        }
+    } else {
+        treeHeldValues(box, out);
+    }
+}
+}  // namespace
+
+bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder) {
+    const std::shared_ptr<void> target = outermostOwner(holder);
+    if (!target) return false;
+    std::vector<core::Value> todo{value};
+    std::unordered_set<const core::Object*> seen;
+    while (!todo.empty()) {
+        const core::Value v = std::move(todo.back());
+        todo.pop_back();
+        const core::Object* o = v.object().get();
+        if (!o || !seen.insert(o).second) continue;
+        if (const core::Array* a = v.array()) {
+            todo.insert(todo.end(), a->items.begin(), a->items.end());
+        } else if (const core::StrMap* m = v.map()) {
+            m->map.forEach([&todo](const std::string&, const core::Value& e) { todo.push_back(e); });
+        } else if (v.kind() == core::Kind::IntMap) {
+            static_cast<const core::IntMap*>(o)->table.forEach([&todo](int32_t, const core::Value& e) { todo.push_back(e); });
+        } else if (const core::Closure* f = v.closure()) {
+            if (core::Ref<core::Object> self = f->self()) todo.push_back(core::Value(std::move(self)));
+        } else if (const auto* box = dynamic_cast<const core::NativeBox*>(o)) {
+            for (std::shared_ptr<void> k = box->keep(); k;) {
+                if (sameOwner(k, target)) return true;
+                const core::NativeLife* life = std::get_deleter<core::NativeLife>(k);
+                k = life ? life->owner : nullptr;
+            }
+            heldValues(*box, todo);
+        }
+    }
+    return false;
+}
+
+namespace {
+
 /// What keeps user data the physics points at alive (null for an object no script can hold).
 std::shared_ptr<void> keepOf(P2UserData* p) {
     if (!p) return nullptr;
@@ -933,34 +1020,52 @@ std::shared_ptr<void> keeperOf(const T* p) {
         return box->keep();
     return physicsOwner(p);
 }
-void holdUserData(const void* holder, const P2World* world, P2UserData* data) {
-    holdWhile(holder, kUserData, physicsOwner(world), keepOf(data));
+/// Holds the user data an object made from a definition took over while `owner` (what keeps the
+/// object) lives, and gives what the object is to carry: the definition's own datum, or when that
+/// leads back to the owner (the definition holds the world), a weak one of the same value.
+P2UserData* holdUserData(const void* holder, const std::shared_ptr<void>& owner, P2UserData* data) {
+    std::shared_ptr<void> keep = keepOf(data);
+    if (data && typeid(*data) == typeid(ScriptUserDatum)) {
+        const auto* datum = static_cast<const ScriptUserDatum*>(data);
+        if (!datum->weakly() && leadsBackTo(datum->value(), owner)) {
+            auto weak = std::make_shared<ScriptUserDatum>(datum->value(), true);
+            data = weak.get();
+            keep = std::move(weak);
+        }
+    }
+    holdWhile(holder, kUserData, owner, std::move(keep));
+    return data;
 }
 void setUserDataKept(P2Body& b, const core::Value& data) {
-    UserDatum d = userDatumOf(data, "body", false);
+    std::shared_ptr<void> keeper = keeperOf(&b);
+    UserDatum d = userDatumOf(data, "body", false, keeper);
     b.setUserData(d.data);
-    holdWhile(&b, kUserData, keeperOf(&b), std::move(d.keep));
+    holdWhile(&b, kUserData, keeper, std::move(d.keep));
 }
 void setFixtureUserDataKept(P2Fixture& f, const core::Value& data) {
-    UserDatum d = userDatumOf(data, "fixture", false);
+    std::shared_ptr<void> keeper = keeperOf(&f);
+    UserDatum d = userDatumOf(data, "fixture", false, keeper);
     f.SetUserData(d.data);
-    holdWhile(&f, kUserData, keeperOf(&f), std::move(d.keep));
+    holdWhile(&f, kUserData, keeper, std::move(d.keep));
 }
 void setJointUserDataKept(P2Joint& j, const core::Value& data) {
-    UserDatum d = userDatumOf(data, "joint", true);
-    j.setUserData(d.data);
     // A joint made alone is kept by its own handle, which keeperOf finds.
-    holdWhile(&j, kUserData, keeperOf(&j), std::move(d.keep));
+    std::shared_ptr<void> keeper = keeperOf(&j);
+    UserDatum d = userDatumOf(data, "joint", true, keeper);
+    j.setUserData(d.data);
+    holdWhile(&j, kUserData, keeper, std::move(d.keep));
 }
-/// A definition's datum written by name, held by the definition itself.
+/// A definition's datum written by name, held by the definition itself (weakly when it leads
+/// back to the definition: the definition is in it, or in an array or definition it holds).
 template <class Def>
 void setDefUserData(Def& def, const core::Value& data) {
     constexpr bool joint = std::is_base_of_v<P2JointDef, Def>;
+    core::NativeBox* self = core::findNativeBox(&def, core::detail::dynamicNativeClass(&def));
     UserDatum d = userDatumOf(data,
                               std::is_same_v<Def, P2BodyDef> ? "body definition"
                               : joint                        ? "joint definition"
                                                              : "fixture definition",
-                              joint);
+                              joint, self ? self->keep() : nullptr);
     def.userData = d.data;
     def.m_heldUserData = std::move(d.keep);
 }
@@ -987,18 +1092,18 @@ void requireLiveShape(const P2FixtureDef& def) {
 // What is made from a definition by name takes over the hold of its user data.
 P2Body* createBodyKept(P2World& w, const P2BodyDef& def) {
     P2Body* b = w.createBody(def);
-    if (b) holdUserData(b, &w, b->getUserData());
+    if (b) b->setUserData(holdUserData(b, physicsOwner(&w), b->getUserData()));
     return b;
 }
 P2Fixture* createFixtureKept(P2Body& b, const P2FixtureDef& def) {
     requireLiveShape(def);
     P2Fixture* f = b.createFixture(def);
-    if (f) holdUserData(f, b.m_world, f->getUserData());
+    if (f) f->SetUserData(holdUserData(f, physicsOwner(b.m_world), f->getUserData()));
     return f;
 }
 P2Joint* createJointKept(P2World& w, const P2JointDef& def) {
     P2Joint* j = w.createJoint(def);
-    if (j) holdUserData(j, &w, j->getUserData());
+    if (j) j->setUserData(holdUserData(j, physicsOwner(&w), j->getUserData()));
     return j;
 }
 /// A joint made alone from a definition: it belongs to the script's handle and links no body's
@@ -1049,7 +1154,7 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
     requireOffBody(f, "create");
     requireLiveShape(def);
     f.create(body, xf, def);
-    holdWhile(&f, kUserData, keeperOf(&f), keepOf(f.getUserData()));
+    f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
 }
 /// A body's description by name: its position is the body's own position vector, kept by the
 /// body's owner, and it holds the body's user data as any definition does.

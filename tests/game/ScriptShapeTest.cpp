@@ -9,6 +9,7 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/TimedTask.h"
@@ -122,8 +123,19 @@ TEST(GameScriptShape, OwnWritesNotifyWatchersAndWritesByNameDoNot) {
     core::Registry::set(script, "_Speed", core::Value("7"));  // converted to the field's type, no notice
     EXPECT_EQ(script._Speed, 7);
     const core::Value by[] = {core::Value(1.5)};
+    // A block by name runs on a script attached to its behaviour only.
+    try {
+        core::Registry::call(script, "_customBlock_faster", by);
+        ADD_FAILURE() << "a script made by name ran its block";
+    } catch (const core::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "SampleScene._customBlock_faster: the script is not attached to a behaviour");
+    }
+    script.wrapper = std::make_shared<plindex::Behavior>(core::Value(), core::Value(), 1, "Sample",
+                                                         "gametest.SampleScene", true, true, nullptr, "scene", false);
+    script.wrapper->script = std::static_pointer_cast<plindex::Script>(s);
     EXPECT_EQ(core::Registry::call(script, "_customBlock_faster", by).toFloat(), 8.5);
     EXPECT_EQ(seen, std::vector<double>{8.5});
+    script.wrapper->script = nullptr;
 }
 
 TEST(GameScriptShape, HandlersDoNothingWhileTheBehaviorIsDisabled) {

@@ -6,6 +6,7 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/behavior/Behavior.h"
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
@@ -52,8 +53,17 @@ protected:
         const core::Value args[] = {core::Value(0), core::Value()};
         manager = core::Registry::create("scripts.Design_64_64_SoundManager", args);
         ASSERT_TRUE(manager);
+        // Attached to its scene behaviour, as the scene's load attaches it.
+        auto& script = static_cast<plindex::Script&>(*manager);
+        script.wrapper = std::make_shared<plindex::Behavior>(core::Value(), core::Value(), 1, "Sound Manager",
+                                                             "scripts.Design_64_64_SoundManager", true, false,
+                                                             nullptr, "scene", false);
+        script.wrapper->script = std::static_pointer_cast<plindex::Script>(manager);
     }
-    void TearDown() override { plindex::Script::engine = plindex::Engine::engine = nullptr; }
+    void TearDown() override {
+        if (manager) static_cast<plindex::Script&>(*manager).wrapper->script = nullptr;
+        plindex::Script::engine = plindex::Engine::engine = nullptr;
+    }
 
     void set(const char* name, core::Value v) { engine->gameAttributes->set(name, v); }
     /// Calls every block once, by name, as `sayToScene` does; the sound IDs played.

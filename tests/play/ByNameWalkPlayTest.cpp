@@ -5,7 +5,7 @@
 //
 // BYNAME_WALK_SEEDS=first-last runs those seeds instead of the few kept here (one walk each, on
 // a fresh start of the game); BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes walked by
-// the start of their names; BYNAME_WALK_TRACE=1 prints each operation.
+// the start of their names (prefixes separated by commas); BYNAME_WALK_TRACE=1 prints each operation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,13 +38,24 @@ std::pair<uint64_t, uint64_t> seeds() {
     return {1, 3};
 }
 
-/// The classes walked: all, or those whose names start with BYNAME_WALK_ONLY, less those whose
-/// names start with BYNAME_WALK_SKIP.
+/// Whether a name starts with one of a comma-separated list of prefixes.
+bool startsWithOneOf(const std::string& name, const char* prefixes) {
+    std::string_view rest = prefixes;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        if (name.rfind(rest.substr(0, comma), 0) == 0) return true;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return false;
+}
+
+/// The classes walked: all, or those whose names start with one of BYNAME_WALK_ONLY's prefixes
+/// (separated by commas), less those starting with one of BYNAME_WALK_SKIP's.
 const byname::Surface& walked() {
     static const byname::Surface s = byname::Surface::of([](const core::ClassInfo& c) {
         const char* only = std::getenv("BYNAME_WALK_ONLY");
         const char* skip = std::getenv("BYNAME_WALK_SKIP");
-        return (!only || c.name.rfind(only, 0) == 0) && (!skip || c.name.rfind(skip, 0) != 0);
+        return (!only || startsWithOneOf(c.name, only)) && (!skip || !startsWithOneOf(c.name, skip));
     });
     return s;
 }

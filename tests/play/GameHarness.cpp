@@ -14,6 +14,7 @@
 #include "app/ApplicationMain.h"
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/LiveContainers.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/behavior/Behavior.h"
@@ -85,7 +86,8 @@ std::vector<std::string> GameHarness::logTexts() const {
     return out;
 }
 
-GameHarness::GameHarness(uint64_t seed, Screen screen) : random_(seed), screen_(screen) {
+GameHarness::GameHarness(uint64_t seed, Screen screen)
+    : random_(seed), screen_(screen), containersMark_(core::containerMark()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vostrik-play-XXXXXX").string();
     if (mkdtemp(pattern.data())) saveFolder_ = pattern;
     // From now on, so a test can lay down a save before the game starts.
@@ -169,6 +171,9 @@ void GameHarness::stop() {
     core::LogSink sink = core::setLogSink({});
     if (Engine::engine) Engine::engine->cleanup();
     ApplicationMain::reset();
+    // What the run's scripts (or a test walking the program by name) tied into cycles goes with
+    // the program, before the statics are made again.
+    core::releaseMadeSince(containersMark_);
     scripts::resetRuntime();
     core::setLogSink(std::move(sink));
     backend_ = nullptr;

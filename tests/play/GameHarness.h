@@ -204,6 +204,7 @@ private:
     std::mt19937_64 random_;
     std::string saveFolder_;
     Screen screen_;
+    uint64_t containersMark_;  ///< the arrays and maps made from here on are the run's
     platform::Backend* backend_ = nullptr;  // owned by the application, as are the two below
     platform::HeadlessBackend* headless_ = nullptr;
     testsupport::ManualClockGL* window_ = nullptr;

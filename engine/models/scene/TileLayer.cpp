@@ -117,6 +117,7 @@ core::Ref<core::IntMap> flagPoints;  // made on first use; scripts may change it
 core::Ref<core::IntMap> TileLayer::autotileFlagPointMap() {
     if (!flagPoints) {
         flagPoints = core::IntMap::make();
+        flagPoints->keepForProgram();
         for (const Neighbour& n : kNeighbours)
             flagPoints->table.set(n.flag, core::Value(std::make_shared<platform::Point>(n.dx, n.dy)));
     }

@@ -142,6 +142,9 @@ TEST_F(EngineBasicsTest, EveryFieldAndStaticIsReachableByNameAndOwnedTablesStayS
     EXPECT_EQ(core::Registry::get(*engine, "allActors").object(), actors.object());
     core::Registry::set(*engine, "topLayer", Value(3));
     EXPECT_EQ(engine->layerStack.topLayer, 3);
-    core::Registry::set(*engine, "master", Value());
-    EXPECT_FALSE(engine->layerStack.master) << "written through to the owner";
+    auto master = std::make_shared<platform::Sprite>();
+    core::Registry::set(*engine, "master", Value(master));
+    EXPECT_EQ(engine->layerStack.master, master) << "written through to the owner";
+    EXPECT_THROW(core::Registry::set(*engine, "master", Value()), core::ScriptError) << "a layer the engine holds";
+    EXPECT_EQ(engine->layerStack.master, master);
 }

@@ -131,6 +131,11 @@ void lifetimeExpect(const std::string& row, const std::function<void()>& use, co
     }
 }
 
+/// A contact class's contact made alone, without fixtures.
+Value misuseContactAlone() {
+    return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
+}
+
 struct LifetimeRow {
     const char* name;
     std::function<Value(LifetimeScene&)> take;
@@ -190,6 +195,14 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          [](LifetimeScene& s) { return lifetimeGet(lifetimeGet(s.contact(), "m_manifold"), "m_points").array()->items[0]; },
          destroyBodyA, [](const Value& p) { lifetimeGet(p, "m_normalImpulse"); },
          "P2ManifoldPoint belongs to a destroyed P2Contact"},
+        {"manifold of a contact made alone, the contact's handle let go",
+         [](LifetimeScene&) { return lifetimeCall(misuseContactAlone(), "getManifold"); }, keepAll,
+         [](const Value& m) { lifetimeGet(m, "m_pointCount"); }, ""},
+        {"vertex of a simplex let go, read through its vertex list",
+         [](LifetimeScene&) {
+             return lifetimeGet(lifetimeMake("physics.collision.P2Simplex"), "m_vertices").array()->items[1];
+         },
+         keepAll, [](const Value& v) { lifetimeCall(v, "set", {lifetimeMake("physics.collision.P2SimplexVertex")}); }, ""},
         {"contact edge of a destroyed contact", [](LifetimeScene& s) { return lifetimeCall(s.bodyB, "getContactList"); },
          destroyFixtureA, [](const Value& e) { lifetimeGet(e, "other"); }, "P2ContactEdge belongs to a destroyed P2Contact"},
         {"controller edge of a body the controller let go",
@@ -549,11 +562,6 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
     }
 }
 
-/// A contact class's contact made alone, without fixtures.
-Value misuseContactAlone() {
-    return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
-}
-
 struct MisuseRow {
     const char* name;
     std::function<void(LifetimeScene&)> misuse;
@@ -739,6 +747,53 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
         {"contact's manifold point count past its points",
          [](LifetimeScene& s) { Registry::set(*lifetimeGet(s.contact(), "m_manifold").object(), "m_pointCount", Value(3)); },
          "P2Manifold.m_pointCount: the point count is from 0 to 2, not 3"},
+        {"tree's fat box of a node made alone",
+         [](LifetimeScene&) {
+             lifetimeCall(lifetimeMake("physics.collision.P2DynamicTree"), "getFatAABB",
+                          {lifetimeMake("physics.collision.P2DynamicTreeNode")});
+         },
+         "P2DynamicTree.getFatAABB: the node is not a leaf of this tree"},
+        {"broad phase's testOverlap with null",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "testOverlap",
+                          {Value(), lifetimeGet(s.fixtureA, "m_proxy")});
+         },
+         "P2DynamicTreeBroadPhase.testOverlap: a tree node is required where null was passed"},
+        {"world's broad phase moving a leaf of another world",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "moveProxy",
+                          {lifetimeGet(LifetimeScene().fixtureA, "m_proxy"), lifetimeMake("physics.collision.P2AABB"),
+                           lifetimeVec(0, 0)});
+         },
+         "P2DynamicTreeBroadPhase.moveProxy: the node is not a leaf of this tree"},
+        {"world's broad phase buffering a node made alone",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "bufferMove",
+                          {lifetimeMake("physics.collision.P2DynamicTreeNode")});
+         },
+         "P2DynamicTreeBroadPhase.bufferMove: the node is not a leaf of this tree"},
+        {"world's broad phase's move buffer written with a node made alone",
+         [](LifetimeScene& s) {
+             auto nodes = core::Array::make();
+             nodes->push(lifetimeMake("physics.collision.P2DynamicTreeNode"));
+             Registry::set(*lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase").object(),
+                           "m_moveBuffer", Value(nodes));
+         },
+         "P2DynamicTreeBroadPhase.m_moveBuffer: the node is not a leaf of this tree"},
+        {"world's contact reset by name",
+         [](LifetimeScene& s) { lifetimeCall(s.contact(), "reset", {s.fixtureA, s.fixtureB}); },
+         "P2PolygonContact.reset: the contact is its world's: its contact manager resets it"},
+        {"tree nodes' next identifier written 2147483647",
+         [](LifetimeScene&) {
+             Registry::setStatic("physics.collision.P2DynamicTreeNode", "currentID", Value(2147483647));
+         },
+         "P2DynamicTreeNode.currentID: the next identifier is from 0 to 1073741824, not 2147483647"},
+        {"tree's m_insertionCount written 2147483647",
+         [](LifetimeScene&) {
+             Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+             Registry::set(*tree.object(), "m_insertionCount", Value(2147483647));
+         },
+         "P2DynamicTree.m_insertionCount: the insertion count is from 0 to 1073741824, not 2147483647"},
         {"event master's eventTable written null",
          [](LifetimeScene&) { Registry::set(*lifetimeMake("com.plindex.event.EventMaster").object(), "eventTable", Value()); },
          "EventMaster.eventTable: takes an object, not null"},
@@ -799,8 +854,11 @@ TEST_F(HandleLifetimeTest, TreeNodesReadAsDestroyedOnceFreed) {
     Value second = lifetimeCall(tree, "createProxy", {aabb(5, 0, 6, 1), Value(2)});
     Value root = lifetimeGet(tree, "m_root");
     ASSERT_FALSE(lifetimeCall(root, "isLeaf").toBool());
+    Value firstBox = lifetimeCall(tree, "getFatAABB", {first});
     lifetimeCall(tree, "destroyProxy", {first});
     lifetimeExpect("freed leaf", [&] { lifetimeGet(first, "userData"); }, "P2DynamicTreeNode is destroyed");
+    lifetimeExpect("freed leaf's fat box", [&] { lifetimeCall(firstBox, "isValid"); },
+                   "P2AABB belongs to a destroyed P2DynamicTreeNode");
     lifetimeExpect("freed inner node", [&] { lifetimeGet(root, "child1"); }, "P2DynamicTreeNode is destroyed");
     Value third = lifetimeCall(tree, "createProxy", {aabb(2, 0, 3, 1), Value(3)});
     EXPECT_NE(third, first);
@@ -844,6 +902,83 @@ TEST_F(HandleLifetimeTest, HandlesIntoTheLastScenesWorldKeepIt) {
     EXPECT_TRUE(lifetimeCall(world, "getContactList").isNull());
     world = Value();
     EXPECT_TRUE(oldWorld.expired()) << "the last handle lets the old world go";
+}
+
+// User data that leads back to its holder (the holder itself, an array or another holder that
+// holds it) reads back while the script holds it, and lets the holder go with the script's last
+// handle instead of keeping it alive for good.
+TEST_F(HandleLifetimeTest, UserDataLeadingBackToItsHolderLetsItGo) {
+    auto setter = [](const char* member) {
+        return [member](const Value& holder, const Value& data) { Registry::set(*holder.object(), member, data); };
+    };
+    auto getter = [](const char* member) { return [member](const Value& holder) { return lifetimeGet(holder, member); }; };
+    auto array = [](std::initializer_list<Value> items) {
+        auto a = core::Array::make();
+        for (const Value& v : items) a->push(v);
+        return Value(a);
+    };
+    struct Row {
+        const char* name;
+        std::function<Value()> make;
+        std::function<Value(const Value& holder)> data;
+        std::function<void(const Value& holder, const Value& data)> give;
+        std::function<Value(const Value& holder)> read;
+    };
+    const char* pulley = "physics.dynamics.joints.P2PulleyJointDef";
+    const std::vector<Row> rows = {
+        {"joint definition holding itself", [&] { return lifetimeMake(pulley); },
+         [](const Value& holder) { return holder; }, setter("userData"), getter("userData")},
+        {"body definition holding itself through an array", [] { return lifetimeMake("physics.dynamics.P2BodyDef"); },
+         [&](const Value& holder) { return array({Value(1), holder}); }, setter("userData"), getter("userData")},
+        {"two joint definitions holding each other", [&] { return lifetimeMake(pulley); },
+         [&](const Value& holder) {
+             Value other = lifetimeMake(pulley);
+             Registry::set(*other.object(), "userData", holder);
+             return other;
+         },
+         setter("userData"), getter("userData")},
+        {"fixture definition holding a definition whose array holds it",
+         [] { return lifetimeMake("physics.dynamics.P2FixtureDef"); },
+         [&](const Value& holder) {
+             Value other = lifetimeMake("physics.dynamics.P2BodyDef");
+             Registry::set(*other.object(), "userData", array({holder}));
+             return other;
+         },
+         setter("userData"), getter("userData")},
+        {"tree whose leaf holds the tree", [] { return lifetimeMake("physics.collision.P2DynamicTree"); },
+         [](const Value& holder) { return holder; },
+         [](const Value& tree, const Value& data) {
+             lifetimeCall(tree, "createProxy", {lifetimeMake("physics.collision.P2AABB"), data});
+         },
+         [](const Value& tree) { return lifetimeCall(tree, "getUserData", {lifetimeGet(tree, "m_root")}); }},
+        {"node made alone holding itself", [] { return lifetimeMake("physics.collision.P2DynamicTreeNode"); },
+         [](const Value& holder) { return holder; }, setter("userData"), getter("userData")},
+        {"body made from a definition holding its world", [] { return LifetimeScene().world; },
+         [](const Value& world) { return world; },
+         [](const Value& world, const Value& data) {
+             Value def = lifetimeMake("physics.dynamics.P2BodyDef");
+             Registry::set(*def.object(), "userData", data);
+             lifetimeCall(world, "createBody", {def});
+         },
+         [](const Value& world) { return lifetimeGet(lifetimeCall(world, "getBodyList"), "m_userData"); }},
+        {"body holding its world", [] { return LifetimeScene().world; },
+         [](const Value& world) { return world; },
+         [](const Value& world, const Value& data) {
+             Registry::set(*lifetimeCall(world, "getBodyList").object(), "m_userData", data);
+         },
+         [](const Value& world) { return lifetimeGet(lifetimeCall(world, "getBodyList"), "m_userData"); }},
+    };
+    for (const Row& row : rows) {
+        std::weak_ptr<void> holderKept;
+        {
+            Value holder = row.make();
+            holderKept = static_cast<core::NativeBox*>(holder.object().get())->keep();
+            Value data = row.data(holder);
+            row.give(holder, data);
+            EXPECT_EQ(row.read(holder), data) << row.name;
+        }
+        EXPECT_TRUE(holderKept.expired()) << row.name << ": the holder keeps itself alive";
+    }
 }
 
 // A contact's manifold pointers take only its own two: a script's manifold would go before it.
