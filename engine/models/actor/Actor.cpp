@@ -388,12 +388,13 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.custom("shapeMap", [](Actor& a) { return shapeView(a, a.shapeMapView); }, nullptr)
         .custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, nullptr);
     c.field("defaultAnim", &Actor::defaultAnim);
-    objectField(c, "currOrigin", &Actor::currOrigin);
+    // The drawing step reads these three every frame: each keeps an object.
+    c.field("currOrigin", &Actor::currOrigin);
     objectField(c, "currOffset", &Actor::currOffset);
     // The display transform of an actor is its drawing matrix, which the step writes to the base.
     c.custom("transformObj", [](Actor& a) { return core::Value(a.transformMatrix); }, nullptr);
-    objectField(c, "transformPoint", &Actor::transformPoint);
-    objectField(c, "transformMatrix", &Actor::transformMatrix);
+    c.field("transformPoint", &Actor::transformPoint);
+    c.field("transformMatrix", &Actor::transformMatrix);
     c.field("updateMatrix", &Actor::updateMatrix);
     objectField(c, "drawMatrix", &Actor::drawMatrix);
     objectField(c, "label", &Actor::label);

@@ -169,3 +169,16 @@ TEST(ActorBase, GroupsByNameListNoWayBackToThemselves) {
         EXPECT_EQ(Registry::get(*group.object(), "list").array()->items, std::vector<Value>{member});
     }
 }
+
+// What the drawing step reads every frame keeps an object by name.
+TEST(ActorBase, DrawingPartsByNameRefuseNull) {
+    const core::Value actor = core::Registry::create("com.plindex.models.Actor", {});
+    for (const char* m : {"currOrigin", "transformPoint", "transformMatrix"}) {
+        try {
+            core::Registry::set(*actor.object(), m, core::Value());
+            ADD_FAILURE() << m << ": no refusal";
+        } catch (const core::ScriptError& e) {
+            EXPECT_EQ(e.what(), std::string("Actor.") + m + ": takes an object, not null");
+        }
+    }
+}
