@@ -14,6 +14,7 @@
 #include "engine/models/actor/Collision.h"
 #include "engine/models/collision/Pixelmask.h"
 #include "engine/models/Font.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
@@ -32,6 +33,7 @@ void resetRuntime() {
     Input::reset();
     Joystick::resetStatics();
     Script::resetStatics();
+    releaseMadeByName();
     Engine::resetStatics();
     Actor::resetStatics();
     Collision::resetStatics();

@@ -18,6 +18,7 @@
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Background.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
@@ -353,6 +354,8 @@ void Engine::cleanup() {
     physicsBridge.destroyContents();
     layerStack.clearTileBitmaps();
     actorTables.endScene();
+    // What scripts made by name for this scene ends with it, while the world is still there.
+    releaseMadeByName();
     if (scene) sceneSource().unload(*scene);
 
     layerStack.endScene();

@@ -19,4 +19,12 @@ std::function<core::Ref<core::Object>(std::span<const core::Value>)> madeFrom(F 
     };
 }
 
+/// What a script made by name that can come to keep itself through what the script hands it (an
+/// actor its own scripts and collisions hold): the engine lets go of what it holds at its
+/// clean-up, as it does for its own. `release` runs then on the object if it still lives.
+void releaseAtCleanup(const core::Ref<core::Object>& object, void (*release)(core::Object&));
+/// Runs the releases of all that is registered and forgets them: the engine's clean-up and the
+/// runtime's reset.
+void releaseMadeByName();
+
 }  // namespace plindex

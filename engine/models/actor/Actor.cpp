@@ -12,6 +12,7 @@
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/io/Data.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/actor/Animation.h"
@@ -51,6 +52,11 @@ Actor::~Actor() {
 core::Ref<Actor> Actor::create(const ActorArgs& args) {
     auto a = std::make_shared<Actor>();
     a->build(args);
+    return a;
+}
+
+core::Ref<Actor> Actor::madeByName(core::Ref<Actor> a) {
+    releaseAtCleanup(a, [](core::Object& o) { static_cast<Actor&>(o).destroy(); });
     return a;
 }
 
@@ -308,7 +314,7 @@ core::Ref<core::Object> actorByName(std::span<const core::Value> a) {
     args.autoScale = a[18].toBool();
     args.ignoreGravity = a[19].toBool();
     args.physicsMode = a[20].toInt();
-    return Actor::create(args);
+    return Actor::madeByName(Actor::create(args));
 }
 }  // namespace
 
@@ -382,12 +388,13 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.custom("shapeMap", [](Actor& a) { return shapeView(a, a.shapeMapView); }, nullptr)
         .custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, nullptr);
     c.field("defaultAnim", &Actor::defaultAnim);
-    objectField(c, "currOrigin", &Actor::currOrigin);
+    // The drawing step reads these three every frame: each keeps an object.
+    c.field("currOrigin", &Actor::currOrigin);
     objectField(c, "currOffset", &Actor::currOffset);
     // The display transform of an actor is its drawing matrix, which the step writes to the base.
     c.custom("transformObj", [](Actor& a) { return core::Value(a.transformMatrix); }, nullptr);
-    objectField(c, "transformPoint", &Actor::transformPoint);
-    objectField(c, "transformMatrix", &Actor::transformMatrix);
+    c.field("transformPoint", &Actor::transformPoint);
+    c.field("transformMatrix", &Actor::transformMatrix);
     c.field("updateMatrix", &Actor::updateMatrix);
     objectField(c, "drawMatrix", &Actor::drawMatrix);
     objectField(c, "label", &Actor::label);

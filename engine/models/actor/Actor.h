@@ -86,6 +86,9 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     ~Actor() override;
     /// Makes an actor and builds it.
     static core::Ref<Actor> create(const ActorArgs& args);
+    /// An actor a script made by name, handed back as made: the engine ends it at its clean-up
+    /// with its own, whether it joined them or not (its scripts and collisions would keep it).
+    static core::Ref<Actor> madeByName(core::Ref<Actor> a);
     /// The construction proper; runs once on a fresh actor (subclasses build through it).
     virtual void build(const ActorArgs& args);
 

@@ -5,6 +5,7 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/io/Data.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"
@@ -81,8 +82,9 @@ void Animation::update(double elapsed) {
                    : 0;
     if (sharedTimer > d) {
         sharedTimer -= d;
-        ++sharedFrameIndex;
-        if (sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : frameCount - 1;
+        // The index is script-written: stepping past the last frame is checked before the step.
+        if (sharedFrameIndex >= frameCount - 1) sharedFrameIndex = looping ? 0 : frameCount - 1;
+        else ++sharedFrameIndex;
     }
 }
 
@@ -156,7 +158,15 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
             [](Animation& a, const core::Value& v) {
                 a.physicsShapes = fixturesOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
             })
-        .staticField("allAnimations", &Animation::allAnimations)
+        .staticCustom(
+            "allAnimations", [] { return core::ConvOf<decltype(Animation::allAnimations)>::to(Animation::allAnimations); },
+            [](const core::Value& v) {
+                auto all = core::ConvOf<decltype(Animation::allAnimations)>::from(v);
+                // Every frame steps each of them.
+                for (const auto& a : all)
+                    if (!a) throw core::ScriptError("Animation.allAnimations: the shared clocks hold no null animation");
+                Animation::allAnimations = std::move(all);
+            })
         .staticMethod<&Animation::updateAll>("updateAll");
 }
 

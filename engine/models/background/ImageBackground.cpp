@@ -74,14 +74,16 @@ void ImageBackground::drawRepeated(core::Value, int screenWidth, int screenHeigh
         return;
     }
     if (w <= 0 || h <= 0) return;  // nothing to tile
-    if (screenWidth > w) screenWidth = screenWidth + w - (screenWidth % w);
-    if (screenHeight > h) screenHeight = screenHeight + h - (screenHeight % h);
-    int nw = std::min(std::max(screenWidth, w), MAX_REPEATED_SIDE),
-        nh = std::min(std::max(screenHeight, h), MAX_REPEATED_SIDE);
+    // The screen size comes from the caller: rounded up to whole images in a wide type.
+    long long sw = screenWidth, sh = screenHeight;
+    if (sw > w) sw = sw + w - (sw % w);
+    if (sh > h) sh = sh + h - (sh % h);
+    const int nw = int(std::min<long long>(std::max<long long>(sw, w), MAX_REPEATED_SIDE)),
+              nh = int(std::min<long long>(std::max<long long>(sh, h), MAX_REPEATED_SIDE));
     auto out = std::make_shared<platform::BitmapData>(nw, nh);
     platform::Rectangle all(0, 0, w, h);
-    for (int r = 0; r <= screenHeight / h && r * h < nh; ++r)
-        for (int c = 0; c <= screenWidth / w && c * w < nw; ++c)
+    for (int r = 0; r <= sh / h && r * h < nh; ++r)
+        for (int c = 0; c <= sw / w && c * w < nw; ++c)
             out->copyPixels(*img, all, platform::Point(c * w, r * h), false);
     img = out;
     repeated = true;

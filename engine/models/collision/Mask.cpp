@@ -129,7 +129,11 @@ VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
         .readOnly("_class", &Mask::_class)
         .custom(
             "list", [](Mask& m) { return core::Value(m.list.lock()); },
-            [](Mask& m, const core::Value& v) { m.list = v.as<Mask>(); })
+            [](Mask& m, const core::Value& v) {
+                core::Ref<Mask> l = v.as<Mask>();
+                m.checkListLink(l.get());
+                m.list = l;
+            })
         .field("collideTypes", &Mask::collideTypes)
         .method<&Mask::collide>("collide")
         .method<&Mask::collideMask>("collideMask")

@@ -55,6 +55,9 @@ class Mask : public core::Object {
     virtual void assignTo(core::Ref<core::Object> parent);
     virtual void debugDraw(core::Value graphics, double scaleX, double scaleY) {}
     virtual void update() {}
+    /// Refuses `list` as the list holding this mask when it is this mask or sits in it, following
+    /// `list` upwards (script error). Null is always taken.
+    void checkListLink(const Mask* list) const;
     /// Projects the parent box (relative to its origin) onto `axis`; min and max of the four corners,
     /// bounded by 9999999999 and -9999999999.
     virtual void projectMask(const platform::Point& axis, double& min, double& max);

@@ -1,8 +1,11 @@
 #include "engine/models/collision/Masklist.h"
 
 #include <algorithm>
+#include <climits>
+#include <unordered_set>
 
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Actor.h"
 #include "platform/geom/Rectangle.h"
@@ -13,6 +16,44 @@ Masklist::Masklist(const core::Ref<core::Object>& owner) {
     _class = "com.plindex.models.collision.Masklist";
     solid = false;
     parent = owner;
+}
+
+namespace {
+/// Whether `target` is `start` or a member of it, at any depth of lists in lists.
+bool holds(const Mask* start, const Mask* target, std::unordered_set<const Mask*>& seen) {
+    if (start == target) return true;
+    if (!seen.insert(start).second) return false;
+    const auto* list = dynamic_cast<const Masklist*>(start);
+    if (!list) return false;
+    for (const core::Ref<Mask>& m : list->_masks)
+        if (m && holds(m.get(), target, seen)) return true;
+    return false;
+}
+bool holds(const Mask* start, const Mask* target) {
+    std::unordered_set<const Mask*> seen;
+    return holds(start, target, seen);
+}
+/// Whether `target` is `start` or one of the lists `start` sits in, following `list` upwards.
+bool within(const Mask* start, const Mask* target) {
+    std::unordered_set<const Mask*> seen;
+    core::Ref<Mask> keep;
+    for (const Mask* m = start; m && seen.insert(m).second; m = keep.get()) {
+        if (m == target) return true;
+        keep = m->list.lock();
+    }
+    return false;
+}
+int clampToInt(long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+}  // namespace
+
+void Masklist::checkMember(const Mask& m) const {
+    // A list inside itself would test and size itself without end.
+    if (holds(&m, this)) throw core::ScriptError("Masklist: a mask list cannot hold itself or a list that holds it");
+}
+
+void Mask::checkListLink(const Mask* l) const {
+    // The sizes of a member go up the lists it sits in: a loop there never ends.
+    if (l && within(l, this)) throw core::ScriptError("Mask.list: a mask cannot sit in itself or in a list it holds");
 }
 
 core::Ref<Masklist> Masklist::make(const std::vector<core::Ref<Mask>>& masks, const core::Ref<core::Object>& owner) {
@@ -28,6 +69,8 @@ void Masklist::resolveGroup(Mask& m) const {
 
 core::Ref<Mask> Masklist::add(core::Ref<Mask> m) {
     if (!m) return m;
+    checkMember(*m);
+    m->checkListLink(this);
     _masks.resize(size_t(_count));
     _masks.push_back(m);
     ++_count;
@@ -130,26 +173,47 @@ void Masklist::assignTo(core::Ref<core::Object> owner) {
 }
 
 void Masklist::update() {
-    int left = 100000, top = 100000, right = 0, bottom = 0;
+    // Members' sizes are script-written: the union is summed wide and kept to the int range.
+    long long left = 100000, top = 100000, right = 0, bottom = 0;
     for (int i = _count - 1; i >= 0; --i) {
         // Only hit boxes have a rectangle of their own.
         const auto* h = dynamic_cast<const Hitbox*>(_masks[size_t(i)].get());
         if (!h) continue;
-        left = std::min(left, h->_x);
-        top = std::min(top, h->_y);
-        right = std::max(right, h->_x + h->_width);
-        bottom = std::max(bottom, h->_y + h->_height);
+        left = std::min<long long>(left, h->_x);
+        top = std::min<long long>(top, h->_y);
+        right = std::max(right, (long long)h->_x + h->_width);
+        bottom = std::max(bottom, (long long)h->_y + h->_height);
     }
-    _x = left;
-    _y = top;
-    _width = right - left;
-    _height = bottom - top;
+    _x = clampToInt(left);
+    _y = clampToInt(top);
+    _width = clampToInt(right - left);
+    _height = clampToInt(bottom - top);
     Hitbox::update();
 }
 
 VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex.models.collision.Hitbox") {
-    c.field("_masks", &Masklist::_masks)
-        .field("_temp", &Masklist::_temp)
+    c.custom(
+         "_masks", [](Masklist& l) { return core::ConvOf<std::vector<core::Ref<Mask>>>::to(l._masks); },
+         [](Masklist& l, const core::Value& v) {
+             auto masks = core::ConvOf<std::vector<core::Ref<Mask>>>::from(v);
+             if (masks.size() < size_t(l._count))
+                 throw core::ScriptError("Masklist._masks: the list counts " + std::to_string(l._count) +
+                                         " members, more than the " + std::to_string(masks.size()) + " written");
+             for (const core::Ref<Mask>& m : masks) {
+                 if (!m) throw core::ScriptError("Masklist._masks: a mask list holds no null member");
+                 l.checkMember(*m);
+             }
+             l._masks = std::move(masks);
+         })
+        .custom(
+            "_temp", [](Masklist& l) { return core::ConvOf<std::vector<core::Ref<Mask>>>::to(l._temp); },
+            [](Masklist& l, const core::Value& v) {
+                // Scratch of `removeAt`, emptied before use; it keeps what it holds until then.
+                auto masks = core::ConvOf<std::vector<core::Ref<Mask>>>::from(v);
+                for (const core::Ref<Mask>& m : masks)
+                    if (m) l.checkMember(*m);
+                l._temp = std::move(masks);
+            })
         .method<&Masklist::get_count>("get_count");
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          std::vector<core::Ref<Mask>> masks;
@@ -160,7 +224,15 @@ VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex
          return Masklist::make(masks, a.size() > 1 ? a[1].object() : nullptr);
      }, 2)
         .custom("count", [](Masklist& m) { return core::Value(m.get_count()); }, nullptr)
-        .field("_count", &Masklist::_count)
+        .custom(
+            "_count", [](Masklist& l) { return core::Value(l._count); },
+            [](Masklist& l, const core::Value& v) {
+                const int n = v.toInt();
+                if (n < 0 || size_t(n) > l._masks.size())
+                    throw core::ScriptError("Masklist._count: " + std::to_string(n) + " is outside 0.." +
+                                            std::to_string(l._masks.size()) + ", the members the list holds");
+                l._count = n;
+            })
         .method<&Masklist::add>("add")
         .method<&Masklist::remove>("remove")
         .method<&Masklist::removeAt>("removeAt", {0})

@@ -36,6 +36,8 @@ class Masklist : public Hitbox {
     void assignTo(core::Ref<core::Object> parent) override;
     /// Recomputes the union of the hit-box members.
     void update() override;
+    /// Refuses `m` as a member when it is this list or holds it, at any depth (script error).
+    void checkMember(const Mask& m) const;
 
 private:
     /// A member that inherits its group takes its parent actor's.

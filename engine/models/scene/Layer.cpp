@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
@@ -57,14 +58,41 @@ void Layer::updatePosition(double x, double y, double) {
     cameraOldY = ty;
 }
 
+namespace {
+/// One of the layer's parts written by name. A part shows as the layer's child, in the place of
+/// the part it replaces: the display list then keeps the layer out of its own parts, as it keeps
+/// any object out of its descendants, and a part that holds the layer is refused here.
+template <class P, core::Ref<P> Layer::*Part>
+void setPart(Layer& l, const core::Value& v) {
+    core::Ref<P> next = core::ConvOf<core::Ref<P>>::fromParam(v);
+    if (!next) throw std::invalid_argument(core::objectNotNull(v));
+    core::Ref<P>& part = l.*Part;
+    if (next == part) return;
+    for (const platform::DisplayObject* p = &l; p; p = p->parent())
+        if (p == next.get()) throw std::invalid_argument("a layer's part cannot be the layer or hold it");
+    const bool shown = part && part->parent() == &l;
+    l.addChildAt(next, shown ? l.getChildIndex(part) : l.numChildren());
+    if (shown && part != next) l.removeChild(part);
+    part = std::move(next);
+}
+template <class P, core::Ref<P> Layer::*Part>
+core::Value getPart(Layer& l) {
+    return core::ConvOf<core::Ref<P>>::to(l.*Part);
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Layer, "com.plindex.models.scene.Layer", "com.plindex.models.scene.layers.RegularLayer") {
     c.constructor<int, std::string, int, double, double, double, std::string, core::Ref<TileLayer>>()
-        .field("tiles", &Layer::tiles)
-        .field("underActors", &Layer::underActors)
-        .field("overActors", &Layer::overActors)
-        .field("actorContainer", &Layer::actorContainer)
-        .field("overlay", &Layer::overlay)
-        .field("bitmapOverlay", &Layer::bitmapOverlay)
+        .custom("tiles", &getPart<TileLayer, &Layer::tiles>, &setPart<TileLayer, &Layer::tiles>)
+        .custom("underActors", &getPart<platform::Sprite, &Layer::underActors>,
+                &setPart<platform::Sprite, &Layer::underActors>)
+        .custom("overActors", &getPart<platform::Sprite, &Layer::overActors>,
+                &setPart<platform::Sprite, &Layer::overActors>)
+        .custom("actorContainer", &getPart<platform::Sprite, &Layer::actorContainer>,
+                &setPart<platform::Sprite, &Layer::actorContainer>)
+        .custom("overlay", &getPart<platform::Sprite, &Layer::overlay>, &setPart<platform::Sprite, &Layer::overlay>)
+        .custom("bitmapOverlay", &getPart<platform::Sprite, &Layer::bitmapOverlay>,
+                &setPart<platform::Sprite, &Layer::bitmapOverlay>)
         .field("color", &Layer::color)
         .field("drawnOn", &Layer::drawnOn)
         .field("cameraMoved", &Layer::cameraMoved)

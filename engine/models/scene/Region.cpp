@@ -99,6 +99,15 @@ core::Ref<Actor> refOf(physics::P2ContactActor* a) {
 }
 }  // namespace
 
+void Region::destroy() {
+    Actor::destroy();
+    // The lists stay readable, empty: a script holding the ended region can still touch them.
+    justAdded->clear();
+    justRemoved->clear();
+    whenActorEntersListeners->clear();
+    whenActorExitsListeners->clear();
+}
+
 void Region::addActor(physics::P2ContactActor* a) {
     addActor(refOf(a));
 }
@@ -184,7 +193,7 @@ VOSTRIK_REGISTER(Region, "com.plindex.models.Region", "com.plindex.models.Actor"
     // By name the engine comes first; a region belongs to the one engine there is.
     c.factory(madeFrom<core::Value, double, double, ShapeList, core::Ref<platform::Rectangle>>(
                   [](const core::Value&, double x, double y, ShapeList shapes, core::Ref<platform::Rectangle> bounds) {
-                      return std::make_shared<Region>(x, y, std::move(shapes), std::move(bounds));
+                      return Actor::madeByName(std::make_shared<Region>(x, y, std::move(shapes), std::move(bounds)));
                   }),
               5)
         .field("isCircle", &Region::isCircle)

@@ -51,6 +51,8 @@ class Region : public Actor {
     /// Fires the step's enter and exit events (and, without physics, drops actors that left),
     /// then the mouse-over listeners.
     void innerUpdate(double elapsedTime, bool hudCheck) override;
+    /// Ends the actor part and lets go of the actors and listeners the region lists.
+    void destroy() override;
     /// Whether the mouse is over the region's box in the scene: the rounded top-left corner
     /// included, the right and bottom edges not.
     bool isMouseOver() override;

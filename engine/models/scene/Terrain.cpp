@@ -75,7 +75,8 @@ VOSTRIK_REGISTER(Terrain, "com.plindex.models.Terrain", "com.plindex.models.Acto
     // By name the engine comes first; a terrain belongs to the one engine there is.
     c.factory(madeFrom<core::Value, double, double, ShapeList, int, int>(
                   [](const core::Value&, double x, double y, ShapeList shapes, int groupID, int fillColor) {
-                      return std::make_shared<Terrain>(x, y, std::move(shapes), groupID, fillColor);
+                      return Actor::madeByName(
+                          std::make_shared<Terrain>(x, y, std::move(shapes), groupID, fillColor));
                   }),
               6)
         .field("isCircle", &Terrain::isCircle)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/IntMap.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
@@ -81,11 +82,25 @@ private:
 
 }  // namespace
 
+namespace {
+/// One side of a new layer's cells (`side`, of `numCols` x `numRows`), checked before anything
+/// is made of either: the scene's layer file is read within the same bound, and an empty side
+/// still makes its lines of the other.
+size_t boundedSide(int side, int numCols, int numRows) {
+    if (int64_t(std::max(1, numCols)) * std::max(1, numRows) > Scene::MAX_TILE_CELLS)
+        throw core::ScriptError("TileLayer: " + std::to_string(numCols) + " x " + std::to_string(numRows) +
+                                " cells are more than " + std::to_string(Scene::MAX_TILE_CELLS));
+    return size_t(std::max(0, side));
+}
+}  // namespace
+
 TileLayer::TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int numCols, int numRows)
     : layerID(layerID),
       zOrder(zOrder),
-      rows(size_t(std::max(0, numRows)), std::vector<core::Ref<Tile>>(size_t(std::max(0, numCols)))),
-      autotileData(size_t(std::max(0, numRows)), std::vector<int>(size_t(std::max(0, numCols)), 0)),
+      rows(boundedSide(numRows, numCols, numRows),
+           std::vector<core::Ref<Tile>>(boundedSide(numCols, numCols, numRows))),
+      autotileData(boundedSide(numRows, numCols, numRows),
+                   std::vector<int>(boundedSide(numCols, numCols, numRows), 0)),
       scene(scene),
       tileWidth(scene ? scene->tileWidth : 0),
       tileHeight(scene ? scene->tileHeight : 0),
@@ -160,9 +175,10 @@ core::Ref<Tile> TileLayer::getTileAt(int row, int col) const {
 }
 
 void TileLayer::updateAutotilesNear(int row, int col) {
-    for (int y = row - 1; y <= row + 1; ++y)
-        for (int x = col - 1; x <= col + 1; ++x)
-            if (x >= 0 && x < numCols && y >= 0 && y < numRows) updateAutotile(y, x);
+    // Wide steps: the cell may be the last int by name.
+    for (int64_t y = int64_t(row) - 1; y <= int64_t(row) + 1; ++y)
+        for (int64_t x = int64_t(col) - 1; x <= int64_t(col) + 1; ++x)
+            if (x >= 0 && x < numCols && y >= 0 && y < numRows) updateAutotile(int(y), int(x));
 }
 
 void TileLayer::updateAutotile(int row, int col) {
@@ -237,17 +253,60 @@ void TileLayer::draw(int vx, int vy) {
         }
 }
 
+namespace {
+/// A grid of cells written by name: refused when it holds fewer rows or columns than the layer
+/// counts, as the cell code reaches every counted cell.
+template <class Cell>
+void checkCells(const TileLayer& l, const char* member, const std::vector<std::vector<Cell>>& cells) {
+    bool enough = cells.size() >= size_t(l.numRows);
+    for (int r = 0; enough && r < l.numRows; ++r) enough = cells[size_t(r)].size() >= size_t(l.numCols);
+    if (!enough)
+        throw core::ScriptError(std::string("TileLayer.") + member + ": fewer cells than the layer's " +
+                                std::to_string(l.numCols) + " x " + std::to_string(l.numRows));
+}
+/// A cell count written by name: at most what the held cells hold.
+void setCount(TileLayer& l, int& count, const char* member, int n, bool columns) {
+    bool held = n >= 0;
+    for (size_t r = 0; held && r < (columns ? size_t(l.numRows) : 0); ++r)
+        held = l.rows[r].size() >= size_t(n) && l.autotileData[r].size() >= size_t(n);
+    if (!columns) held = held && l.rows.size() >= size_t(n) && l.autotileData.size() >= size_t(n);
+    if (!columns)
+        for (size_t r = size_t(l.numRows); held && r < size_t(n); ++r)
+            held = l.rows[r].size() >= size_t(l.numCols) && l.autotileData[r].size() >= size_t(l.numCols);
+    if (!held)
+        throw core::ScriptError(std::string("TileLayer.") + member + ": " + std::to_string(n) +
+                                " is negative or more than the layer's cells hold");
+    count = n;
+}
+}  // namespace
+
 VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.display.Sprite") {
     c.constructor<int, int, core::Ref<Scene>, int, int>()
         .field("layerID", &TileLayer::layerID)
         .field("zOrder", &TileLayer::zOrder)
-        .field("numRows", &TileLayer::numRows)
-        .field("numCols", &TileLayer::numCols)
+        .custom(
+            "numRows", [](TileLayer& l) { return core::Value(l.numRows); },
+            [](TileLayer& l, const core::Value& v) { setCount(l, l.numRows, "numRows", v.toInt(), false); })
+        .custom(
+            "numCols", [](TileLayer& l) { return core::Value(l.numCols); },
+            [](TileLayer& l, const core::Value& v) { setCount(l, l.numCols, "numCols", v.toInt(), true); })
         .field("blendName", &TileLayer::blendName)
         .field("noTiles", &TileLayer::noTiles)
         .field("flashPoint", &TileLayer::flashPoint)
-        .field("rows", &TileLayer::rows)
-        .field("autotileData", &TileLayer::autotileData)
+        .custom(
+            "rows", [](TileLayer& l) { return core::ConvOf<decltype(l.rows)>::to(l.rows); },
+            [](TileLayer& l, const core::Value& v) {
+                auto cells = core::ConvOf<decltype(l.rows)>::from(v);
+                checkCells(l, "rows", cells);
+                l.rows = std::move(cells);
+            })
+        .custom(
+            "autotileData", [](TileLayer& l) { return core::ConvOf<decltype(l.autotileData)>::to(l.autotileData); },
+            [](TileLayer& l, const core::Value& v) {
+                auto cells = core::ConvOf<decltype(l.autotileData)>::from(v);
+                checkCells(l, "autotileData", cells);
+                l.autotileData = std::move(cells);
+            })
         .custom(
             "grid",
             [](TileLayer& l) {

@@ -5,6 +5,8 @@
 #include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Registry.h"
+#include "core/StrMap.h"
+#include "engine/models/MadeByName.h"
 #include "engine/models/actor/Actor.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "platform/display/Sprite.h"
@@ -99,4 +101,84 @@ TEST(ActorBase, DestroyLetsGoOfChildrenAndListenersOnce) {
     a->addChild(child);
     a->destroy();
     EXPECT_EQ(a->numChildren(), 1) << "a second destroy does nothing";
+}
+
+// Actors made by name that a script leaves keeping themselves (a region listing itself as just
+// entered, an actor whose listeners hold it) end with the engine's clean-up, as its own do, and
+// are freed.
+TEST(ActorBase, MadeByNameEndWithTheEnginesCleanUp) {
+    using core::Registry;
+    using core::Value;
+    auto shapes = [] {
+        auto list = core::Array::make();
+        list->push(Registry::create("physics.collision.shapes.P2CircleShape", {}));
+        return Value(list);
+    };
+    std::vector<std::weak_ptr<core::Object>> made;
+    {
+        const Value region =
+            Registry::create("com.plindex.models.Region", std::vector<Value>{Value(), 1.0, 1.0, shapes()});
+        Registry::set(*region.object(), "ID", Value(7));
+        Registry::call(*region.object(), "addActor", std::vector<Value>{region});
+        const Value terrain =
+            Registry::create("com.plindex.models.Terrain", std::vector<Value>{Value(), 1.0, 1.0, shapes()});
+        const Value actor = Registry::create("com.plindex.models.Actor", {});
+        for (const Value& a : {terrain, actor}) {
+            auto keep = core::Array::make();
+            keep->push(a);
+            Registry::set(*a.object(), "whenCreatedListeners", Value(keep));
+        }
+        for (const Value& a : {region, terrain, actor}) made.push_back(a.object());
+    }
+    for (const auto& w : made) EXPECT_FALSE(w.expired()) << "kept by itself until the clean-up";
+    plindex::releaseMadeByName();
+    for (const auto& w : made) EXPECT_TRUE(w.expired());
+}
+
+// A group by name lists no way back to itself: itself, an array or map holding it, a closure of
+// it, or another group that lists it; the group keeps its members after a refusal.
+TEST(ActorBase, GroupsByNameListNoWayBackToThemselves) {
+    using core::Registry;
+    using core::Value;
+    const Value group = Registry::create("com.plindex.models.actor.Group", std::vector<Value>{3, "Walls"});
+    const Value other = Registry::create("com.plindex.models.actor.Group", std::vector<Value>{4, "Doors"});
+    Registry::call(*other.object(), "addChild", std::vector<Value>{group});
+    auto inArray = core::Array::make();
+    inArray->push(group);
+    auto inMap = core::StrMap::make();
+    inMap->set("g", group);
+    const Value member = Registry::create("com.plindex.models.actor.Group", std::vector<Value>{5, "Member"});
+    Registry::call(*group.object(), "addChild", std::vector<Value>{member});
+    const Value rows[] = {group, Value(inArray), Value(inMap), Registry::get(*group.object(), "toString"), other};
+    for (const Value& v : rows) {
+        SCOPED_TRACE(v.toText());
+        for (const char* m : {"addChild", "list"}) {
+            try {
+                if (std::string(m) == "list") {
+                    auto wrapped = core::Array::make();
+                    wrapped->push(v);
+                    Registry::set(*group.object(), "list", Value(wrapped));
+                } else {
+                    Registry::call(*group.object(), "addChild", std::vector<Value>{v});
+                }
+                ADD_FAILURE() << m << ": no refusal";
+            } catch (const core::ScriptError& e) {
+                EXPECT_EQ(e.what(), std::string("Group.") + m + ": a group cannot list itself");
+            }
+        }
+        EXPECT_EQ(Registry::get(*group.object(), "list").array()->items, std::vector<Value>{member});
+    }
+}
+
+// What the drawing step reads every frame keeps an object by name.
+TEST(ActorBase, DrawingPartsByNameRefuseNull) {
+    const core::Value actor = core::Registry::create("com.plindex.models.Actor", {});
+    for (const char* m : {"currOrigin", "transformPoint", "transformMatrix"}) {
+        try {
+            core::Registry::set(*actor.object(), m, core::Value());
+            ADD_FAILURE() << m << ": no refusal";
+        } catch (const core::ScriptError& e) {
+            EXPECT_EQ(e.what(), std::string("Actor.") + m + ": takes an object, not null");
+        }
+    }
 }

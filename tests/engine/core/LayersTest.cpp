@@ -311,3 +311,37 @@ TEST_F(LayersTest, LayerCountsAndDrawPositionsByName) {
     EXPECT_EQ(a->layerID, 11);
     EXPECT_EQ(call("getLayer", {0, "0x0B"}).object(), upper);
 }
+
+// A layer's part written by name shows as its child in the old part's place; the layer itself, or
+// a sprite holding the layer, is refused as a part, and a part cannot take the layer in.
+TEST(LayerParts, PartsByNameKeepTheLayerOutOfThemselves) {
+    using core::Registry;
+    const Value layer = Registry::create("com.plindex.models.scene.Layer",
+                                         std::vector<Value>{1, "Main", 0, 1.0, 1.0, 1.0, "normal", Value()});
+    auto& l = *layer.as<Layer>();
+    // The layer sits in a tile layer that sits in a sprite: both hold it.
+    const auto tileHolder = std::make_shared<TileLayer>(2, 0, nullptr, 0, 0);
+    const auto holder = std::make_shared<platform::Sprite>();
+    tileHolder->addChild(layer.as<platform::DisplayObject>());
+    holder->addChild(tileHolder);
+    for (const char* part : {"tiles", "underActors", "overActors", "actorContainer", "overlay", "bitmapOverlay"}) {
+        SCOPED_TRACE(part);
+        const bool tiles = std::string(part) == "tiles";
+        for (const Value& bad : tiles ? std::vector<Value>{Value(tileHolder)} : std::vector<Value>{layer, Value(holder)}) {
+            try {
+                Registry::set(*layer.object(), part, bad);
+                ADD_FAILURE() << "no refusal";
+            } catch (const core::ScriptError& e) {
+                EXPECT_EQ(e.what(), std::string("Layer.") + part + ": a layer's part cannot be the layer or hold it");
+            }
+        }
+    }
+    const auto old = l.underActors;
+    const int at = l.getChildIndex(old);
+    const auto next = std::make_shared<platform::Sprite>();
+    Registry::set(*layer.object(), "underActors", Value(next));
+    EXPECT_EQ(l.underActors, next);
+    EXPECT_EQ(l.getChildIndex(next), at);
+    EXPECT_EQ(old->parent(), nullptr);
+    EXPECT_THROW(next->addChild(layer.as<platform::DisplayObject>()), core::ScriptError);
+}

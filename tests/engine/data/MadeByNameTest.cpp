@@ -116,3 +116,55 @@ TEST_F(MadeByNameTest, SourceRectIsTheSharedRectangleItself) {
     EXPECT_EQ(Registry::get(*rect.object(), "x").toFloat(), 11.0);
     EXPECT_EQ(Registry::get(*rect.object(), "y").toFloat(), 16.0);
 }
+
+// A tile layer made or resized by name: more cells than a scene's layer file may hold, and cell
+// counts beyond the cells held, are script errors; the layer keeps its cells.
+TEST_F(MadeByNameTest, TileLayerCellsByNameStayWithinBounds) {
+    const char* cls = "com.plindex.models.scene.TileLayer";
+    const std::string tooMany = "TileLayer: 65536 x 65536 cells are more than 4194304";
+    EXPECT_EQ(failure([&] { make(cls, {1, 0, Value(), 65536, 65536}); }), tooMany);
+    EXPECT_EQ(failure([&] { make(cls, {1, 0, Value(), 0, 2147483647}); }),
+              "TileLayer: 0 x 2147483647 cells are more than 4194304")
+        << "an empty side still makes its lines of the other";
+    EXPECT_EQ(failure([&] { make(cls, {1, 0, Value(), 2147483647, 1}); }),
+              "TileLayer: 2147483647 x 1 cells are more than 4194304");
+
+    const Value layer = make(cls, {1, 0, Value(), 3, 2});
+    auto oneRow = core::Array::make();
+    oneRow->push(Value(core::Array::make()));
+    struct Row {
+        const char* member;
+        Value value;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"numRows", Value(3), "TileLayer.numRows: 3 is negative or more than the layer's cells hold"},
+        {"numCols", Value(4), "TileLayer.numCols: 4 is negative or more than the layer's cells hold"},
+        {"numCols", Value(-1), "TileLayer.numCols: -1 is negative or more than the layer's cells hold"},
+        {"rows", Value(oneRow), "TileLayer.rows: fewer cells than the layer's 3 x 2"},
+        {"autotileData", Value(core::Array::make()), "TileLayer.autotileData: fewer cells than the layer's 3 x 2"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(failure([&] { Registry::set(*layer.object(), row.member, row.value); }), row.error) << row.member;
+        EXPECT_TRUE(Registry::call(*layer.object(), "getTileAt", std::vector<Value>{Value(1), Value(2)}).isNull());
+    }
+    // A smaller count is taken.
+    Registry::set(*layer.object(), "numCols", Value(1));
+    EXPECT_EQ(layer.as<TileLayer>()->numCols, 1);
+}
+
+// The shared animation clocks by name hold no null, and a frame index written to the largest int
+// steps back to the first frame.
+TEST_F(MadeByNameTest, SharedAnimationClocksRefuseNullAndWrapTheLargestIndex) {
+    setFiles(datatest::kGame);
+    load();
+    auto withNull = core::Array::make();
+    withNull->push(Value());
+    EXPECT_EQ(failure([&] { Registry::setStatic("com.plindex.models.actor.Animation", "allAnimations", Value(withNull)); }),
+              "Animation.allAnimations: the shared clocks hold no null animation");
+    const Value anim = make("com.plindex.models.actor.Animation",
+                            {1, "run", 9, Value(), Value(), true, true, 32, 16, 0.0, 0.0, Value(), 2, 2, 1, -99});
+    Registry::set(*anim.object(), "sharedFrameIndex", Value(2147483647));
+    Registry::call(*anim.object(), "update", std::vector<Value>{Value(1.0)});
+    EXPECT_EQ(anim.as<Animation>()->sharedFrameIndex, 0);
+}

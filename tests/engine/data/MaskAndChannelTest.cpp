@@ -2,7 +2,10 @@
 // silent audio device.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
@@ -10,6 +13,8 @@
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/collision/Hitbox.h"
+#include "engine/models/collision/Masklist.h"
+#include "tests/support/ByName.h"
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -102,6 +107,103 @@ TEST(MaskTest, CloneAndSetters) {
     m->assignTo(actorAt(0, 0, 10, 4));
     m->projectMask(platform::Point(1, 0), lo, hi);
     EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0.0, 10.0));
+}
+
+// Mask lists misused by name: a list inside itself (at any depth), a loop of the lists a mask
+// sits in, null members and counts beyond the members held are script errors; the list stays
+// usable after each refusal.
+TEST(MaskTest, MaskListsRefuseLoopsAndCountsBeyondTheirMembers) {
+    using byname::call;
+    using byname::make;
+    using byname::set;
+    const char* list = "com.plindex.models.collision.Masklist";
+    const char* box = "com.plindex.models.collision.Hitbox";
+    struct Row {
+        const char* name;
+        std::function<void(const core::Value& a, const core::Value& b)> misuse;
+        std::string error;
+    };
+    const std::string inItself = "Masklist: a mask list cannot hold itself or a list that holds it";
+    const std::string listLoop = "Mask.list: a mask cannot sit in itself or in a list it holds";
+    const Row rows[] = {
+        {"add itself", [](auto& a, auto&) { call(a, "add", {a}); }, inItself},
+        {"add a list that holds it", [](auto& a, auto& b) { call(b, "add", {a}); call(a, "add", {b}); }, inItself},
+        {"made holding a list that holds it",
+         [&](auto& a, auto&) {
+             auto inner = make(list);
+             call(inner, "add", {a});
+             auto arr = core::Array::make();
+             arr->push(inner);
+             call(a, "add", {make(list, {core::Value(arr)})});
+         },
+         inItself},
+        {"members written with itself",
+         [](auto& a, auto&) {
+             auto arr = core::Array::make();
+             arr->push(a);
+             set(a, "_masks", core::Value(arr));
+         },
+         inItself},
+        {"list written as itself", [](auto& a, auto&) { set(a, "list", a); }, listLoop},
+        {"list written as a list it sits in",
+         [](auto& a, auto& b) {
+             call(b, "add", {a});
+             set(b, "list", a);
+         },
+         listLoop},
+        {"add a list it sits in by its link",
+         [](auto& a, auto& b) {
+             set(b, "list", a);
+             call(b, "add", {a});
+         },
+         listLoop},
+        {"scratch written with itself",
+         [](auto& a, auto&) {
+             auto arr = core::Array::make();
+             arr->push(a);
+             set(a, "_temp", core::Value(arr));
+         },
+         inItself},
+        {"members written with null",
+         [](auto& a, auto&) {
+             auto arr = core::Array::make();
+             arr->push(core::Value());
+             set(a, "_masks", core::Value(arr));
+         },
+         "Masklist._masks: a mask list holds no null member"},
+        {"members fewer than counted", [](auto& a, auto&) { set(a, "_masks", core::Value(core::Array::make())); },
+         "Masklist._masks: the list counts 1 members, more than the 0 written"},
+        {"count beyond members", [](auto& a, auto&) { set(a, "_count", 5); },
+         "Masklist._count: 5 is outside 0..1, the members the list holds"},
+        {"negative count", [](auto& a, auto&) { set(a, "_count", -1); },
+         "Masklist._count: -1 is outside 0..1, the members the list holds"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const core::Value a = make(list), b = make(list);
+        const core::Value member = make(box, {4, 4, 0, 0});
+        call(a, "add", {member});
+        try {
+            row.misuse(a, b);
+            ADD_FAILURE() << "no refusal";
+        } catch (const core::ScriptError& e) {
+            EXPECT_EQ(e.what(), row.error);
+        }
+        call(a, "update");
+        EXPECT_EQ(byname::get(a, "count").toInt(), 1);
+        EXPECT_EQ(call(a, "getMask", {0}), member);
+    }
+}
+
+// A list's box is the union of its members' boxes, kept to the int range when a member's size
+// is written to the largest int.
+TEST(MaskTest, MaskListUnionOfHugeMembersStaysInRange) {
+    auto list = Masklist::make({std::make_shared<Hitbox>(10, 10, 5, 5), std::make_shared<Hitbox>(4, 4, -3, 0)}, nullptr);
+    EXPECT_EQ(std::make_tuple(list->_x, list->_y, list->_width, list->_height), std::make_tuple(-3, 0, 18, 15));
+    auto huge = std::make_shared<Hitbox>(INT_MAX, INT_MAX, INT_MAX, INT_MIN);
+    list->add(huge);
+    EXPECT_EQ(std::make_tuple(list->_x, list->_y, list->_width, list->_height),
+              std::make_tuple(-3, INT_MIN, INT_MAX, INT_MAX));
 }
 
 class SoundChannelTest : public ::testing::Test {
