@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -184,7 +185,33 @@ void Array::insert(int pos, Value v) {
     items.insert(items.begin() + pos, std::move(v));
 }
 
+namespace {
+/// The containers whose text is being made, outermost first: one that holds itself (a script can
+/// build that) prints as "..." where it comes round again, and nesting stops at a fixed depth.
+class Printing {
+public:
+    explicit Printing(const Object* o) {
+        auto& open = stack();
+        again_ = open.size() >= 64 || std::find(open.begin(), open.end(), o) != open.end();
+        if (!again_) open.push_back(o);
+    }
+    ~Printing() {
+        if (!again_) stack().pop_back();
+    }
+    bool again() const { return again_; }
+
+private:
+    static std::vector<const Object*>& stack() {
+        thread_local std::vector<const Object*> open;
+        return open;
+    }
+    bool again_;
+};
+}  // namespace
+
 std::string Array::toString() const {
+    const Printing printing(this);
+    if (printing.again()) return "[...]";
     std::string s = "[";
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) s += ',';
@@ -194,6 +221,8 @@ std::string Array::toString() const {
 }
 
 std::string StrMap::toString() const {
+    const Printing printing(this);
+    if (printing.again()) return "{...}";
     std::string s = "{";
     bool first = true;
     map.forEach([&](const std::string& k, const Value& v) {

@@ -58,6 +58,18 @@ TEST(Value, TextForms) {
     EXPECT_EQ(Value(std::nan("")).toText(), "NaN");
     EXPECT_EQ(Value(-INFINITY).toText(), "-Infinity");
     EXPECT_EQ(Value(core::Array::make({1, "a", Value()})).toText(), "[1,a,null]");
+
+    // Containers that hold themselves, as a script can make them, print "..." where they come
+    // round again.
+    auto self = core::Array::make({1});
+    self->push(Value(self));
+    auto map = core::StrMap::make();
+    map->set("list", Value(core::Array::make({Value(map)})));
+    EXPECT_EQ(Value(self).toText(), "[1,[...]]");
+    EXPECT_EQ(Value(map).toText(), "{list => [{...}]}");
+    EXPECT_EQ(Value(self).toText(), "[1,[...]]") << "the same again";
+    self->clear();
+    map->remove("list");
 }
 
 TEST(Value, KindsAndSharing) {
