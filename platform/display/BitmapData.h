@@ -23,7 +23,7 @@ class BitmapData : public core::Object {
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
 
     /// The largest image: a side of at most MAX_SIDE pixels, at most MAX_PIXELS pixels in all.
-    static constexpr int64_t MAX_SIDE = 16384;
+    static constexpr int64_t MAX_SIDE = 65536;
     static constexpr int64_t MAX_PIXELS = int64_t(1) << 26;
     /// Throws a `core::ScriptError` when an image of this size (negative sides read as 0) would
     /// be over the limits.

@@ -117,11 +117,11 @@ class Scan:
 
     def resolve(self, path, header):
         """Where the compiler finds a quoted include: next to the file, then the include roots
-        (each layer's folder; for tests and benchmarks also tests/ and the tests folder itself; for
-        benchmarks also bench/)."""
+        (each layer's folder; for tests, benchmarks and fuzz targets also tests/ and the tests folder
+        itself; for benchmarks also bench/)."""
         bases = [os.path.dirname(path)]
         roots = INCLUDE_ROOTS
-        if path.startswith(('tests/', 'bench/')):
+        if path.startswith(('tests/', 'bench/', 'fuzz/')):
             bases.append('tests')
             roots = roots + ('tests',)
         if header.split('/')[0] in roots or (path.startswith('bench/') and header.startswith('bench/')):

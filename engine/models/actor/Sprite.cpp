@@ -13,11 +13,16 @@ Sprite::Sprite(int ID, int atlasID, std::string name, int width, int height, int
       defaultAnimation(defaultAnimation) {}
 
 void Sprite::loadGraphics() {
-    animations.forEach([](int, const core::Ref<Animation>& a) { a->loadGraphics(); });
+    // A script can file null among the animations by name.
+    animations.forEach([](int, const core::Ref<Animation>& a) {
+        if (a) a->loadGraphics();
+    });
 }
 
 void Sprite::unloadGraphics() {
-    animations.forEach([](int, const core::Ref<Animation>& a) { a->unloadGraphics(); });
+    animations.forEach([](int, const core::Ref<Animation>& a) {
+        if (a) a->unloadGraphics();
+    });
 }
 
 VOSTRIK_REGISTER(Sprite, "com.plindex.models.actor.Sprite", "com.plindex.models.Resource") {

@@ -168,3 +168,13 @@ TEST_F(MadeByNameTest, SharedAnimationClocksRefuseNullAndWrapTheLargestIndex) {
     Registry::call(*anim.object(), "update", std::vector<Value>{Value(1.0)});
     EXPECT_EQ(anim.as<Animation>()->sharedFrameIndex, 0);
 }
+
+// A sprite's animations written by name may hold null: loading and unloading its graphics pass it.
+TEST_F(MadeByNameTest, SpriteGraphicsPassANullAnimation) {
+    const Value sprite = make("com.plindex.models.actor.Sprite", {5, 0, "Hero", 0, 0, 0});
+    auto animations = core::IntMap::make();
+    animations->table.set(0, Value());
+    Registry::set(*sprite.object(), "animations", Value(animations));
+    EXPECT_NO_THROW(Registry::call(*sprite.object(), "loadGraphics", std::vector<Value>{}));
+    EXPECT_NO_THROW(Registry::call(*sprite.object(), "unloadGraphics", std::vector<Value>{}));
+}

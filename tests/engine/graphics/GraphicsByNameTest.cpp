@@ -50,7 +50,7 @@ const char* const kGlyphFont = "com.plindex.graphics.fonts.BitmapFont";
 
 std::string tooBig(const std::string& size) {
     return "BitmapData: an image of " + size +
-           " is too big (at most 16384 pixels a side and 67108864 pixels in all)";
+           " is too big (at most 65536 pixels a side and 67108864 pixels in all)";
 }
 
 class GraphicsByNameTest : public enginetest::EngineTest {};
