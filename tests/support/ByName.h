@@ -1,8 +1,11 @@
 #pragma once
 // Objects reached as a script reaches them: made, called, read and written by name.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/Array.h"
 #include "core/Registry.h"
 #include "core/Value.h"
 
@@ -17,6 +20,10 @@ inline core::Value call(const core::Value& o, const char* name, std::vector<core
 inline core::Value get(const core::Value& o, const char* name) { return core::Registry::get(*o.object(), name); }
 inline void set(const core::Value& o, const char* name, const core::Value& v) {
     core::Registry::set(*o.object(), name, v);
+}
+/// A script's array of these values.
+inline core::Value list(std::vector<core::Value> items) {
+    return core::Value(std::make_shared<core::Array>(std::move(items)));
 }
 /// A physics vector made by name.
 inline core::Value vec(double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); }

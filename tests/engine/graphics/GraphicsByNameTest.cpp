@@ -16,17 +16,12 @@
 
 using byname::call;
 using byname::get;
+using byname::list;
 using byname::make;
 using byname::set;
 using core::Value;
 
 namespace {
-
-Value list(std::vector<Value> items) {
-    auto a = core::Array::make();
-    for (auto& v : items) a->push(v);
-    return Value(a);
-}
 
 struct Misuse {
     const char* what;

@@ -13,17 +13,13 @@
 
 using byname::call;
 using byname::get;
+using byname::list;
 using byname::make;
 using byname::set;
 using core::Value;
 
 namespace {
 
-Value list(std::vector<Value> items) {
-    auto a = core::Array::make();
-    for (auto& v : items) a->push(v);
-    return Value(a);
-}
 Value point(double x, double y) { return make("platform.geom.Point", {x, y}); }
 
 TEST(UtilsByName, NoMatrixOrPolygonCanHoldItself) {
