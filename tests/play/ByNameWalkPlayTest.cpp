@@ -5,7 +5,8 @@
 //
 // BYNAME_WALK_SEEDS=first-last runs those seeds instead of the few kept here (one walk each, on
 // a fresh start of the game); BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes walked by
-// the start of their names (prefixes separated by commas); BYNAME_WALK_TRACE=1 prints each operation.
+// the start of their names (prefixes separated by commas); BYNAME_WALK_OPS=n takes n operations
+// in each walk (3000 by default); BYNAME_WALK_TRACE=1 prints each operation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +14,15 @@
 #include <cstdio>
 #include <memory>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "tests/play/GameHarness.h"
@@ -36,6 +41,11 @@ std::pair<uint64_t, uint64_t> seeds() {
         return {first, dash == std::string::npos ? first : std::stoull(r.substr(dash + 1))};
     }
     return {1, 3};
+}
+
+int operations() {
+    const char* n = std::getenv("BYNAME_WALK_OPS");
+    return n ? std::atoi(n) : 3000;
 }
 
 /// Whether a name starts with one of a comma-separated list of prefixes.
@@ -78,6 +88,60 @@ TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
         for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player)})
             if (std::count(walked().classes.begin(), walked().classes.end(), held.object()->classInfo()))
                 walk.keep(held);
-        walk.run(3000);
+        walk.run(operations());
+    }
+}
+
+// Faults the walks found, cut down to a few calls by name on the running room. Each misuse either
+// is refused with a script error or is taken harmlessly; the game then runs on and ends cleanly.
+TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
+    using core::Registry;
+    using core::Value;
+    struct Row {
+        const char* name;
+        bool refused;
+        std::function<void(plindex::Actor& player)> misuse;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Row rows[] = {
+        {"the player's offset written null", true,
+         [](plindex::Actor& p) { Registry::set(p, "currOffset", Value()); }},
+        {"the player's tween position written with another class", true,
+         [](plindex::Actor& p) { Registry::set(p, "tweenLoc", Value(core::Array::make())); }},
+        {"the player's body made again by name (the old one must not point at the player)", false,
+         [](plindex::Actor& p) {
+             const Value args[] = {2, true};
+             Registry::call(p, "initBody", args);
+         }},
+        {"a contact made alone filed on the player", true,
+         [](plindex::Actor& p) {
+             const Value none[] = {Value()};
+             const Value contact = Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", none);
+             const Value args[] = {contact};
+             Registry::call(p, "addContact", args);
+         }},
+        {"a move to a position that is no number, swept", false,
+         [nan](plindex::Actor& p) {
+             const Value args[] = {1, nan, Value(core::Array::make()), true};
+             Registry::call(p, "moveActorTo", args);
+         }},
+        {"a move of 2^31 pixels, swept", false,
+         [](plindex::Actor& p) {
+             const Value args[] = {0, std::numeric_limits<int>::max(), Value(core::Array::make()), true};
+             Registry::call(p, "moveActorBy", args);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        play::GameHarness h(1);
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.enterScene(kStartZone));
+        std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
+        ASSERT_TRUE(player);
+        if (row.refused)
+            EXPECT_THROW(row.misuse(*player), core::ScriptError);
+        else
+            EXPECT_NO_THROW(row.misuse(*player));
+        h.step(30);
     }
 }

@@ -2,6 +2,7 @@
 #include "engine/models/actor/Collision.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -40,13 +41,7 @@ Actor::Actor() : tweenAngle(std::make_shared<AngleHolder>()), behaviors(std::mak
 Actor::~Actor() {
     // A parked actor's body outlives it only when nothing keeps the actor: the body must not
     // point at freed memory.
-    if (!body) return;
-    // Contacts that the world ends later, when it destroys the body itself, must find no actor.
-    for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) f->SetUserData(nullptr);
-    if (Engine::engine)
-        Engine::engine->physicsBridge.releaseBody(*this);
-    else
-        body->setUserData(nullptr);
+    letGoOfBody();
 }
 
 core::Ref<Actor> Actor::create(const ActorArgs& args) {
@@ -201,13 +196,15 @@ void noteWrongClass(const char* member, const core::Value& v) {
 }
 
 /// An object member whose by-name write keeps the registry's rule (a wrong class stores null)
-/// but says so once.
+/// but says so once. A member the actor's code always reads through (`required`) refuses null
+/// and other classes instead.
 template <class F>
-void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Actor::*ptr) {
+void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Actor::*ptr, bool required = false) {
     c.custom(
         name, [ptr](Actor& a) { return core::ConvOf<core::Ref<F>>::to(a.*ptr); },
-        [ptr, name](Actor& a, const core::Value& v) {
+        [ptr, name, required](Actor& a, const core::Value& v) {
             core::Ref<F> obj = core::ConvOf<core::Ref<F>>::from(v);
+            if (!obj && required) throw std::invalid_argument(core::objectNotNull(v));
             if (!obj && !v.isNull()) noteWrongClass(name, v);
             a.*ptr = std::move(obj);
         });
@@ -240,6 +237,15 @@ struct core::Conv<core::IntTable<plindex::AnimationFixture>*> {
 namespace plindex {
 
 namespace {
+/// A contact filed by name must be one of the body's own in the scene's world, as the engine's
+/// contact listener files them: the world then ends it, and the actor never holds one gone.
+template <void (Actor::*Add)(physics::P2Contact*)>
+void addOwnContact(Actor& a, physics::P2Contact* contact) {
+    if (contact && !a.ownsContact(contact))
+        throw core::ScriptError("Actor: a contact filed by name is one of the actor's body in the scene's world");
+    (a.*Add)(contact);
+}
+
 /// The view by name of the actor's animation origins and fixtures: one map per actor, brought in
 /// line with the actor's own tables at each read.
 core::Value originView(Actor& a, core::Ref<core::StrMap>& view) {
@@ -366,15 +372,15 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("lastX", &Actor::lastX)
         .field("lastY", &Actor::lastY)
         .field("lastAngle", &Actor::lastAngle);
-    objectField(c, "lastScale", &Actor::lastScale);
+    objectField(c, "lastScale", &Actor::lastScale, true);
     c.field("colX", &Actor::colX)
         .field("colY", &Actor::colY)
         .field("xSpeed", &Actor::xSpeed)
         .field("ySpeed", &Actor::ySpeed)
         .field("rSpeed", &Actor::rSpeed)
         .field("continuousCollision", &Actor::continuousCollision);
-    objectField(c, "tweenLoc", &Actor::tweenLoc);
-    objectField(c, "tweenAngle", &Actor::tweenAngle);
+    objectField(c, "tweenLoc", &Actor::tweenLoc, true);
+    objectField(c, "tweenAngle", &Actor::tweenAngle, true);
     c.field("activeAngleTweens", &Actor::activeAngleTweens)
         .field("activePositionTweens", &Actor::activePositionTweens)
         .field("cacheWidth", &Actor::cacheWidth)
@@ -390,7 +396,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.field("defaultAnim", &Actor::defaultAnim);
     // The drawing step reads these three every frame: each keeps an object.
     c.field("currOrigin", &Actor::currOrigin);
-    objectField(c, "currOffset", &Actor::currOffset);
+    objectField(c, "currOffset", &Actor::currOffset, true);
     // The display transform of an actor is its drawing matrix, which the step writes to the base.
     c.custom("transformObj", [](Actor& a) { return core::Value(a.transformMatrix); }, nullptr);
     c.field("transformPoint", &Actor::transformPoint);
@@ -477,9 +483,9 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::scaleBody>("scaleBody")
         .method<&Actor::checkScreenState>("checkScreenState")
         .method<&Actor::handleCollisions>("handleCollisions")
-        .method<&Actor::addContact>("addContact")
+        .methodOf<&addOwnContact<&Actor::addContact>>("addContact")
         .method<&Actor::removeContact>("removeContact")
-        .method<&Actor::addRegionContact>("addRegionContact")
+        .methodOf<&addOwnContact<&Actor::addRegionContact>>("addRegionContact")
         .method<&Actor::removeRegionContact>("removeRegionContact")
         .method<&Actor::getID>("getID")
         .method<&Actor::getName>("getName")

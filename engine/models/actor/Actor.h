@@ -297,6 +297,13 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     int typeKey() const;
 
     // ---- contact bookkeeping (the world's contact listener keeps it) ----
+    /// Whether a contact is one of the body's own in the scene's world (in the body's contact
+    /// list): only those are filed, and those filed that are no longer are passed over. Compares
+    /// pointers only, so a contact already gone is told apart safely.
+    bool ownsContact(const physics::P2Contact* contact) const;
+    /// Lets go of the body: the world keeps it no more pointing at this actor (its fixtures
+    /// neither), and destroys it when it is not stepping.
+    void letGoOfBody();
     void addContact(physics::P2Contact* contact) override;
     void removeContact(physics::P2Contact* contact) override;
     void addRegionContact(physics::P2Contact* contact) override;

@@ -79,7 +79,7 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
                                                 source && source->sync ? source : nullptr);
         anim->framesAcross = framesAcross;
     }
-    animationMap->set(animName, core::Value(anim));
+    if (animationMap) animationMap->set(animName, core::Value(anim));
     originMap[animName] = physics::P2Vec2(originX, originY);
 }
 

@@ -25,7 +25,28 @@ physics::P2World* sceneWorld() {
 }
 }  // namespace
 
+void Actor::letGoOfBody() {
+    if (!body) return;
+    // Contacts that the world ends later, when it destroys the body itself, must find no actor.
+    for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) f->SetUserData(nullptr);
+    if (Engine::engine) {
+        Engine::engine->physicsBridge.releaseBody(*this);
+    } else {
+        body->setUserData(nullptr);
+        body = nullptr;
+    }
+}
+
+bool Actor::ownsContact(const physics::P2Contact* contact) const {
+    if (!contact || !body || body->m_world != sceneWorld()) return false;
+    for (const physics::P2ContactEdge* e = body->m_contactList; e; e = e->next)
+        if (e->contact == contact) return true;
+    return false;
+}
+
 void Actor::initFromBody(const physics::P2BodyDef& def) {
+    // A body made again replaces the one before, which must not go on pointing at this actor.
+    letGoOfBody();
     bodyDef = std::make_shared<physics::P2BodyDef>(def);
     bodyDef->allowSleep = false;
     bodyDef->userData = this;
@@ -34,6 +55,7 @@ void Actor::initFromBody(const physics::P2BodyDef& def) {
 
 void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
                      const physics::P2Shape* shape) {
+    letGoOfBody();
     auto def = std::make_shared<physics::P2BodyDef>();
     def->groupID = group;
     def->position = physics::P2Vec2(Engine::toPhysicalUnits(x), Engine::toPhysicalUnits(y));
@@ -137,7 +159,7 @@ bool dropRecord(core::IntMap* records, int32_t key) {
 
 void Actor::addContact(physics::P2Contact* contact) {
     if (!contact) throw core::ScriptError("addContact: no contact");
-    if (destroyed) return;
+    if (destroyed || !ownsContact(contact)) return;
     contacts.set(contact->key, contact);
     ++contactCount;
     // A record left from an earlier contact under the same key is stale.
@@ -152,7 +174,7 @@ void Actor::removeContact(physics::P2Contact* contact) {
 
 void Actor::addRegionContact(physics::P2Contact* contact) {
     if (!contact) throw core::ScriptError("addRegionContact: no contact");
-    if (destroyed) return;
+    if (destroyed || !ownsContact(contact)) return;
     regionContacts.set(contact->key, contact);
 }
 
@@ -163,7 +185,7 @@ void Actor::removeRegionContact(physics::P2Contact* contact) {
 
 void Actor::forEachRegionContact(physics::P2FunctionRef<bool(physics::P2Contact*)> visit) const {
     bool going = true;
-    regionContacts.forEach([&](int32_t, physics::P2Contact* c) { going = going && visit(c); });
+    regionContacts.forEach([&](int32_t, physics::P2Contact* c) { going = going && (!ownsContact(c) || visit(c)); });
 }
 
 }  // namespace plindex

@@ -107,7 +107,7 @@ bool deliverable(const Collision* d) {
 void Actor::handleCollisions() {
     if (contactCount > 0 && collisions) {
         contacts.forEach([this](int32_t key, physics::P2Contact* p) {
-            if (!p) return;
+            if (!ownsContact(p)) return;
             if (core::Value* held = collisions->table.find(key)) {
                 if (auto* c = dynamic_cast<Collision*>(held->object().get())) {
                     addPoints(*c, *p, false);

@@ -1,5 +1,6 @@
 // The engine's own collision for actors without a body: searches by mask, movement that stops at
 // solid masks and tiles, and the records filed for what was touched.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -297,6 +298,10 @@ void Actor::moveCollideX(core::Ref<Actor>) {}
 void Actor::moveCollideY(core::Ref<Actor>) {}
 
 namespace {
+/// The farthest one move goes along an axis, pixels: far past any scene, and a way searched
+/// pixel by pixel that long still ends within a moment.
+constexpr double kMaxMove = 1 << 20;
+
 /// The pixel tested for a position reached moving in the direction of d.
 double roundAway(double position, double d) {
     return d > 0 ? std::ceil(position) : std::floor(position);
@@ -319,6 +324,10 @@ bool Actor::wayIsFree(bool vertical, double d) {
 }
 
 void Actor::moveAlong(bool vertical, double d, const core::ArrayOf<int>*, bool sweep) {
+    // A distance that is no number moves nothing, and one move goes at most kMaxMove pixels: the
+    // way is searched pixel by pixel, which must end.
+    if (!std::isfinite(d)) return;
+    d = std::clamp(d, -kMaxMove, kMaxMove);
     double& pos = vertical ? realY : realX;
     clearCollidedList();
     if (!collidable || (!sweep && wayIsFree(vertical, d))) {

@@ -18,7 +18,7 @@
 namespace plindex::shaped {
 
 void makeBody(Actor& owner, double x, double y) {
-    owner.body = nullptr;
+    owner.letGoOfBody();
     if (Engine::NO_PHYSICS || !Engine::engine || !Engine::engine->physicsBridge.world) return;
     physics::P2BodyDef def;
     def.type = physics::P2Body::p2_staticBody;
