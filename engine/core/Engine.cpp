@@ -352,6 +352,20 @@ void loadSceneByName(Engine& e, int sceneID) {
     if (e.scene) throw std::logic_error("a scene is running; switchScene changes scenes");
     e.loadScene(sceneID);
 }
+/// The engine's world holds every actor's body: it is made once for each scene (by the scene
+/// change), never replaced under the actors by name.
+constexpr const char* kWorldKept = "the engine has a world, which its actors' bodies are in; a scene change makes the next";
+void initPhysicsByName(Engine& e) {
+    if (e.physicsBridge.world) throw std::logic_error(kWorldKept);
+    e.initPhysics();
+}
+void writeWorld(Engine& e, const core::Value& v) {
+    const auto world = core::ConvOf<std::shared_ptr<physics::P2World>>::from(v);
+    if (world == e.physicsBridge.world) return;
+    if (e.physicsBridge.world) throw std::logic_error(kWorldKept);
+    if (!world) throw std::invalid_argument(core::objectNotNull(v));
+    e.physicsBridge.world = world;
+}
 }  // namespace
 
 #define VOSTRIK_OWNED(owner, Owner, name) \
@@ -477,10 +491,10 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticMethod<&E::invokeListeners6>("invokeListeners6")
         .method<&E::begin>("begin")
         .methodOf<&loadSceneByName>("loadScene")
-        .method<&E::initPhysics>("initPhysics")
+        .methodOf<&initPhysicsByName>("initPhysics")
         .method<&E::loadCamera>("loadCamera")
         .method<&E::loadJoints>("loadJoints")
-        .VOSTRIK_OWNED(physicsBridge, PhysicsBridge, world)
+        .custom("world", &readOwned<&Engine::physicsBridge, &PhysicsBridge::world>, &writeWorld)
         .custom("joints", [](E& e) { return core::Value(e.jointTable.joints); },
                 [](E& e, const core::Value& v) {
                     // The engine files and finds joints in its one table: a map written by name

@@ -54,15 +54,25 @@ namespace plindex {
 std::shared_ptr<void> physicsOwner(const P2World* w);
 
 // A tree's memory is kept by its own handle, else by the broad phase that has it (its handle,
-// else the world using it), else by the engine's world.
+// else the world using it), else by what kept it for the last handle made into it (the tree or
+// broad phase of a script whose own handle is gone), else by the engine's world.
+namespace {
+/// What last kept each tree alive for a handle (see rememberedKeep).
+std::unordered_map<const P2DynamicTree*, std::weak_ptr<void>>& treeKeeps() {
+    static std::unordered_map<const P2DynamicTree*, std::weak_ptr<void>> keeps;
+    return keeps;
+}
+}  // namespace
 std::shared_ptr<void> physicsOwner(const P2DynamicTree* t) {
     if (t) {
-        if (core::NativeBox* b = core::findNativeBox(t, &core::nativeClassInfo<P2DynamicTree>())) return b->keep();
+        if (core::NativeBox* b = core::findNativeBox(t, &core::nativeClassInfo<P2DynamicTree>()))
+            return rememberedKeep(treeKeeps(), t, b->keep());
         if (t->m_broadPhase)
             if (core::NativeBox* b =
                     core::findNativeBox(t->m_broadPhase, &core::nativeClassInfo<P2DynamicTreeBroadPhase>()))
-                return b->keep();
+                return rememberedKeep(treeKeeps(), t, b->keep());
         if (t->m_manager) return physicsOwner(t->m_manager->m_world);
+        if (std::shared_ptr<void> keep = rememberedKeep(treeKeeps(), t, nullptr)) return keep;
     }
     return physicsOwner(static_cast<const P2World*>(nullptr));
 }

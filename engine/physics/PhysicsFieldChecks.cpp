@@ -59,6 +59,7 @@ void core::FieldCheck<P2Shape>::check(const P2Shape& s) {
 
 void core::FieldCheck<P2PolygonShape>::check(const P2PolygonShape& p) {
     within("the vertex count", p.m_vertexCount, std::min(sizeOf(p.m_vertices), sizeOf(p.m_normals)));
+    plindex::requireFixturePolygonKeepsVertices(p, p.m_vertexCount);
 }
 
 void core::FieldCheck<P2Island>::check(const P2Island& i) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Convert.h"
@@ -143,6 +144,29 @@ void releasePhysicsHolds();
 /// data, a leaf's datum), leads back to what `holder` keeps: a holder that held it strongly would
 /// keep itself alive. Such a value is held weakly, and reads back while it lives.
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
+/// What keeps a physics object (a world, a tree) for the handles made into it. `keep`: what keeps
+/// it now, found through its own handle or its holder's, remembered in `keeps`; when null, what
+/// was remembered last while it still lives. An object whose own handle is gone lives on through
+/// the handles made into it, and the next handle must share their ownership.
+template <class T>
+std::shared_ptr<void> rememberedKeep(std::unordered_map<const T*, std::weak_ptr<void>>& keeps, const T* object,
+                                     std::shared_ptr<void> keep) {
+    if (keep) {
+        // Those gone are dropped now and then, so that the table stays as long as what lives.
+        if (keeps.size() >= 64 && (keeps.size() & (keeps.size() - 1)) == 0)
+            std::erase_if(keeps, [](const auto& entry) { return entry.second.expired(); });
+        keeps[object] = keep;
+        return keep;
+    }
+    auto it = keeps.find(object);
+    if (it == keeps.end()) return nullptr;
+    keep = it->second.lock();
+    if (!keep) keeps.erase(it);
+    return keep;
+}
+/// Refuses leaving a polygon that a fixture of a live world holds with fewer than one vertex
+/// (`count`): the world's distance tests read its first vertex whatever its count.
+void requireFixturePolygonKeepsVertices(const physics::P2PolygonShape& polygon, double count);
 /// What a tree, a broad phase or a tree node holds for scripts, appended to `out` (for
 /// `leadsBackTo`).
 void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out);

@@ -74,30 +74,21 @@ static_assert(std::is_polymorphic_v<P2Shape> && std::is_polymorphic_v<P2Joint> &
 namespace plindex {
 
 namespace {
-/// What last kept each world alive for a handle: a world that is neither the engine's nor
-/// handled itself any more (the scene changed, its handle went) is still kept by the handles
-/// made into it, and the next one shares their ownership.
+/// What last kept each world alive for a handle (see rememberedKeep).
 std::unordered_map<const P2World*, std::weak_ptr<void>>& worldKeeps() {
     static std::unordered_map<const P2World*, std::weak_ptr<void>> keeps;
     return keeps;
 }
 }  // namespace
 
+// A world that is neither the engine's nor handled itself any more (the scene changed, its
+// handle went) is still kept by the handles made into it.
 std::shared_ptr<void> physicsOwner(const P2World* w) {
     if (!w) return Engine::engine ? Engine::engine->physicsBridge.world : nullptr;
     std::shared_ptr<void> keep;
     if (core::NativeBox* b = core::findNativeBox(w, &core::nativeClassInfo<P2World>())) keep = b->keep();
     else if (Engine::engine && Engine::engine->physicsBridge.world.get() == w) keep = Engine::engine->physicsBridge.world;
-    auto& keeps = worldKeeps();
-    if (keep) {
-        keeps[w] = keep;
-        return keep;
-    }
-    auto it = keeps.find(w);
-    if (it == keeps.end()) return nullptr;
-    keep = it->second.lock();
-    if (!keep) keeps.erase(it);
-    return keep;
+    return rememberedKeep(worldKeeps(), w, std::move(keep));
 }
 std::shared_ptr<void> physicsOwner(const P2Body* b) {
     return b ? physicsOwner(b->m_world) : nullptr;
@@ -112,6 +103,16 @@ std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w
     for (auto& [world, keep] : worldKeeps())
         if (std::shared_ptr<void> held = keep.lock(); held && holds(*world, p)) return held;
     return nullptr;
+}
+void requireFixturePolygonKeepsVertices(const P2PolygonShape& polygon, double count) {
+    if (count >= 1) return;
+    auto holds = [](const P2World& w, const void* shape) {
+        for (const P2Body* b = w.m_bodyList; b; b = b->m_next)
+            for (const P2Fixture* f = b->m_fixtureList; f; f = f->m_next)
+                if (f->getShape() == shape) return true;
+        return false;
+    };
+    if (worldHolding(&polygon, holds)) throw std::invalid_argument("a fixture's polygon keeps at least one vertex");
 }
 // The world reuses a destroyed fixture's memory (its serial is odd while the memory waits): a
 // handle keeps the world, which keeps the memory, and reads as destroyed from then on.
@@ -182,14 +183,19 @@ double vertexCountOf(const std::vector<P2Vec2>& vertices, double vertexCount) {
 }
 void polygonSetAsArray(P2PolygonShape& p, const std::vector<P2Vec2>& vertices, double vertexCount) {
     requireRoomFor(p, vertexCountOf(vertices, vertexCount));
+    requireFixturePolygonKeepsVertices(p, vertexCountOf(vertices, vertexCount));
     p.setAsArray(vertices, vertexCount);
 }
 void polygonSetAsVector(P2PolygonShape& p, const std::vector<P2Vec2>& vertices, double vertexCount) {
     requireRoomFor(p, vertexCountOf(vertices, vertexCount));
+    requireFixturePolygonKeepsVertices(p, vertexCountOf(vertices, vertexCount));
     p.setAsVector(vertices, vertexCount);
 }
 void polygonSet(P2PolygonShape& p, const P2Shape& other) {
-    if (auto* polygon = dynamic_cast<const P2PolygonShape*>(&other)) requireRoomFor(p, polygon->m_vertexCount);
+    if (auto* polygon = dynamic_cast<const P2PolygonShape*>(&other)) {
+        requireRoomFor(p, polygon->m_vertexCount);
+        requireFixturePolygonKeepsVertices(p, polygon->m_vertexCount);
+    }
     p.set(other);
 }
 void polygonReserve(P2PolygonShape& p, int count) {

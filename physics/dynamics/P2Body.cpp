@@ -7,6 +7,7 @@
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2MassData.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/common/P2Settings.h"
 #include "physics/common/math/P2Math.h"
@@ -62,6 +63,9 @@ P2Fixture* P2Body::createFixture(const P2FixtureDef& def) {
     if (def.shape == nullptr || m_destroyed) return nullptr;
     if (def.shape->m_type < 0 || def.shape->m_type >= P2Shape::e_shapeTypeCount)
         throw std::invalid_argument("a fixture's shape is a circle, a polygon or an edge");
+    // The world's distance tests read a polygon's first vertex whatever its count.
+    if (const auto* polygon = dynamic_cast<const P2PolygonShape*>(def.shape); polygon && polygon->m_vertexCount < 1)
+        throw std::invalid_argument("a fixture's polygon has vertices");
     P2Fixture* fixture = m_world->newFixture();
     fixture->create(this, m_xf, def);
     if (m_flags & e_activeFlag) fixture->createProxy(*m_world->m_contactManager.m_broadPhase, m_xf);

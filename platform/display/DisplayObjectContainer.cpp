@@ -14,6 +14,12 @@ DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
+void DisplayObjectContainer::dropContents() {
+    std::vector<core::Ref<DisplayObject>> gone;
+    gone.swap(children_);
+    for (auto& c : gone) c->parent_ = nullptr;
+}
+
 core::Ref<DisplayObject> DisplayObjectContainer::addChild(const core::Ref<DisplayObject>& child) {
     int n = numChildren();
     if (child && child->parent_ == this) n -= 1;

@@ -1,14 +1,17 @@
 #pragma once
 #include <vector>
 
+#include "core/LiveContainers.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
 
 /// A display object holding an ordered list of children; index 0 is drawn first (back-most).
-class DisplayObjectContainer : public DisplayObject {
+/// A live container: a cycle a script builds through children (a child holding its container in
+/// a member) is let go with the run that made it.
+class DisplayObjectContainer : public DisplayObject, public core::LiveContainer {
     VOSTRIK_CLASS(DisplayObjectContainer)
-    DisplayObjectContainer() = default;
+    DisplayObjectContainer() : core::LiveContainer(this) {}
     ~DisplayObjectContainer() override;
 
     /// Adds a child on top; a child of another container is moved here. Returns the child.
@@ -47,6 +50,8 @@ protected:
     /// Draws the container's own content below its children (a sprite's graphics).
     virtual void renderSelf(RenderBuilder&, const Matrix&, double) {}
     virtual bool selfBounds(Rectangle&) const { return false; }
+    /// Lets the children go, unlinked, as the container's destruction does.
+    void dropContents() override;
 
 private:
     void detach(int index);

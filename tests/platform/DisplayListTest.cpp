@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <span>
 
 #include "core/Closure.h"
+#include "core/LiveContainers.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "platform/display/Event.h"
@@ -176,4 +179,24 @@ TEST(DisplayList, ListenersMayRemoveThemselvesAndOthers) {
         "p", [&](Event&) { order += "high,"; }, 5);
     s->dispatchEvent(std::make_shared<Event>("p"));
     EXPECT_EQ(order, "high,low");
+}
+
+// A child whose listener holds its container keeps the two alive by counting alone: what a run
+// made is let go at its end, children included.
+TEST(DisplayList, ACycleThroughAContainersChildrenIsLetGoWithTheRun) {
+    const uint64_t mark = core::containerMark();
+    std::weak_ptr<Sprite> container;
+    {
+        auto parent = std::make_shared<Sprite>();
+        auto child = std::make_shared<Sprite>();
+        parent->addChild(child);
+        static const int key = 0;
+        child->addEventListener("tick", core::Value(core::Closure::make(parent, &key, [](std::span<const core::Value>) {
+                                    return core::Value();
+                                })));
+        container = parent;
+    }
+    ASSERT_FALSE(container.expired());
+    core::releaseMadeSince(mark);
+    EXPECT_TRUE(container.expired());
 }

@@ -113,6 +113,17 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value args[] = {2, true};
              Registry::call(p, "initBody", args);
          }},
+        {"the player's listener table written null", true,
+         [](plindex::Actor& p) { Registry::set(p, "allListeners", Value()); }},
+        {"the player's collided list written with a number", true,
+         [](plindex::Actor& p) { Registry::set(p, "collidedList", Value(3)); }},
+        {"the engine's world replaced by one a script made", true,
+         [](plindex::Actor&) {
+             const Value gravity[] = {Value(Registry::create("physics.common.math.P2Vec2")), false};
+             Registry::set(*plindex::Engine::engine, "world", Value(Registry::create("physics.dynamics.P2World", gravity)));
+         }},
+        {"the engine's physics made again while the room runs", true,
+         [](plindex::Actor&) { Registry::call(*plindex::Engine::engine, "initPhysics", {}); }},
         {"a contact made alone filed on the player", true,
          [](plindex::Actor& p) {
              const Value none[] = {Value()};

@@ -91,7 +91,7 @@ inline std::string shortName(const ClassInfo* c) {
 
 inline std::string describe(const Value& v) {
     if (v.isNull()) return "null";
-    if (const core::Object* o = v.object().get()) return "<" + shortName(o->classInfo()) + ">";
+    if (const core::Object* o = v.object().get()) { char b[32]; std::snprintf(b, sizeof b, "@%p", (const void*)o); return "<" + shortName(o->classInfo()) + b + ">"; }
     return v.toText();
 }
 
@@ -332,6 +332,7 @@ private:
         // Mostly a value of the member's own kind: what it reads, or an object of that class.
         Value v;
         if (in_.ConsumeBool()) {
+            if (trace()) std::fprintf(stderr, "(reading %s.%s)\n", describe(object).c_str(), m->name.c_str());
             Value now = Registry::get(*object.object(), m->name, access);
             if (now.isNumber()) v = in_.ConsumeIntegralInRange(0, 3) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 8));
             else if (const core::Object* o = now.object().get(); o && o->classInfo()) {

@@ -402,7 +402,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.field("transformPoint", &Actor::transformPoint);
     c.field("transformMatrix", &Actor::transformMatrix);
     c.field("updateMatrix", &Actor::updateMatrix);
-    objectField(c, "drawMatrix", &Actor::drawMatrix);
+    objectField(c, "drawMatrix", &Actor::drawMatrix, true);
     objectField(c, "label", &Actor::label);
     c.custom("attachedImages", [](Actor& a) { return core::Value(a.attachedImages); },
              [](Actor& a, const core::Value& v) { a.attachedImages = std::dynamic_pointer_cast<core::Array>(v.object()); })
@@ -418,8 +418,8 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("maxMove", &Actor::maxMove);
     objectField(c, "behaviors", &Actor::behaviors);
     objectField(c, "registry", &Actor::registry);
-    objectField(c, "allListeners", &Actor::allListeners);
-    objectField(c, "allListenerReferences", &Actor::allListenerReferences);
+    objectField(c, "allListeners", &Actor::allListeners, true);
+    objectField(c, "allListenerReferences", &Actor::allListenerReferences, true);
     objectField(c, "whenCreatedListeners", &Actor::whenCreatedListeners);
     objectField(c, "whenUpdatedListeners", &Actor::whenUpdatedListeners);
     objectField(c, "whenDrawingListeners", &Actor::whenDrawingListeners);
@@ -455,9 +455,14 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.field("_x", &Actor::_x).field("_y", &Actor::_y).field("_moveX", &Actor::_moveX).field("_moveY", &Actor::_moveY);
     objectField(c, "simpleCollisions", &Actor::simpleCollisions);
     c.custom("collidedList", [](Actor& a) { return core::Value(a.collidedList); },
-             [](Actor& a, const core::Value& v) { a.collidedList = std::dynamic_pointer_cast<core::Array>(v.object()); })
+             [](Actor& a, const core::Value& v) {
+                 // The simple collision reads it throughout: it is always a list.
+                 auto list = std::dynamic_pointer_cast<core::Array>(v.object());
+                 if (!list) throw std::invalid_argument(core::objectNotNull(v));
+                 a.collidedList = std::move(list);
+             })
         .field("listChecked", &Actor::listChecked);
-    objectField(c, "_point", &Actor::_point);
+    objectField(c, "_point", &Actor::_point, true);
 
     c.method<&Actor::destroy>("destroy")
         .method<&Actor::resetListeners>("resetListeners")

@@ -47,7 +47,7 @@ void Layer::updatePosition(double x, double y, double) {
     const int xi = core::truncToInt(x * scrollFactorX), yi = core::truncToInt(scrollFactorY * y);
     overlay->x = bitmapOverlay->x = -x;
     overlay->y = bitmapOverlay->y = -y;
-    tiles->setPosition(-xi, -yi);
+    tiles->setPosition(-double(xi), -double(yi));
     this->x = core::truncToInt(std::floor(x + 0.5) * scrollFactorX);
     this->y = core::truncToInt(std::floor(y + 0.5) * scrollFactorY);
     const double tw = tileWidth * Engine::SCALE, th = tileHeight * Engine::SCALE;

@@ -479,6 +479,18 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
              return lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "manifold");
          },
          keepAll, [](const Value& m) { EXPECT_GT(lifetimeGet(m, "m_pointCount").toInt(), 0); }, ""},
+        {"parent of a broad phase's leaf, read once the broad phase's handle is dropped",
+         [](LifetimeScene&) {
+             Value leaf = [] {
+                 Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+                 Value box = lifetimeMake("physics.collision.P2AABB");
+                 lifetimeCall(broadPhase, "createProxy", {box, 2});
+                 return lifetimeCall(broadPhase, "createProxy", {box, 1});
+             }();
+             // Only the leaf's handle keeps the broad phase now; the parent's must too.
+             return lifetimeGet(leaf, "parent");
+         },
+         keepAll, [](const Value& parent) { EXPECT_FALSE(lifetimeGet(parent, "child2").isNull()); }, ""},
         {"body destroyed: kept, inert", [](LifetimeScene& s) { return s.bodyA; }, destroyBodyA,
          [](const Value& b) {
              EXPECT_TRUE(lifetimeCall(b, "isDestroyed").toBool());
@@ -709,6 +721,19 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              Registry::callStatic("physics.dynamics.P2ContactFilter", "groupOf", std::vector<Value>{Value()});
          },
          "P2ContactFilter.groupOf: " + noNull},
+        {"fixture made from a polygon with no vertices",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.bodyA, "createFixture2", {lifetimeMake("physics.collision.shapes.P2PolygonShape"), 1});
+         },
+         "P2Body.createFixture2: a fixture's polygon has vertices"},
+        {"a fixture's polygon emptied by its vertex count",
+         [](LifetimeScene& s) { Registry::set(*lifetimeCall(s.fixtureA, "getShape").object(), "m_vertexCount", Value(0)); },
+         "P2PolygonShape.m_vertexCount: a fixture's polygon keeps at least one vertex"},
+        {"a fixture's polygon set from an empty one",
+         [](LifetimeScene& s) {
+             lifetimeCall(lifetimeCall(s.fixtureA, "getShape"), "set", {lifetimeMake("physics.collision.shapes.P2PolygonShape")});
+         },
+         "P2PolygonShape.set: a fixture's polygon keeps at least one vertex"},
         {"shouldCollide(null)", [](LifetimeScene& s) { lifetimeCall(s.bodyA, "shouldCollide", {Value()}); },
          "P2Body.shouldCollide: " + noNull},
         {"fixture's proxy destroyed through another broad phase",
