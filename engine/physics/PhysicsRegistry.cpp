@@ -207,12 +207,24 @@ void polygonSetAsBox(P2PolygonShape& p, double hx, double hy) {
     p.setAsBox(hx, hy);
 }
 std::shared_ptr<P2Vec2> sharedVec2(const core::Value& v, const char* what);
-/// Whether a vector handed to a shape by name is a part of that shape (sharing it would make the
-/// shape hold itself).
+/// Whether a vector handed by name to what `holder` keeps leads back to it: a part of the holder,
+/// or of what keeps it (a body's vector handed to a shape of its world). Sharing it would make
+/// the holder keep itself: it is taken by value instead.
+bool vectorLeadsBack(const std::shared_ptr<P2Vec2>& given, const std::shared_ptr<void>& holder) {
+    if (!holder || !given) return false;
+    if (!given.owner_before(holder) && !holder.owner_before(given)) return true;
+    return leadsBackTo(core::box(given), holder);
+}
+/// What keeps an object a script handles (its handle's keep), or null.
+template <class H>
+std::shared_ptr<void> handledKeep(H& object) {
+    core::NativeBox* self = core::findNativeBox(&object, &core::nativeClassInfo<H>());
+    return self ? self->keep() : nullptr;
+}
+/// Whether a vector handed to a shape by name leads back to that shape (see vectorLeadsBack).
 template <class S>
 bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
-    core::NativeBox* self = core::findNativeBox(&shape, &core::nativeClassInfo<S>());
-    return self && !given.owner_before(self->keep()) && !self->keep().owner_before(given);
+    return vectorLeadsBack(given, handledKeep(shape));
 }
 // By name an oriented box's centroid is the centre vector given, which the polygon shares (a
 // vector of the polygon itself is taken by value).
@@ -298,7 +310,8 @@ core::Value readSharedVec2(T& o) {
 }
 template <class T, SharedVec2 T::*M>
 void writeSharedVec2(T& o, const core::Value& v) {
-    o.*M = sharedVec2(v, "A vector");
+    SharedVec2 given = sharedVec2(v, "A vector");
+    o.*M = vectorLeadsBack(given, handledKeep(o)) ? std::make_shared<P2Vec2>(*given) : std::move(given);
 }
 template <class T, SharedVec2 T::*M>
 SharedVec2 sharedVec2Of(T& o) {
@@ -341,7 +354,8 @@ std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b
     return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
 }
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
-    j.setTarget(sharedVec2(target, "A target"));
+    SharedVec2 given = sharedVec2(target, "A target");
+    j.setTarget(vectorLeadsBack(given, handledKeep(j)) ? std::make_shared<P2Vec2>(*given) : std::move(given));
 }
 // An edge's neighbour links set by name hold nothing (edges of a chain link both ways, which
 // holding would make a cycle): each link is recorded weakly with the handle it was given, and a
@@ -369,12 +383,18 @@ void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& 
                      bool convex) {
     auto corePoint = sharedVec2(core, "A core point");
     auto dir = sharedVec2(cornerDir, "A corner direction");
+    const std::shared_ptr<void> keep = handledKeep(e);
+    if (vectorLeadsBack(corePoint, keep)) corePoint = std::make_shared<P2Vec2>(*corePoint);
+    if (vectorLeadsBack(dir, keep)) dir = std::make_shared<P2Vec2>(*dir);
     e.setPrevEdge(recordEdgeLink(e, false, edge), std::move(corePoint), std::move(dir), convex);
 }
 void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
     auto corePoint = sharedVec2(core, "A core point");
     auto dir = sharedVec2(cornerDir, "A corner direction");
+    const std::shared_ptr<void> keep = handledKeep(e);
+    if (vectorLeadsBack(corePoint, keep)) corePoint = std::make_shared<P2Vec2>(*corePoint);
+    if (vectorLeadsBack(dir, keep)) dir = std::make_shared<P2Vec2>(*dir);
     e.setNextEdge(recordEdgeLink(e, true, edge), std::move(corePoint), std::move(dir), convex);
 }
 
@@ -1183,7 +1203,8 @@ struct bodyDefVector {
     static void set(P2BodyDef& d, const core::Value& v) {
         SharedVec2 given = sharedVec2(v, "A vector");
         const auto at = reinterpret_cast<std::uintptr_t>(given.get()), start = reinterpret_cast<std::uintptr_t>(&d);
-        if (given.get() == &(d.*Own) || (at >= start && at < start + sizeof(P2BodyDef))) {
+        if (given.get() == &(d.*Own) || (at >= start && at < start + sizeof(P2BodyDef)) ||
+            vectorLeadsBack(given, handledKeep(d))) {
             d.*Own = P2Vec2(*given);
             (d.*Shared).reset();
         } else {
@@ -1232,7 +1253,8 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     d.setSprite(d.m_heldSprite.get());
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
-    w.setGravity(sharedVec2(gravity, "A gravity vector"));
+    SharedVec2 given = sharedVec2(gravity, "A gravity vector");
+    w.setGravity(vectorLeadsBack(given, physicsOwner(&w)) ? std::make_shared<P2Vec2>(*given) : std::move(given));
 }
 std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
     return w.getSharedScreenBounds();

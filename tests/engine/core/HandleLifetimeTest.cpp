@@ -1011,6 +1011,31 @@ TEST_F(HandleLifetimeTest, UserDataLeadingBackToItsHolderLetsItGo) {
     }
 }
 
+// A vector of a world's body handed to what the world keeps (a fixture's polygon, the world's
+// gravity) is taken by value: shared, it would keep the world alive through itself.
+TEST_F(HandleLifetimeTest, AVectorLeadingBackToItsHolderIsTakenByValue) {
+    struct Row {
+        const char* name;
+        std::function<void(LifetimeScene& s, const Value& vector)> give;
+    };
+    const Row rows[] = {
+        {"a fixture's polygon centroid",
+         [](LifetimeScene& s, const Value& v) {
+             Registry::set(*lifetimeCall(s.fixtureA, "getShape").object(), "m_centroid", v);
+         }},
+        {"the world's gravity", [](LifetimeScene& s, const Value& v) { lifetimeCall(s.world, "setGravity", {v}); }},
+    };
+    for (const Row& row : rows) {
+        std::weak_ptr<void> worldKept;
+        {
+            LifetimeScene s;
+            worldKept = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+            row.give(s, lifetimeGet(s.bodyA, "m_linearVelocity"));
+        }
+        EXPECT_TRUE(worldKept.expired()) << row.name << ": the world keeps itself alive";
+    }
+}
+
 // A contact's manifold pointers take only its own two: a script's manifold would go before it.
 TEST_F(HandleLifetimeTest, AContactTakesOnlyItsOwnManifolds) {
     LifetimeScene s;
