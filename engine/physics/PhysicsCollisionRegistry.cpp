@@ -518,6 +518,13 @@ void writeFeatures(P2ContactID& id, const core::Value& v) {
     id.features.set_flip(values._flip);
 }
 
+/// The identifier features are part of: what keeps the features keeps it.
+core::Value featuresOwnerId(Features& f) {
+    if (!f._m_id) return core::Value();
+    core::NativeBox* self = core::findNativeBox(&f, &core::nativeClassInfo<Features>());
+    return core::box(std::shared_ptr<P2ContactID>(self ? self->keep() : nullptr, f._m_id));
+}
+
 // A node's links by name. A tree's own nodes are linked by their tree alone: a write by name that
 // would change one is refused. A node a script made on its own records what it is given weakly
 // (nodes link both ways, which holding would make a cycle): a read of a linked node that is gone
@@ -867,7 +874,7 @@ VOSTRIK_REGISTER_NATIVE(Features, "physics.collision.Features", "") {
         .field("_incidentEdge", &Features::_incidentEdge)
         .field("_incidentVertex", &Features::_incidentVertex)
         .field("_flip", &Features::_flip)
-        .custom("_m_id", OwnMember<&Features::_m_id>::get, OwnMember<&Features::_m_id>::set("_m_id"))
+        .custom("_m_id", featuresOwnerId, OwnMember<&Features::_m_id>::set("_m_id"))
         // The accessor pairs: a write goes through the setter, which also updates the owner's key.
         .custom("referenceEdge", [](Features& f) { return core::Value(f.get_referenceEdge()); },
                 [](Features& f, const core::Value& v) { f.set_referenceEdge(core::ConvOf<int>::from(v)); })

@@ -13,7 +13,20 @@ public:
     int _incidentEdge = 0;
     int _incidentVertex = 0;
     int _flip = 0;
+    /// The identifier these features are part of; a copy belongs to none (its holder sets it).
     P2ContactID* _m_id = nullptr;
+
+    Features() = default;
+    Features(const Features& o)
+        : _referenceEdge(o._referenceEdge), _incidentEdge(o._incidentEdge), _incidentVertex(o._incidentVertex),
+          _flip(o._flip) {}
+    Features& operator=(const Features& o) {
+        _referenceEdge = o._referenceEdge;
+        _incidentEdge = o._incidentEdge;
+        _incidentVertex = o._incidentVertex;
+        _flip = o._flip;
+        return *this;
+    }
 
     int referenceEdge() const { return _referenceEdge; }
     int incidentEdge() const { return _incidentEdge; }

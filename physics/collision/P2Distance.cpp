@@ -16,7 +16,7 @@ int P2Distance::p2_gjkMaxIters = 0;
 P2Simplex P2Distance::s_simplex;
 
 void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input) {
-    ++p2_gjkCalls;
+    countOn(p2_gjkCalls);
     const P2DistanceProxy& proxyA = *input.proxyA;
     const P2DistanceProxy& proxyB = *input.proxyB;
     const P2Transform& transformA = *input.transformA;
@@ -58,7 +58,7 @@ void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const
         *vertex.wB = P2Math::mulX(transformB, proxyB.getVertex(vertex.indexB));
         *vertex.w = *vertex.wB - *vertex.wA;
         ++iter;
-        ++p2_gjkIters;
+        countOn(p2_gjkIters);
         bool duplicate = false;
         for (int i = 0; i < saveCount; ++i) {
             if (vertex.indexA == saveA[i] && vertex.indexB == saveB[i]) {

@@ -26,7 +26,7 @@ P2DistanceOutput s_distanceOutput;
 }  // namespace
 
 double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
-    ++p2_toiCalls;
+    countOn(p2_toiCalls);
     const P2DistanceProxy& proxyA = input.proxyA;
     const P2DistanceProxy& proxyB = input.proxyB;
     const P2Sweep& sweepA = input.sweepA;
@@ -106,7 +106,7 @@ double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
                     f2 = f;
                 }
                 ++rootIterCount;
-                ++p2_toiRootIters;
+                countOn(p2_toiRootIters);
                 if (rootIterCount == 50) break;
             }
             p2_toiMaxRootIters = p2_toiMaxRootIters > rootIterCount ? p2_toiMaxRootIters : rootIterCount;
@@ -114,7 +114,7 @@ double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
         if (newAlpha < alpha) break;
         alpha = newAlpha;
         ++iter;
-        ++p2_toiIters;
+        countOn(p2_toiIters);
         if (iter == k_maxIterations) break;
     }
     p2_toiMaxIters = p2_toiMaxIters > iter ? p2_toiMaxIters : iter;

@@ -51,4 +51,10 @@ private:
     [[noreturn]] static void fail();
 };
 
+/// Counts a statistics counter on by one; counters wrap around past the int range, as a long run
+/// or a script's write can take them there.
+inline void countOn(int& counter) {
+    counter = static_cast<int>(static_cast<unsigned>(counter) + 1u);
+}
+
 }  // namespace physics

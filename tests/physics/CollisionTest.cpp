@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "physics/AllocationCounter.h"
 #include "physics/collision/ClipVertex.h"
@@ -60,6 +61,16 @@ TEST(P2Distance, CirclesWithRadii) {
     EXPECT_FALSE(P2Shape::testOverlap(a, xa, b, at(3.0001, 0)));
 }
 
+// The statistics counters wrap around at the int range: a long run, or a script's write, takes
+// them there.
+TEST(P2Distance, CallCounterWrapsAroundAtTheIntRange) {
+    P2CircleShape a(1.0), b(2.0);
+    P2Distance::p2_gjkCalls = std::numeric_limits<int>::max();
+    P2Shape::testOverlap(a, at(0, 0), b, at(5, 0));
+    EXPECT_EQ(P2Distance::p2_gjkCalls, std::numeric_limits<int>::min());
+    P2Distance::p2_gjkCalls = 0;
+}
+
 TEST(P2ContactID, KeyPacking) {
     P2ContactID id;
     id.set_key(0x01020304);
@@ -82,6 +93,10 @@ TEST(P2ContactID, KeyPacking) {
     P2ContactID copied = id;  // a copy's features write into the copy's own key
     copied.features.set_flip(1);
     EXPECT_EQ(copied.get_key(), 5 | (1 << 24));
+    EXPECT_EQ(id.get_key(), 5);
+    Features loose = id.features;  // features copied out belong to no identifier
+    loose.set_flip(2);
+    EXPECT_EQ(loose.get_flip(), 2);
     EXPECT_EQ(id.get_key(), 5);
 }
 

@@ -106,6 +106,7 @@ public:
 
     /// Holds a value the walk then uses (as a script holds what it reads).
     void keep(Value v) {
+        if (trace()) std::fprintf(stderr, "   kept %s\n", describe(v).c_str());
         if (values_.size() >= kMaxValues) values_.erase(values_.begin());
         values_.push_back(std::move(v));
     }

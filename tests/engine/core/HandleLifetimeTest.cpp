@@ -479,6 +479,12 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
              return lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "manifold");
          },
          keepAll, [](const Value& m) { EXPECT_GT(lifetimeGet(m, "m_pointCount").toInt(), 0); }, ""},
+        {"identifier that features belong to, the identifier's holder dropped",
+         [](LifetimeScene&) {
+             Value features = lifetimeGet(lifetimeGet(lifetimeMake("physics.dynamics.contacts.ClipVertex"), "id"), "features");
+             return lifetimeGet(features, "_m_id");
+         },
+         keepAll, [](const Value& id) { EXPECT_FALSE(lifetimeCall(id, "copy").isNull()); }, ""},
         {"parent of a broad phase's leaf, read once the broad phase's handle is dropped",
          [](LifetimeScene&) {
              Value leaf = [] {
