@@ -113,6 +113,14 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value args[] = {2, true};
              Registry::call(p, "initBody", args);
          }},
+        {"the player's behaviours written with a body", true,
+         [](plindex::Actor& p) {
+             Registry::set(p, "behaviors", core::Value(Registry::create("physics.dynamics.P2BodyDef")));
+         }},
+        {"the player's behaviours replaced by a new manager (the old scripts must not keep the engine)", false,
+         [](plindex::Actor& p) {
+             Registry::set(p, "behaviors", core::Value(Registry::create("com.plindex.behavior.BehaviorManager")));
+         }},
         {"the player's listener table written null", true,
          [](plindex::Actor& p) { Registry::set(p, "allListeners", Value()); }},
         {"the player's collided list written with a number", true,

@@ -416,7 +416,17 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("moveYDistance", &Actor::moveYDistance)
         .field("minMove", &Actor::minMove)
         .field("maxMove", &Actor::maxMove);
-    objectField(c, "behaviors", &Actor::behaviors);
+    // The actor's behaviours: a manager replaced by name is ended, as the actor's end ends it
+    // (its scripts and their behaviours hold each other until then).
+    c.custom(
+        "behaviors", [](Actor& a) { return core::Value(a.behaviors); },
+        [](Actor& a, const core::Value& v) {
+            auto manager = v.as<BehaviorManager>();
+            if (!manager) throw std::invalid_argument(core::objectNotNull(v));
+            if (manager == a.behaviors) return;
+            if (a.behaviors) a.behaviors->destroy();
+            a.behaviors = std::move(manager);
+        });
     objectField(c, "registry", &Actor::registry);
     objectField(c, "allListeners", &Actor::allListeners, true);
     objectField(c, "allListenerReferences", &Actor::allListenerReferences, true);
