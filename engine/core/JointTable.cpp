@@ -51,6 +51,7 @@ int JointTable::nextJointID() const {
 }
 
 void JointTable::addJoint(P2Joint* joint) {
+    if (!joint) throw std::invalid_argument("an object is required where null was passed");
     joint->ID = nextJointID();
     joints->table.set(joint->ID, core::box(joint));
 }

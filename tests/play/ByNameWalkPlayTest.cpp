@@ -130,6 +130,11 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value gravity[] = {Value(Registry::create("physics.common.math.P2Vec2")), false};
              Registry::set(*plindex::Engine::engine, "world", Value(Registry::create("physics.dynamics.P2World", gravity)));
          }},
+        {"a null joint filed in the engine's joint table", true,
+         [](plindex::Actor&) {
+             const Value none[] = {Value()};
+             Registry::call(*plindex::Engine::engine, "addJoint", none);
+         }},
         {"the engine's physics made again while the room runs", true,
          [](plindex::Actor&) { Registry::call(*plindex::Engine::engine, "initPhysics", {}); }},
         {"a contact made alone filed on the player", true,
