@@ -215,6 +215,11 @@ bool vectorLeadsBack(const std::shared_ptr<P2Vec2>& given, const std::shared_ptr
     if (!given.owner_before(holder) && !holder.owner_before(given)) return true;
     return leadsBackTo(core::box(given), holder);
 }
+/// The vector a holder keeps of one handed to it by name: the vector itself, or a copy of it where
+/// it leads back to the holder (see vectorLeadsBack).
+std::shared_ptr<P2Vec2> vectorKeptBy(std::shared_ptr<P2Vec2> given, const std::shared_ptr<void>& holder) {
+    return vectorLeadsBack(given, holder) ? std::make_shared<P2Vec2>(*given) : given;
+}
 /// What keeps an object a script handles (its handle's keep), or null.
 template <class H>
 std::shared_ptr<void> handledKeep(H& object) {
@@ -310,8 +315,7 @@ core::Value readSharedVec2(T& o) {
 }
 template <class T, SharedVec2 T::*M>
 void writeSharedVec2(T& o, const core::Value& v) {
-    SharedVec2 given = sharedVec2(v, "A vector");
-    o.*M = vectorLeadsBack(given, handledKeep(o)) ? std::make_shared<P2Vec2>(*given) : std::move(given);
+    o.*M = vectorKeptBy(sharedVec2(v, "A vector"), handledKeep(o));
 }
 template <class T, SharedVec2 T::*M>
 SharedVec2 sharedVec2Of(T& o) {
@@ -354,8 +358,7 @@ std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b
     return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
 }
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
-    SharedVec2 given = sharedVec2(target, "A target");
-    j.setTarget(vectorLeadsBack(given, handledKeep(j)) ? std::make_shared<P2Vec2>(*given) : std::move(given));
+    j.setTarget(vectorKeptBy(sharedVec2(target, "A target"), handledKeep(j)));
 }
 // An edge's neighbour links set by name hold nothing (edges of a chain link both ways, which
 // holding would make a cycle): each link is recorded weakly with the handle it was given, and a
@@ -381,20 +384,16 @@ void writeEdgeLink(P2EdgeShape& e, const core::Value& v) {
 }
 void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
-    auto corePoint = sharedVec2(core, "A core point");
-    auto dir = sharedVec2(cornerDir, "A corner direction");
     const std::shared_ptr<void> keep = handledKeep(e);
-    if (vectorLeadsBack(corePoint, keep)) corePoint = std::make_shared<P2Vec2>(*corePoint);
-    if (vectorLeadsBack(dir, keep)) dir = std::make_shared<P2Vec2>(*dir);
+    auto corePoint = vectorKeptBy(sharedVec2(core, "A core point"), keep);
+    auto dir = vectorKeptBy(sharedVec2(cornerDir, "A corner direction"), keep);
     e.setPrevEdge(recordEdgeLink(e, false, edge), std::move(corePoint), std::move(dir), convex);
 }
 void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
-    auto corePoint = sharedVec2(core, "A core point");
-    auto dir = sharedVec2(cornerDir, "A corner direction");
     const std::shared_ptr<void> keep = handledKeep(e);
-    if (vectorLeadsBack(corePoint, keep)) corePoint = std::make_shared<P2Vec2>(*corePoint);
-    if (vectorLeadsBack(dir, keep)) dir = std::make_shared<P2Vec2>(*dir);
+    auto corePoint = vectorKeptBy(sharedVec2(core, "A core point"), keep);
+    auto dir = vectorKeptBy(sharedVec2(cornerDir, "A corner direction"), keep);
     e.setNextEdge(recordEdgeLink(e, true, edge), std::move(corePoint), std::move(dir), convex);
 }
 
@@ -1253,8 +1252,7 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     d.setSprite(d.m_heldSprite.get());
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
-    SharedVec2 given = sharedVec2(gravity, "A gravity vector");
-    w.setGravity(vectorLeadsBack(given, physicsOwner(&w)) ? std::make_shared<P2Vec2>(*given) : std::move(given));
+    w.setGravity(vectorKeptBy(sharedVec2(gravity, "A gravity vector"), physicsOwner(&w)));
 }
 std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
     return w.getSharedScreenBounds();
