@@ -207,18 +207,20 @@ void polygonSetAsBox(P2PolygonShape& p, double hx, double hy) {
     p.setAsBox(hx, hy);
 }
 std::shared_ptr<P2Vec2> sharedVec2(const core::Value& v, const char* what);
-/// Whether a vector handed by name to what `holder` keeps leads back to it: a part of the holder,
-/// or of what keeps it (a body's vector handed to a shape of its world). Sharing it would make
-/// the holder keep itself: it is taken by value instead.
-bool vectorLeadsBack(const std::shared_ptr<P2Vec2>& given, const std::shared_ptr<void>& holder) {
+/// Whether a vector (or box) handed by name to what `holder` keeps leads back to it: a part of the
+/// holder, or of what keeps it (a body's vector handed to a shape of its world). Sharing it would
+/// make the holder keep itself: it is taken by value instead.
+template <class T>
+bool leadsBackToHolder(const std::shared_ptr<T>& given, const std::shared_ptr<void>& holder) {
     if (!holder || !given) return false;
     if (!given.owner_before(holder) && !holder.owner_before(given)) return true;
     return leadsBackTo(core::box(given), holder);
 }
-/// The vector a holder keeps of one handed to it by name: the vector itself, or a copy of it where
-/// it leads back to the holder (see vectorLeadsBack).
-std::shared_ptr<P2Vec2> vectorKeptBy(std::shared_ptr<P2Vec2> given, const std::shared_ptr<void>& holder) {
-    return vectorLeadsBack(given, holder) ? std::make_shared<P2Vec2>(*given) : given;
+/// The vector (or box) a holder keeps of one handed to it by name: the object itself, or a copy
+/// of it where it leads back to the holder (see leadsBackToHolder).
+template <class T>
+std::shared_ptr<T> keptByHolder(std::shared_ptr<T> given, const std::shared_ptr<void>& holder) {
+    return leadsBackToHolder(given, holder) ? std::make_shared<T>(*given) : given;
 }
 /// What keeps an object a script handles (its handle's keep), or null.
 template <class H>
@@ -226,10 +228,10 @@ std::shared_ptr<void> handledKeep(H& object) {
     core::NativeBox* self = core::findNativeBox(&object, &core::nativeClassInfo<H>());
     return self ? self->keep() : nullptr;
 }
-/// Whether a vector handed to a shape by name leads back to that shape (see vectorLeadsBack).
+/// Whether a vector handed to a shape by name leads back to that shape (see leadsBackToHolder).
 template <class S>
 bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
-    return vectorLeadsBack(given, handledKeep(shape));
+    return leadsBackToHolder(given, handledKeep(shape));
 }
 // By name an oriented box's centroid is the centre vector given, which the polygon shares (a
 // vector of the polygon itself is taken by value).
@@ -315,7 +317,7 @@ core::Value readSharedVec2(T& o) {
 }
 template <class T, SharedVec2 T::*M>
 void writeSharedVec2(T& o, const core::Value& v) {
-    o.*M = vectorKeptBy(sharedVec2(v, "A vector"), handledKeep(o));
+    o.*M = keptByHolder(sharedVec2(v, "A vector"), handledKeep(o));
 }
 template <class T, SharedVec2 T::*M>
 SharedVec2 sharedVec2Of(T& o) {
@@ -358,7 +360,7 @@ std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b
     return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
 }
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
-    j.setTarget(vectorKeptBy(sharedVec2(target, "A target"), handledKeep(j)));
+    j.setTarget(keptByHolder(sharedVec2(target, "A target"), handledKeep(j)));
 }
 // An edge's neighbour links set by name hold nothing (edges of a chain link both ways, which
 // holding would make a cycle): each link is recorded weakly with the handle it was given, and a
@@ -385,15 +387,15 @@ void writeEdgeLink(P2EdgeShape& e, const core::Value& v) {
 void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
     const std::shared_ptr<void> keep = handledKeep(e);
-    auto corePoint = vectorKeptBy(sharedVec2(core, "A core point"), keep);
-    auto dir = vectorKeptBy(sharedVec2(cornerDir, "A corner direction"), keep);
+    auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep);
+    auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep);
     e.setPrevEdge(recordEdgeLink(e, false, edge), std::move(corePoint), std::move(dir), convex);
 }
 void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
     const std::shared_ptr<void> keep = handledKeep(e);
-    auto corePoint = vectorKeptBy(sharedVec2(core, "A core point"), keep);
-    auto dir = vectorKeptBy(sharedVec2(cornerDir, "A corner direction"), keep);
+    auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep);
+    auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep);
     e.setNextEdge(recordEdgeLink(e, true, edge), std::move(corePoint), std::move(dir), convex);
 }
 
@@ -1203,7 +1205,7 @@ struct bodyDefVector {
         SharedVec2 given = sharedVec2(v, "A vector");
         const auto at = reinterpret_cast<std::uintptr_t>(given.get()), start = reinterpret_cast<std::uintptr_t>(&d);
         if (given.get() == &(d.*Own) || (at >= start && at < start + sizeof(P2BodyDef)) ||
-            vectorLeadsBack(given, handledKeep(d))) {
+            leadsBackToHolder(given, handledKeep(d))) {
             d.*Own = P2Vec2(*given);
             (d.*Shared).reset();
         } else {
@@ -1252,13 +1254,13 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     d.setSprite(d.m_heldSprite.get());
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
-    w.setGravity(vectorKeptBy(sharedVec2(gravity, "A gravity vector"), physicsOwner(&w)));
+    w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), physicsOwner(&w)));
 }
 std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
     return w.getSharedScreenBounds();
 }
 void worldSetScreenBounds(P2World& w, const std::shared_ptr<P2AABB>& bounds) {
-    w.setScreenBounds(bounds);
+    w.setScreenBounds(bounds ? keptByHolder(bounds, physicsOwner(&w)) : bounds);
 }
 void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& shape, const P2Transform* xf) {
     w.queryShape(callback, shape, xf);

@@ -1017,8 +1017,9 @@ TEST_F(HandleLifetimeTest, UserDataLeadingBackToItsHolderLetsItGo) {
     }
 }
 
-// A vector of a world's body handed to what the world keeps (a fixture's polygon, the world's
-// gravity) is taken by value: shared, it would keep the world alive through itself.
+// A vector or box of a world's body handed to what the world keeps (a fixture's polygon, the
+// world's gravity or screen bounds) is taken by value: shared, it would keep the world alive
+// through itself.
 TEST_F(HandleLifetimeTest, AVectorLeadingBackToItsHolderIsTakenByValue) {
     struct Row {
         const char* name;
@@ -1030,6 +1031,8 @@ TEST_F(HandleLifetimeTest, AVectorLeadingBackToItsHolderIsTakenByValue) {
              Registry::set(*lifetimeCall(s.fixtureA, "getShape").object(), "m_centroid", v);
          }},
         {"the world's gravity", [](LifetimeScene& s, const Value& v) { lifetimeCall(s.world, "setGravity", {v}); }},
+        {"the world's screen bounds, a fixture's box",
+         [](LifetimeScene& s, const Value&) { lifetimeCall(s.world, "setScreenBounds", {lifetimeGet(s.fixtureA, "m_aabb")}); }},
     };
     for (const Row& row : rows) {
         std::weak_ptr<void> worldKept;
