@@ -1,6 +1,7 @@
 #include "engine/behavior/Attribute.h"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "core/Array.h"
 #include "core/Registry.h"
@@ -106,6 +107,18 @@ core::Value Attribute::getRealValue() {
     return r;
 }
 
+namespace {
+/// A value an attribute holds by name: anything but the attribute itself, which would keep itself.
+template <core::Value Attribute::*M>
+struct heldValue {
+    static core::Value get(Attribute& a) { return a.*M; }
+    static void set(Attribute& a, const core::Value& v) {
+        if (v.object().get() == &a) throw std::invalid_argument("an attribute cannot hold itself");
+        a.*M = v;
+    }
+};
+}  // namespace
+
 VOSTRIK_REGISTER(Attribute, "com.plindex.behavior.Attribute", "") {
     c.constructor<int, std::string, std::string, core::Value, std::string, core::Value, bool>()
         .field("ID", &Attribute::ID)
@@ -113,9 +126,9 @@ VOSTRIK_REGISTER(Attribute, "com.plindex.behavior.Attribute", "") {
         .field("fullName", &Attribute::fullName)
         .field("type", &Attribute::type)
         .field("defaultValue", &Attribute::defaultValue)
-        .field("value", &Attribute::value)
-        .field("realValue", &Attribute::realValue)
-        .field("parent", &Attribute::parent)
+        .custom("value", heldValue<&Attribute::value>::get, heldValue<&Attribute::value>::set)
+        .custom("realValue", heldValue<&Attribute::realValue>::get, heldValue<&Attribute::realValue>::set)
+        .custom("parent", heldValue<&Attribute::parent>::get, heldValue<&Attribute::parent>::set)
         .field("hidden", &Attribute::hidden)
         .method<&Attribute::getRealValue>("getRealValue");
 }

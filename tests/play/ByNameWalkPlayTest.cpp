@@ -130,6 +130,24 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value gravity[] = {Value(Registry::create("physics.common.math.P2Vec2")), false};
              Registry::set(*plindex::Engine::engine, "world", Value(Registry::create("physics.dynamics.P2World", gravity)));
          }},
+        {"a grid of 2^31 rows", true,
+         [](plindex::Actor&) {
+             const Value args[] = {1, std::numeric_limits<int>::min(), 1, -1, 0, 0};
+             Registry::create("com.plindex.models.collision.Grid", args);
+         }},
+        {"an attribute holding itself", true,
+         [](plindex::Actor&) {
+             const Value args[] = {1, "a", "a", Value(), "text", Value(), false};
+             core::Ref<core::Object> attribute = Registry::create("com.plindex.behavior.Attribute", args);
+             Registry::set(*attribute, "value", Value(attribute));
+         }},
+        {"a background turned repeating by name, then placed", false,
+         [](plindex::Actor&) {
+             const Value args[] = {Value(), 0, 0, 1, 1, 0, false};
+             core::Ref<core::Object> background = Registry::create("com.plindex.models.scene.ScrollingBitmap", args);
+             Registry::set(*background, "repeats", Value(true));
+             Registry::call(*background, "resetPositions", {});
+         }},
         {"a null joint filed in the engine's joint table", true,
          [](plindex::Actor&) {
              const Value none[] = {Value()};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -14,12 +15,22 @@
 
 namespace plindex {
 
+namespace {
+/// The most cells a grid has: its rows are made at once.
+constexpr long long kMaxCells = 1LL << 22;
+}  // namespace
+
 Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) : tileW_(tileWidth), tileH_(tileHeight) {
     if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0)
         throw core::ScriptError("Illegal Grid, sizes cannot be 0.");
     _class = "com.plindex.models.collision.Grid";
-    columns = std::max(0, width / tileWidth);
-    rows = std::max(0, height / tileHeight);
+    // In 64 bits: the int edges divided by -1 overflow an int.
+    const long long across = std::max(0LL, static_cast<long long>(width) / tileWidth);
+    const long long down = std::max(0LL, static_cast<long long>(height) / tileHeight);
+    if (across * down > kMaxCells || across > kMaxCells || down > kMaxCells)
+        throw core::ScriptError("Illegal Grid, at most " + std::to_string(kMaxCells) + " cells.");
+    columns = static_cast<int>(across);
+    rows = static_cast<int>(down);
     _width = width;
     _height = height;
     _x = x;

@@ -79,6 +79,8 @@ void ScrollingBitmap::resetPositions() {
     } places[] = {{image4, -w, -h}, {image5, 0, -h}, {image6, w, -h}, {image2, -w, 0}, {image3, w, 0},
                   {image7, -w, h},  {image8, 0, h},  {image9, w, h}};
     for (auto& p : places) {
+        // Copies are made with a repeating background; a flag turned on by name finds none.
+        if (!p.copy) continue;
         p.copy->x = xPos + p.dx;
         p.copy->y = yPos + p.dy;
     }
@@ -88,7 +90,7 @@ void ScrollingBitmap::showImage(const std::shared_ptr<platform::BitmapData>& ima
     image1->bitmapData = image;
     if (repeats)
         for (auto* copy : {&image2, &image3, &image4, &image5, &image6, &image7, &image8, &image9})
-            (*copy)->bitmapData = image;
+            if (*copy) (*copy)->bitmapData = image;
 }
 
 VOSTRIK_REGISTER(ScrollingBitmap, "com.plindex.models.scene.ScrollingBitmap", "platform.display.Sprite") {
