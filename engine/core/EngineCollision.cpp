@@ -15,7 +15,7 @@ namespace {
 /// The group key of one side: the fixture's group (its body's actor's when it inherits), or the
 /// actor's group without a fixture.
 int groupKey(const physics::P2Fixture* fixture, const Actor* actor) {
-    if (!fixture) return (actor ? actor->groupID : 0) + Actor::GROUP_OFFSET;
+    if (!fixture) return Actor::groupKey(actor ? actor->groupID : 0);
     int g = fixture->groupID;
     if (g == GameModel::INHERIT_ID) {
         if (const physics::P2Body* body = fixture->getBody()) {
@@ -23,7 +23,7 @@ int groupKey(const physics::P2Fixture* fixture, const Actor* actor) {
             g = owner ? owner->groupID : 0;
         }
     }
-    return g + Actor::GROUP_OFFSET;
+    return Actor::groupKey(g);
 }
 
 /// The row of k1 and its list under k2; both null when there is no such list.
@@ -81,8 +81,8 @@ void Engine::handleCollision(const core::Ref<Actor>& actor, const core::Ref<Coll
     const int type2 = other->typeID;
     int group1, group2;
     if (NO_PHYSICS) {
-        group1 = event->groupA + Actor::GROUP_OFFSET;
-        group2 = event->groupB + Actor::GROUP_OFFSET;
+        group1 = Actor::groupKey(event->groupA);
+        group2 = Actor::groupKey(event->groupB);
     } else {
         group1 = groupKey(event->thisShape, event->thisActor.get());
         group2 = groupKey(event->otherShape, other);

@@ -172,6 +172,8 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value args[] = {0, std::numeric_limits<int>::max(), Value(core::Array::make()), true};
              Registry::call(p, "moveActorBy", args);
          }},
+        {"the player's group written as the int maximum, then stepped", false,
+         [](plindex::Actor& p) { Registry::set(p, "groupID", Value(std::numeric_limits<int>::max())); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -93,6 +93,11 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual void build(const ActorArgs& args);
 
     static constexpr int GROUP_OFFSET = 1000000;
+    /// A group's listener key, `group + GROUP_OFFSET`, wrapping at the int range as script ints do
+    /// (a group ID is a field scripts may write anything into).
+    static constexpr int groupKey(int group) {
+        return static_cast<int>(static_cast<unsigned>(group) + static_cast<unsigned>(GROUP_OFFSET));
+    }
     /// The other actor of the last simple collision.
     static inline core::Ref<Actor> lastCollided;
     /// Member names whose by-name write of an object of the wrong class has been logged already.

@@ -45,7 +45,7 @@ int Actor::typeKey() const {
 bool Actor::hasCollisionInterest() const {
     const Engine* e = Engine::engine.get();
     return collisionListenerCount > 0 ||
-           (e && (hasList(e->collisionListeners, typeKey()) || hasList(e->collisionListeners, groupID + GROUP_OFFSET)));
+           (e && (hasList(e->collisionListeners, typeKey()) || hasList(e->collisionListeners, groupKey(groupID))));
 }
 
 void Actor::updateMouseState() {
@@ -86,7 +86,7 @@ void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
     const Engine* e = Engine::engine.get();
     if (positionListenerCount > 0 ||
         (e && (hasList(e->typeGroupPositionListeners, typeKey()) ||
-               hasList(e->typeGroupPositionListeners, groupID + GROUP_OFFSET))))
+               hasList(e->typeGroupPositionListeners, groupKey(groupID)))))
         checkScreenState();
     if (label) label->alpha = alpha;
 }
@@ -139,7 +139,7 @@ void Actor::checkScreenState() {
     Engine::invokeListeners5(core::Value(positionListeners), a, b, c, d);
     if (const Engine* e = Engine::engine.get(); e && e->typeGroupPositionListeners) {
         const core::Value self(std::static_pointer_cast<Actor>(shared_from_this()));
-        const core::Value group = e->typeGroupPositionListeners->table.get(groupID + GROUP_OFFSET);
+        const core::Value group = e->typeGroupPositionListeners->table.get(groupKey(groupID));
         if (!group.isNull()) Engine::invokeListeners6(group, self, a, b, c, d);
         const core::Value forType = e->typeGroupPositionListeners->table.get(typeKey());
         if (!forType.isNull()) Engine::invokeListeners6(forType, self, a, b, c, d);
