@@ -33,10 +33,17 @@ private:
     uint64_t serial_;
 };
 
+/// Notes an object whose fields a script filled by name (it made the object by name, or wrote an
+/// object into one of its fields): a cycle can run through such fields alone, an object whose
+/// field holds another whose field holds the first. `releaseMadeSince` empties the fields of
+/// every object noted after its mark, as it empties containers.
+void noteHeldByName(Object& holder);
+
 /// A mark: the containers made from now on come after it.
 uint64_t containerMark();
 /// Empties every container made after `mark` that is still alive, but those kept for the
-/// program. For the end of a run, once its engine is gone and before the statics are put back.
+/// program, and the object fields of every object noted by name after `mark`. For the end of a
+/// run, once its engine is gone and before the statics are put back.
 void releaseMadeSince(uint64_t mark);
 
 }  // namespace core

@@ -141,10 +141,23 @@ std::vector<const ClassInfo*> Registry::all() {
     return classes();
 }
 
+namespace {
+/// True when `c` or a base has a field that holds an object.
+bool holdsObjects(const ClassInfo* c) {
+    for (; c; c = c->base)
+        for (const Member& m : c->members)
+            if (m.empty) return true;
+    return false;
+}
+}  // namespace
+
 Ref<Object> Registry::create(std::string_view name, std::span<const Value> args) {
     const ClassInfo* c = find(name);
     if (!c || !c->factory) return nullptr;
-    return asScriptError(c, "constructor", [&] { return c->factory(args); });
+    Ref<Object> made = asScriptError(c, "constructor", [&] { return c->factory(args); });
+    // What its constructor was handed can lead back to it.
+    if (made && holdsObjects(made->classInfo())) noteHeldByName(*made);
+    return made;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/Class.h"
 #include "core/Closure.h"
 #include "core/InlineFn.h"
+#include "core/LiveContainers.h"
 #include "core/MemberRef.h"
 #include "core/Native.h"
 
@@ -47,6 +48,9 @@ struct Member {
     int arity = 0;
     std::span<const ParamInfo> params;                 ///< methods: what each parameter takes
     std::function<void()> restore;  ///< statics of a plain type: puts back the value they had at boot
+    /// Fields holding an object (or any value): empties the field, for a run's end to let go of
+    /// what scripts filled in by name (see `noteHeldByName`).
+    InlineFn<void(Object*)> empty;
     std::shared_ptr<const DefaultArgs> defaults;       ///< values of left-out trailing arguments
 
     Value invoke(Object* self, std::span<const Value> args) const {
@@ -426,7 +430,12 @@ private:
         Member m;
         m.name = name;
         m.get = [ptr](Object* o) { return read(o, self(o)->*ptr); };
+        constexpr bool holdsObject =
+            std::is_base_of_v<Object, T> && (std::is_same_v<F, Value> || detail::IsSharedPtr<F>::value);
+        if constexpr (holdsObject) m.empty = [ptr](Object* o) { self(o)->*ptr = F{}; };
         m.set = [ptr](Object* o, const Value& v) {
+            if constexpr (holdsObject)
+                if (v.object()) noteHeldByName(*o);
             T* t = self(o);
             if constexpr (KeepsObject && detail::IsSharedPtr<F>::value) {
                 // The C++ code behind a field that holds an object uses it: by name, it is

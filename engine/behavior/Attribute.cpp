@@ -107,18 +107,6 @@ core::Value Attribute::getRealValue() {
     return r;
 }
 
-namespace {
-/// A value an attribute holds by name: anything but the attribute itself, which would keep itself.
-template <core::Value Attribute::*M>
-struct heldValue {
-    static core::Value get(Attribute& a) { return a.*M; }
-    static void set(Attribute& a, const core::Value& v) {
-        if (v.object().get() == &a) throw std::invalid_argument("an attribute cannot hold itself");
-        a.*M = v;
-    }
-};
-}  // namespace
-
 VOSTRIK_REGISTER(Attribute, "com.plindex.behavior.Attribute", "") {
     c.constructor<int, std::string, std::string, core::Value, std::string, core::Value, bool>()
         .field("ID", &Attribute::ID)
@@ -126,9 +114,9 @@ VOSTRIK_REGISTER(Attribute, "com.plindex.behavior.Attribute", "") {
         .field("fullName", &Attribute::fullName)
         .field("type", &Attribute::type)
         .field("defaultValue", &Attribute::defaultValue)
-        .custom("value", heldValue<&Attribute::value>::get, heldValue<&Attribute::value>::set)
-        .custom("realValue", heldValue<&Attribute::realValue>::get, heldValue<&Attribute::realValue>::set)
-        .custom("parent", heldValue<&Attribute::parent>::get, heldValue<&Attribute::parent>::set)
+        .field("value", &Attribute::value)
+        .field("realValue", &Attribute::realValue)
+        .field("parent", &Attribute::parent)
         .field("hidden", &Attribute::hidden)
         .method<&Attribute::getRealValue>("getRealValue");
 }

@@ -444,7 +444,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticField("NO_PHYSICS", &E::NO_PHYSICS)
         .staticField("DEBUG_DRAW", &E::DEBUG_DRAW)
         .staticField("IMG_BASE", &E::IMG_BASE)
-        .staticField("SCALE", &E::SCALE)
+        .staticFieldIn("SCALE", &E::SCALE, 1.0, 4.0)  // the image sets' factors: 1 to 4
         .staticField("isStandardIOS", &E::isStandardIOS)
         .staticField("isExtendedIOS", &E::isExtendedIOS)
         .staticField("isIPhone6", &E::isIPhone6)

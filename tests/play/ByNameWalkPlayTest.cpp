@@ -25,6 +25,8 @@
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/TileLayer.h"
 #include "tests/play/GameHarness.h"
 #include "tests/support/ByNameWalk.h"
 
@@ -135,7 +137,7 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value args[] = {1, std::numeric_limits<int>::min(), 1, -1, 0, 0};
              Registry::create("com.plindex.models.collision.Grid", args);
          }},
-        {"an attribute holding itself", true,
+        {"an attribute holding itself (let go at the run's end)", false,
          [](plindex::Actor&) {
              const Value args[] = {1, "a", "a", Value(), "text", Value(), false};
              core::Ref<core::Object> attribute = Registry::create("com.plindex.behavior.Attribute", args);
@@ -174,6 +176,15 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
          }},
         {"the player's group written as the int maximum, then stepped", false,
          [](plindex::Actor& p) { Registry::set(p, "groupID", Value(std::numeric_limits<int>::max())); }},
+        {"the engine's scale written as -1", true,
+         [](plindex::Actor&) { Registry::setStatic("com.plindex.Engine", "SCALE", Value(-1)); }},
+        {"the tiles drawn from a view corner past the int range", false,
+         [](plindex::Actor&) {
+             const Value corner[] = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+             for (const Value& v : plindex::Engine::engine->layerStack.interactiveLayers->items)
+                 if (auto layer = v.as<plindex::Layer>(); layer && layer->tiles)
+                     Registry::call(*layer->tiles, "draw", corner);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

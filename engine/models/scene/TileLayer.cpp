@@ -204,8 +204,8 @@ void TileLayer::draw(int vx, int vy) {
     const int tw = tileWidth, th = tileHeight;
     if (tw <= 0 || th <= 0) return;
     const double S = Engine::SCALE;
-    vx = int(std::floor(std::abs(double(vx))));
-    vy = int(std::floor(std::abs(double(vy))));
+    vx = core::truncToInt(std::floor(std::abs(double(vx))));
+    vy = core::truncToInt(std::floor(std::abs(double(vy))));
     firstCol = core::truncToInt(vx / S / tw);
     firstRow = core::truncToInt(vy / S / th);
     endCol = std::min(numCols, core::truncToInt(Engine::screenWidth / double(tw)) + 2 + firstCol);
@@ -213,8 +213,9 @@ void TileLayer::draw(int vx, int vy) {
     const bool smooth = ProjectSettings::getBool("antialias");
     Batcher batch(graphics(), smooth, blendFlag(blendName));
     auto& cache = cacheSource();
-    for (int y = firstRow; y < endRow; ++y)
-        for (int x = firstCol; x < endCol; ++x) {
+    // A view corner past the int range wraps to a negative first cell: no cell lies before 0.
+    for (int y = std::max(0, firstRow); y < endRow; ++y)
+        for (int x = std::max(0, firstCol); x < endCol; ++x) {
             core::Ref<Tile> t = rows[size_t(y)][size_t(x)];
             if (!t) continue;
             core::Ref<Tileset> set = t->parent.lock();
