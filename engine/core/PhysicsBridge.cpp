@@ -46,10 +46,11 @@ void PhysicsBridge::followCamera() {
     const double ps = Engine::physicsScale;
     box->lowerBound.x = (std::fabs(Engine::cameraX / Engine::SCALE) - Engine::paddingLeft) / ps;
     box->lowerBound.y = (std::fabs(Engine::cameraY / Engine::SCALE) - Engine::paddingTop) / ps;
+    // Summed as floats: the margins a script sets can reach the int range.
     box->upperBound.x =
-        box->lowerBound.x + (Engine::paddingRight + Engine::screenWidth + Engine::paddingLeft) / ps;
+        box->lowerBound.x + (double(Engine::paddingRight) + Engine::screenWidth + Engine::paddingLeft) / ps;
     box->upperBound.y =
-        box->lowerBound.y + (Engine::screenHeight + Engine::paddingBottom + Engine::paddingTop) / ps;
+        box->lowerBound.y + (double(Engine::screenHeight) + Engine::paddingBottom + Engine::paddingTop) / ps;
 }
 
 void PhysicsBridge::step() {

@@ -15,6 +15,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 }
 
 void DisplayObjectContainer::dropContents() {
+    EventDispatcher::dropContents();
     std::vector<core::Ref<DisplayObject>> gone;
     gone.swap(children_);
     for (auto& c : gone) c->parent_ = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "core/LiveContainers.h"
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
@@ -9,9 +8,9 @@ namespace platform {
 /// A display object holding an ordered list of children; index 0 is drawn first (back-most).
 /// A live container: a cycle a script builds through children (a child holding its container in
 /// a member) is let go with the run that made it.
-class DisplayObjectContainer : public DisplayObject, public core::LiveContainer {
+class DisplayObjectContainer : public DisplayObject {
     VOSTRIK_CLASS(DisplayObjectContainer)
-    DisplayObjectContainer() : core::LiveContainer(this) {}
+    DisplayObjectContainer() = default;
     ~DisplayObjectContainer() override;
 
     /// Adds a child on top; a child of another container is moved here. Returns the child.
@@ -50,7 +49,8 @@ protected:
     /// Draws the container's own content below its children (a sprite's graphics).
     virtual void renderSelf(RenderBuilder&, const Matrix&, double) {}
     virtual bool selfBounds(Rectangle&) const { return false; }
-    /// Lets the children go, unlinked, as the container's destruction does.
+    /// Lets the listeners and the children go, the children unlinked as the container's
+    /// destruction does.
     void dropContents() override;
 
 private:

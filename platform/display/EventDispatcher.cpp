@@ -10,6 +10,11 @@ namespace platform {
 
 EventDispatcher::~EventDispatcher() = default;
 
+void EventDispatcher::dropContents() {
+    std::vector<Listener> gone;
+    gone.swap(listeners_);
+}
+
 std::vector<std::weak_ptr<EventDispatcher>>& EventDispatcher::enterFrameListeners() {
     static std::vector<std::weak_ptr<EventDispatcher>> list;
     return list;

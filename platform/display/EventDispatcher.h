@@ -4,16 +4,19 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/LiveContainers.h"
 #include "core/Value.h"
 
 namespace platform {
 
 class Event;
 
-/// Keeps listeners per event type and calls them when an event is dispatched.
-class EventDispatcher : public core::Object {
+/// Keeps listeners per event type and calls them when an event is dispatched. A live container
+/// of its listeners: one bound to the object itself (or to what holds it) is let go with the run
+/// that made the object.
+class EventDispatcher : public core::Object, public core::LiveContainer {
     VOSTRIK_CLASS(EventDispatcher)
-    EventDispatcher() = default;
+    EventDispatcher() : core::LiveContainer(this) {}
     ~EventDispatcher() override;
 
     /// Adds a listener (a closure taking the event); higher priority runs first, equal
@@ -34,6 +37,8 @@ class EventDispatcher : public core::Object {
 protected:
     /// Runs this object's listeners for the event with `currentTarget` = this.
     void invokeListeners(Event& event, const core::Ref<Event>& ref);
+    /// Lets the listeners go.
+    void dropContents() override;
 
 private:
     struct Listener {

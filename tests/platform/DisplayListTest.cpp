@@ -10,6 +10,7 @@
 #include "core/ScriptError.h"
 #include "platform/display/Event.h"
 #include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
@@ -181,22 +182,32 @@ TEST(DisplayList, ListenersMayRemoveThemselvesAndOthers) {
     EXPECT_EQ(order, "high,low");
 }
 
-// A child whose listener holds its container keeps the two alive by counting alone: what a run
-// made is let go at its end, children included.
+// A child whose listener holds its container keeps the two alive by counting alone, as does any
+// object listening with a closure bound to itself: what a run made is let go at its end, children
+// and listeners included.
 TEST(DisplayList, ACycleThroughAContainersChildrenIsLetGoWithTheRun) {
     const uint64_t mark = core::containerMark();
     std::weak_ptr<Sprite> container;
+    std::weak_ptr<Shape> listener;
     {
+        static const int key = 0;
+        auto closureOn = [](core::Ref<core::Object> bound) {
+            return core::Value(core::Closure::make(std::move(bound), &key, [](std::span<const core::Value>) {
+                return core::Value();
+            }));
+        };
         auto parent = std::make_shared<Sprite>();
         auto child = std::make_shared<Sprite>();
         parent->addChild(child);
-        static const int key = 0;
-        child->addEventListener("tick", core::Value(core::Closure::make(parent, &key, [](std::span<const core::Value>) {
-                                    return core::Value();
-                                })));
+        child->addEventListener("tick", closureOn(parent));
         container = parent;
+        auto shape = std::make_shared<Shape>();
+        shape->addEventListener("tick", closureOn(shape));
+        listener = shape;
     }
     ASSERT_FALSE(container.expired());
+    ASSERT_FALSE(listener.expired());
     core::releaseMadeSince(mark);
     EXPECT_TRUE(container.expired());
+    EXPECT_TRUE(listener.expired());
 }

@@ -185,6 +185,12 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
                  if (auto layer = v.as<plindex::Layer>(); layer && layer->tiles)
                      Registry::call(*layer->tiles, "draw", corner);
          }},
+        {"the view's margins set to the int maximum, then stepped", false,
+         [](plindex::Actor&) {
+             const int most = std::numeric_limits<int>::max();
+             const Value margins[] = {most, most, most, most};
+             Registry::call(*plindex::Engine::engine, "setOffscreenTolerance", margins);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -8,6 +8,7 @@
 //
 // BYNAME_WALK_TRACE=1 prints each operation, to cut a finding down to its few calls.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -162,8 +163,14 @@ private:
 
     void step() {
         if (tick_ && in_.ConsumeIntegralInRange(0, 15) == 0) {
-            if (trace()) std::fprintf(stderr, "tick\n");
+            const auto start = std::chrono::steady_clock::now();
             tick_();
+            // With its time, to find what a walk made slow.
+            if (trace())
+                std::fprintf(stderr, "tick (%lld ms)\n",
+                             static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::steady_clock::now() - start)
+                                                        .count()));
             return;
         }
         switch (in_.ConsumeIntegralInRange(0, 9)) {

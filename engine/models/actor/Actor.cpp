@@ -464,14 +464,9 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     objectField(c, "colMask", &Actor::colMask);
     c.field("_x", &Actor::_x).field("_y", &Actor::_y).field("_moveX", &Actor::_moveX).field("_moveY", &Actor::_moveY);
     objectField(c, "simpleCollisions", &Actor::simpleCollisions);
-    c.custom("collidedList", [](Actor& a) { return core::Value(a.collidedList); },
-             [](Actor& a, const core::Value& v) {
-                 // The simple collision reads it throughout: it is always a list.
-                 auto list = std::dynamic_pointer_cast<core::Array>(v.object());
-                 if (!list) throw std::invalid_argument(core::objectNotNull(v));
-                 a.collidedList = std::move(list);
-             })
-        .field("listChecked", &Actor::listChecked);
+    // The simple collision reads it throughout: it is always a list.
+    objectField(c, "collidedList", &Actor::collidedList, true);
+    c.field("listChecked", &Actor::listChecked);
     objectField(c, "_point", &Actor::_point, true);
 
     c.method<&Actor::destroy>("destroy")
