@@ -7,6 +7,7 @@
 
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2DynamicTree.h"
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2Simplex.h"
 #include "physics/collision/P2SimplexCache.h"
@@ -79,6 +80,11 @@ void core::FieldCheck<P2DynamicTree>::check(const P2DynamicTree& t) {
     // Both count up with the tree's insertions and rebalancing.
     within("the insertion count", t.m_insertionCount, 1 << 30);
     within("the path", t.m_path, 1 << 30);
+}
+
+void core::FieldCheck<P2DynamicTreeBroadPhase>::check(const P2DynamicTreeBroadPhase& b) {
+    // Counts up with each proxy made.
+    within("the proxy count", b.m_proxyCount, 1 << 30);
 }
 
 void core::FieldCheck<P2Simplex>::check(const P2Simplex& s) {

@@ -765,6 +765,12 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
         {"body's m_fixtureCount written 2147483647",
          [](LifetimeScene& s) { Registry::set(*s.bodyA.object(), "m_fixtureCount", Value(2147483647)); },
          "P2Body.m_fixtureCount: the fixture count is from 0 to 1, not 2147483647"},
+        {"world's broad phase's m_proxyCount written 2147483647",
+         [](LifetimeScene& s) {
+             Registry::set(*lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase").object(),
+                           "m_proxyCount", Value(2147483647));
+         },
+         "P2DynamicTreeBroadPhase.m_proxyCount: the proxy count is from 0 to 1073741824, not 2147483647"},
         {"world's island's m_bodyCount past its bodies",
          [](LifetimeScene& s) { Registry::set(*lifetimeGet(s.world, "m_island").object(), "m_bodyCount", Value(1000)); },
          "P2Island.m_bodyCount: the body count is from 0 to 3, not 1000"},
