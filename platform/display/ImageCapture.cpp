@@ -13,7 +13,13 @@ void ImageCapture::add(std::shared_ptr<BitmapData> into, std::shared_ptr<Display
 }
 
 void ImageCapture::render(RenderBuilder& out, const Matrix&, double) {
-    for (const Step& s : steps_) out.drawInto(s.into, *s.source, s.matrix ? *s.matrix : Matrix());
+    if (drawing_) return;
+    struct Drawing {
+        bool& on;
+        ~Drawing() { on = false; }
+    } drawing{drawing_ = true};
+    const std::vector<Step> steps = steps_;  // a source's drawing cannot change the steps under it
+    for (const Step& s : steps) out.drawInto(s.into, *s.source, s.matrix ? *s.matrix : Matrix());
 }
 
 }  // namespace platform

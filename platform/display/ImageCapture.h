@@ -33,6 +33,7 @@ private:
         std::shared_ptr<Matrix> matrix;
     };
     std::vector<Step> steps_;
+    bool drawing_ = false;  ///< its steps are being drawn: a source holding it draws it as nothing
 };
 
 }  // namespace platform

@@ -191,6 +191,13 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value margins[] = {most, most, most, most};
              Registry::call(*plindex::Engine::engine, "setOffscreenTolerance", margins);
          }},
+        {"a transition started on the player as its layer, its capture drawn inside what it captures", false,
+         [](plindex::Actor& p) {
+             Registry::set(*plindex::Engine::engine, "transitionLayer", Value(p.shared_from_this()));
+             const Value args[] = {"out", 1, 0};
+             core::Ref<core::Object> t = Registry::create("com.plindex.graphics.transitions.RectangleTransition", args);
+             Registry::call(*t, "start", {});
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
