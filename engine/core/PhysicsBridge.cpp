@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/physics/DebugGraphics.h"
@@ -53,8 +54,45 @@ void PhysicsBridge::followCamera() {
         box->lowerBound.y + (double(Engine::screenHeight) + Engine::paddingBottom + Engine::paddingTop) / ps;
 }
 
+namespace {
+bool finite(const physics::P2Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+/// A body that a script gave a value that is no finite number (by name, through any of its
+/// members or an actor's) carries it into every contact it sweeps, and the step's time-of-impact
+/// search then runs to its limits each step. Such a motion stops; a body whose place is no number
+/// leaves the world's contacts (inactive). Returns true when the body was changed.
+bool settleNotFinite(physics::P2Body& b) {
+    bool changed = false;
+    if (!finite(b.m_linearVelocity) || !std::isfinite(b.m_angularVelocity) || !std::isfinite(b.m_invMass) ||
+        !std::isfinite(b.m_invI)) {
+        b.m_linearVelocity.setZero();
+        b.m_angularVelocity = 0;
+        changed = true;
+    }
+    if (!finite(b.m_force) || !std::isfinite(b.m_torque)) {
+        b.m_force.setZero();
+        b.m_torque = 0;
+        changed = true;
+    }
+    for (double* damping : {&b.m_linearDamping, &b.m_angularDamping})
+        if (!std::isfinite(*damping)) *damping = 0, changed = true;
+    const physics::P2Sweep& sw = b.m_sweep;
+    if (b.isActive() && (!finite(sw.c) || !finite(sw.c0) || !std::isfinite(sw.a) || !std::isfinite(sw.a0) ||
+                         !finite(b.m_xf.position))) {
+        b.setActive(false);
+        changed = true;
+    }
+    return changed;
+}
+}  // namespace
+
 void PhysicsBridge::step() {
     if (!world) return;
+    for (physics::P2Body* b = world->getBodyList(); b; b = b->getNext())
+        if (settleNotFinite(*b))
+            core::log("PhysicsBridge", 0, "A body's motion or place was no finite number: it was stopped");
     world->step(0.01, 3, 3);
     world->clearForces();
     if (Engine::DEBUG_DRAW) world->drawDebugData();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
+#include "physics/dynamics/P2Body.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/TileLayer.h"
@@ -212,4 +214,29 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
             EXPECT_NO_THROW(row.misuse(*player));
         h.step(30);
     }
+}
+
+// A body given a motion or a place that is no number (by an actor's members here; a body's own
+// members reach it as well) would sweep it through every contact: the next step stops it.
+TEST(ByNameWalkPlay, ABodyGivenNoNumberIsStoppedAtTheNextStep) {
+    using core::Registry;
+    using core::Value;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    play::GameHarness h(1);
+    ASSERT_NO_FATAL_FAILURE(h.start());
+    ASSERT_TRUE(h.enterScene(kStartZone));
+    std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
+    ASSERT_TRUE(player && player->body);
+    const Value noNumber[] = {nan};
+    Registry::call(*player, "setXVelocity", noNumber);
+    Registry::call(*player, "setLinearDamping", noNumber);
+    h.step();
+    const physics::P2Body& body = *player->body;
+    EXPECT_TRUE(std::isfinite(body.getLinearVelocity().x) && std::isfinite(body.getLinearVelocity().y));
+    EXPECT_TRUE(std::isfinite(body.getLinearDamping()));
+    EXPECT_TRUE(body.isActive()) << "its place was a number";
+
+    Registry::call(*player, "setX", noNumber);
+    h.step(2);
+    EXPECT_FALSE(player->body->isActive());
 }
