@@ -61,12 +61,13 @@ bool finite(const physics::P2Vec2& v) {
 
 /// A body that a script gave a value that is no finite number (by name, through any of its
 /// members or an actor's) carries it into every contact it sweeps, and the step's time-of-impact
-/// search then runs to its limits each step. Such a motion stops; a body whose place is no number
-/// leaves the world's contacts (inactive). Returns true when the body was changed.
+/// search then runs to its limits each step. Such a motion stops; a body whose place or mass is no
+/// number leaves the world's contacts (inactive, which the step passes over). Returns true when
+/// the body was changed.
 bool settleNotFinite(physics::P2Body& b) {
+    if (!b.isActive()) return false;
     bool changed = false;
-    if (!finite(b.m_linearVelocity) || !std::isfinite(b.m_angularVelocity) || !std::isfinite(b.m_invMass) ||
-        !std::isfinite(b.m_invI)) {
+    if (!finite(b.m_linearVelocity) || !std::isfinite(b.m_angularVelocity)) {
         b.m_linearVelocity.setZero();
         b.m_angularVelocity = 0;
         changed = true;
@@ -79,8 +80,8 @@ bool settleNotFinite(physics::P2Body& b) {
     for (double* damping : {&b.m_linearDamping, &b.m_angularDamping})
         if (!std::isfinite(*damping)) *damping = 0, changed = true;
     const physics::P2Sweep& sw = b.m_sweep;
-    if (b.isActive() && (!finite(sw.c) || !finite(sw.c0) || !std::isfinite(sw.a) || !std::isfinite(sw.a0) ||
-                         !finite(b.m_xf.position))) {
+    if (!finite(sw.c) || !finite(sw.c0) || !std::isfinite(sw.a) || !std::isfinite(sw.a0) ||
+        !finite(b.m_xf.position) || !std::isfinite(b.m_invMass) || !std::isfinite(b.m_invI)) {
         b.setActive(false);
         changed = true;
     }
