@@ -86,7 +86,7 @@ void ActorTables::endScene() {
             if (!list) return;
             const std::vector<core::Value> parked = list->items;
             for (const core::Value& item : parked)
-                if (auto a = item.as<Actor>(); a && !a->destroyed) retire(a, Fate::SceneEnded);
+                if (auto a = item.as<Actor>(); a && !a->isTornDown()) retire(a, Fate::SceneEnded);
         });
     emptyLists(recycledActorsOfType);
     if (allActors) {

@@ -195,12 +195,20 @@ void Engine::soundFinished(int channelNum) {
     if (!bySound.isNull()) invokeListeners(bySound);
 }
 
+namespace {
+/// The running scene's task list: none between a clean-up and the next scene.
+core::Array& taskList(const core::Ref<core::Array>& tasks) {
+    if (!tasks) throw std::logic_error("the engine has no scene running, and so no task list");
+    return *tasks;
+}
+}  // namespace
+
 void Engine::addTask(core::Ref<TimedTask> task) {
-    tasks->push(core::Value(std::move(task)));
+    taskList(tasks).push(core::Value(std::move(task)));
 }
 
 void Engine::removeTask(core::Ref<TimedTask> task) {
-    tasks->remove(core::Value(std::move(task)));
+    taskList(tasks).remove(core::Value(std::move(task)));
 }
 
 core::Value Engine::getValue(const std::string& behaviorName, const std::string& attributeName) {

@@ -1,5 +1,6 @@
 // The frame callback, the fixed game step, the draw pass, the camera and the screen shake.
 #include <cmath>
+#include <stdexcept>
 
 #include "core/Array.h"
 #include "core/StrMap.h"
@@ -273,6 +274,7 @@ void Engine::stopShakingScreen() {
 }
 
 void Engine::cameraFollow(core::Ref<Actor> actor, bool, bool) {
+    if (!actor) throw std::invalid_argument("an object is required where null was passed");
     moveCamera(actor->colX + actor->cacheWidth / 2, actor->colY + actor->cacheHeight / 2);
 }
 

@@ -24,6 +24,7 @@
 
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
 #include "physics/dynamics/P2Body.h"
 #include "engine/models/actor/Actor.h"
@@ -199,6 +200,19 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value args[] = {"out", 1, 0};
              core::Ref<core::Object> t = Registry::create("com.plindex.graphics.transitions.RectangleTransition", args);
              Registry::call(*t, "start", {});
+         }},
+        {"the camera told to follow null", true,
+         [](plindex::Actor&) {
+             const Value none[] = {Value(), false, false};
+             Registry::call(*plindex::Engine::engine, "cameraFollow", none);
+         }},
+        {"the player marked destroyed by name (its scripts must still end with the run)", false,
+         [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},
+        {"a task removed after the engine's clean-up by name", true,
+         [](plindex::Actor&) {
+             Registry::call(*plindex::Engine::engine, "cleanup", {});
+             const Value task[] = {Value(std::make_shared<plindex::TimedTask>(Value(), 1, false, nullptr))};
+             Registry::call(*plindex::Engine::engine, "removeTask", task);
          }},
     };
     for (const Row& row : rows) {

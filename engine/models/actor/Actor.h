@@ -499,8 +499,11 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual core::Ref<Actor> getLastCollidedActor() { return lastCollided; }
     virtual void killSelfAfterLeavingScreen() { killLeaveScreen = true; }
     /// Detaches the actor from the scene: display children, body, tweens, tables and lists go;
-    /// a second call does nothing and a destroyed actor stays safe to touch.
+    /// a second call does nothing and a destroyed actor stays safe to touch. `destroyed`, which
+    /// scripts can write, says so to readers; the detaching itself runs once whatever it holds.
     virtual void destroy();
+    /// Whether `destroy` has run.
+    bool isTornDown() const { return tornDown; }
 
     // ---- simple movement (the engine's own collision extends these) ----
     core::Ref<Mask> get_shape() { return _mask; }
@@ -553,6 +556,7 @@ protected:
     core::Ref<core::Object> layer() const;
 
 private:
+    bool tornDown = false;  ///< `destroy` has run
     /// One axis of `moveActorBy`.
     void moveAlong(bool vertical, double d, const core::ArrayOf<int>* solidType, bool sweep);
     /// Whether nothing of the solid groups lies on the way of d pixels along the axis.

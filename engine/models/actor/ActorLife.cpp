@@ -347,8 +347,8 @@ bool Actor::isInScene() {
 }
 
 void Actor::destroy() {
-    if (destroyed) return;
-    destroyed = true;
+    if (tornDown) return;
+    tornDown = destroyed = true;
     if (animationMap)
         animationMap->map.forEach([](const std::string&, const core::Value& v) {
             if (auto d = v.as<platform::DisplayObject>()) d->visible = false;

@@ -201,7 +201,7 @@ TEST_F(SceneSwitchTest, CleanupDropsPerSceneStateAndKeepsWhatLivesAcrossScenes) 
     engine->setGameAttribute("Deaths", Value(3));
     engine->atlasesToLoad->table.set(5, Value(5));
     auto parked = std::make_shared<Actor>();
-    parked->destroyed = true;
+    parked->destroy();
     engine->actorTables.recycledActorsOfType->table.set(0, Value(core::Array::make({Value(parked)})));
     auto live = std::make_shared<Actor>();
     live->ID = 1;
