@@ -336,8 +336,9 @@ void Design_6_6_GameFunctions::_customEvent_createHearts() {
     for (const core::Ref<plindex::Actor>& icon : liveActorsOfType(kHeartType)) recycleActor(icon);
     const double total = totalHealth();
     for (int j = 0; j < total; ++j) {
-        createRecycledActor(getActorType(kHeartType), kHeartSpacing * j, 0, FRONT);
-        getLastCreatedActor()->setActorValue("Number", core::Value(j + 1));
+        const core::Ref<plindex::Actor> heart = createRecycledActor(getActorType(kHeartType), kHeartSpacing * j, 0, FRONT);
+        if (!heart) return;  // none can be made (no scene, or its type is gone)
+        heart->setActorValue("Number", core::Value(j + 1));
     }
 }
 
