@@ -279,6 +279,7 @@ void Engine::cameraFollow(core::Ref<Actor> actor, bool, bool) {
 }
 
 void Engine::moveCamera(double x, double y) {
+    if (!camera) throw std::logic_error("the engine has no scene running, and so no camera");
     camera->setLocation(x, y);
     const double X =
         std::max(double(screenWidthHalf) - std::fabs(camera->realX), double(screenWidth - sceneWidth));

@@ -214,6 +214,12 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value task[] = {Value(std::make_shared<plindex::TimedTask>(Value(), 1, false, nullptr))};
              Registry::call(*plindex::Engine::engine, "removeTask", task);
          }},
+        {"the camera moved after the engine's clean-up by name", true,
+         [](plindex::Actor&) {
+             Registry::call(*plindex::Engine::engine, "cleanup", {});
+             const Value to[] = {10, 10};
+             Registry::call(*plindex::Engine::engine, "moveCamera", to);
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
