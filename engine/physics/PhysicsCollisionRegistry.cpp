@@ -311,6 +311,13 @@ void distanceOfProxies(P2DistanceOutput& output, P2SimplexCache& cache, const P2
     requireProxyVertices(*input.proxyB);
     P2Distance::distance(output, cache, input);
 }
+/// The simplex read from a cache by name: both proxies must have the vertices the cache names.
+void simplexReadCache(P2Simplex& s, const P2SimplexCache& cache, const P2DistanceProxy& proxyA,
+                      const P2Transform& transformA, const P2DistanceProxy& proxyB, const P2Transform& transformB) {
+    requireProxyVertices(proxyA);
+    requireProxyVertices(proxyB);
+    s.readCache(cache, proxyA, transformA, proxyB, transformB);
+}
 double timeOfImpactOfProxies(const P2TOIInput& input) {
     requireProxyVertices(input.proxyA);
     requireProxyVertices(input.proxyB);
@@ -858,7 +865,7 @@ VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
             "m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); },
             writeSimplexVertices)
         .field("m_count", &P2Simplex::m_count)
-        .method<&P2Simplex::readCache>("readCache")
+        .methodOf<&simplexReadCache>("readCache")
         .method<&P2Simplex::writeCache>("writeCache")
         .method<&P2Simplex::getSearchDirection>("getSearchDirection")
         .methodOf<&simplexClosestPoint>("getClosestPoint")

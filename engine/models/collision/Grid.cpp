@@ -88,19 +88,29 @@ bool Grid::getTile(int column, int row) const {
     return checkTile(column, row) && cell(column, row);
 }
 
+namespace {
+/// The cells from `first` to `last` (cell numbers, or pixels over cells of `size`) that lie in
+/// 0 to `count` - 1; `lo` > `hi` when none does. Cells outside the grid take no value, so a
+/// rectangle a script makes as large as the int range visits only the grid's own.
+void cellsWithin(double first, double last, double size, int count, int& lo, int& hi) {
+    const double a = std::floor(first / size), b = std::floor(last / size);
+    lo = 0, hi = -1;
+    if (!(a <= b && a < count && b >= 0)) return;  // also a size of 0 or no number
+    lo = int(std::max(a, 0.0));
+    hi = int(std::min(b, double(count) - 1));
+}
+}  // namespace
+
 void Grid::setRect(int column, int row, int width, int height, bool solid) {
-    if (usePositions) {
-        const int c0 = cellOf(column, tileW_), r0 = cellOf(row, tileH_);
-        const int c1 = cellOf(double(column) + width - 1, tileW_), r1 = cellOf(double(row) + height - 1, tileH_);
-        const bool saved = usePositions;
-        usePositions = false;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) setTile(c, r, solid);
-        usePositions = saved;
-        return;
-    }
-    for (int r = row; r < row + height; ++r)
-        for (int c = column; c < column + width; ++c) setTile(c, r, solid);
+    const double w = usePositions ? tileW_ : 1, h = usePositions ? tileH_ : 1;
+    int c0, c1, r0, r1;
+    cellsWithin(column, double(column) + width - 1, w, columns, c0, c1);
+    cellsWithin(row, double(row) + height - 1, h, rows, r0, r1);
+    const bool saved = usePositions;
+    usePositions = false;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) setTile(c, r, solid);
+    usePositions = saved;
 }
 
 int Grid::cellOf(double pixels, int size) {

@@ -1,6 +1,7 @@
 // The engine's own collision: actors of mode 1 moving against tiles, walls and other actors, in a
 // scene with physics and in one without; searches, the records they file and the masks' tests.
 #include <cmath>
+#include <limits>
 
 #include "core/Registry.h"
 #include "core/ScriptError.h"
@@ -341,6 +342,18 @@ TEST(Grid, CellsAndTheirTests) {
     g.usePositions = false;
     EXPECT_TRUE(g.getTile(2, 0));
     EXPECT_FALSE(g.getTile(0, 0));
+
+    // Rectangles reaching the int edges fill only the grid's own cells, in cells and in pixels.
+    const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    g.setRect(least, least, -1, -1);
+    g.setRect(8, 3, most, most);
+    EXPECT_TRUE(g.getTile(9, 3));
+    g.usePositions = true;
+    g.setRect(least, 0, most, 1);  // pixels from the int minimum to -2: none in the grid
+    g.setRect(0, kTile, 1, 1, false);
+    g.usePositions = false;
+    EXPECT_FALSE(g.getTile(0, 0));
+    EXPECT_FALSE(g.getTile(0, 1));
 }
 
 // A script's grid data is the grid's own cells: what it writes there is what the grid tests,

@@ -629,6 +629,15 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              lifetimeCall(lifetimeMake("physics.collision.shapes.P2PolygonShape"), "reserve", {2147483647});
          },
          "P2PolygonShape.reserve: a polygon holds at most 65536 vertices, not 2147483647"},
+        {"simplex read from a cache over a proxy counting vertices it lacks",
+         [](LifetimeScene&) {
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             Registry::set(*proxy.object(), "m_count", Value(1));
+             Value xf = lifetimeMake("physics.common.math.P2Transform");
+             lifetimeCall(lifetimeMake("physics.collision.P2Simplex"), "readCache",
+                          {lifetimeMake("physics.collision.P2SimplexCache"), proxy, xf, proxy, xf});
+         },
+         "The distance proxy has no vertices"},
         {"contact factory's register outside its table",
          [](LifetimeScene&) {
              lifetimeCall(lifetimeMake("physics.dynamics.contacts.P2ContactFactory"), "registerFor", {0, -2147483647 - 1});
