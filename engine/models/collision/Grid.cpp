@@ -120,9 +120,9 @@ int Grid::cellOf(double pixels, int size) {
 bool Grid::firstSolid(double left, double top, double width, double height, int& column, int& row) const {
     // The last pixel of the box is left + width - 1: a box ending on a cell edge stays out of
     // the next cell.
-    const int c0 = std::max(cellOf(left, tileW_), 0), r0 = std::max(cellOf(top, tileH_), 0);
-    const int c1 = std::min(cellOf(left + width - 1, tileW_), columns - 1);
-    const int r1 = std::min(cellOf(top + height - 1, tileH_), rows - 1);
+    int c0, c1, r0, r1;
+    cellsWithin(left, left + width - 1, tileW_, columns, c0, c1);
+    cellsWithin(top, top + height - 1, tileH_, rows, r0, r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             if (cell(c, r)) {
