@@ -53,7 +53,7 @@ VOSTRIK_REGISTER(TimedTask, "com.plindex.behavior.TimedTask", "") {
         .field("toExecute", &TimedTask::toExecute)
         .field("interval", &TimedTask::interval)
         .field("repeats", &TimedTask::repeats)
-        .field("actor", &TimedTask::actor)
+        .fieldOrNull("actor", &TimedTask::actor)
         .field("timer", &TimedTask::timer)
         .field("done", &TimedTask::done)
         .field("actorCreateTime", &TimedTask::actorCreateTime)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Closure.h"
+#include "core/Log.h"
+#include "core/ScriptError.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/behavior/TimedTask.h"
@@ -69,4 +71,45 @@ TEST(TimedTask, ClosureClearingRepeatsEndsTheTask) {
     }));
     keeps->update(10);
     EXPECT_FALSE(keeps->done) << "setting done from inside the closure is overwritten";
+}
+
+TEST(TimedTask, ClosureLetsGoOfItsActorByName) {
+    auto actor = std::make_shared<Actor>();
+    int runs = 0;
+    auto t = std::make_shared<TimedTask>(Value(), 10, true, actor);
+    t->toExecute = Value(core::Closure::make([&](std::span<const Value> a) {
+        ++runs;
+        core::Registry::set(*a[0].object(), "actor", Value());
+        return Value();
+    }));
+    t->update(10);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(core::Registry::get(*t, "actor").isNull()) << "null is taken by name";
+    actor->dead = true;
+    t->update(10);
+    EXPECT_EQ(runs, 2) << "the task no longer ends with the actor it let go of";
+    Engine::paused = true;
+    t->update(10);
+    EXPECT_EQ(runs, 2) << "as a task of the scene it waits while the game is paused";
+    Engine::paused = false;
+}
+
+TEST(TimedTask, AThrowingClosureIsLoggedAndCountsAsRun) {
+    // Were the error to leave the task, it would stay due and run again in every later step.
+    core::LogCapture log;
+    int runs = 0;
+    auto thrower = [&runs] {
+        return Value(core::Closure::make([&runs](std::span<const Value>) -> Value {
+            ++runs;
+            throw core::ScriptError("broken task");
+        }));
+    };
+    auto once = std::make_shared<TimedTask>(thrower(), 0, false, nullptr);
+    once->update(10);
+    EXPECT_TRUE(once->done) << "a one-off task ends with its failed run";
+    auto repeating = std::make_shared<TimedTask>(thrower(), 20, true, nullptr);
+    for (int step = 0; step < 4; ++step) repeating->update(10);
+    EXPECT_EQ(runs, 3) << "and a repeating one keeps its period";
+    EXPECT_EQ(repeating->timer, 20);
+    EXPECT_EQ(log.texts(), std::vector<std::string>(3, "TimedTask:41: broken task"));
 }
