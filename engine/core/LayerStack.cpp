@@ -166,15 +166,16 @@ int LayerStack::layerIDAt(int position) const {
 core::Ref<RegularLayer> LayerStack::getLayer(int refType, const std::string& ref) const {
     if (refType == 0) {
         if (!layers) return nullptr;
-        // Hexadecimal after "0x", else decimal with blanks and a sign; reading stops at the first
-        // character that does not fit.
-        const char* text = ref.c_str();
-        while (*text == ' ' || *text == '\t') ++text;
-        long id = (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) ? std::strtol(text + 2, nullptr, 16)
-                                                                       : std::strtol(text, nullptr, 10);
-        return layers->get(int(id));
+        return layers->get(int(readID(ref)));
     }
     return layersByName ? layersByName->get(ref).as<RegularLayer>() : nullptr;
+}
+
+long LayerStack::readID(const std::string& ref) {
+    const char* text = ref.c_str();
+    while (*text == ' ' || *text == '\t') ++text;
+    return (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) ? std::strtol(text + 2, nullptr, 16)
+                                                                : std::strtol(text, nullptr, 10);
 }
 
 namespace {

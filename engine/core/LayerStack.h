@@ -62,8 +62,12 @@ public:
     /// Puts the actor on top of the actors of layer `layerID` (the default group, with two log
     /// lines, when that layer has none) and sets its `layerID` to it.
     void moveActorToLayer(Actor& a, int layerID);
-    /// The layer named by ID (refType 0: `ref` read as a number) or by name; null when none.
+    /// The layer named by ID (refType 0: `ref` read with `readID`) or by name; null when none.
     core::Ref<RegularLayer> getLayer(int refType, const std::string& ref) const;
+    /// A number written as a layer ID is: hexadecimal after "0x", else decimal with leading
+    /// blanks and a sign; reading stops at the first character that does not fit, and text
+    /// without a number reads 0.
+    static long readID(const std::string& text);
     /// The ID of the layer drawn at a draw position; -1 when the position holds none.
     int layerIDAt(int position) const;
     /// Moves the actor to the actor layer the reference names, unless it is already there.

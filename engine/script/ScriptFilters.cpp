@@ -1,11 +1,11 @@
 // Script statics: filter descriptions, base 64 and image text.
 #include <array>
-#include <charconv>
 #include <cstdint>
 
 #include "core/Array.h"
 #include "core/ScriptError.h"
 #include "engine/behavior/Script.h"
+#include "engine/core/LayerStack.h"
 #include "engine/utils/ColorMatrix.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Rectangle.h"
@@ -132,14 +132,6 @@ std::string Script::imageToText(core::Ref<platform::BitmapData> img) {
 namespace {
 /// The largest side of an image read from text: the same as for image files.
 constexpr int64_t kMaxImageSide = 16384;
-
-/// The part read as an integer the way layer IDs are; a missing or unreadable part is 0.
-int64_t sizePart(std::string_view part) {
-    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
-    int64_t v = 0;
-    std::from_chars(part.data(), part.data() + part.size(), v);
-    return v;
-}
 }  // namespace
 
 core::Ref<platform::BitmapData> Script::imageFromText(const std::string& text) {
@@ -150,13 +142,14 @@ core::Ref<platform::BitmapData> Script::imageFromText(const std::string& text) {
         parts[i] = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
     }
-    const int64_t w = sizePart(parts[0]), h = sizePart(parts[1]);
-    // The size comes from outside: each side must be one an image file may have (a missing or
-    // unreadable part reads as 0 and is refused too), and the pixel bytes must fill it, so
-    // neither the new image nor the read of its pixels can go past what the text holds.
-    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide)
+    // Each side is read as a layer ID is; a missing or unreadable one is 0.
+    const int64_t w = LayerStack::readID(std::string(parts[0])), h = LayerStack::readID(std::string(parts[1]));
+    // The size comes from outside: each side must be one an image file may have, and the pixel
+    // bytes must fill it, so neither the new image nor the read of its pixels can go past what
+    // the text holds (two negative sides would otherwise ask for a positive count of pixels).
+    if (w < 0 || h < 0 || w > kMaxImageSide || h > kMaxImageSide)
         throw core::ScriptError("imageFromText: no image can have the size " + std::string(parts[0]) + " x " +
-                                std::string(parts[1]) + " (each side must be 1 to " +
+                                std::string(parts[1]) + " (each side must be 0 to " +
                                 std::to_string(kMaxImageSide) + " pixels)");
     const std::string bytes = fromBase64(std::string(parts[2]));
     if (w * h > int64_t(bytes.size() / 4))

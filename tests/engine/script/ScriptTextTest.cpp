@@ -64,22 +64,37 @@ TEST(ScriptText, ImageTextRoundTripsAndRefusesSizesItCannotFill) {
 
     auto odd = std::make_shared<platform::BitmapData>(3, 2, true, 0);
     for (int i = 0; i < 6; ++i) odd->setPixel32(i % 3, i / 3, 0x01020304u * uint32_t(i + 1) | 0x10000000u);
-    for (const auto& source : {img, odd}) {
+    // Images of no width or no height can be made (a resize by 0 makes one), and come back too.
+    const auto noWidth = Script::resizeImage(odd, 0), noHeight = Script::resizeImage(odd, 1, 0);
+    ASSERT_EQ(noWidth->width(), 0);
+    for (const auto& source : {img, odd, noWidth, noHeight}) {
         const auto back = Script::imageFromText(Script::imageToText(source));
         ASSERT_EQ(back->width(), source->width());
         ASSERT_EQ(back->height(), source->height());
         for (int y = 0; y < source->height(); ++y)
             for (int x = 0; x < source->width(); ++x) EXPECT_EQ(back->getPixel32(x, y), source->getPixel32(x, y));
     }
-    EXPECT_EQ(Script::imageFromText("2;1;" + Script::toBase64(std::string(8, '\1')) + ";more")->width(), 2)
-        << "parts after the third are ignored";
     EXPECT_EQ(Script::imageToText(nullptr), "");
 
-    // Sizes the pixel bytes do not fill, and sides no image file may have (a missing or
-    // unreadable part reads as 0), are refused before anything is allocated or read.
+    // Sides are read as layer IDs are (blanks, a sign, "0x"); a missing or unreadable one is 0.
+    const std::string eight = Script::toBase64(std::string(8, '\1'));
+    struct Read {
+        std::string text;
+        int width, height;
+    };
+    for (const Read& r : {Read{"2;1;" + eight + ";more", 2, 1}, Read{"+1;1;" + eight, 1, 1},
+                          Read{"0x2; 1;" + eight, 2, 1}, Read{"2px;1.9;" + eight, 2, 1}, Read{"", 0, 0},
+                          Read{"0;0;", 0, 0}, Read{"1;x;AAAAAA==", 1, 0}, Read{"abc;2", 0, 2}}) {
+        const auto back = Script::imageFromText(r.text);
+        EXPECT_EQ(std::make_pair(back->width(), back->height()), std::make_pair(r.width, r.height)) << r.text;
+    }
+
+    // Sizes the pixel bytes do not fill, and negative sides or sides no image file may have, are
+    // refused before anything is allocated or read: two negative sides ask for a positive count.
     for (const char* bad : {"2;1;AAAA", "100000;100000;AAAAAAAAAAA=", "-1;1;", "1;-5;AAAAAA==",
-                            "99999999999;99999999999;", "1;1;A*AA", "", "0;0;", "0;2147483647;",
-                            "2147483647;0;", "+1;1;AAAAAA==", "16385;1;", "1;x;AAAAAA=="})
+                            "-2;-2;AAAAAAAAAAAAAAAAAAAAAA==", "0x-2;-0x2;AAAAAAAAAAAAAAAAAAAAAA==",
+                            "99999999999;99999999999;", "1;1;A*AA", "0;2147483647;", "2147483647;0;",
+                            "16385;1;", "1;2"})
         EXPECT_THROW(Script::imageFromText(bad), core::ScriptError) << bad;
     EXPECT_EQ(Script::imageFromText("16384;1;" + Script::toBase64(std::string(4 * 16384, '\1')))->width(), 16384);
 }
