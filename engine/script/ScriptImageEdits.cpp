@@ -1,7 +1,6 @@
 // Script statics: editing images. Scene-pixel positions and sizes are taken at the drawing scale.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "core/Array.h"
 #include "engine/behavior/Script.h"
@@ -80,17 +79,13 @@ void Script::drawTextOnImage(core::Ref<BitmapData> img, const std::string& text,
     const int dx = scaled(x), dy = scaled(y);
     keepScratch();
     drawData->items.clear();
-    // The glyph records of one call; kept between calls so drawing text allocates only when a
-    // longer text comes along.
-    static std::vector<double> records;
-    records.clear();
     struct SkipFlags {
         SkipFlags() { BitmapFont::skipFlags = true; }
         ~SkipFlags() { BitmapFont::skipFlags = false; }  // also when rendering throws
     } skip;
-    font->font->render(records, text, 0, 1, 0, 0, 0, font->fontScale, 0, false);
+    font->font->renderByName(drawData, text, 0, 1, 0, 0, 0, font->fontScale, 0, false);
     platform::Sprite sprite;
-    font->font->drawText(sprite.graphics(), records, true, 0);
+    font->font->drawTextByName(sprite.graphicsRef(), drawData, true, 0);
     ma->tx = dx;
     ma->ty = dy;
     img->draw(sprite, ma.get(), platform::BlendMode::Normal, nullptr, false);

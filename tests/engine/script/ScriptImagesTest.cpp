@@ -1,6 +1,8 @@
 // Script statics that put images on screen, on a running engine with one actor layer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Array.h"
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -167,6 +169,21 @@ TEST_F(ScriptImages, TextOnImageDrawsGlyphsAtTheScaledPlaceAndLeavesTheSkipFlagO
     EXPECT_GT(lit, 4);
     EXPECT_GE(minX, 4) << "nothing left of the scaled position";
     EXPECT_GE(minY, 6);
+    // What was drawn is the glyph records in the scratch numbers scripts read by name: position
+    // and tile only, from the font's own origin.
+    std::vector<double> records;
+    plindex::BitmapFont::skipFlags = true;
+    font->font->render(records, "H", 0, 1, 0, 0, 0, 1, 0, false);
+    plindex::BitmapFont::skipFlags = false;
+    ASSERT_EQ(records.size(), 3u);
+    auto drawn = [] {
+        std::vector<double> v;
+        auto a = core::Registry::getStatic("com.plindex.behavior.Script", "drawData").as<core::Array>();
+        if (a)
+            for (const core::Value& n : a->items) v.push_back(n.toFloat());
+        return v;
+    };
+    EXPECT_EQ(drawn(), records);
     Script::drawTextOnImage(nullptr, "H", 0, 0, font);
     Script::drawTextOnImage(img, "H", 0, 0, nullptr);
     EXPECT_FALSE(plindex::BitmapFont::skipFlags);
@@ -177,6 +194,7 @@ TEST_F(ScriptImages, TextOnImageDrawsGlyphsAtTheScaledPlaceAndLeavesTheSkipFlagO
     auto again = std::make_shared<platform::BitmapData>(20, 20, true, 0);
     Script::drawTextOnImage(again, "H", 2, 3, font);
     EXPECT_NE(again->getPixel32(minX, minY) >> 24, 0u) << "drawn as before";
+    EXPECT_EQ(drawn(), records) << "each call starts the numbers afresh";
     EXPECT_TRUE(Script::ma);
 }
 
