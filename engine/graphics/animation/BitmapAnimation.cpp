@@ -60,17 +60,9 @@ void BitmapAnimation::updateBitmap() {
     needsUpdate = false;
 }
 
-void BitmapAnimation::draw(G& g, double px, double py, double angle, double alpha) {
-    // The context draws at its own opacity; this draw asks for its own.
-    const double kept = g.alpha;
-    g.alpha = alpha;
-    try {
-        g.drawImage(bitmapData, px, py, angle);
-    } catch (...) {
-        g.alpha = kept;
-        throw;
-    }
-    g.alpha = kept;
+void BitmapAnimation::draw(G& g, double px, double py, double angle, double) {
+    // The frame is an image like any other: the context's own alpha is its opacity.
+    g.drawImage(bitmapData, px, py, angle);
 }
 
 }  // namespace plindex

@@ -28,7 +28,8 @@ class BitmapAnimation : public platform::Bitmap, public AbstractAnimation {
     core::Ref<platform::Point> pt;          ///< where the copy lands, (0, 0)
 
     void updateBitmap() override;
-    /// Draws the frame image as the context's `drawImage` does, at opacity `alpha` (0 to 1).
+    /// Draws the frame image as the context's `drawImage` does, at the context's own alpha;
+    /// `alpha` is not used.
     void draw(G& g, double x, double y, double angle, double alpha) override;
     /// The animation's own frame image (not a copy).
     std::shared_ptr<platform::BitmapData> getCurrentImage() override { return bitmapData; }

@@ -215,7 +215,7 @@ TEST(SheetAnimationTest, TintReplacesBlendingAndBlendNamesAreExact) {
     }
 }
 
-TEST(BitmapAnimationTest, FramesStartFinishedCopyTheirCellAndDrawAtTheirAlpha) {
+TEST(BitmapAnimationTest, FramesStartFinishedCopyTheirCellAndDrawAtTheContextsAlpha) {
     auto sheet = std::make_shared<platform::BitmapData>(40, 20, true, 0);
     sheet->setPixel32(10, 10, 0xFF00FF00u);  // column 1, row 1 of 4 x 2 frames of 10 x 10
     BitmapAnimation one(sheet, 1, 4, 2, std::make_shared<std::vector<int>>(1, 100), true, nullptr);
@@ -230,12 +230,15 @@ TEST(BitmapAnimationTest, FramesStartFinishedCopyTheirCellAndDrawAtTheirAlpha) {
     EXPECT_EQ(eight.getCurrentImage()->getPixel32(0, 0), 0xFF00FF00u);
     EXPECT_EQ(eight.getCurrentImage(), eight.getCurrentImage()) << "its own image, not a copy";
 
-    G g;
-    g.canvas = std::make_shared<platform::Sprite>();
-    g.alpha = 1;
-    eight.draw(g, 0, 0, 0, 0.2);
-    EXPECT_EQ(g.alpha, 1) << "the context keeps its own alpha";
-    const auto& cmds = g.canvas->graphics().commands();
-    ASSERT_FALSE(cmds.empty());
-    EXPECT_DOUBLE_EQ(cmds.back().payload->data.back(), 0.2) << "drawn at the alpha asked for";
+    for (double contextAlpha : {1.0, 0.5}) {
+        G g;
+        g.canvas = std::make_shared<platform::Sprite>();
+        g.alpha = contextAlpha;
+        eight.draw(g, 0, 0, 0, 0.2);
+        EXPECT_EQ(g.alpha, contextAlpha) << "the context keeps its own alpha";
+        const auto& cmds = g.canvas->graphics().commands();
+        ASSERT_FALSE(cmds.empty());
+        EXPECT_DOUBLE_EQ(cmds.back().payload->data.back(), contextAlpha)
+            << "drawn at the context's alpha, whatever the argument asks";
+    }
 }
