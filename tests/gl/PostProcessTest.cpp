@@ -221,8 +221,13 @@ TEST_F(PostProcessGL, ChainedPassesAndUniformsReachTheScreen) {
 
     EXPECT_EQ(red.model->textureWidth(), 960);
     EXPECT_EQ(red.model->textureHeight(), 640);
-    red.model->time = 1e9;
-    EXPECT_LT(red.model->shaderTime(), 63000.f) << "uTime stays small enough for float maths";
+
+    // "uTime" is the pass time in ms as it stands, past any wrap a built-in shader makes itself.
+    InlineShader clock(std::string(BasicShader::FRAME_INPUT) +
+                       "uniform float uTime;\nvoid main() { gl_FragColor = vec4(uTime / 100000.0, 0.0, 0.0, 1.0); }\n");
+    clock.model->time = 70000;
+    shot = through(clock);
+    EXPECT_LE(diff(shot->getPixel(100, 100), Rgb{0.7, 0, 0}), 2) << std::hex << shot->getPixel(100, 100);
 }
 
 TEST_F(PostProcessGL, OptionalArgumentsLeftOutByNameTakeTheirDefaults) {

@@ -3,6 +3,9 @@
 
 namespace plindex {
 
+// The pass time grows without end; the grain takes it modulo 2 pi x 10^4 ms, so its seed stays
+// small enough for float precision to tell neighbouring cells apart and its rotation angles
+// stay continuous.
 const std::string GrainShader::fragmentShader = std::string(BasicShader::FRAME_INPUT) +
     R"glsl(uniform vec2 uResolution;
 uniform float uTime;
@@ -13,8 +16,12 @@ uniform float grainsize;
 uniform float lumamount;
 const float unit = 1.0 / 256.0;
 const float halfUnit = 0.5 / 256.0;
+float grainTime() {
+    return mod(uTime, 62831.853);
+}
 vec4 rnm(vec2 p) {
-    float n = sin(dot(p + vec2(uTime, uTime), vec2(12.9898, 78.233))) * 43758.5453;
+    float t = grainTime();
+    float n = sin(dot(p + vec2(t, t), vec2(12.9898, 78.233))) * 43758.5453;
     return vec4(fract(n), fract(n * 1.2154), fract(n * 1.3453), fract(n * 1.3647)) * 2.0 - 1.0;
 }
 float fade(float t) {
@@ -45,12 +52,13 @@ vec2 rot(vec2 t, float angle) {
     return vec2(rx / aspect * 0.5 + 0.5, ry * 0.5 + 0.5);
 }
 void main() {
+    float t = grainTime();
     vec2 g = vec2(uResolution.x / grainsize, uResolution.y / grainsize);
-    float grey = gradientNoise(vec3(rot(vTexCoord, uTime + 1.425) * g, 0.0));
+    float grey = gradientNoise(vec3(rot(vTexCoord, t + 1.425) * g, 0.0));
     vec3 noise = vec3(grey);
     if (colored == 1.0) {
-        noise.g = grey + (gradientNoise(vec3(rot(vTexCoord, uTime + 3.892) * g, 1.0)) - grey) * coloramount;
-        noise.b = grey + (gradientNoise(vec3(rot(vTexCoord, uTime + 5.835) * g, 2.0)) - grey) * coloramount;
+        noise.g = grey + (gradientNoise(vec3(rot(vTexCoord, t + 3.892) * g, 1.0)) - grey) * coloramount;
+        noise.b = grey + (gradientNoise(vec3(rot(vTexCoord, t + 5.835) * g, 2.0)) - grey) * coloramount;
     }
     vec3 c = texture2D(uImage0, vTexCoord).rgb;
     float lumIn = dot(c, vec3(0.299, 0.587, 0.114)) * lumamount;

@@ -1,7 +1,5 @@
 #include "engine/graphics/shaders/PostProcess.h"
 
-#include <cmath>
-#include <numbers>
 
 #include "core/Log.h"
 #include "core/Registry.h"
@@ -45,10 +43,6 @@ void main() {
     gl_FragColor = texture2D(uImage0, vTexCoord);
 }
 )";
-
-// "uTime" wraps at a multiple of 2 pi seconds' worth of ms: angles built on it stay continuous,
-// and the value stays small enough for single-precision sin().
-constexpr double kTimeWrap = 2 * std::numbers::pi * 10000;
 
 void stageSize(int& w, int& h) {
     if (Engine::stage) {
@@ -138,11 +132,6 @@ void PostProcess::outputSize(int& w, int& h) {
     h = core::truncToInt(ProjectSettings::getInt("stageHeight") * scale);
 }
 
-float PostProcess::shaderTime() const {
-    double t = std::fmod(time, kTimeWrap);
-    return float(t < 0 ? t + kTimeWrap : t);
-}
-
 void PostProcess::rebuild() {
     int w = 0, h = 0;
     outputSize(w, h);
@@ -175,7 +164,7 @@ void PostProcess::renderPass() {
     d.vertexSlot = vertexSlot, d.texCoordSlot = texCoordSlot;
     d.imageUniform = imageUniform, d.timeUniform = timeUniform;
     d.resolutionUniform = resolutionUniform, d.resolutionUsUniform = resolutionUsUniform;
-    d.time = shaderTime();
+    d.time = float(time);
     int sw = 0, sh = 0;
     stageSize(sw, sh);
     double scale = ProjectSettings::getFloat("gameScale");

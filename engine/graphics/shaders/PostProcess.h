@@ -40,7 +40,7 @@ class PostProcess : public platform::GLView {
     static std::vector<float> get_vertices();
 
     core::Ref<Shader> shader;
-    double time = 0;       ///< pass time, ms
+    double time = 0;       ///< pass time, ms; "uTime" as it stands
     double timeScale = 1.0;
     int vertexSlot = -1, texCoordSlot = -1;
     int imageUniform = -1, resolutionUniform = -1, resolutionUsUniform = -1, timeUniform = -1;
@@ -80,8 +80,6 @@ class PostProcess : public platform::GLView {
     int textureHeight() const;
     /// The output size: the screen in full screen, else the game's stage times its scale.
     static void outputSize(int& w, int& h);
-    /// The time as "uTime" receives it: wrapped so that it stays precise in float maths.
-    float shaderTime() const;
 
 private:
     UniformRecord* record(const std::string& name);
