@@ -69,7 +69,7 @@ void Engine::resetStatics() {
     INTERNAL_CTRL = "iCTRL";
     NO_PHYSICS = false;
     DEBUG_DRAW = false;
-    IMG_BASE = "1x";
+    IMG_BASE.clear();
     SCALE = 1.0;
     isStandardIOS = isExtendedIOS = isIPhone6 = isIPhone6Plus = isTabletIOS = false;
     engine = nullptr;

@@ -137,9 +137,9 @@ class Engine : public core::Object {
     static inline std::string INTERNAL_CTRL = "iCTRL";
     static inline bool NO_PHYSICS = false;
     static inline bool DEBUG_DRAW = false;
-    /// Image-set folder: "1x", "1.5x", "2x", "3x" or "4x"; the screen set-up picks it, and until
-    /// then it is the folder of `SCALE` 1.
-    static inline std::string IMG_BASE = "1x";
+    /// Image-set folder: "1x", "1.5x", "2x", "3x" or "4x"; empty until the screen set-up picks
+    /// it (what loads images without a screen sets it itself).
+    static inline std::string IMG_BASE;
     static inline double SCALE = 1.0;    ///< image-set factor (game pixels to drawn pixels)
     static inline bool isStandardIOS = false, isExtendedIOS = false, isIPhone6 = false, isIPhone6Plus = false,
                        isTabletIOS = false;

@@ -19,6 +19,7 @@
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "integration/MemberTable.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
@@ -198,6 +199,8 @@ void roundTrip(const std::string& cls, const core::Member& m, core::Object* obj,
 }  // namespace
 
 TEST(RegistryRoundTrip, EveryFieldOfEveryClassReadsBackWhatWasWritten) {
+    // Classes made by name load the game's images; no screen picks their image set here.
+    plindex::Engine::IMG_BASE = "1x";
     int objects = 0, fields = 0;
     std::vector<std::string> notCreated;
     for (const core::ClassInfo* cls : core::Registry::all()) {
@@ -465,6 +468,8 @@ Value argumentFor(const core::ParamInfo& p, const core::ClassInfo& self, const c
 // called with arguments of the kinds it takes (each listed static function likewise); an error
 // it raises is its own answer, but a name that is not answered is a failure.
 TEST(RegistryRoundTrip, ListedOperationsAreCalledByName) {
+    // Classes made by name load the game's images; no screen picks their image set here.
+    plindex::Engine::IMG_BASE = "1x";
     core::LogCapture log;
     // What the operations save goes to a folder of the test's own.
     TempFolder saves;
@@ -1422,6 +1427,8 @@ struct KindCheck {
 // on an object and a static on its class, with the parameters and defaults the table gives, and a
 // result is the object the table names.
 TEST(RegistryRoundTrip, EveryMemberIsOfItsKind) {
+    // Classes made by name load the game's images; no screen picks their image set here.
+    plindex::Engine::IMG_BASE = "1x";
     core::LogCapture log;
     TempFolder saves;
     platform::SharedObject::setFolder(saves.path);

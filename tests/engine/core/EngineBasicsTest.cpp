@@ -136,6 +136,8 @@ TEST_F(EngineBasicsTest, EveryFieldAndStaticIsReachableByNameAndOwnedTablesStayS
         core::Registry::getStatic("com.plindex.Engine", n, &found);
         EXPECT_TRUE(found) << n;
     }
+    EXPECT_EQ(core::Registry::getStatic("com.plindex.Engine", "IMG_BASE").toText(), "")
+        << "no image set until the screen set-up picks one";
 
     Value actors = core::Registry::get(*engine, "allActors");
     EXPECT_EQ(actors.object(), engine->actorTables.allActors) << "the owner's own table, not a copy";
