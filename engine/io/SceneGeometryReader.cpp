@@ -183,24 +183,23 @@ std::shared_ptr<physics::P2JointDef> Scene::readJoint(const platform::XmlElement
         def->frequencyHz = num("freq");
         return def;
     }
+    // Hinges and slides read their limit and motor alike, in this order.
+    auto limitAndMotor = [&](auto& def, double& lower, double& upper, double& maxMotor, const char* maxName) {
+        def.enableLimit = flag("limit");
+        def.enableMotor = flag("motor");
+        lower = num("lower");
+        upper = num("upper");
+        maxMotor = num(maxName);
+        def.motorSpeed = num("speed");
+    };
     if (type == "HINGE_JOINT") {
         auto def = common(std::make_shared<physics::P2RevoluteJointDef>());
-        def->enableLimit = flag("limit");
-        def->enableMotor = flag("motor");
-        def->lowerAngle = num("lower");
-        def->upperAngle = num("upper");
-        def->maxMotorTorque = num("torque");
-        def->motorSpeed = num("speed");
+        limitAndMotor(*def, def->lowerAngle, def->upperAngle, def->maxMotorTorque, "torque");
         return def;
     }
     if (type == "SLIDING_JOINT") {
         auto def = common(std::make_shared<physics::P2LineJointDef>());
-        def->enableLimit = flag("limit");
-        def->enableMotor = flag("motor");
-        def->lowerTranslation = num("lower");
-        def->upperTranslation = num("upper");
-        def->maxMotorForce = num("force");
-        def->motorSpeed = num("speed");
+        limitAndMotor(*def, def->lowerTranslation, def->upperTranslation, def->maxMotorForce, "force");
         def->localAxisA.x = num("x");
         def->localAxisA.y = num("y");
         return def;
