@@ -12,6 +12,7 @@
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2PrismaticJoint.h"
 #include "physics/dynamics/joints/P2RevoluteJoint.h"
 #include "physics/dynamics/joints/P2WeldJoint.h"
 #include "tests/engine/core/EngineFixture.h"
@@ -165,13 +166,16 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
     slide->enableLimit = true;
     slide->lowerTranslation = -30;
     slide->upperTranslation = 30;
+    // A prismatic definition is read as a line one: a slide.
+    auto prismatic = def(std::make_shared<physics::P2PrismaticJointDef>(), 13, 3, -1);
+    prismatic->localAxisA = P2Vec2(0, 1);
     // Types without a scene joint are skipped; a definition whose class is not its type's too.
     auto weld = def(std::make_shared<physics::P2WeldJointDef>(), 15, 1, 2);
     auto mislabelled = def(std::make_shared<physics::P2JointDef>(), 16, 1, 2);
     mislabelled->type = P2Joint::e_revoluteJoint;
     for (const std::shared_ptr<physics::P2JointDef>& j :
          std::initializer_list<std::shared_ptr<physics::P2JointDef>>{
-             stick, hinge, slide, def(std::make_shared<physics::P2DistanceJointDef>(), 14, 1, 9), weld, mislabelled})
+             stick, hinge, slide, prismatic, def(std::make_shared<physics::P2DistanceJointDef>(), 14, 1, 9), weld, mislabelled})
         records->set(j->ID, j);
     scenes->scenes[2]->joints = records;
     engine->switchScene(2, nullptr, nullptr);
@@ -185,7 +189,7 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
     auto three = actor(3, 10, 13);
     core::LogCapture log;
     engine->loadJoints();
-    EXPECT_EQ(world().getJointCount(), 3);
+    EXPECT_EQ(world().getJointCount(), 4);
     EXPECT_EQ(static_cast<physics::P2DistanceJoint*>(joints().getJoint(10))->getFrequency(), 0);
     auto* h = static_cast<physics::P2RevoluteJoint*>(joints().getJoint(11));
     EXPECT_EQ(h->getBodyB(), world().getGroundBody());
@@ -194,6 +198,9 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
     auto* s = static_cast<physics::P2LineJoint*>(joints().getJoint(12));
     expectNear(s->m_localXAxis1, 0, 1);
     EXPECT_EQ(s->getUpperLimit(), 3);
+    auto* p = dynamic_cast<physics::P2LineJoint*>(joints().getJoint(13));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getBodyB(), world().getGroundBody());
     EXPECT_EQ(joints().getJoint(14), nullptr);
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_NE(log.texts()[0].find("Joint 14: actor 9 has no physics body"), std::string::npos) << log.texts()[0];
