@@ -68,8 +68,11 @@ const Member* ClassInfo::findStatic(std::string_view n) const {
 }
 
 bool ClassInfo::isA(const ClassInfo* other) const {
-    for (const ClassInfo* c = this; c; c = c->base)
+    for (const ClassInfo* c = this; c; c = c->base) {
         if (c == other) return true;
+        for (const ClassInfo* i : c->interfaces)
+            if (i->isA(other)) return true;
+    }
     return false;
 }
 
@@ -106,6 +109,13 @@ void Registry::boot() {
             throw std::logic_error("Class " + p.name + " names an unregistered base " + p.base);
         p.info->base = it->second;
     }
+    for (auto& p : todo)
+        for (const std::string& name : p.info->interfaceNames) {
+            auto it = s.byName.find(name);
+            if (it == s.byName.end())
+                throw std::logic_error("Class " + p.name + " names an unregistered interface " + name);
+            p.info->interfaces.push_back(it->second);
+        }
     // Phase 2: every class runs its static initialisation.
     for (auto& p : todo)
         if (p.info->staticInit) p.info->staticInit();

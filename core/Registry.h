@@ -71,6 +71,10 @@ struct ClassInfo {
     std::string name;      ///< dotted name, e.g. "com.plindex.models.actor.Actor"
     std::string baseName;  ///< dotted name of the base class, empty for a root class
     const ClassInfo* base = nullptr;
+    /// Dotted names of the interfaces the class implements (`ClassBuilder::implements`), and the
+    /// interfaces themselves once every class is registered.
+    std::vector<std::string> interfaceNames;
+    std::vector<const ClassInfo*> interfaces;
     std::function<Ref<Object>(std::span<const Value>)> factory;
     std::function<void()> staticInit;
     std::vector<Member> members;  ///< instance members in declaration order
@@ -91,7 +95,7 @@ struct ClassInfo {
     const Member* findMember(std::string_view n, Access a = Access::Plain) const;
     /// A static of this class only (statics are not inherited by name).
     const Member* findStatic(std::string_view n) const;
-    /// True when this class is `other` or derives from it.
+    /// True when this class is `other`, derives from it or implements it (by itself or a base).
     bool isA(const ClassInfo* other) const;
 };
 
@@ -396,6 +400,12 @@ public:
         }
         info_.ctorArity = int(sizeof...(A));
         info_.ctorParams = detail::ParamTable<A...>::span;
+        return *this;
+    }
+    /// Declares that the class implements the registered interface of that dotted name (whose
+    /// class has no factory and is only asked of: `isA`).
+    ClassBuilder& implements(const char* interfaceName) {
+        info_.interfaceNames.emplace_back(interfaceName);
         return *this;
     }
     /// Run once at boot, after every class has registered.

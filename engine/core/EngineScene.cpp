@@ -150,8 +150,8 @@ void Engine::loadScene(int sceneID) {
     sceneFacts_ = factsRef;
     const SceneSource::SceneFacts& facts = *factsRef;
     updateAtlases(facts.atlases, facts.retainsAtlases);
-    if (facts.width > 0) sceneWidth = facts.width;
-    if (facts.height > 0) sceneHeight = facts.height;
+    sceneWidth = facts.width;
+    sceneHeight = facts.height;
     behaviors = std::make_shared<BehaviorManager>();
 
     actorTables.beginScene(sceneSource().groupDefs());

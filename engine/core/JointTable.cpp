@@ -9,12 +9,12 @@
 #include "engine/core/PhysicsBridge.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Actor.h"
-#include "engine/models/scene/SceneRecords.h"
 #include "physics/common/math/P2Math.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2PrismaticJoint.h"
 #include "physics/dynamics/joints/P2RevoluteJoint.h"
 
 namespace plindex {
@@ -159,13 +159,17 @@ physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, c
     return joint;
 }
 
-void JointTable::loadJoints(const std::vector<core::Ref<SceneJoint>>& records,
+void JointTable::loadJoints(const std::vector<std::shared_ptr<physics::P2JointDef>>& defs,
                             const std::function<P2Body*(int actorID)>& bodyOf) {
-    for (const core::Ref<SceneJoint>& record : records) {
-        if (!record) continue;
-        const SceneJoint& j = *record;
-        const bool stick = j.type == "STICK_JOINT";
-        if (!stick && j.type != "HINGE_JOINT" && j.type != "SLIDING_JOINT") continue;
+    for (const std::shared_ptr<physics::P2JointDef>& def : defs) {
+        if (!def) continue;
+        const physics::P2JointDef& j = *def;
+        const auto* hinge = j.type == P2Joint::e_revoluteJoint ? dynamic_cast<const physics::P2RevoluteJointDef*>(&j) : nullptr;
+        const auto* line = j.type == P2Joint::e_lineJoint ? dynamic_cast<const physics::P2LineJointDef*>(&j) : nullptr;
+        const auto* prismatic =
+            j.type == P2Joint::e_prismaticJoint ? dynamic_cast<const physics::P2PrismaticJointDef*>(&j) : nullptr;
+        const bool stick = j.type == P2Joint::e_distanceJoint;
+        if (!stick && !hinge && !line && !prismatic) continue;
         P2Body* one = bodyOf(j.actor1);
         // Hinges and slides without a second actor (-1) are fixed to the world.
         const bool toWorld = !stick && j.actor2 == -1;
@@ -178,15 +182,18 @@ void JointTable::loadJoints(const std::vector<core::Ref<SceneJoint>>& records,
         }
         if (stick) {
             createStickJoint(one, two, j.ID, j.collideConnected);
-        } else if (j.type == "HINGE_JOINT") {
+        } else if (hinge) {
             const P2Vec2 centre = one->getLocalCenter();
             const P2Vec2 anchor(centre.x * Engine::physicsScale, centre.y * Engine::physicsScale);
-            createHingeJoint(one, two, &anchor, j.ID, j.collideConnected, j.enableLimit, j.enableMotor, j.lower,
-                             j.upper, j.maxMotor, -j.motorSpeed);
+            createHingeJoint(one, two, &anchor, j.ID, j.collideConnected, hinge->enableLimit, hinge->enableMotor,
+                             hinge->lowerAngle, hinge->upperAngle, hinge->maxMotorTorque, -hinge->motorSpeed);
         } else {
-            const P2Vec2 axis(j.axisX, j.axisY);
-            createSlidingJoint(one, two, &axis, j.ID, j.collideConnected, j.enableLimit, j.enableMotor, j.lower,
-                               j.upper, j.maxMotor, j.motorSpeed);
+            auto slide = [&](const auto& d) {
+                createSlidingJoint(one, two, &d.localAxisA, j.ID, j.collideConnected, d.enableLimit, d.enableMotor,
+                                   d.lowerTranslation, d.upperTranslation, d.maxMotorForce, d.motorSpeed);
+            };
+            if (line) slide(*line);
+            else slide(*prismatic);
         }
     }
 }

@@ -9,6 +9,7 @@ namespace physics {
 class P2Body;
 class P2DistanceJoint;
 class P2Joint;
+class P2JointDef;
 class P2LineJoint;
 class P2RevoluteJoint;
 class P2Vec2;
@@ -18,7 +19,6 @@ class P2World;
 namespace plindex {
 
 class PhysicsBridge;
-class SceneJoint;
 
 /// The scene's joints by joint ID and the engine's ways to join two bodies: sticks (distance
 /// joints), hinges (revolute joints) and slides (line joints), made on request or from the scene's
@@ -71,12 +71,13 @@ public:
                                              double lower = 0, double upper = 0, double force = 0,
                                              double speed = 0);
 
-    /// Makes the scene's joints from its joint records, in their order: sticks (distance, at
-    /// their defaults), hinges (revolute) and slides (line), each filed under the record's ID
-    /// between the bodies of its actors (`bodyOf`: actor ID -> body or null; a hinge's or slide's
-    /// actor2 of -1 is the world). A hinge's motor turns against its record's speed. A record
-    /// naming an actor without a body makes no joint and is logged.
-    void loadJoints(const std::vector<core::Ref<SceneJoint>>& records,
+    /// Makes the scene's joints from its joint definitions, in their order, by their type:
+    /// distance as sticks (at their defaults), revolute as hinges, prismatic and line as slides
+    /// (read as line definitions), each filed under the definition's ID between the bodies of its
+    /// actors (`bodyOf`: actor ID -> body or null; a hinge's or slide's actor2 of -1 is the
+    /// world). A hinge's motor turns against its definition's speed. Other types are skipped; a
+    /// definition naming an actor without a body makes no joint and is logged.
+    void loadJoints(const std::vector<std::shared_ptr<physics::P2JointDef>>& defs,
                     const std::function<physics::P2Body*(int actorID)>& bodyOf);
 
     /// Whether the scene has a physics world to make joints in.

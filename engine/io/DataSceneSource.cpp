@@ -79,19 +79,8 @@ std::vector<std::pair<int, std::string>> DataSceneSource::groupDefs() {
 }
 
 void DataSceneSource::copyGameAttributes(core::StrMap& into) {
-    // Lists and maps are copied one level deep, so the game's changes never reach the defaults.
-    auto& attrs = *GameModel::get()->gameAttributes;
-    attrs.map.forEach([&](const std::string& k, const core::Value& v) {
-        if (auto* a = v.array()) {
-            into.set(k, core::Value(std::make_shared<core::Array>(a->items)));
-        } else if (auto* m = v.map()) {
-            auto copy = core::StrMap::make();
-            m->map.forEach([&](const std::string& mk, const core::Value& mv) { copy->set(mk, mv); });
-            into.set(k, core::Value(copy));
-        } else {
-            into.set(k, v);
-        }
-    });
+    // Key by key; the values themselves are shared with the game model's attributes.
+    GameModel::get()->gameAttributes->map.forEach([&](const std::string& k, const core::Value& v) { into.set(k, v); });
 }
 
 void DataSceneSource::createChannels(Engine& e, core::Array& into) {

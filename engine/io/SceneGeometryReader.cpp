@@ -10,6 +10,9 @@
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/xml/XmlElement.h"
@@ -150,42 +153,59 @@ void Scene::addPolygonTerrain(const std::vector<std::string>& piece) {
     addPolygonRegion(piece);
 }
 
-IntTableRef<SceneJoint> Scene::readJoints(const platform::XmlElement& list) {
-    auto out = std::make_shared<ObjectTable<SceneJoint>>();
+IntTableRef<physics::P2JointDef> Scene::readJoints(const platform::XmlElement& list) {
+    auto out = std::make_shared<ObjectTable<physics::P2JointDef>>();
     for (auto& e : list.children())
-        if (core::Ref<SceneJoint> j = readJoint(e)) replaceIn(*out, j->ID, j);
+        if (std::shared_ptr<physics::P2JointDef> j = readJoint(e)) replaceIn(*out, j->ID, j);
     return out;
 }
 
-core::Ref<SceneJoint> Scene::readJoint(const platform::XmlElement& e) {
-    auto j = std::make_shared<SceneJoint>();
-    j->type = e.name();
-    j->ID = DataParse::toInt(e.att("id"));
-    j->actor1 = DataParse::toInt(e.att("a1"));
-    j->actor2 = DataParse::toInt(e.att("a2"));
-    j->collideConnected = DataParse::toBoolean(e.att("collide"));
+std::shared_ptr<physics::P2JointDef> Scene::readJoint(const platform::XmlElement& e) {
+    const std::string type = e.name();
+    const int ID = DataParse::toInt(e.att("id"));
+    const int actor1 = DataParse::toInt(e.att("a1"));
+    const int actor2 = DataParse::toInt(e.att("a2"));
+    const bool collide = DataParse::toBoolean(e.att("collide"));
     auto num = [&](const char* k) { return DataParse::toFloat(e.att(k)); };
     auto flag = [&](const char* k) { return DataParse::toBoolean(e.att(k)); };
-    if (j->type == "STICK_JOINT") {
-        j->dampingRatio = num("damping");
-        j->frequencyHz = num("freq");
-    } else if (j->type == "HINGE_JOINT" || j->type == "SLIDING_JOINT") {
-        const bool sliding = j->type == "SLIDING_JOINT";
-        j->enableLimit = flag("limit");
-        j->enableMotor = flag("motor");
-        j->lower = num("lower");
-        j->upper = num("upper");
-        j->maxMotor = num(sliding ? "force" : "torque");
-        j->motorSpeed = num("speed");
-        if (sliding) {
-            j->axisX = num("x");
-            j->axisY = num("y");
-        }
-    } else {
-        core::log("Scene", 558, "Error: unsuppported joint type: " + j->type);
-        return nullptr;
+    // The anchors are left unset: the engine takes them from the actors when it makes the joint.
+    auto common = [&](auto def) {
+        def->ID = ID;
+        def->actor1 = actor1;
+        def->actor2 = actor2;
+        def->anchorsUnset = physics::P2JointDef::kBothAnchorsUnset;
+        def->collideConnected = collide;
+        return def;
+    };
+    if (type == "STICK_JOINT") {
+        auto def = common(std::make_shared<physics::P2DistanceJointDef>());
+        def->dampingRatio = num("damping");
+        def->frequencyHz = num("freq");
+        return def;
     }
-    return j;
+    // Hinges and slides read their limit and motor alike, in this order.
+    auto limitAndMotor = [&](auto& def, double& lower, double& upper, double& maxMotor, const char* maxName) {
+        def.enableLimit = flag("limit");
+        def.enableMotor = flag("motor");
+        lower = num("lower");
+        upper = num("upper");
+        maxMotor = num(maxName);
+        def.motorSpeed = num("speed");
+    };
+    if (type == "HINGE_JOINT") {
+        auto def = common(std::make_shared<physics::P2RevoluteJointDef>());
+        limitAndMotor(*def, def->lowerAngle, def->upperAngle, def->maxMotorTorque, "torque");
+        return def;
+    }
+    if (type == "SLIDING_JOINT") {
+        auto def = common(std::make_shared<physics::P2LineJointDef>());
+        limitAndMotor(*def, def->lowerTranslation, def->upperTranslation, def->maxMotorForce, "force");
+        def->localAxisA.x = num("x");
+        def->localAxisA.y = num("y");
+        return def;
+    }
+    core::log("Scene", 558, "Error: unsuppported joint type: " + type);
+    return nullptr;
 }
 
 std::vector<core::Ref<Wireframe>> Scene::readWireframes(const platform::XmlElement& list) {

@@ -11,7 +11,7 @@
 #include "engine/models/Scene.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/Tile.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/models/scene/layers/BackgroundLayer.h"
@@ -54,7 +54,7 @@ core::Ref<TileLayer> Scene::readRawLayer(ByteCursor& in, int length) {
     auto self = std::static_pointer_cast<Scene>(shared_from_this());
     auto layer = std::make_shared<TileLayer>(layerID, zOrder, self, cols, rowCount);
     const int runs = core::truncToInt((double(length) - 8) * 0.125);
-    layer->grid = std::make_shared<TileGrid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
+    layer->grid = std::make_shared<Grid>(sceneWidth, sceneHeight, tileWidth, tileHeight);
     const auto data = Data::get();
     int row = 0, col = 0;
     for (int k = 0; k < runs; ++k) {

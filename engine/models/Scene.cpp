@@ -21,6 +21,7 @@
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2Shape.h"
+#include "physics/dynamics/joints/P2JointDef.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlError.h"

@@ -13,6 +13,10 @@ class Array;
 class StrMap;
 }  // namespace core
 
+namespace physics {
+class P2JointDef;
+}  // namespace physics
+
 namespace platform {
 class XmlElement;
 }  // namespace platform
@@ -46,7 +50,9 @@ class Scene : public core::Object {
     std::vector<int> atlases;                 ///< beyond those loaded for all scenes
     bool retainsAtlases = false;
     std::vector<core::Ref<Wireframe>> wireframes;
-    IntTableRef<SceneJoint> joints;
+    /// Joint ID -> the joint's definition (distance, revolute or line) with the IDs of the placed
+    /// actors it joins; no bodies or anchors, which come from the actors when the engine makes it.
+    IntTableRef<physics::P2JointDef> joints;
     IntTableRef<RegionDef> regions;
     IntTableRef<TerrainDef> terrainRegions;
     core::Ref<core::Array> animatedTiles;  ///< every animated tile the layers show, once each
@@ -75,9 +81,10 @@ class Scene : public core::Object {
     /// Turns one convex piece (n, x0, y0, ...) into a polygon and appends it to `shapeList`.
     void addPolygonRegion(const std::vector<std::string>& piece);
     void addPolygonTerrain(const std::vector<std::string>& piece);
-    IntTableRef<SceneJoint> readJoints(const platform::XmlElement& joints);
-    /// Null for an element name that is no joint type (logged).
-    core::Ref<SceneJoint> readJoint(const platform::XmlElement& e);
+    IntTableRef<physics::P2JointDef> readJoints(const platform::XmlElement& joints);
+    /// The definition of the joint type the element names; null for a name that is no joint type
+    /// (logged).
+    std::shared_ptr<physics::P2JointDef> readJoint(const platform::XmlElement& e);
     std::vector<core::Ref<Wireframe>> readWireframes(const platform::XmlElement& terrain);
     IntTableRef<RegularLayer> readAllLayers(const platform::XmlElement& layerList, ObjectTable<TileLayer>& tiles);
     /// The tile layers of the tile-layer file (`depth` blocks); none for null bytes.

@@ -424,6 +424,7 @@ struct BodiesHeldByDef<Fn, void (C::*)(A...)> {
         P2JointDef& base = def;
         HeldPointer<&P2JointDef::bodyA, 0>::keep(base, 0, core::ConvOf<P2Body*>::to(def.bodyA).object());
         HeldPointer<&P2JointDef::bodyB, 1>::keep(base, 1, core::ConvOf<P2Body*>::to(def.bodyB).object());
+        base.anchorsUnset = 0;
     }
 };
 
@@ -1128,7 +1129,33 @@ P2Fixture* createFixtureKept(P2Body& b, const P2FixtureDef& def) {
     if (f) f->SetUserData(holdUserData(f, physicsOwner(b.m_world), f->getUserData()));
     return f;
 }
+/// A joint is made only from a definition whose anchors are set: those of a scene's joint are
+/// null until `initialize` or a script sets them.
+void requireAnchorsSet(const P2JointDef& def) {
+    if (def.anchorsUnset != 0) throw core::ScriptError("The joint definition's local anchors are null");
+}
+/// A definition's local anchor by name: null while unset, else the definition's own vector.
+/// Writing null unsets it; a vector is copied in.
+template <class Def, P2Vec2 Def::*Anchor, unsigned Bit>
+struct DefAnchor {
+    static core::Value get(Def& d) {
+        if (d.anchorsUnset & Bit) return core::Value();
+        core::NativeBox* self = core::findNativeBox(&d, &core::nativeClassInfo<Def>());
+        return core::box(SharedVec2(self ? self->keep() : nullptr, &(d.*Anchor)));
+    }
+    static void set(Def& d, const core::Value& v) {
+        d.*Anchor = core::ConvOf<P2Vec2>::from(v);
+        if (v.isNull()) d.anchorsUnset |= Bit;
+        else d.anchorsUnset &= ~Bit;
+    }
+};
+template <class Def>
+void describeDefAnchors(core::ClassBuilder<Def>& c) {
+    c.custom("localAnchorA", DefAnchor<Def, &Def::localAnchorA, 1>::get, DefAnchor<Def, &Def::localAnchorA, 1>::set)
+        .custom("localAnchorB", DefAnchor<Def, &Def::localAnchorB, 2>::get, DefAnchor<Def, &Def::localAnchorB, 2>::set);
+}
 P2Joint* createJointKept(P2World& w, const P2JointDef& def) {
+    requireAnchorsSet(def);
     P2Joint* j = w.createJoint(def);
     if (j) j->setUserData(holdUserData(j, physicsOwner(&w), j->getUserData()));
     return j;
@@ -1146,6 +1173,7 @@ core::Value jointAlone(std::unique_ptr<P2Joint> made, const P2JointDef& def) {
 }
 /// The factory by name. The allocator is not used.
 core::Value createJointAlone(const P2JointDef& def, const core::Value& /*allocator*/) {
+    requireAnchorsSet(def);
     return jointAlone(P2Joint::create(def), def);
 }
 /// A joint class's constructor by name: the joint of that class made alone from a definition of
@@ -1156,6 +1184,7 @@ core::Ref<core::Object> jointFromDefinition(std::span<const core::Value> args) {
     if (!def)
         throw core::ScriptError("A joint is made from a definition, not " +
                                 (args.empty() ? std::string("nothing") : args[0].toText()));
+    requireAnchorsSet(*def);
     return jointAlone(P2Joint::create(*def, Type), *def).object();
 }
 /// The world's hook for a joint it destroys: it does nothing (the allocator is not used).
@@ -1757,10 +1786,9 @@ VOSTRIK_REGISTER_NATIVE(P2DistanceJoint, "physics.dynamics.joints.P2DistanceJoin
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceJointDef, "physics.dynamics.joints.P2DistanceJointDef",
                         "physics.dynamics.joints.P2JointDef") {
-    c.constructor<>()
-        .field("localAnchorA", &P2DistanceJointDef::localAnchorA)
-        .field("localAnchorB", &P2DistanceJointDef::localAnchorB)
-        .field("length", &P2DistanceJointDef::length)
+    c.constructor<>();
+    describeDefAnchors(c);
+    c.field("length", &P2DistanceJointDef::length)
         .field("frequencyHz", &P2DistanceJointDef::frequencyHz)
         .field("dampingRatio", &P2DistanceJointDef::dampingRatio)
         .methodOf<&BodiesHeldByDef<&P2DistanceJointDef::initialize>::call>("initialize");
@@ -1809,10 +1837,9 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoin
 
 VOSTRIK_REGISTER_NATIVE(P2RevoluteJointDef, "physics.dynamics.joints.P2RevoluteJointDef",
                         "physics.dynamics.joints.P2JointDef") {
-    c.constructor<>()
-        .field("localAnchorA", &P2RevoluteJointDef::localAnchorA)
-        .field("localAnchorB", &P2RevoluteJointDef::localAnchorB)
-        .field("referenceAngle", &P2RevoluteJointDef::referenceAngle)
+    c.constructor<>();
+    describeDefAnchors(c);
+    c.field("referenceAngle", &P2RevoluteJointDef::referenceAngle)
         .field("enableLimit", &P2RevoluteJointDef::enableLimit)
         .field("lowerAngle", &P2RevoluteJointDef::lowerAngle)
         .field("upperAngle", &P2RevoluteJointDef::upperAngle)
@@ -1868,10 +1895,9 @@ VOSTRIK_REGISTER_NATIVE(P2LineJoint, "physics.dynamics.joints.P2LineJoint",
 
 VOSTRIK_REGISTER_NATIVE(P2LineJointDef, "physics.dynamics.joints.P2LineJointDef",
                         "physics.dynamics.joints.P2JointDef") {
-    c.constructor<>()
-        .field("localAnchorA", &P2LineJointDef::localAnchorA)
-        .field("localAnchorB", &P2LineJointDef::localAnchorB)
-        .field("localAxisA", &P2LineJointDef::localAxisA)
+    c.constructor<>();
+    describeDefAnchors(c);
+    c.field("localAxisA", &P2LineJointDef::localAxisA)
         .field("enableLimit", &P2LineJointDef::enableLimit)
         .field("lowerTranslation", &P2LineJointDef::lowerTranslation)
         .field("upperTranslation", &P2LineJointDef::upperTranslation)

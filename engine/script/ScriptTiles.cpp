@@ -13,7 +13,7 @@
 #include "engine/models/actor/Collision.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/Tile.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/script/ScriptMedia.h"

@@ -18,6 +18,7 @@ void ColorBackground::draw(platform::Graphics& g, int, int, int width, int heigh
 
 VOSTRIK_REGISTER(ColorBackground, "com.plindex.models.background.ColorBackground",
                  "com.plindex.models.Resource") {
+    c.implements("com.plindex.models.Background");
     c.constructor<int>()
         .field("bgColor", &ColorBackground::bgColor)
         .method<&ColorBackground::update>("update")

@@ -24,6 +24,7 @@ void GradientBackground::draw(platform::Graphics& g, int, int, int width, int he
 
 VOSTRIK_REGISTER(GradientBackground, "com.plindex.models.background.GradientBackground",
                  "com.plindex.models.Resource") {
+    c.implements("com.plindex.models.Background");
     c.constructor<int, int>()
         .field("topColor", &GradientBackground::topColor)
         .field("bottomColor", &GradientBackground::bottomColor)

@@ -91,6 +91,7 @@ void ImageBackground::drawRepeated(core::Value, int screenWidth, int screenHeigh
 
 VOSTRIK_REGISTER(ImageBackground, "com.plindex.models.background.ImageBackground",
                  "com.plindex.models.Resource") {
+    c.implements("com.plindex.models.Background");
     c.constructor<int, int, std::string, std::vector<int>, double, double, bool>()
         .field("currFrame", &ImageBackground::currFrame)
         .field("currTime", &ImageBackground::currTime)

@@ -103,13 +103,4 @@ VOSTRIK_REGISTER(Wireframe, "com.plindex.models.scene.Wireframe", "") {
         .field("shape2", &Wireframe::shape2);
 }
 
-VOSTRIK_REGISTER(SceneJoint, "com.plindex.models.scene.SceneJoint", "") {
-    c.constructor<>()
-        .field("type", &SceneJoint::type)
-        .field("ID", &SceneJoint::ID)
-        .field("actor1", &SceneJoint::actor1)
-        .field("actor2", &SceneJoint::actor2)
-        .field("collideConnected", &SceneJoint::collideConnected);
-}
-
 }  // namespace plindex

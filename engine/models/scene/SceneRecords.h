@@ -76,28 +76,4 @@ class Wireframe : public core::Object {
     double width, height;  ///< physics units
 };
 
-/// One joint between two placed actors as a scene file gives it, kept as plain data: the joint
-/// code turns it into a joint definition once the actors exist. Anchors are not given; they come
-/// from the actors.
-class SceneJoint : public core::Object {
-    VOSTRIK_CLASS(SceneJoint)
-    SceneJoint() = default;
-
-    /// "STICK_JOINT" (distance), "HINGE_JOINT" (revolute) or "SLIDING_JOINT" (line).
-    std::string type;
-    int ID = 0;
-    int actor1 = 0;  ///< element ID of the first placed actor
-    int actor2 = 0;  ///< element ID of the second placed actor; -1: none
-    bool collideConnected = false;
-    // Stick: spring.
-    double dampingRatio = 0, frequencyHz = 0;
-    // Hinge and sliding: limit and motor (angles in radians, translations in physics units).
-    bool enableLimit = false, enableMotor = false;
-    double lower = 0, upper = 0;
-    double maxMotor = 0;  ///< torque (hinge) or force (sliding)
-    double motorSpeed = 0;
-    // Sliding: the axis in the first body's frame.
-    double axisX = 0, axisY = 0;
-};
-
 }  // namespace plindex

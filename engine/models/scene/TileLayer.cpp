@@ -17,7 +17,6 @@
 #include "engine/models/scene/Autotile.h"
 #include "engine/models/scene/AutotileFormat.h"
 #include "engine/models/scene/Tile.h"
-#include "engine/models/scene/TileGrid.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/utils/Utils.h"
 #include "platform/display/BitmapData.h"
@@ -137,16 +136,15 @@ void TileLayer::mountGrid() {
     // A grid without cells (a scene without a tile size) has nothing to stop anybody.
     if (!grid || grid->columns == 0 || grid->rows == 0 || !Engine::engine) return;
     Engine& engine = *Engine::engine;
-    auto mask = std::make_shared<Grid>(*grid);
     ActorArgs args;
     args.ID = Utils::INTEGER_MAX;
     args.groupID = GameModel::TERRAIN_ID;
     args.layerID = engine.getTopLayer();
-    args.width = grid->width;
-    args.height = grid->height;
+    args.width = grid->_width;
+    args.height = grid->_height;
     args.behaviorValues = core::StrMap::make();
     args.isStationary = true;
-    args.mask = mask;
+    args.mask = grid;
     args.typeID = -1;
     args.autoScale = Engine::NO_PHYSICS;
     core::Ref<Actor> a = Actor::create(args);
@@ -308,13 +306,7 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
                 checkCells(l, "autotileData", cells);
                 l.autotileData = std::move(cells);
             })
-        .custom(
-            "grid",
-            [](TileLayer& l) {
-                // A collision grid over a copy of the layer's solid cells.
-                return l.grid ? core::Value(std::make_shared<Grid>(*l.grid)) : core::Value();
-            },
-            nullptr)
+        .fieldOrNull("grid", &TileLayer::grid)
         .custom(
             "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); },
             [](TileLayer& l, const core::Value& v) { l.scene = core::ConvOf<core::Ref<Scene>>::fromParam(v); })

@@ -16,9 +16,9 @@ class Point;
 namespace plindex {
 
 class Actor;
+class Grid;
 class Scene;
 class Tile;
-class TileGrid;
 
 /// The tile grid of one interactive scene layer and the display object that shows it: which tile
 /// stands in each cell and which autotile variant it shows, drawn for the part the camera sees.
@@ -35,8 +35,9 @@ class TileLayer : public platform::Sprite {
     std::vector<std::vector<core::Ref<Tile>>> rows;
     /// Per cell, the autotile variant to draw; 0 for other cells.
     std::vector<std::vector<int>> autotileData;
-    /// Solid cells from the tiles' collision IDs; null for a layer made without tile data.
-    std::shared_ptr<TileGrid> grid;
+    /// The layer's collision grid, one cell per tile cell, solid where the tile has a collision
+    /// ID; null for a layer made without tile data. `mountGrid` makes it the terrain's mask.
+    core::Ref<Grid> grid;
     std::weak_ptr<Scene> scene;
     int tileWidth = 0, tileHeight = 0;  ///< game pixels, the scene's
     int numRows, numCols;
@@ -65,7 +66,7 @@ class TileLayer : public platform::Sprite {
     virtual void clearBitmap() {}
     virtual void setPosition(double, double) {}
     /// Makes the layer's collision counterpart for the simple collision: a terrain actor whose
-    /// mask is a `Grid` over the grid's cells, in the engine's terrain group (no grid: nothing).
+    /// mask is the layer's grid itself, in the engine's terrain group (no grid: nothing).
     virtual void mountGrid();
     /// Puts a tile (null clears) into a cell; cells outside the layer are ignored. With
     /// `updateAutotiles`, the 3 x 3 block around it is recomputed when an autotile is involved.

@@ -32,6 +32,11 @@ public:
     /// IDs of the actors whose bodies become bodyA and bodyB (scene data; -1: no second actor).
     int actor1 = 0;
     int actor2 = 0;
+    /// The local anchors a definition of the scene data leaves unset (null by name): bit 0 the
+    /// first body's, bit 1 the second's. The physics never reads it; by name, no joint is made
+    /// while one is unset, and `initialize` or writing an anchor sets it.
+    unsigned anchorsUnset = 0;
+    static constexpr unsigned kBothAnchorsUnset = 3;
 };
 
 }  // namespace physics

@@ -166,7 +166,7 @@ namespace {
 class TileSceneTest : public SimpleCollisionTest {
 protected:
     void addLayers(ObjectTable<RegularLayer>&) override {
-        layer->tiles->grid = std::make_shared<TileGrid>(320, 160, kTile, kTile);
+        layer->tiles->grid = std::make_shared<Grid>(320, 160, kTile, kTile);
         for (int col = 0; col < 20; ++col) layer->tiles->grid->setTile(col, 8, true);
     }
 };

@@ -1,4 +1,4 @@
-// The engine's joints: numbering and filing, the four creators, the scene's joint records,
+// The engine's joints: numbering and filing, the four creators, the scene's joint definitions,
 // groups and global sleeping.
 #include <cmath>
 
@@ -6,14 +6,15 @@
 #include "engine/models/GameModel.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Group.h"
-#include "engine/models/scene/SceneRecords.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2PrismaticJoint.h"
 #include "physics/dynamics/joints/P2RevoluteJoint.h"
+#include "physics/dynamics/joints/P2WeldJoint.h"
 #include "tests/engine/core/EngineFixture.h"
 
 using namespace plindex;
@@ -145,28 +146,37 @@ TEST_F(JointTableTest, SticksJoinCentresOrTheMiddleOfAStaticActorsBox) {
     EXPECT_EQ(custom->getFrequency(), 0);
 }
 
-TEST_F(JointTableTest, TheScenesJointRecordsBecomeJoints) {
-    auto record = [](const std::string& type, int ID, int actor1, int actor2) {
-        auto j = std::make_shared<SceneJoint>();
-        j->type = type;
-        j->ID = ID;
-        j->actor1 = actor1;
-        j->actor2 = actor2;
-        return j;
+TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
+    auto def = [](auto made, int ID, int actor1, int actor2) {
+        made->ID = ID;
+        made->actor1 = actor1;
+        made->actor2 = actor2;
+        made->anchorsUnset = physics::P2JointDef::kBothAnchorsUnset;
+        return made;
     };
-    auto records = std::make_shared<ObjectTable<SceneJoint>>();
-    auto stick = record("STICK_JOINT", 10, 1, 3);
+    auto records = std::make_shared<ObjectTable<physics::P2JointDef>>();
+    auto stick = def(std::make_shared<physics::P2DistanceJointDef>(), 10, 1, 3);
     stick->frequencyHz = 4;  // the engine makes a scene's sticks rigid
-    auto hinge = record("HINGE_JOINT", 11, 1, -1);
+    auto hinge = def(std::make_shared<physics::P2RevoluteJointDef>(), 11, 1, -1);
     hinge->enableMotor = true;
     hinge->motorSpeed = 2;
-    hinge->maxMotor = 50;
-    auto slide = record("SLIDING_JOINT", 12, 2, -1);
-    slide->axisY = 2;
+    hinge->maxMotorTorque = 50;
+    auto slide = def(std::make_shared<physics::P2LineJointDef>(), 12, 2, -1);
+    slide->localAxisA = P2Vec2(0, 2);
     slide->enableLimit = true;
-    slide->lower = -30;
-    slide->upper = 30;
-    for (const auto& j : {stick, hinge, slide, record("STICK_JOINT", 14, 1, 9)}) records->set(j->ID, j);
+    slide->lowerTranslation = -30;
+    slide->upperTranslation = 30;
+    // A prismatic definition is read as a line one: a slide.
+    auto prismatic = def(std::make_shared<physics::P2PrismaticJointDef>(), 13, 3, -1);
+    prismatic->localAxisA = P2Vec2(0, 1);
+    // Types without a scene joint are skipped; a definition whose class is not its type's too.
+    auto weld = def(std::make_shared<physics::P2WeldJointDef>(), 15, 1, 2);
+    auto mislabelled = def(std::make_shared<physics::P2JointDef>(), 16, 1, 2);
+    mislabelled->type = P2Joint::e_revoluteJoint;
+    for (const std::shared_ptr<physics::P2JointDef>& j :
+         std::initializer_list<std::shared_ptr<physics::P2JointDef>>{
+             stick, hinge, slide, prismatic, def(std::make_shared<physics::P2DistanceJointDef>(), 14, 1, 9), weld, mislabelled})
+        records->set(j->ID, j);
     scenes->scenes[2]->joints = records;
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
@@ -179,7 +189,7 @@ TEST_F(JointTableTest, TheScenesJointRecordsBecomeJoints) {
     auto three = actor(3, 10, 13);
     core::LogCapture log;
     engine->loadJoints();
-    EXPECT_EQ(world().getJointCount(), 3);
+    EXPECT_EQ(world().getJointCount(), 4);
     EXPECT_EQ(static_cast<physics::P2DistanceJoint*>(joints().getJoint(10))->getFrequency(), 0);
     auto* h = static_cast<physics::P2RevoluteJoint*>(joints().getJoint(11));
     EXPECT_EQ(h->getBodyB(), world().getGroundBody());
@@ -188,6 +198,9 @@ TEST_F(JointTableTest, TheScenesJointRecordsBecomeJoints) {
     auto* s = static_cast<physics::P2LineJoint*>(joints().getJoint(12));
     expectNear(s->m_localXAxis1, 0, 1);
     EXPECT_EQ(s->getUpperLimit(), 3);
+    auto* p = dynamic_cast<physics::P2LineJoint*>(joints().getJoint(13));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getBodyB(), world().getGroundBody());
     EXPECT_EQ(joints().getJoint(14), nullptr);
     ASSERT_EQ(log.texts().size(), 1u);
     EXPECT_NE(log.texts()[0].find("Joint 14: actor 9 has no physics body"), std::string::npos) << log.texts()[0];

@@ -3,7 +3,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/G.h"
 #include "engine/models/scene/Layer.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/layers/BackgroundLayer.h"
 #include "platform/display/Graphics.h"
@@ -197,12 +197,13 @@ TEST_F(LayersTest, TilesRedrawOnlyWhenTheViewCrossesATileOrATileAnimates) {
 TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
     enginetest::TestSettings_physicsMode(1);
     auto l = tiles(2, 0);
-    l->tiles->grid = std::make_shared<TileGrid>(64, 64, 32, 32);
+    l->tiles->grid = std::make_shared<Grid>(64, 64, 32, 32);
     auto gridless = tiles(3, 1);
     layersOf(1, {l, gridless});
     start();
     EXPECT_TRUE(Engine::NO_PHYSICS);
-    EXPECT_TRUE(l->tiles->gridActor.lock());
+    ASSERT_TRUE(l->tiles->gridActor.lock());
+    EXPECT_EQ(l->tiles->gridActor.lock()->_mask, l->tiles->grid) << "the layer's grid is the terrain's mask";
     EXPECT_FALSE(gridless->tiles->gridActor.lock()) << "a layer without a collision grid is not mounted";
     EXPECT_FALSE(engine->physicsBridge.world);
     enginetest::TestSettings_physicsMode(0);

@@ -10,6 +10,8 @@
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
 #include "platform/display/Shape.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -87,7 +89,10 @@ TEST_F(SceneSwitchTest, BeginBuildsTheDisplayLayersInOrderAndFadesFromBlack) {
 }
 
 TEST_F(SceneSwitchTest, SwitchWithoutTransitionsChangesSceneAtTheNextFrame) {
+    scenes->facts_[1].width = 640;
+    scenes->facts_[1].height = 480;
     start();
+    EXPECT_EQ(Engine::sceneWidth, 640);
     core::LogCapture log;
     engine->whenUpdatedListeners->push(recorder("old scene listener"));
     engine->switchScene(2, nullptr, nullptr);
@@ -95,6 +100,8 @@ TEST_F(SceneSwitchTest, SwitchWithoutTransitionsChangesSceneAtTheNextFrame) {
     EXPECT_EQ(engine->scene->ID, 1);
     frame(11);
     EXPECT_EQ(engine->scene->ID, 2);
+    EXPECT_EQ(Engine::sceneWidth, 0) << "the scene's own size, also when it gives none";
+    EXPECT_EQ(Engine::sceneHeight, 0);
     EXPECT_EQ(scenes->calls, (std::vector<std::string>{"unload 1", "load 2"}));
     EXPECT_EQ(count("old scene listener"), 0) << "listener lists are rebuilt empty for the new scene";
     ASSERT_TRUE(engine->enter);
@@ -319,15 +326,15 @@ TEST_F(SceneSwitchTest, ManySceneSwitchesLeaveNoSceneObjectsAlive) {
         listeners.push_back(holdsActor);
         return actor;
     };
-    // The scene's joint records: a hinge of actor 1 to the world and a stick from 1 to 2.
-    auto records = std::make_shared<ObjectTable<SceneJoint>>();
-    for (auto [type, ID, actor2] : {std::tuple{"HINGE_JOINT", 20, -1}, std::tuple{"STICK_JOINT", 21, 2}}) {
-        auto j = std::make_shared<SceneJoint>();
-        j->type = type;
-        j->ID = ID;
-        j->actor1 = 1;
-        j->actor2 = actor2;
-        records->set(ID, j);
+    // The scene's joint definitions: a hinge of actor 1 to the world and a stick from 1 to 2.
+    auto records = std::make_shared<ObjectTable<physics::P2JointDef>>();
+    for (auto [def, ID, actor2] :
+         {std::tuple<std::shared_ptr<physics::P2JointDef>, int, int>{std::make_shared<physics::P2RevoluteJointDef>(), 20, -1},
+          std::tuple<std::shared_ptr<physics::P2JointDef>, int, int>{std::make_shared<physics::P2DistanceJointDef>(), 21, 2}}) {
+        def->ID = ID;
+        def->actor1 = 1;
+        def->actor2 = actor2;
+        records->set(ID, def);
     }
     for (int i = 0; i < 100; ++i) {
         const int next = i % 2 ? 1 : 2;

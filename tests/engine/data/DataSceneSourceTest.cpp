@@ -95,9 +95,10 @@ TEST_F(DataSceneSourceTest, GroupsAttributesAndChannels) {
 
     auto attrs = core::StrMap::make();
     source.copyGameAttributes(*attrs);
-    attrs->get("L").array()->push(core::Value("b"));
-    EXPECT_EQ(GameModel::get()->gameAttributes->get("L").toText(), "[a]");
-    EXPECT_EQ(attrs->get("N").toFloat(), 1);
+    // Copied key by key, the values shared: a list is the game model's own.
+    EXPECT_EQ(attrs->get("L").object(), GameModel::get()->gameAttributes->get("L").object());
+    attrs->set("N", core::Value(2));
+    EXPECT_EQ(GameModel::get()->gameAttributes->get("N").toFloat(), 1) << "the keys are the engine's own";
 
     core::Array channels;
     source.createChannels(*engine, channels);

@@ -14,6 +14,8 @@
 #include "engine/models/Sound.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/models/background/ColorBackground.h"
+#include "engine/models/background/GradientBackground.h"
 
 using namespace plindex;
 using datatest::DataFixture;
@@ -114,6 +116,17 @@ TEST_F(ReadersTest, ResourcesByIDAndByName) {
     EXPECT_EQ(fonts.array()->length(), 1);
     EXPECT_THROW(core::Registry::call(*d, "getResourcesOfType", std::vector<core::Value>{core::Value("no.such.Class")}),
                  core::CastError);
+    // The backgrounds' interface is a class a script asks of: every background implements it.
+    d->resources.set(20, std::make_shared<ColorBackground>(255));
+    d->resources.set(21, std::make_shared<GradientBackground>(1, 2));
+    const core::Value backgrounds = core::Registry::call(*d, "getResourcesOfType",
+                                                         std::vector<core::Value>{core::Value("com.plindex.models.Background")});
+    ASSERT_TRUE(backgrounds.array());
+    EXPECT_EQ(backgrounds.array()->length(), 2);
+    const core::ClassInfo* background = core::Registry::find("com.plindex.models.Background");
+    EXPECT_TRUE(core::Registry::find("com.plindex.models.background.ScrollingBackground")->isA(background));
+    EXPECT_FALSE(Font::staticClass().isA(background));
+    EXPECT_FALSE(core::Registry::create("com.plindex.models.Background")) << "an interface is not made";
     EXPECT_TRUE(d->resourceListXML.isNull());
     EXPECT_TRUE(d->behaviorListXML.isNull());
 }

@@ -4,15 +4,20 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/SceneRecords.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/scene/SceneFixture.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/dynamics/joints/P2DistanceJoint.h"
+#include "physics/dynamics/joints/P2LineJoint.h"
+#include "physics/dynamics/joints/P2RevoluteJoint.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/xml/XmlError.h"
 
@@ -212,15 +217,49 @@ TEST_F(SceneFileTest, TerrainRegionsJointsAndOutlines) {
     auto lines = log.texts();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Scene:558: Error: unsuppported joint type: ROPE_JOINT"), 1);
     ASSERT_EQ(s->joints->size(), 3u);
-    auto hinge = s->joints->get(1);
+    // Each is the definition of its type, carrying the file's values as written.
+    auto hinge = std::dynamic_pointer_cast<physics::P2RevoluteJointDef>(s->joints->get(1));
+    ASSERT_TRUE(hinge);
+    EXPECT_EQ(hinge->type, physics::P2Joint::e_revoluteJoint);
     EXPECT_TRUE(hinge->enableLimit);
     EXPECT_FALSE(hinge->enableMotor);
+    EXPECT_EQ(hinge->actor1, 2);
     EXPECT_EQ(hinge->actor2, -1);
-    EXPECT_EQ(hinge->maxMotor, 5);
-    auto slide = s->joints->get(3);
-    EXPECT_EQ(slide->maxMotor, 7);
-    EXPECT_EQ(slide->axisY, 1);
-    EXPECT_EQ(s->joints->get(4)->frequencyHz, 4);
+    EXPECT_EQ(hinge->lowerAngle, -1);
+    EXPECT_EQ(hinge->maxMotorTorque, 5);
+    EXPECT_EQ(hinge->referenceAngle, 0);
+    auto slide = std::dynamic_pointer_cast<physics::P2LineJointDef>(s->joints->get(3));
+    ASSERT_TRUE(slide);
+    EXPECT_TRUE(slide->collideConnected);
+    EXPECT_EQ(slide->upperTranslation, 4);
+    EXPECT_EQ(slide->maxMotorForce, 7);
+    EXPECT_EQ(slide->localAxisA.x, 0);
+    EXPECT_EQ(slide->localAxisA.y, 1);
+    auto stick = std::dynamic_pointer_cast<physics::P2DistanceJointDef>(s->joints->get(4));
+    ASSERT_TRUE(stick);
+    EXPECT_EQ(stick->frequencyHz, 4);
+    EXPECT_EQ(stick->dampingRatio, 0.5);
+    EXPECT_EQ(stick->length, 1) << "the definition's own default";
+    // By name they are the physics definitions, bodies and anchors null.
+    for (int id : {1, 3, 4}) {
+        core::Value def = core::box(s->joints->get(id));
+        EXPECT_EQ(core::Registry::get(*def.object(), "ID").toInt(), id);
+        EXPECT_TRUE(core::Registry::get(*def.object(), "localAnchorA").isNull()) << id;
+        EXPECT_TRUE(core::Registry::get(*def.object(), "localAnchorB").isNull()) << id;
+        EXPECT_TRUE(core::Registry::get(*def.object(), "bodyA").isNull()) << id;
+    }
+    EXPECT_EQ(core::box(s->joints->get(1)).object()->classInfo()->name, "physics.dynamics.joints.P2RevoluteJointDef");
+    // No joint is made by name from a definition whose anchors are null; writing one sets it.
+    core::Value hingeDef = core::box(s->joints->get(1));
+    try {
+        core::Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<core::Value>{hingeDef});
+        ADD_FAILURE() << "a joint made without anchors";
+    } catch (const core::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("anchors are null"), std::string::npos) << e.what();
+    }
+    core::Registry::set(*hingeDef.object(), "localAnchorA", core::box(std::make_shared<physics::P2Vec2>(1, 2)));
+    EXPECT_EQ(core::Registry::get(*core::Registry::get(*hingeDef.object(), "localAnchorA").object(), "y").toFloat(), 2);
+    EXPECT_TRUE(core::Registry::get(*hingeDef.object(), "localAnchorB").isNull());
 
     ASSERT_EQ(s->wireframes.size(), 1u);
     EXPECT_DOUBLE_EQ(s->wireframes[0]->x, 1);

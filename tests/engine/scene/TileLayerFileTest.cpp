@@ -1,10 +1,11 @@
 // The binary tile-layer file: run-length fill, autotile values, animated tiles, the layer list,
 // and outside bytes that are cut, overfull or too large.
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "engine/io/Data.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/Tile.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/models/scene/layers/BackgroundLayer.h"
@@ -27,6 +28,14 @@ protected:
     }
     std::string bytes;
 };
+
+/// Solid cells of a collision grid.
+int solidCount(const Grid& g) {
+    int n = 0;
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.columns; ++c) n += g.getTile(c, r) ? 1 : 0;
+    return n;
+}
 }  // namespace
 
 TEST_F(TileLayerFileTest, RunsFillRowsInOrderAcrossRowEnds) {
@@ -43,7 +52,15 @@ TEST_F(TileLayerFileTest, RunsFillRowsInOrderAcrossRowEnds) {
     EXPECT_EQ(l->getTileAt(1, 2), tile(0)) << "the next run starts where the last ended";
     EXPECT_EQ(l->autotileData[0][0], 0) << "-1 stores 0";
     EXPECT_EQ(l->autotileData[1][2], 4) << "-5 stores 4";
-    EXPECT_EQ(l->grid->solidCount(), 5) << "tile 1 collides, tile 0 (collision -1) does not";
+    EXPECT_EQ(solidCount(*l->grid), 5) << "tile 1 collides, tile 0 (collision -1) does not";
+    EXPECT_EQ(l->grid->columns, 3);
+    // By name the grid is the layer's own field: one object at every read, replaced by a write.
+    const core::Value grid = core::Registry::get(*l, "grid");
+    EXPECT_EQ(grid.object(), l->grid);
+    EXPECT_EQ(core::Registry::get(*l, "grid"), grid);
+    auto other = std::make_shared<Grid>(96, 64, 32, 32);
+    core::Registry::set(*l, "grid", core::Value(other));
+    EXPECT_EQ(l->grid, other);
     EXPECT_FALSE(l->noTiles);
 }
 
@@ -72,7 +89,7 @@ TEST_F(TileLayerFileTest, EmptyCellsAnimatedTilesAndUnreadRemainders) {
     EXPECT_FALSE(l->getTileAt(1, 0)) << "negative tile ID";
     EXPECT_FALSE(l->getTileAt(1, 1)) << "tile ID past the set";
     EXPECT_FALSE(l->getTileAt(1, 2)) << "a resource that is not a tile set";
-    EXPECT_EQ(l->grid->solidCount(), 0);
+    EXPECT_EQ(solidCount(*l->grid), 0);
 }
 
 TEST_F(TileLayerFileTest, DepthLayersAndTheLayerList) {
@@ -94,7 +111,7 @@ TEST_F(TileLayerFileTest, DepthLayersAndTheLayerList) {
     EXPECT_EQ(tiles->tiles->blendName, "ADD");
     EXPECT_EQ(tiles->tiles->name, "Tiles");
     EXPECT_TRUE(tiles->tiles->noTiles) << "a block of length 8 holds no runs";
-    EXPECT_EQ(tiles->tiles->grid->solidCount(), 0);
+    EXPECT_EQ(solidCount(*tiles->tiles->grid), 0);
     auto empty = std::dynamic_pointer_cast<Layer>(s->layers->get(6));
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->tiles->grid) << "a layer the file lacks gets an empty tile layer without grid";

@@ -6,7 +6,7 @@
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Hitbox.h"
 #include "engine/models/scene/Region.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "tests/engine/actor/ActorFixture.h"
 
@@ -38,7 +38,7 @@ protected:
     }
     void addLayers(ObjectTable<RegularLayer>&) override {
         if (!GetParam()) return;
-        layer->tiles->grid = std::make_shared<TileGrid>(480, 80, 16, 16);
+        layer->tiles->grid = std::make_shared<Grid>(480, 80, 16, 16);
         for (int col = 0; col < 30; ++col) layer->tiles->grid->setTile(col, 4, true);
     }
     void TearDown() override {

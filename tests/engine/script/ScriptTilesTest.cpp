@@ -12,7 +12,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/Tile.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tileset.h"
 #include "engine/physics/PhysicsNatives.h"
@@ -75,7 +75,7 @@ protected:
         scene->tileHeight = kH;
         auto make = [&](int id, const std::string& name) {
             auto tiles = std::make_shared<TileLayer>(id, 0, scene, 30, 40);
-            tiles->grid = std::make_shared<TileGrid>(30 * kW, 40 * kH, kW, kH);
+            tiles->grid = std::make_shared<Grid>(30 * kW, 40 * kH, kW, kH);
             auto l = std::make_shared<Layer>(id, name, id - 1, 1, 1, 1, "normal", tiles);
             layers.set(id, l);
             return l;
@@ -292,7 +292,7 @@ protected:
 
 TEST_F(ScriptTilesNoPhysics, GridCellsFollowTheTiles) {
     ASSERT_TRUE(Engine::NO_PHYSICS);
-    TileGrid& grid = *ground->tiles->grid;
+    Grid& grid = *ground->tiles->grid;
     put(4, 6, kRock);
     EXPECT_TRUE(grid.getTile(6, 4));
     EXPECT_EQ(dynamicTileCount(), 0);
