@@ -48,12 +48,16 @@ void runPair(const core::IntMap& map, int k1, int k2, const core::Ref<Collision>
 
 /// The same collision seen from the other side, handed to the listeners of the reversed pair: a
 /// record from the pool that `switchData` fills and links with the event. It is not given back:
-/// a listener may keep it.
+/// a listener may keep it. The event is linked with its own partner again afterwards: the simple
+/// collision refiles and withdraws a record's partner through that link, and a link to the
+/// reversed record would leave the other side's record behind, never withdrawn.
 void runReversed(const core::IntMap& map, int k1, int k2, const core::Ref<Collision>& event) {
     if (!listenersOf(map, k1, k2).row) return;
+    const std::weak_ptr<Collision> partner = event->linkedCollision;
     core::Ref<Collision> reverse = Collision::get();
     event->switchData(reverse);
     runPair(map, k1, k2, reverse);
+    event->linkedCollision = partner;
 }
 
 /// The map of the IDs an actor has been dispatched with this step, made when it has none.

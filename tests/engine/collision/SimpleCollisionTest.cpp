@@ -522,3 +522,35 @@ TEST(Masks, AListRefusesAMemberThatIsNoHitBox) {
     EXPECT_THROW(list->add(std::make_shared<Mask>()), core::CastError);
     EXPECT_THROW(core::Registry::call(*list, "update", {}), core::CastError);
 }
+
+// A reversed record for a type pair's listeners leaves the records of the two sides linked to
+// each other: an actor resting on tiles, refiling its landing every step, leaves the tiles a
+// record of their own side that it withdraws when it moves off, and the pool holds no record
+// still in use.
+TEST_P(SimpleCollisionTest, AReversedDispatchLeavesEachSideItsOwnRecord) {
+    core::Ref<Actor> t = tiles(20, 10);
+    grid->setRect(0, 8, 20, 2);
+    core::Ref<Actor> a = mover(100, 100);
+    int heard = 0;
+    listenTo(*a, listener([](const core::Ref<Collision>&) {}));
+    listenToPair(t->typeID, a->typeID, listener([&](const core::Ref<Collision>& c) {
+        EXPECT_EQ(c->thisActor, t);
+        ++heard;
+    }));
+    stepUntil([&] { return heard >= 4; });
+    ASSERT_GE(heard, 4) << "the landing is refiled and heard every step";
+    core::Ref<Collision> theirs;
+    t->simpleCollisions->table.forEach([&](int32_t, const Value& v) {
+        if (auto c = v.as<Collision>(); c && !c->remove) theirs = c;
+    });
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(theirs->thisActor, t);
+    EXPECT_EQ(theirs->otherActor, a);
+    ASSERT_TRUE(theirs->linked());
+    EXPECT_EQ(theirs->linked()->thisActor, a);
+    EXPECT_EQ(theirs->linked()->linked(), theirs);
+    for (const auto& pooled : Collision::recycledCollisions) EXPECT_FALSE(pooled->thisActor || pooled->linked());
+    // Moving off withdraws the actor's records and, through the link, the tiles' one.
+    a->moveActorBy(0, -30, &a->groupsToCollideWith);
+    EXPECT_TRUE(theirs->remove) << "no stale landing is left with the tiles";
+}
