@@ -54,6 +54,11 @@ core::Ref<core::Closure> builtInCheck(const core::Ref<Mask>& self, const std::st
         core::Bind::Weak);
 }
 
+/// How deep entries of the scripts' tables may call `collide` again: an entry that does so for
+/// the same pair would never end.
+constexpr int kMostNestedEntries = 100;
+int nestedEntries = 0;
+
 /// Runs the entry of `table` for the class `name` with `other`; false when there is none.
 bool runEntry(const core::StrMap& table, const std::string& name, Mask& other, bool& found) {
     const core::Value* entry = table.map.find(name);
@@ -61,8 +66,15 @@ bool runEntry(const core::StrMap& table, const std::string& name, Mask& other, b
     if (!found) return false;
     auto* f = dynamic_cast<const core::Closure*>(entry->object().get());
     if (!f) throw core::ScriptError("Mask._check: the entry of " + name + " is no function");
+    if (nestedEntries >= kMostNestedEntries)
+        throw core::ScriptError("Mask.collide: the dispatch table's entries call collide again without end");
+    struct Nested {
+        Nested() { ++nestedEntries; }
+        ~Nested() { --nestedEntries; }
+    } nested;
+    const core::Ref<core::Closure> held = std::static_pointer_cast<core::Closure>(entry->object());
     const core::Value arg(other.shared_from_this());
-    return f->call(std::span<const core::Value>(&arg, 1)).toBool();
+    return held->call(std::span<const core::Value>(&arg, 1)).toBool();
 }
 }  // namespace
 

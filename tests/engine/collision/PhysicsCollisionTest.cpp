@@ -14,6 +14,7 @@
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/Terrain.h"
 #include "tests/engine/collision/CollisionFixture.h"

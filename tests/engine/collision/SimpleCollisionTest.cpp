@@ -508,6 +508,11 @@ TEST(Masks, TheDispatchTableIsTheMasksOwnByName) {
     core::Registry::get(mb, "_check").as<core::StrMap>()->remove(hitbox);
     EXPECT_TRUE(mb.collide(ma)) << "a class this table lacks is looked up in the other's";
 
+    map->set(hitbox, core::Registry::get(ma, "collide"));
+    EXPECT_THROW(ma.collide(mb), core::ScriptError) << "an entry that calls collide again without end";
+    map->set(hitbox, Value(3));
+    EXPECT_THROW(ma.collide(mb), core::ScriptError) << "an entry that is no function";
+
     core::Registry::set(ma, "_check", Value(core::StrMap::make()));
     EXPECT_FALSE(mb.collide(ma)) << "neither table has an entry";
     EXPECT_THROW(core::Registry::set(ma, "_check", Value()), core::ScriptError);
