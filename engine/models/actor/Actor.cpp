@@ -264,6 +264,8 @@ core::Value shapeView(Actor& a, core::Ref<core::StrMap>& view) {
         for (const AnimationFixture& f : fixtures) defs->push(core::box(f.def));
         view->set(name, core::Value(defs));
     }
+    // Mode 1: each animation's mask list.
+    for (auto& [name, mask] : a.maskMap) view->set(name, core::Value(mask));
     return core::Value(view);
 }
 
@@ -286,12 +288,17 @@ AnimationFixture ownFixture(const physics::P2FixtureDef& def) {
     f.def->shape = f.shape.get();
     return f;
 }
-/// Animation name to its array of fixture definitions; other entries and elements are passed
-/// over.
+/// Animation name to its array of fixture definitions (mode 0) or its mask (mode 1); other
+/// entries and elements are passed over.
 void writeShapeView(Actor& a, const core::Value& v) {
     core::Ref<core::StrMap> m = writtenMap(v);
     std::map<std::string, std::vector<AnimationFixture>> shapes;
+    std::map<std::string, core::Ref<Mask>> masks;
     m->map.forEach([&](const std::string& name, const core::Value& entry) {
+        if (auto mask = entry.as<Mask>()) {
+            masks[name] = std::move(mask);
+            return;
+        }
         const core::Array* list = entry.array();
         if (!list) return;
         std::vector<AnimationFixture>& set = shapes[name];
@@ -299,6 +306,7 @@ void writeShapeView(Actor& a, const core::Value& v) {
             if (auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(item)) set.push_back(ownFixture(*def));
     });
     a.shapeMap = std::move(shapes);
+    a.maskMap = std::move(masks);
     a.shapeMapView = std::move(m);
 }
 /// Animation name to its origin point; entries that are no `P2Vec2` are passed over.

@@ -8,6 +8,7 @@
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/input/Input.h"
 #include "engine/models/collision/Hitbox.h"
+#include "engine/models/collision/Masklist.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
@@ -334,6 +335,18 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
     EXPECT_THROW(core::Registry::set(*a, "shapeMap", Value(3)), core::ScriptError);
     EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
+
+    // In mode 1 an animation's shapes are its mask list.
+    core::Ref<Actor> b = spawn(1);
+    auto lists = core::Registry::get(*b, "shapeMap").as<core::StrMap>();
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->get("walk").as<Mask>(), b->maskMap.at("walk"));
+    auto list = Masklist::make({std::make_shared<Hitbox>(4, 4)}, b);
+    lists->set("jump", Value(list));
+    core::Registry::set(*b, "shapeMap", Value(lists));
+    b->switchAnimation("jump");
+    EXPECT_EQ(b->get_shape(), list);
+    EXPECT_EQ(b->HITBOX, list);
 }
 
 // The display transform is the drawing matrix once the transform is first refreshed; a matrix a
