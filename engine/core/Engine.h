@@ -96,11 +96,9 @@ class Engine : public core::Object {
     double lastTime = 0;    ///< timer at the previous frame, ms
     double acc = 0;         ///< accumulated unstepped time, ms
     double mx = 0, my = 0;  ///< last mouse position seen by a step, game pixels
-    /// Present while a scene runs: collision pairs are dispatched once per step only then. The
-    /// pairs themselves are kept per actor (`Actor::pairedWith`), stamped with `collisionStep`.
+    /// Present while a scene runs: an actor's ID to the map of the IDs it has been dispatched
+    /// with in this step (each pair is dispatched once per step only then).
     core::Ref<core::IntMap> collisionPairs;
-    /// Counts the steps' actor passes, so that each actor's dispatched pairs expire with the step.
-    uint32_t collisionStep = 1;
     bool keyPollOccurred = false;
 
     // Listener lists (null while no scene is loaded); `whenKeyPressedListeners` maps a control

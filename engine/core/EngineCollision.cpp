@@ -1,6 +1,5 @@
 // Collision dispatch to the listeners of a pair of actor types or groups.
-#include <algorithm>
-
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Actor.h"
@@ -47,28 +46,30 @@ void runPair(const core::IntMap& map, int k1, int k2, const core::Ref<Collision>
     if (p.list.array()->empty()) p.row->table.remove(k2);
 }
 
-/// The same collision seen from the other side, handed to the listeners of the reversed pair.
-/// The reversed record is a pooled view: it goes back to the pool when the listeners are done,
-/// and the record keeps its own partner.
+/// The same collision seen from the other side, handed to the listeners of the reversed pair: a
+/// record from the pool that `switchData` fills and links with the event. It is not given back:
+/// a listener may keep it. The event is linked with its own partner again afterwards: the simple
+/// collision refiles and withdraws a record's partner through that link, and a link to the
+/// reversed record would leave the other side's record behind, never withdrawn.
 void runReversed(const core::IntMap& map, int k1, int k2, const core::Ref<Collision>& event) {
     if (!listenersOf(map, k1, k2).row) return;
-    std::weak_ptr<Collision> partner = event->linkedCollision;
+    const std::weak_ptr<Collision> partner = event->linkedCollision;
     core::Ref<Collision> reverse = Collision::get();
-    core::Ref<core::Array> ownPoints = reverse->points;
     event->switchData(reverse);
     runPair(map, k1, k2, reverse);
-    // The view shared the record's points; it leaves them to the record.
-    reverse->points = ownPoints;
     event->linkedCollision = partner;
-    Collision::recycle(reverse);
 }
 
-bool pairedThisStep(Actor& a, const Actor* other, uint32_t step) {
-    if (a.pairStep != step) {
-        a.pairStep = step;
-        a.pairedWith.clear();
+/// The map of the IDs an actor has been dispatched with this step, made when it has none.
+core::IntMap& pairsOf(core::IntMap& pairs, int id) {
+    if (const core::Value* held = pairs.table.find(id)) {
+        auto* m = dynamic_cast<core::IntMap*>(held->object().get());
+        if (!m) throw core::CastError("Cannot cast " + held->toText() + " to an integer-keyed map");
+        return *m;
     }
-    return std::find(a.pairedWith.begin(), a.pairedWith.end(), other) != a.pairedWith.end();
+    auto made = core::IntMap::make();
+    pairs.table.set(id, core::Value(made));
+    return *made;
 }
 
 }  // namespace
@@ -88,14 +89,19 @@ void Engine::handleCollision(const core::Ref<Actor>& actor, const core::Ref<Coll
         group2 = groupKey(event->otherShape, other);
     }
 
-    // Pairs are told apart by the actors themselves, not by their IDs, which run-time tiles share.
-    if (collisionPairs) {
-        const bool seen = pairedThisStep(*actor, other, collisionStep);
-        if (pairedThisStep(*other, actor.get(), collisionStep) || seen) return;
+    // Pairs are told apart by the actors' IDs: the first of the two to be updated dispatches.
+    // The maps are held while the listeners run, which may empty the table.
+    core::Ref<core::IntMap> pairs = collisionPairs;
+    const int id1 = actor->ID, id2 = other->ID;
+    if (pairs) {
+        core::IntMap& mine = pairsOf(*pairs, id1);
+        core::IntMap& theirs = pairsOf(*pairs, id2);
+        if (mine.table.find(id2) || theirs.table.find(id1)) return;
     }
 
-    if (collisionListeners) {
-        const core::IntMap& map = *collisionListeners;
+    // Held while the listeners run: one of them may replace the engine's map.
+    if (const core::Ref<core::IntMap> listeners = collisionListeners) {
+        const core::IntMap& map = *listeners;
         if (type1 >= 0 || type2 >= 0) {
             if (!event->otherCollidedWithTerrain) runPair(map, type1, type2, event);
             if (type1 != type2) runReversed(map, type2, type1, event);
@@ -106,9 +112,9 @@ void Engine::handleCollision(const core::Ref<Actor>& actor, const core::Ref<Coll
         }
     }
 
-    if (collisionPairs) {
-        actor->pairedWith.push_back(other);
-        other->pairedWith.push_back(actor.get());
+    if (pairs) {
+        pairsOf(*pairs, id1).table.set(id2, core::Value(false));
+        pairsOf(*pairs, id2).table.set(id1, core::Value(false));
     }
 }
 

@@ -143,7 +143,6 @@ void Engine::update(double elapsedTime) {
     const core::Ref<core::Array>& dying = actorTables.disableCollisionList;
     if (dying) dying->clear();
     if (collisionPairs) collisionPairs->table.clear();
-    ++collisionStep;
 
     Animation::updateAll(dt);
 

@@ -96,10 +96,19 @@ void PhysicsBridge::step() {
             core::log("PhysicsBridge", 0, "A body's motion or place was no finite number: it was stopped");
     world->step(0.01, 3, 3);
     world->clearForces();
+    destroyReleased();
     if (Engine::DEBUG_DRAW) world->drawDebugData();
 }
 
+void PhysicsBridge::destroyReleased() {
+    if (!world || world->isLocked()) return;
+    std::vector<physics::P2Body*> bodies;
+    bodies.swap(released_);
+    for (physics::P2Body* b : bodies) world->destroyBody(b);
+}
+
 void PhysicsBridge::destroyContents() {
+    released_.clear();
     if (!world) return;
     physics::P2World& w = *world;
     physics::P2Body* body = w.getBodyList();
@@ -119,7 +128,10 @@ void PhysicsBridge::destroyContents() {
 void PhysicsBridge::releaseBody(Actor& a) {
     if (!a.body) return;
     a.body->setUserData(nullptr);
-    if (world && !world->isLocked()) world->destroyBody(a.body);
+    if (world && !world->isLocked())
+        world->destroyBody(a.body);
+    else if (world && a.body->m_world == world.get())
+        released_.push_back(a.body);
     a.body = nullptr;
 }
 
@@ -144,6 +156,7 @@ void PhysicsBridge::clearDebugDrawing() {
 }
 
 void PhysicsBridge::dropWorld() {
+    released_.clear();
     world = nullptr;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "core/Object.h"
 
 namespace physics {
 class P2AABB;
+class P2Body;
 class P2DebugGraphics;
 class P2World;
 }  // namespace physics
@@ -40,7 +42,7 @@ public:
     /// forgets its body, so that nothing is destroyed twice. The world itself stays.
     void destroyContents();
     /// Takes the actor's body out of the world for good and unlinks the two. While the world
-    /// steps the body is left to the world's clean-up, still unlinked from the actor.
+    /// steps the body stays, unlinked from the actor, until the step is over.
     void releaseBody(Actor& a);
     /// Keeps the actor's body for reuse, inactive and asleep: it leaves the simulation and its
     /// contacts end, but stays in the world, which destroys it with the scene.
@@ -55,8 +57,13 @@ public:
     void dropWorld();
 
 private:
+    /// Destroys the bodies released during the last step.
+    void destroyReleased();
     /// The world holds its screen bounds by pointer; the debug drawer holds its target likewise.
     std::shared_ptr<physics::P2AABB> screenBounds_;
+    /// Bodies released while the world stepped, destroyed after the step. The world owns them
+    /// (a destroyed body stays readable), so the list is dropped with the world's contents.
+    std::vector<physics::P2Body*> released_;
     std::shared_ptr<physics::P2DebugGraphics> debugGraphics_;
 };
 

@@ -28,6 +28,7 @@
 #include "engine/core/Engine.h"
 #include "physics/dynamics/P2Body.h"
 #include "engine/models/actor/Actor.h"
+#include "engine/models/actor/ActorType.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/TileLayer.h"
 #include "tests/play/GameHarness.h"
@@ -205,6 +206,23 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
          [](plindex::Actor&) {
              const Value none[] = {Value(), false, false};
              Registry::call(*plindex::Engine::engine, "cameraFollow", none);
+         }},
+        {"an actor destroyed while the world steps, then removed (its body must not point at it)", false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             const Value made = Registry::call(e, "createActorOfType", at);
+             const core::Ref<core::Object> world = Registry::get(e, "world").object();
+             const Value length[] = {0.01, 3, 3};
+             Registry::call(*world, "step", length);  // it touches the player
+             const int flags = Registry::get(*world, "m_flags").toInt();
+             Registry::set(*world, "m_flags", Value(flags | 2));  // as while the world steps
+             Registry::call(*made.object(), "destroy", {});
+             Registry::set(*world, "m_flags", Value(flags));
+             const Value gone[] = {made};
+             Registry::call(e, "removeActor", gone);
+             e.getRecycledActorsOfType(p.type)->remove(made);  // nothing holds it any more
+             if (p.body) p.body->setPosition(p.body->getPosition() + physics::P2Vec2(0, -3));  // the contact ends
          }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},

@@ -143,10 +143,10 @@ void Actor::build(const ActorArgs& args) {
             isTerrain = true;
         } else if (physicsMode == 0) {
             std::shared_ptr<physics::P2PolygonShape> box;
-            const physics::P2Shape* shape = args.shape;
-            if (!shape) {
+            BodyShape shape{args.shape, args.shapes, args.shapeArray};
+            if (!shape.isArray && !shape.one) {
                 box = createBox(args.width, args.height);
-                shape = box.get();
+                shape.one = box.get();
             }
             initBody(args.groupID, isSensor, args.isStationary, args.isKinematic, canRotate, shape);
         }
@@ -264,12 +264,60 @@ core::Value shapeView(Actor& a, core::Ref<core::StrMap>& view) {
         for (const AnimationFixture& f : fixtures) defs->push(core::box(f.def));
         view->set(name, core::Value(defs));
     }
+    // Mode 1: each animation's mask list.
+    for (auto& [name, mask] : a.maskMap) view->set(name, core::Value(mask));
     return core::Value(view);
 }
-/// The contact code's shared scratch world manifold, as scripts reach it.
-const std::shared_ptr<physics::P2WorldManifold>& contactManifold() {
-    static const auto manifold = std::make_shared<physics::P2WorldManifold>();
-    return manifold;
+
+/// A map a script writes over one of the views: it becomes the view, and what it holds the
+/// actor's own table.
+core::Ref<core::StrMap> writtenMap(const core::Value& v) {
+    auto m = v.as<core::StrMap>();
+    if (!m) throw std::invalid_argument(core::objectNotNull(v));
+    return m;
+}
+/// A fixture of the actor's own made from a definition a script handed in: the definition and
+/// its shape are copied, so nothing the script changes or lets go of later reaches the body.
+AnimationFixture ownFixture(const physics::P2FixtureDef& def) {
+    // A shape held through a script's handle must still be there (a script error once it is gone).
+    if (def.m_heldShape) static_cast<core::NativeBox*>(static_cast<core::Object*>(def.m_heldShape.get()))->get();
+    AnimationFixture f;
+    f.def = std::make_shared<physics::P2FixtureDef>(def);
+    f.def->m_heldShape = nullptr;
+    f.shape = def.shape ? std::shared_ptr<physics::P2Shape>(def.shape->copy()) : nullptr;
+    f.def->shape = f.shape.get();
+    return f;
+}
+/// Animation name to its array of fixture definitions (mode 0) or its mask (mode 1); other
+/// entries and elements are passed over.
+void writeShapeView(Actor& a, const core::Value& v) {
+    core::Ref<core::StrMap> m = writtenMap(v);
+    std::map<std::string, std::vector<AnimationFixture>> shapes;
+    std::map<std::string, core::Ref<Mask>> masks;
+    m->map.forEach([&](const std::string& name, const core::Value& entry) {
+        if (auto mask = entry.as<Mask>()) {
+            masks[name] = std::move(mask);
+            return;
+        }
+        const core::Array* list = entry.array();
+        if (!list) return;
+        std::vector<AnimationFixture>& set = shapes[name];
+        for (const core::Value& item : list->items)
+            if (auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(item)) set.push_back(ownFixture(*def));
+    });
+    a.shapeMap = std::move(shapes);
+    a.maskMap = std::move(masks);
+    a.shapeMapView = std::move(m);
+}
+/// Animation name to its origin point; entries that are no `P2Vec2` are passed over.
+void writeOriginView(Actor& a, const core::Value& v) {
+    core::Ref<core::StrMap> m = writtenMap(v);
+    std::map<std::string, physics::P2Vec2> origins;
+    m->map.forEach([&](const std::string& name, const core::Value& entry) {
+        if (const auto* p = core::ConvOf<physics::P2Vec2*>::from(entry)) origins[name] = *p;
+    });
+    a.originMap = std::move(origins);
+    a.originMapView = std::move(m);
 }
 /// A table of the actor's handed out as itself, kept alive by the actor.
 core::Value contactTable(Actor& a, ContactTable& table) {
@@ -285,6 +333,24 @@ void addAnimByName(Actor& a, int animID, const std::string& name, core::Ref<plat
     (void)frameHeight;
     a.addAnim(animID, name, std::move(imgData), frameCount, framesAcross, framesDown, originX, originY, durations,
               looping, shapes, nullptr);
+}
+
+/// A body's shape by name: one physics shape, or an array of them (null elements make nothing).
+BodyShape bodyShapeOf(const core::Value& v) {
+    BodyShape s;
+    if (const core::Array* list = v.array()) {
+        s.isArray = true;
+        for (const core::Value& e : list->items) s.many.push_back(core::ConvOf<physics::P2Shape*>::fromParam(e));
+    } else {
+        s.one = core::ConvOf<physics::P2Shape*>::fromParam(v);
+    }
+    return s;
+}
+/// `initBody` by name: the shape is one physics shape or an array of them. The values hold the
+/// shapes while the body copies them.
+void initBodyByName(Actor& a, int groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
+                    const core::Value& shape) {
+    a.initBody(groupID, isSensor, isStationary, isKinematic, canRotate, bodyShapeOf(shape));
 }
 
 /// An actor made by name: the constructor's 21 arguments in order (engine, ID, groupID, x, y,
@@ -310,11 +376,18 @@ core::Ref<core::Object> actorByName(std::span<const core::Value> a) {
     args.isStationary = a[13].toBool();
     args.isKinematic = a[14].toBool();
     args.canRotate = a[15].toBool();
-    // The shape is a collision mask, a physics shape, or missing (a number counts as missing).
+    // The shape is a collision mask, a physics shape, an array of them, or missing (a number
+    // counts as missing).
     const core::Value& shape = a[16];
     if (!shape.isNull() && shape.kind() != core::Kind::Int && shape.kind() != core::Kind::Float) {
-        if (core::Ref<Mask> mask = shape.as<Mask>()) args.mask = std::move(mask);
-        else args.shape = core::ConvOf<physics::P2Shape*>::fromParam(shape);
+        if (core::Ref<Mask> mask = shape.as<Mask>()) {
+            args.mask = std::move(mask);
+        } else {
+            BodyShape s = bodyShapeOf(shape);
+            args.shape = s.one;
+            args.shapes = std::move(s.many);
+            args.shapeArray = s.isArray;
+        }
     }
     args.typeID = a[17].toInt();
     args.autoScale = a[18].toBool();
@@ -391,14 +464,14 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     objectField(c, "backupAnimationMap", &Actor::backupAnimationMap);
     c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);
     objectField(c, "sprite", &Actor::sprite);
-    c.custom("shapeMap", [](Actor& a) { return shapeView(a, a.shapeMapView); }, nullptr)
-        .custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, nullptr);
+    c.custom("shapeMap", [](Actor& a) { return shapeView(a, a.shapeMapView); }, writeShapeView)
+        .custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, writeOriginView);
     c.field("defaultAnim", &Actor::defaultAnim);
     // The drawing step reads these three every frame: each keeps an object.
     c.field("currOrigin", &Actor::currOrigin);
     objectField(c, "currOffset", &Actor::currOffset, true);
-    // The display transform of an actor is its drawing matrix, which the step writes to the base.
-    c.custom("transformObj", [](Actor& a) { return core::Value(a.transformMatrix); }, nullptr);
+    // The display transform: null until the first drawing transform, or what a script put there.
+    c.fieldOrNull("transformObj", &Actor::transformObj);
     c.field("transformPoint", &Actor::transformPoint);
     c.field("transformMatrix", &Actor::transformMatrix);
     c.field("updateMatrix", &Actor::updateMatrix);
@@ -474,7 +547,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .methodOf<&addAnimByName>("addAnim", {1, 0, 0, 1, 1, 0.0, 0.0, core::Value(), true, core::Value()})
         .method<&Actor::initScripts>("initScripts")
         .method<&Actor::initFromBody>("initFromBody")
-        .method<&Actor::initBody>("initBody")
+        .methodOf<&initBodyByName>("initBody")
         .method<&Actor::addAnimation>("addAnimation")
         .method<&Actor::getAnimation>("getAnimation")
         .method<&Actor::setAnimation>("setAnimation")
@@ -656,7 +729,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .method<&Actor::toString>("toString")
         .constant("GROUP_OFFSET", Actor::GROUP_OFFSET)
         .staticField("lastCollided", &Actor::lastCollided)
-        .staticCustom("manifold", [] { return core::box(contactManifold()); }, nullptr)
+        .staticCustom("manifold", [] { return core::box(Actor::manifold()); }, nullptr)
         .staticMethod<&Actor::createBox>("createBox")
         .staticMethod<&Actor::scaleShape>("scaleShape")
         .staticMethod<&Actor::unloadTweensForTarget>("unloadTweensForTarget");

@@ -25,6 +25,7 @@ class P2Fixture;
 class P2MassData;
 class P2PolygonShape;
 class P2Shape;
+class P2WorldManifold;
 }  // namespace physics
 
 namespace platform {
@@ -66,12 +67,22 @@ struct ActorArgs {
     bool isSensor = false, isStationary = false, isKinematic = false, canRotate = false;
     /// A physics shape for the body, or a `Mask` (the actor then gets no body and a fixed size).
     const physics::P2Shape* shape = nullptr;
+    /// With `shapeArray`, the body's shapes instead of `shape`: one terrain fixture each.
+    std::vector<const physics::P2Shape*> shapes;
+    bool shapeArray = false;
     core::Ref<Mask> mask;
     int typeID = 0;
     bool autoScale = true;
     bool ignoreGravity = false;
     /// 0 physics body, 1 the engine's simple collision, 2 neither.
     int physicsMode = 0;
+};
+
+/// The shape argument of `Actor::initBody`: one shape (null: none), or with `isArray` a list.
+struct BodyShape {
+    const physics::P2Shape* one = nullptr;
+    std::vector<const physics::P2Shape*> many;
+    bool isArray = false;
 };
 
 /// A game object of the scene, drawn as a display sprite: position, motion in one of three
@@ -100,6 +111,8 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     }
     /// The other actor of the last simple collision.
     static inline core::Ref<Actor> lastCollided;
+    /// The contact code's scratch world manifold, shared by every actor (and read by name).
+    static const std::shared_ptr<physics::P2WorldManifold>& manifold();
     /// Member names whose by-name write of an object of the wrong class has been logged already.
     static inline std::unordered_set<std::string> wrongClassNoted;
     /// Puts the actor statics back to how the program starts.
@@ -176,11 +189,16 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     std::map<std::string, std::vector<AnimationFixture>> shapeMap;
     /// Animation name to its origin point (pixels from the frame's top-left corner).
     std::map<std::string, physics::P2Vec2> originMap;
-    /// The two maps above as read by name (kept so that every read gives the same map).
+    /// The two maps above as read by name: every read gives the same map, brought in line with
+    /// the tables; a map a script writes becomes the view and its usable entries the table.
     core::Ref<core::StrMap> shapeMapView, originMapView;
     std::string defaultAnim;
     core::Ref<platform::Point> currOrigin = std::make_shared<platform::Point>();
     core::Ref<platform::Point> currOffset = std::make_shared<platform::Point>();
+    /// The display transform the drawing matrix is written to: null until the first refresh of
+    /// the drawing transform, which takes `transformMatrix` for it; a matrix a script puts here
+    /// gets a copy at each refresh.
+    core::Ref<platform::Matrix> transformObj;
     core::Ref<platform::Point> transformPoint = std::make_shared<platform::Point>();
     core::Ref<platform::Matrix> transformMatrix = std::make_shared<platform::Matrix>();
     bool updateMatrix = true;
@@ -236,9 +254,6 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// Mode 0: records in `collisions`; mode 1: the key of the next new record of
     /// `simpleCollisions`.
     int collisionsCount = 0;
-    /// The actors whose collision with this one the engine dispatched in step `pairStep`.
-    std::vector<const Actor*> pairedWith;
-    uint32_t pairStep = 0;
 
     // ---- simple collision (mode 1) ----
     core::Ref<Mask> HITBOX;
@@ -262,9 +277,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual void initScripts();
     /// Makes the body from a definition (physics units).
     virtual void initFromBody(const physics::P2BodyDef& def);
-    /// Makes the body from flags and one shape (the default box when null).
+    /// Makes the body from flags and its shape: one shape makes one fixture of the actor's group,
+    /// an array one terrain fixture per shape.
     virtual void initBody(int groupID, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
-                          const physics::P2Shape* shape);
+                          const BodyShape& shape);
     virtual void addAnimation(const std::string& name, const core::Value& animation);
     virtual std::string getAnimation() { return currAnimationName; }
     virtual void setAnimation(const std::string& name) { switchAnimation(name); }
@@ -513,7 +529,8 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual void resetReal(double x, double y);
     /// Moves by (dx, dy) pixels, x first. With a `solidType` (only whether it is null counts) the
     /// move stops at solid masks of the groups the hit mask collides with, filing records of
-    /// what it touched; `sweep` walks in steps of at most one pixel even when the way is free.
+    /// what it touched; without `sweep` a move whose destination is free jumps there (whatever lies
+    /// between), with it the move walks in steps of at most one pixel.
     virtual void moveActorBy(double dx, double dy, const core::ArrayOf<int>* solidType, bool sweep = false);
     virtual void moveActorTo(double x, double y, const core::ArrayOf<int>* solidType, bool sweep = false);
     /// Moves `amount` pixels towards (x, y).
@@ -559,7 +576,7 @@ private:
     bool tornDown = false;  ///< `destroy` has run
     /// One axis of `moveActorBy`.
     void moveAlong(bool vertical, double d, const core::ArrayOf<int>* solidType, bool sweep);
-    /// Whether nothing of the solid groups lies on the way of d pixels along the axis.
+    /// Whether nothing of the solid groups lies at the end of a move of d pixels along the axis.
     bool wayIsFree(bool vertical, double d);
     /// Whether this actor, at its present box, overlaps a (setting `colMask` on a hit).
     bool overlapsActor(Actor& a);

@@ -148,10 +148,15 @@ bool Actor::sameShapes(const std::string& oldName, const std::string& newName) c
 
 void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
     physics::P2World* world = body->getWorld();
-    // Contacts end first, so that the other actors and regions drop them.
+    // Contacts end first, so that the other actors and regions drop them; the regions touched
+    // are remembered, to take the actor in again where the new fixtures still overlap them.
     physics::P2ContactListener* listener = world ? world->m_contactManager.m_contactListener : nullptr;
+    std::vector<std::shared_ptr<core::Object>> touchedRegions;
     for (physics::P2ContactEdge* e = body->getContactList(); e;) {
         physics::P2ContactEdge* next = e->next;
+        auto* owner = e->other ? dynamic_cast<Actor*>(e->other->getUserData()) : nullptr;
+        if (owner && owner->contactKind() == physics::P2ContactActor::Kind::Region && e->contact->isTouching())
+            touchedRegions.push_back(owner->shared_from_this());
         if (listener) listener->endContact(e->contact);
         e = next;
     }
@@ -201,7 +206,14 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
         def.userData = this;
         body->createFixture(def);
     }
-    if (body->getFixtureList()) bodyScale = std::make_shared<platform::Point>(1, 1);
+    if (const physics::P2Fixture* own = body->getFixtureList()) {
+        bodyScale = std::make_shared<platform::Point>(1, 1);
+        for (const auto& held : touchedRegions) {
+            auto& region = static_cast<Actor&>(*held);
+            const physics::P2Fixture* theirs = region.body ? region.body->getFixtureList() : nullptr;
+            if (theirs && theirs->getAABB().testOverlap(own->getAABB())) region.addActor(this);
+        }
+    }
     if (md) body->setMassData(*md);
 }
 

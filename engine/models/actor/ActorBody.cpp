@@ -54,7 +54,7 @@ void Actor::initFromBody(const physics::P2BodyDef& def) {
 }
 
 void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
-                     const physics::P2Shape* shape) {
+                     const BodyShape& shape) {
     letGoOfBody();
     auto def = std::make_shared<physics::P2BodyDef>();
     def->groupID = group;
@@ -68,15 +68,26 @@ void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinemat
     physics::P2World* world = sceneWorld();
     if (!world) return;
     body = world->createBody(*def);
-    if (!shape) return;
     physics::P2FixtureDef fd;
-    fd.shape = shape;
     fd.friction = 1.0;
     fd.restitution = 0;
     fd.density = 0.1;
+    fd.userData = this;
+    if (shape.isArray) {
+        // A body of many shapes is terrain: no sensor, the terrain group.
+        fd.isSensor = false;
+        fd.groupID = GameModel::TERRAIN_ID;
+        for (const physics::P2Shape* s : shape.many) {
+            if (!s) continue;
+            fd.shape = s;
+            body->createFixture(fd);
+        }
+        return;
+    }
+    if (!shape.one) return;
+    fd.shape = shape.one;
     fd.isSensor = isSensor;
     fd.groupID = GameModel::INHERIT_ID;
-    fd.userData = this;
     body->createFixture(fd);
 }
 

@@ -14,8 +14,6 @@ namespace plindex {
 
 namespace {
 
-/// One world manifold serves every contact: points are copied out right after each fill.
-physics::P2WorldManifold manifold;
 
 Actor* ownerOf(const physics::P2Fixture* f) {
     return f ? dynamic_cast<Actor*>(f->getUserData()) : nullptr;
@@ -81,6 +79,8 @@ void addPoints(Collision& c, physics::P2Contact& contact, bool fresh) {
     core::Array& list = *c.points;
     const physics::P2Manifold* m = contact.getManifold();
     const int count = contact.isSensor() || !m ? 0 : m->m_pointCount;
+    // One world manifold serves every contact: points are copied out right after each fill.
+    physics::P2WorldManifold& manifold = *Actor::manifold();
     if (count > 0) contact.getWorldManifold(manifold);
     const physics::P2Vec2& n = manifold.m_normal;
     for (int i = 0; i < count; ++i) putPoint(list, size_t(i), manifold.m_points[i], n);
@@ -103,6 +103,11 @@ bool deliverable(const Collision* d) {
 }
 
 }  // namespace
+
+const std::shared_ptr<physics::P2WorldManifold>& Actor::manifold() {
+    static const auto shared = std::make_shared<physics::P2WorldManifold>();
+    return shared;
+}
 
 void Actor::handleCollisions() {
     if (contactCount > 0 && collisions) {

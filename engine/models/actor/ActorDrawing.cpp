@@ -55,8 +55,8 @@ void Actor::drawImage(G& g) {
         px += Engine::cameraX;
         py += Engine::cameraY;
     }
-    // Any turn, also a negative one, moves the turned frame's corner.
-    if (realAngle != 0) {
+    // A turn of more than 0 degrees moves the turned frame's corner; a negative one draws as is.
+    if (realAngle > 0) {
         const double s = Engine::SCALE;
         platform::Matrix& m = *drawMatrix;
         m.identity();

@@ -354,7 +354,8 @@ void Actor::destroy() {
             if (auto d = v.as<platform::DisplayObject>()) d->visible = false;
         });
     Utils::removeAllChildren(std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this()));
-    if (body && Engine::engine) Engine::engine->physicsBridge.releaseBody(*this);
+    // The body and its fixtures let go of the actor, also while the world steps and keeps them.
+    letGoOfBody();
     body = nullptr;
     cancelTweens();
     lastCollided = nullptr;

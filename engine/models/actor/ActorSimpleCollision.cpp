@@ -34,20 +34,6 @@ bool isTileActor(const Actor& a) {
     return a.ID == Utils::INTEGER_MAX;
 }
 
-/// The narrowest part of the mask along the axis: a search every that many pixels misses nothing
-/// on the way.
-double narrowest(const Mask* m, bool vertical, double whole) {
-    double w = whole;
-    if (const auto* list = dynamic_cast<const Masklist*>(m)) {
-        for (int i = 0; i < list->_count; ++i)
-            if (const auto* h = dynamic_cast<const Hitbox*>(list->_masks[size_t(i)].get()))
-                w = std::min(w, double(vertical ? h->_height : h->_width));
-    } else if (const auto* h = dynamic_cast<const Hitbox*>(m)) {
-        w = vertical ? h->_height : h->_width;
-    }
-    return std::max(1.0, std::floor(w));
-}
-
 }  // namespace
 
 bool Actor::overlapsActor(Actor& a) {
@@ -309,18 +295,10 @@ double roundAway(double position, double d) {
 }  // namespace
 
 bool Actor::wayIsFree(bool vertical, double d) {
-    const double start = vertical ? realY : realX;
-    const double spacing = narrowest(_mask.get(), vertical, vertical ? cacheHeight : cacheWidth);
+    // Only the destination is searched: a move without a sweep does not see what lies between.
+    const double at = roundAway((vertical ? realY : realX) + d, d);
     const core::Value anyType;
-    auto solidAt = [&](double p) {
-        const double at = roundAway(p, d);
-        return vertical ? collideTypes(anyType, realX, at) != nullptr : collideTypes(anyType, at, realY) != nullptr;
-    };
-    // Searches a mask's width apart cover the whole way, so nothing thin is jumped over.
-    const double sign = d > 0 ? 1 : -1;
-    for (double k = spacing; k < std::abs(d); k += spacing)
-        if (solidAt(start + sign * k)) return false;
-    return !solidAt(start + d);
+    return vertical ? !collideTypes(anyType, realX, at) : !collideTypes(anyType, at, realY);
 }
 
 void Actor::moveAlong(bool vertical, double d, const core::ArrayOf<int>*, bool sweep) {

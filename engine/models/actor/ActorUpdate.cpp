@@ -181,6 +181,8 @@ void Actor::updateDrawingMatrix() {
         m.translate(std::floor(drawX + 0.5) * s, std::floor(drawY + 0.5) * s);
     else
         m.translate(drawX * s, drawY * s);
+    if (!transformObj) transformObj = transformMatrix;
+    if (transformObj != transformMatrix) *transformObj = m;
     setTransformMatrix(m);
 }
 

@@ -50,7 +50,7 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) :
         };
         return t;
     }();
-    _check = &table;
+    checks_ = &table;
     data = core::Array::make();
     for (int r = 0; r < rows; ++r) data->push(core::Value(core::Array::make()));
 }
@@ -68,24 +68,25 @@ bool Grid::checkTile(int column, int row) const {
     return column >= 0 && column < columns && row >= 0 && row < rows;
 }
 
-// Positions are turned into cells before the bounds check, so a position inside the grid
-// reaches its cell and one outside it is refused.
+// The bounds are those of the cell numbers, checked before positions are turned into cells: a
+// position past the last column's number is refused even inside the grid's pixels.
 void Grid::setTile(int column, int row, bool solid) {
+    if (!checkTile(column, row)) return;
     if (usePositions) {
         column = cellOf(column, tileW_);
         row = cellOf(row, tileH_);
     }
-    if (!checkTile(column, row)) return;
     if (!data) data = core::Array::make();
     TileGrid::setCell(*data, column, row, solid);
 }
 
 bool Grid::getTile(int column, int row) const {
+    if (!checkTile(column, row)) return false;
     if (usePositions) {
         column = cellOf(column, tileW_);
         row = cellOf(row, tileH_);
     }
-    return checkTile(column, row) && cell(column, row);
+    return cell(column, row);
 }
 
 namespace {

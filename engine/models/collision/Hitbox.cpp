@@ -19,7 +19,7 @@ Hitbox::Hitbox(int width, int height, int x, int y, bool solid, int groupID)
         };
         return t;
     }();
-    _check = &table;
+    checks_ = &table;
 }
 
 core::Ref<Hitbox> Hitbox::clone() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Closure.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/models/actor/Actor.h"
@@ -33,7 +34,60 @@ const Mask::CheckTable& Mask::maskChecks() {
 Mask::Mask()
     : lastBounds(std::make_shared<platform::Rectangle>(0, 0, 0, 0)),
       _class("com.plindex.models.collision.Mask"),
-      _check(&maskChecks()) {}
+      checks_(&maskChecks()) {}
+
+namespace {
+/// A closure of a mask's dispatch table for one of its class's built-in tests, bound weakly to
+/// the mask (its table holds it). Its argument must be a mask of the class it is filed under.
+core::Ref<core::Closure> builtInCheck(const core::Ref<Mask>& self, const std::string& name, Mask::Check check) {
+    Mask* mask = self.get();
+    const core::ClassInfo* cls = core::Registry::find(name);
+    return core::Closure::make(
+        self, core::fnId(check),
+        [mask, check, cls, name](std::span<const core::Value> args) {
+            core::Ref<Mask> other = args.empty() ? nullptr : args[0].as<Mask>();
+            if (!other || (cls && !other->classInfo()->isA(cls)))
+                throw core::CastError("Cannot cast " + (args.empty() ? std::string("null") : args[0].toText()) +
+                                      " to " + name);
+            return core::Value(check(*mask, *other));
+        },
+        core::Bind::Weak);
+}
+
+/// How deep entries of the scripts' tables may call `collide` again: an entry that does so for
+/// the same pair would never end.
+constexpr int kMostNestedEntries = 100;
+int nestedEntries = 0;
+
+/// Runs the entry of `table` for the class `name` with `other`; false when there is none.
+bool runEntry(const core::StrMap& table, const std::string& name, Mask& other, bool& found) {
+    const core::Value* entry = table.map.find(name);
+    found = entry && !entry->isNull();
+    if (!found) return false;
+    auto* f = dynamic_cast<const core::Closure*>(entry->object().get());
+    if (!f) throw core::ScriptError("Mask._check: the entry of " + name + " is no function");
+    if (nestedEntries >= kMostNestedEntries)
+        throw core::ScriptError("Mask.collide: the dispatch table's entries call collide again without end");
+    struct Nested {
+        Nested() { ++nestedEntries; }
+        ~Nested() { --nestedEntries; }
+    } nested;
+    const core::Ref<core::Closure> held = std::static_pointer_cast<core::Closure>(entry->object());
+    const core::Value arg(other.shared_from_this());
+    return held->call(std::span<const core::Value>(&arg, 1)).toBool();
+}
+}  // namespace
+
+const core::Ref<core::StrMap>& Mask::checkMap() {
+    if (_check) return _check;
+    _check = core::StrMap::make();
+    const auto self = std::static_pointer_cast<Mask>(shared_from_this());
+    std::vector<std::string> names;
+    for (const auto& [name, check] : *checks_) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) _check->set(name, core::Value(builtInCheck(self, name, checks_->at(name))));
+    return _check;
+}
 
 Actor* Mask::parentActor() const {
     const core::Ref<core::Object> owner = parent.lock();
@@ -70,11 +124,21 @@ void Mask::recordHit(double x, double y, double w, double h) {
 
 bool Mask::collide(Mask& other) {
     if (parent.expired()) throw core::ScriptError("Mask must be attached to a parent Entity");
-    auto f = _check->find(other._class);
-    if (f != _check->end()) return f->second(*this, other);
-    auto g = other._check->find(_class);
-    if (g != other._check->end()) return g->second(other, *this);
-    return false;
+    // The tables scripts have not reached are the built-in ones of the two classes.
+    bool found;
+    if (_check) {
+        const core::Ref<core::StrMap> table = _check;
+        const bool hit = runEntry(*table, other._class, other, found);
+        if (found) return hit;
+    } else if (auto f = checks_->find(other._class); f != checks_->end()) {
+        return f->second(*this, other);
+    }
+    if (other._check) {
+        const core::Ref<core::StrMap> table = other._check;
+        return runEntry(*table, _class, *this, found);
+    }
+    auto g = other.checks_->find(_class);
+    return g != other.checks_->end() && g->second(other, *this);
 }
 
 bool Mask::collideMask(Mask& other) {
@@ -127,6 +191,14 @@ VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
         .field("lastColID", &Mask::lastColID)
         .field("solid", &Mask::solid)
         .readOnly("_class", &Mask::_class)
+        // The dispatch table: a script reads and extends it, or puts another map in its place.
+        .custom(
+            "_check", [](Mask& m) { return core::Value(m.checkMap()); },
+            [](Mask& m, const core::Value& v) {
+                core::Ref<core::StrMap> table = v.as<core::StrMap>();
+                if (!table) throw std::invalid_argument(core::objectNotNull(v));
+                m._check = std::move(table);
+            })
         .custom(
             "list", [](Mask& m) { return core::Value(m.list.lock()); },
             [](Mask& m, const core::Value& v) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/StrMap.h"
 #include "core/Shared.h"
 #include "core/Value.h"
 
@@ -39,12 +40,17 @@ class Mask : public core::Object {
     core::ArrayOf<int> collideTypes;
     /// Registered class name of the mask.
     std::string _class;
-    /// A dispatch entry: runs the test of `self` for an argument of the keyed class.
+    /// A built-in dispatch entry: runs the test of `self` for an argument of the keyed class.
     using Check = bool (*)(Mask& self, Mask& other);
     using CheckTable = std::unordered_map<std::string, Check>;
-    /// Class name to the test this mask runs against masks of that class; one shared table per
-    /// mask class, never null.
-    const CheckTable* _check;
+    /// This mask's dispatch table as scripts see it: class name to a closure that takes the other
+    /// mask and answers whether they hit. Made at its first use by name, from the built-in tests
+    /// of the mask's class (`checks_`), which `collide` reads directly while it is null.
+    core::Ref<core::StrMap> _check;
+    /// The built-in tests of the mask's class, shared by its masks; never null.
+    const CheckTable* checks_;
+    /// `_check`, made first when it is null.
+    const core::Ref<core::StrMap>& checkMap();
 
     /// Dispatching test; throws "Mask must be attached to a parent Entity" without a parent.
     virtual bool collide(Mask& other);

@@ -176,9 +176,11 @@ void Masklist::update() {
     // Members' sizes are script-written: the union is summed wide and kept to the int range.
     long long left = 100000, top = 100000, right = 0, bottom = 0;
     for (int i = _count - 1; i >= 0; --i) {
-        // Only hit boxes have a rectangle of their own.
-        const auto* h = dynamic_cast<const Hitbox*>(_masks[size_t(i)].get());
-        if (!h) continue;
+        // Every member is a hit box, with a rectangle of its own; a plain mask is refused.
+        const Mask* m = _masks[size_t(i)].get();
+        if (!m) continue;
+        const auto* h = dynamic_cast<const Hitbox*>(m);
+        if (!h) throw core::CastError("Cannot cast " + m->toString() + " to com.plindex.models.collision.Hitbox");
         left = std::min<long long>(left, h->_x);
         top = std::min<long long>(top, h->_y);
         right = std::max(right, (long long)h->_x + h->_width);

@@ -31,7 +31,7 @@ Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int x, int y)
         };
         return t;
     }();
-    _check = &table;
+    checks_ = &table;
 }
 
 std::shared_ptr<platform::BitmapData> Pixelmask::set_data(std::shared_ptr<platform::BitmapData> data) {

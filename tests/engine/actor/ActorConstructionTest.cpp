@@ -8,6 +8,8 @@
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/input/Input.h"
 #include "engine/models/collision/Hitbox.h"
+#include "engine/models/collision/Masklist.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
@@ -306,4 +308,63 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
     EXPECT_EQ(a->getNumFrames(), 2);
     EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
     EXPECT_EQ(a->originMap.at("run"), physics::P2Vec2(5, 6));
+}
+
+// The animations' shapes and origins by name are maps a script may replace: a read gives the map
+// written, and its fixture definitions and origins are what the next switch builds from.
+TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
+    core::Ref<Actor> a = spawn(0);
+    const Value shapes = core::Registry::get(*a, "shapeMap");
+    ASSERT_TRUE(shapes.as<core::StrMap>());
+    EXPECT_EQ(core::Registry::get(*a, "shapeMap"), shapes) << "one map at every read";
+    auto written = core::StrMap::make();
+    written->set("walk", shapes.as<core::StrMap>()->get("walk"));
+    written->set("jump", shapes.as<core::StrMap>()->get("walk"));  // the jump takes the walk's box
+    core::Registry::set(*a, "shapeMap", Value(written));
+    EXPECT_EQ(core::Registry::get(*a, "shapeMap"), Value(written));
+    auto origins = core::StrMap::make();
+    origins->set("jump", core::ConvOf<physics::P2Vec2>::to(physics::P2Vec2(3, 4)));
+    core::Registry::set(*a, "originMap", Value(origins));
+    EXPECT_EQ(core::Registry::get(*a, "originMap"), Value(origins));
+
+    a->switchAnimation("jump");
+    const auto* box = dynamic_cast<const physics::P2PolygonShape*>(a->body->getFixtureList()->getShape());
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->getVertices()[2].x - box->getVertices()[0].x, 2.0, 1e-9) << "the walk's 20 pixels";
+    EXPECT_EQ(a->originMap.at("jump"), physics::P2Vec2(3, 4));
+    EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
+    EXPECT_THROW(core::Registry::set(*a, "shapeMap", Value(3)), core::ScriptError);
+    EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
+
+    // In mode 1 an animation's shapes are its mask list.
+    core::Ref<Actor> b = spawn(1);
+    auto lists = core::Registry::get(*b, "shapeMap").as<core::StrMap>();
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->get("walk").as<Mask>(), b->maskMap.at("walk"));
+    auto list = Masklist::make({std::make_shared<Hitbox>(4, 4)}, b);
+    lists->set("jump", Value(list));
+    core::Registry::set(*b, "shapeMap", Value(lists));
+    b->switchAnimation("jump");
+    EXPECT_EQ(b->get_shape(), list);
+    EXPECT_EQ(b->HITBOX, list);
+}
+
+// The display transform is the drawing matrix once the transform is first refreshed; a matrix a
+// script puts in its place gets the drawing transform, and null (or what is no matrix) is
+// refreshed again.
+TEST_F(ActorTest, ByNameTheDisplayTransformHoldsWhatIsWritten) {
+    core::Ref<Actor> a = spawn(1, 120, 40);
+    a->updateDrawingMatrix();
+    EXPECT_EQ(core::Registry::get(*a, "transformObj"), Value(a->transformMatrix));
+    const Value own = Value(core::Registry::create("platform.geom.Matrix", std::vector<Value>{}));
+    core::Registry::set(*a, "transformObj", own);
+    EXPECT_EQ(core::Registry::get(*a, "transformObj"), own);
+    a->updateDrawingMatrix();
+    EXPECT_EQ(own.as<platform::Matrix>()->tx, a->transformMatrix->tx);
+    EXPECT_NE(own.as<platform::Matrix>()->tx, 0);
+    core::Registry::set(*a, "transformObj", Value());
+    a->updateDrawingMatrix();
+    EXPECT_EQ(a->transformObj, a->transformMatrix);
+    core::Registry::set(*a, "transformObj", Value(std::make_shared<platform::Point>()));
+    EXPECT_EQ(a->transformObj, nullptr) << "what is no matrix stores null";
 }

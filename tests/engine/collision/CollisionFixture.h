@@ -8,6 +8,7 @@
 #include "core/Closure.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/scene/Region.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "tests/engine/actor/ActorFixture.h"
@@ -65,6 +66,13 @@ protected:
             row->table.set(k2, core::Value(list));
         }
         list->push(std::move(closure));
+    }
+    /// Adds to `events` "enter" and "exit" as the region's listeners hear them.
+    static void hearEntersAndExits(plindex::Region& region, std::vector<std::string>& events) {
+        for (auto* list : {&region.whenActorEntersListeners, &region.whenActorExitsListeners}) {
+            const std::string what = list == &region.whenActorEntersListeners ? "enter" : "exit";
+            (*list)->push(listener([&events, what](const core::Ref<plindex::Collision>&) { events.push_back(what); }));
+        }
     }
     /// Records in use (alive and not pooled).
     static int recordsInUse() {

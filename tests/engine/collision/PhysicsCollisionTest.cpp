@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "physics/collision/P2WorldManifold.h"
 #include "physics/dynamics/P2ContactListener.h"
 
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -13,6 +14,7 @@
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/Terrain.h"
 #include "tests/engine/collision/CollisionFixture.h"
@@ -73,6 +75,11 @@ TEST_F(CollisionTest, ALandingIsReportedWithSidesPointsAndKindsInListenerOrder) 
         EXPECT_EQ(std::abs(p->normalY), 1.0);
         EXPECT_NEAR(p->y, 10.0, 0.1) << "the floor's top, physics units";
     }
+    // The points come through the manifold scripts read as `Actor.manifold`.
+    auto* shared = core::ConvOf<physics::P2WorldManifold*>::from(core::Registry::getStatic("com.plindex.models.Actor", "manifold"));
+    ASSERT_EQ(shared, Actor::manifold().get());
+    EXPECT_EQ(std::abs(shared->m_normal.y), 1.0);
+    EXPECT_NEAR(shared->m_points[0].y, 10.0, 0.1);
     const core::Ref<core::Array> before = seen->points;
     const Value firstBefore = before->items[0];
     step();
@@ -116,10 +123,7 @@ TEST_F(CollisionTest, ABodyFallsThroughARegionOntoTerrain) {
     core::Ref<Terrain> ground = engine->createBoxTerrainRegion(40, 130, 120, 10);
     core::Ref<Actor> box = make(kBodyBox, 100, 40);
     std::vector<std::string> events;
-    for (auto* list : {&region->whenActorEntersListeners, &region->whenActorExitsListeners}) {
-        const std::string what = list == &region->whenActorEntersListeners ? "enter" : "exit";
-        (*list)->push(listener([&events, what](const core::Ref<Collision>&) { events.push_back(what); }));
-    }
+    hearEntersAndExits(*region, events);
     core::Ref<Collision> seen;
     int groupHeard = 0;
     listenTo(*box, listener([&](const core::Ref<Collision>& c) { seen = c; }));
@@ -192,6 +196,63 @@ TEST_F(CollisionTest, APairOfOneTypeIsDispatchedOncePerStepFromTheFirstUpdated) 
     step(4);
     ASSERT_EQ(firstSide.size(), 4u);
     for (const auto& a : firstSide) EXPECT_EQ(a, lower);
+}
+
+// The engine files each step's dispatched pairs by the actors' IDs: a box resting on two pieces
+// of terrain of one ID is dispatched once per step. A reversed record a listener keeps is its
+// own: the pool does not hand it out again.
+TEST_F(CollisionTest, PairsAreFiledByIDAndAKeptReverseRecordStaysTheListeners) {
+    core::Ref<Actor> box = make(kBodyBox, 100, 60);
+    core::Ref<Actor> left = make(kFloorType, 92, 100), right = make(kFloorType, 108, 100);
+    left->ID = right->ID = 77;
+    int heard = 0;
+    std::vector<core::Ref<Collision>> kept;
+    listenToPair(kBodyBox, kFloorType, listener([&](const core::Ref<Collision>&) { ++heard; }));
+    listenToPair(kFloorType, kBodyBox, listener([&](const core::Ref<Collision>& c) { kept.push_back(c); }));
+    for (int i = 0; i < 300 && box->contactCount < 2; ++i) step();
+    ASSERT_EQ(box->contactCount, 2) << "the box rests on both pieces";
+    heard = 0;
+    kept.clear();
+    step(3);
+    EXPECT_EQ(heard, 3) << "once per step";
+    ASSERT_EQ(kept.size(), 3u);
+
+    const Value pairs = core::Registry::get(*engine, "collisionPairs");
+    ASSERT_TRUE(pairs.as<core::IntMap>());
+    const auto mine = pairs.as<core::IntMap>()->table.get(box->ID).as<core::IntMap>();
+    const auto theirs = pairs.as<core::IntMap>()->table.get(77).as<core::IntMap>();
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->table.get(77), Value(false));
+    EXPECT_EQ(theirs->table.get(box->ID), Value(false));
+
+    for (const auto& c : kept) {
+        EXPECT_EQ(c->thisActor->typeID, kFloorType);
+        EXPECT_EQ(c->otherActor, box);
+        EXPECT_EQ(c->linked()->thisActor, box) << "linked with the record it was made from";
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    for (const auto& pooled : Collision::recycledCollisions)
+        for (const auto& c : kept) EXPECT_NE(pooled, c);
+}
+
+// A step's pair map under an actor's ID that a script replaced with something else is a cast
+// error of the dispatch.
+TEST_F(CollisionTest, APairEntryThatIsNoMapIsRefused) {
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
+    listenToPair(kBodyBox, kFloorType, listener([](const core::Ref<Collision>&) {}));
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    step();
+    const auto record = box->collisions->table.values().at(0).as<Collision>();
+    ASSERT_TRUE(record);
+    engine->collisionPairs->table.remove(box->ID);
+    engine->collisionPairs->table.set(box->ID, Value(3));
+    EXPECT_THROW(engine->handleCollision(box, record), core::CastError);
+    engine->collisionPairs = nullptr;
+    int heard = 0;
+    listenToPair(kBodyBox, kFloorType, listener([&](const core::Ref<Collision>&) { ++heard; }));
+    engine->handleCollision(box, record);
+    engine->handleCollision(box, record);
+    EXPECT_EQ(heard, 2) << "without the table every call dispatches";
 }
 
 namespace {
@@ -367,6 +428,87 @@ TEST_F(CollisionTest, ShapesAddedByScriptsArePlacedFromTheFrameCorner) {
 }
 
 // A script builds a polygon by name: each vertex lands in the script's own array.
+// A change of fixtures ends the body's contacts; the regions the actor still overlaps take it in
+// again at once, so none of them hears it leave.
+TEST_F(CollisionTest, AFixtureChangeKeepsTheActorInTheRegionsItStillOverlaps) {
+    core::Ref<Region> region = engine->createBoxRegion(0, 0, 400, 400);
+    core::Ref<Actor> box = make(kBodyBox, 100, 60);
+    std::vector<std::string> events;
+    hearEntersAndExits(*region, events);
+    for (int i = 0; i < 100 && !region->containsActor(box); ++i) step();
+    step(2);
+    ASSERT_EQ(events, std::vector<std::string>{"enter"});
+    box->switchAnimation("jump");  // another box: the fixtures are made again
+    EXPECT_TRUE(region->containsActor(box));
+    step(3);
+    EXPECT_EQ(events, std::vector<std::string>{"enter"}) << "no exit, and no second enter";
+    EXPECT_EQ(box->regionContacts.size(), 1u) << "the new fixture's contact";
+
+    // Away from the region, a change lets it go.
+    box->body->setPosition(physics::P2Vec2(100, 100));
+    box->switchAnimation("walk");
+    EXPECT_FALSE(region->containsActor(box));
+    step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
+}
+
+// A body of many shapes is terrain: one fixture per shape of the terrain group, none a sensor;
+// one shape makes one fixture of the actor's group. By name, as scripts make them.
+TEST_F(CollisionTest, AnArrayOfShapesMakesATerrainFixtureOfEach) {
+    auto circle = [](double r) {
+        const Value radius[] = {r};
+        return Value(core::Registry::create("physics.collision.shapes.P2CircleShape", radius));
+    };
+    const Value args[] = {Value(Engine::engine), 40, 0, 10.0, 10.0, actortest::kLayerID, 32.0, 32.0, Value(),
+                          Value(), Value(), Value(), true, true, false, false,
+                          Value(core::Array::make({circle(0.5), circle(1.0)}))};
+    auto a = std::dynamic_pointer_cast<Actor>(core::Registry::create("com.plindex.models.Actor", args));
+    ASSERT_TRUE(a && a->body);
+    int fixtures = 0;
+    for (physics::P2Fixture* f = a->body->getFixtureList(); f; f = f->getNext(), ++fixtures) {
+        EXPECT_EQ(f->groupID, GameModel::TERRAIN_ID);
+        EXPECT_FALSE(f->isSensor()) << "whatever the sensor flag";
+        EXPECT_EQ(f->getFriction(), 1.0);
+        EXPECT_EQ(f->getDensity(), 0.1);
+        EXPECT_EQ(f->getUserData(), a.get());
+    }
+    EXPECT_EQ(fixtures, 2);
+
+    const Value one[] = {0, true, false, false, false, circle(0.5)};
+    core::Registry::call(*a, "initBody", one);
+    const physics::P2Fixture* f = a->body->getFixtureList();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->groupID, GameModel::INHERIT_ID);
+    EXPECT_TRUE(f->isSensor());
+    EXPECT_EQ(f->getNext(), nullptr);
+    const Value noShape[] = {0, false, false, false, false, Value(core::Array::make({Value(3)}))};
+    EXPECT_THROW(core::Registry::call(*a, "initBody", noShape), core::CastError);
+}
+
+// An actor destroyed while the world steps (as a listener run from the step would) leaves its
+// body and fixtures pointing at nothing: the contacts that end after the actor is gone find no
+// owner on its side, and the body leaves the world after the next step.
+TEST_F(CollisionTest, AnActorDestroyedWhileTheWorldStepsLeavesNothingPointingAtIt) {
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    ASSERT_EQ(box->contactCount, 1);
+    physics::P2Body* body = box->body;
+    physics::P2World& world = *engine->physicsBridge.world;
+    world.m_flags |= physics::P2World::e_locked;
+    box->destroy();
+    world.m_flags &= ~physics::P2World::e_locked;
+    EXPECT_EQ(body->getUserData(), nullptr);
+    for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) EXPECT_EQ(f->getUserData(), nullptr);
+    engine->removeActor(box);
+    engine->getRecycledActorsOfType(box->getType())->remove(Value(box));  // its type's list held it
+    const std::weak_ptr<Actor> gone = box;
+    box = nullptr;
+    body->setPosition(physics::P2Vec2(100, 0));  // the contact ends in the next step
+    EXPECT_TRUE(gone.expired());
+    step(3);
+    EXPECT_TRUE(body->isDestroyed());
+}
+
 TEST_F(CollisionTest, APolygonByNameFromTheScriptsVertexArray) {
     core::Ref<Actor> box = make(kBodyBox, 100, 60);
     auto vertices = core::Array::make();

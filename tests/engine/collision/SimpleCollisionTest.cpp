@@ -245,15 +245,18 @@ TEST_P(TileSceneTest, AScriptTellsTheOtherSidesGroupFromTheRecord) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_P(SimpleCollisionTest, AFastActorStopsAtAThinWallInsteadOfJumpingIt) {
+TEST_P(SimpleCollisionTest, OnlyASweepSeesAThinWallOnTheWay) {
     tiles(40, 10);
     grid->setRect(12, 0, 1, 10);
     core::Ref<Actor> a = mover(100, 50);
+    // Without a sweep only the destination is searched: a free one is reached in one jump.
     a->moveActorBy(300, 0, &a->groupsToCollideWith, false);
-    EXPECT_EQ(a->colX + a->cacheWidth, 192);
-    // A free way is still taken in one jump.
-    a->moveActorBy(-60, 0, &a->groupsToCollideWith, false);
-    EXPECT_EQ(a->colX + a->cacheWidth, 132);
+    EXPECT_EQ(a->colX + a->cacheWidth, 410);
+    a->moveActorBy(-300, 0, &a->groupsToCollideWith, true);
+    EXPECT_EQ(a->colX, 208) << "a sweep stops flush at the wall";
+    // A destination inside the wall is walked to.
+    a->moveActorBy(-20, 0, &a->groupsToCollideWith, false);
+    EXPECT_EQ(a->colX, 208);
 }
 
 TEST_P(SimpleCollisionTest, RegionsAreNoticedOnlyByAWalk) {
@@ -336,12 +339,17 @@ TEST(Grid, CellsAndTheirTests) {
     EXPECT_THROW(Grid(0, 10, 16, 16), core::ScriptError);
     g.setTile(10, 0);
     EXPECT_FALSE(g.getTile(10, 0)) << "outside the grid";
+    // Positions pass the bounds of the cell numbers before they become cells.
     g.usePositions = true;
-    g.setTile(40, 0);  // pixel 40 is column 2
+    g.setTile(40, 0);  // 40 lies past column 9: nothing
     g.setTile(-5, 0);  // left of the grid
+    g.setTile(8, 0);   // column 0
+    EXPECT_TRUE(g.getTile(9, 3)) << "pixel (9, 3) lies in cell (0, 0)";
+    EXPECT_FALSE(g.getTile(40, 0)) << "past column 9 before the conversion";
     g.usePositions = false;
-    EXPECT_TRUE(g.getTile(2, 0));
-    EXPECT_FALSE(g.getTile(0, 0));
+    EXPECT_FALSE(g.getTile(2, 0));
+    EXPECT_TRUE(g.getTile(0, 0));
+    g.clearTile(0, 0);
 
     // Rectangles reaching the int edges fill only the grid's own cells, in cells and in pixels.
     const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
@@ -465,4 +473,89 @@ TEST(Masks, EmptyListsAndGroupsOutsideTheTableAreHarmless) {
     core::Ref<Actor> target = Actor::create(args);
     core::Ref<Masklist> wide = Masklist::make({owner->_mask}, owner);
     EXPECT_FALSE(wide->collide(*target->_mask));
+}
+
+// A mask's dispatch table by name holds closures of its class's tests, which `collide` runs by
+// the other mask's class; a script's entry takes a test's place, and the other mask's table
+// answers for a class this one lacks. A built-in closure refuses a mask of another class.
+TEST(Masks, TheDispatchTableIsTheMasksOwnByName) {
+    const std::string hitbox = "com.plindex.models.collision.Hitbox";
+    ActorArgs args;
+    args.physicsMode = 1;
+    args.mask = std::make_shared<Hitbox>(10, 10);
+    core::Ref<Actor> a = Actor::create(args);
+    args.mask = std::make_shared<Hitbox>(10, 10);
+    core::Ref<Actor> b = Actor::create(args);
+    a->colX = 0;
+    b->colX = 100;
+    Mask& ma = *a->_mask;
+    Mask& mb = *b->_mask;
+
+    const Value table = core::Registry::get(ma, "_check");
+    auto map = table.as<core::StrMap>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(core::Registry::get(ma, "_check"), table) << "the same map at each read";
+    EXPECT_EQ(map->map.keys(), (std::vector<std::string>{hitbox, "com.plindex.models.collision.Mask",
+                                                          "com.plindex.models.collision.Masklist"}));
+    core::Closure* test = map->get(hitbox).closure();
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->call({Value(b->_mask)}), Value(false));
+    EXPECT_THROW(test->call({Value(std::make_shared<Mask>())}), core::CastError);
+
+    map->set(hitbox, Value(core::Closure::make([](std::span<const Value>) { return Value(true); })));
+    EXPECT_TRUE(ma.collide(mb)) << "the script's entry";
+    EXPECT_FALSE(mb.collide(ma)) << "the other mask keeps the built-in test";
+    core::Registry::get(mb, "_check").as<core::StrMap>()->remove(hitbox);
+    EXPECT_TRUE(mb.collide(ma)) << "a class this table lacks is looked up in the other's";
+
+    map->set(hitbox, core::Registry::get(ma, "collide"));
+    EXPECT_THROW(ma.collide(mb), core::ScriptError) << "an entry that calls collide again without end";
+    map->set(hitbox, Value(3));
+    EXPECT_THROW(ma.collide(mb), core::ScriptError) << "an entry that is no function";
+
+    core::Registry::set(ma, "_check", Value(core::StrMap::make()));
+    EXPECT_FALSE(mb.collide(ma)) << "neither table has an entry";
+    EXPECT_THROW(core::Registry::set(ma, "_check", Value()), core::ScriptError);
+}
+
+// A list's members are hit boxes: its union refuses a plain mask with the cast error.
+TEST(Masks, AListRefusesAMemberThatIsNoHitBox) {
+    core::Ref<Masklist> list = Masklist::make({}, nullptr);
+    auto box = std::make_shared<Hitbox>(4, 6, 1, 2);
+    EXPECT_EQ(list->add(box), box);
+    EXPECT_EQ(list->_width, 4);
+    EXPECT_THROW(list->add(std::make_shared<Mask>()), core::CastError);
+    EXPECT_THROW(core::Registry::call(*list, "update", {}), core::CastError);
+}
+
+// A reversed record for a type pair's listeners leaves the records of the two sides linked to
+// each other: an actor resting on tiles, refiling its landing every step, leaves the tiles a
+// record of their own side that it withdraws when it moves off, and the pool holds no record
+// still in use.
+TEST_P(SimpleCollisionTest, AReversedDispatchLeavesEachSideItsOwnRecord) {
+    core::Ref<Actor> t = tiles(20, 10);
+    grid->setRect(0, 8, 20, 2);
+    core::Ref<Actor> a = mover(100, 100);
+    int heard = 0;
+    listenTo(*a, listener([](const core::Ref<Collision>&) {}));
+    listenToPair(t->typeID, a->typeID, listener([&](const core::Ref<Collision>& c) {
+        EXPECT_EQ(c->thisActor, t);
+        ++heard;
+    }));
+    stepUntil([&] { return heard >= 4; });
+    ASSERT_GE(heard, 4) << "the landing is refiled and heard every step";
+    core::Ref<Collision> theirs;
+    t->simpleCollisions->table.forEach([&](int32_t, const Value& v) {
+        if (auto c = v.as<Collision>(); c && !c->remove) theirs = c;
+    });
+    ASSERT_TRUE(theirs);
+    EXPECT_EQ(theirs->thisActor, t);
+    EXPECT_EQ(theirs->otherActor, a);
+    ASSERT_TRUE(theirs->linked());
+    EXPECT_EQ(theirs->linked()->thisActor, a);
+    EXPECT_EQ(theirs->linked()->linked(), theirs);
+    for (const auto& pooled : Collision::recycledCollisions) EXPECT_FALSE(pooled->thisActor || pooled->linked());
+    // Moving off withdraws the actor's records and, through the link, the tiles' one.
+    a->moveActorBy(0, -30, &a->groupsToCollideWith);
+    EXPECT_TRUE(theirs->remove) << "no stale landing is left with the tiles";
 }

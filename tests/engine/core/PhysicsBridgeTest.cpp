@@ -59,7 +59,7 @@ TEST_F(PhysicsBridgeTest, TheWorldDrawsAtTenTimesTheImageScaleAndItsBoundsFollow
     EXPECT_DOUBLE_EQ(box.upperBound.y, 9.8 + 32.6);
 }
 
-TEST_F(PhysicsBridgeTest, ABodyReleasedWhileTheWorldStepsIsUnlinkedAndLeftToTheWorld) {
+TEST_F(PhysicsBridgeTest, ABodyReleasedWhileTheWorldStepsIsUnlinkedAndGoesAfterTheStep) {
     bridge.createWorld(0, 0, nullptr);
     auto a = withBody();
     physics::P2Body* body = a->body;
@@ -69,12 +69,15 @@ TEST_F(PhysicsBridgeTest, ABodyReleasedWhileTheWorldStepsIsUnlinkedAndLeftToTheW
     bridge.world->m_flags &= ~physics::P2World::e_locked;
     EXPECT_EQ(a->body, nullptr);
     EXPECT_EQ(body->getUserData(), nullptr) << "no body points at an actor that may be freed";
-    EXPECT_EQ(bridge.world->getBodyCount(), bodies);
+    EXPECT_EQ(bridge.world->getBodyCount(), bodies) << "the world keeps it through its step";
+    bridge.step();
+    EXPECT_TRUE(body->isDestroyed()) << "no body of nobody's stays in the world";
+    EXPECT_EQ(bridge.world->getBodyCount(), bodies - 1);
 
     auto b = withBody();
     bridge.releaseBody(*b);
     EXPECT_EQ(b->body, nullptr);
-    EXPECT_EQ(bridge.world->getBodyCount(), bodies);
+    EXPECT_EQ(bridge.world->getBodyCount(), bodies - 1);
 }
 
 TEST_F(PhysicsBridgeTest, DestroyingTheContentsMakesEveryActorForgetItsBody) {
