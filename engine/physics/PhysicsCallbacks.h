@@ -26,6 +26,7 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -200,21 +201,26 @@ struct StaticValue {
     static void set(const core::Value& v) { *X = core::ConvOf<T>::from(v); }
 };
 
-/// A class-wide working list by name (a fixed array of records or numbers): read as the same
-/// array while a script holds it, its records the list's own; written as `listWrite` writes a list.
+/// The items of a class-wide list as a script reads them: the same array while a script holds
+/// it, its records the list's own (they live as long as the program).
+template <class Range>
+core::Value staticListView(const void* holder, const char* member, Range&& items) {
+    core::Ref<core::Array> view = physicsListView(holder, member);
+    view->clear();
+    for (auto& item : items) {
+        using E = std::remove_cvref_t<decltype(item)>;
+        if constexpr (core::isNative<E>) view->push(core::box(&item));
+        else view->push(core::ConvOf<E>::to(item));
+    }
+    return core::Value(view);
+}
+
+/// A class-wide working list by name (a fixed array of records or numbers): read through
+/// `staticListView`; written as `listWrite` writes a list.
 template <auto* X>
 struct StaticList {
     static std::function<core::Value()> get(const char* member) {
-        return [member] {
-            core::Ref<core::Array> view = physicsListView(X, member);
-            view->clear();
-            for (auto& item : *X) {
-                using E = std::remove_cvref_t<decltype(item)>;
-                if constexpr (core::isNative<E>) view->push(core::box(&item));
-                else view->push(core::ConvOf<E>::to(item));
-            }
-            return core::Value(view);
-        };
+        return [member] { return staticListView(X, member, *X); };
     }
     static std::function<void(const core::Value&)> set(const char* member) {
         return [member](const core::Value& v) { listWrite(*X, v, member); };
@@ -226,12 +232,7 @@ struct StaticList {
 template <auto* X>
 struct StaticIndexList {
     static std::function<core::Value()> get(const char* member) {
-        return [member] {
-            core::Ref<core::Array> view = physicsListView(X, member);
-            view->clear();
-            for (int i = 0; i < X->size; ++i) view->push(core::Value(X->items[i]));
-            return core::Value(view);
-        };
+        return [member] { return staticListView(X, member, std::span<int>(X->items, size_t(X->size))); };
     }
     static std::function<void(const core::Value&)> set(const char* member) {
         return [member](const core::Value& v) {

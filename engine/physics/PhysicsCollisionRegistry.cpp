@@ -113,6 +113,9 @@ double findMaxSeparationInto(core::Ref<core::Array> edgeIndex, const P2PolygonSh
     int index = 0;
     const double separation = P2Collision::findMaxSeparation(&index, poly1, xf1, poly2, xf2);
     if (edgeIndex) edgeIndex->set(0, core::Value(index));
+    // The collider's own index lists, read by name, are written too: the array is their view.
+    for (auto [list, name] : {std::pair{&P2Collision::s_edgeAO, "s_edgeAO"}, std::pair{&P2Collision::s_edgeBO, "s_edgeBO"}})
+        if (edgeIndex && edgeIndex == physicsListView(list, name)) list->put(0, index);
     return separation;
 }
 

@@ -196,6 +196,8 @@ TEST(PhysicsGeometryByName, SharedScratchHoldsTheLastCallAndMisleadsNone) {
     const Value edges = collisionStatic("s_edgeAO");
     ASSERT_EQ(edges.array()->length(), 1);
     EXPECT_EQ(edges.array()->items[0].toInt(), 2);
+    callStatic("physics.collision.P2Collision", "findMaxSeparation", {edges, boxB, xfB, boxA, xfA});
+    EXPECT_EQ(collisionStatic("s_edgeAO").array()->items[0].toInt(), 0) << "B's bottom face, written into the list";
     const Value clipped = collisionStatic("s_clipPoints2");
     ASSERT_EQ(clipped.array()->length(), 2);
     EXPECT_NEAR(num(get(clipped.array()->items[0], "v"), "y"), 0.9, 1e-12);

@@ -136,10 +136,10 @@ void P2PolyAndEdgeContact::p2CollidePolyAndEdge(P2Manifold& manifold, const P2Ed
     m_polygonB.count = polygonB.m_vertexCount;
     for (int i = 0; i < m_polygonB.count; ++i) {
         m_polygonB.vertices[i] = P2Math::mulX(m_xf, polygonB.m_vertices[static_cast<std::size_t>(i)]);
-        const P2Vec2 normal = P2Math::mulMV(m_xf.R, polygonB.m_normals[static_cast<std::size_t>(i)]);
-        temp = normal;
-        m_polygonB.normals[i] = normal;
+        m_polygonB.normals[i] = P2Math::mulMV(m_xf.R, polygonB.m_normals[static_cast<std::size_t>(i)]);
     }
+    // Each normal passes through `temp`; what the loop leaves there is the last one.
+    temp = m_polygonB.normals[m_polygonB.count - 1];
     m_radius = P2Settings::p2_polygonRadius + P2Settings::p2_polygonRadius;
 
     computeEdgeSeparation(edgeAxis);
@@ -263,9 +263,10 @@ void P2PolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
     axis.separation = -P2Math::MAX_VALUE;
     const P2Vec2 perpendicular(-m_normal.y, m_normal.x);
     perp = perpendicular;
+    // Each reversed normal passes through the shared `n`; it is handed over where the search
+    // ends, with the value the search left in it.
     for (int i = 0; i < m_polygonB.count; ++i) {
         const P2Vec2 n = -m_polygonB.normals[i];
-        P2PolyAndEdgeContact::n = n;
         const double s1 = P2Math::dot(n, m_polygonB.vertices[i] - m_v1);
         const double s2 = P2Math::dot(n, m_polygonB.vertices[i] - m_v2);
         const double s = P2Math::min(s1, s2);
@@ -273,6 +274,7 @@ void P2PolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
             axis.type = Type::EDGE_B;
             axis.index = i;
             axis.separation = s;
+            P2PolyAndEdgeContact::n = n;
             return;
         }
         P2Vec2 d;
@@ -288,6 +290,7 @@ void P2PolyAndEdgeContact::computePolygonSeparation(EPAxis& axis) const {
             axis.separation = s;
         }
     }
+    if (m_polygonB.count > 0) n = -m_polygonB.normals[m_polygonB.count - 1];
 }
 
 int P2PolyAndEdgeContact::clipSegmentToLine(EdgeClipVertex* vOut, const EdgeClipVertex* vIn, const P2Vec2& normal,
