@@ -269,3 +269,28 @@ TEST(PhysicsGeometryByName, TimeOfImpactScratchHoldsWhatItPointsAt) {
     EXPECT_EQ(num(get(fcn, "m_proxyA"), "m_radius"), 0.5);
     EXPECT_EQ(get(Registry::getStatic("physics.collision.P2TimeOfImpact", "s_cache"), "count").toInt(), 1);
 }
+
+// A world's step leaves its last body's start transform and its last fixture's two boxes in the
+// statics the step works in.
+TEST(PhysicsGeometryByName, AStepLeavesItsLastBoxesAndStartTransform) {
+    const Value world = make("physics.dynamics.P2World", {vec(0, -10), false});
+    Value def = make("physics.dynamics.P2BodyDef");
+    set(def, "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+    set(def, "position", vec(3, 5));
+    const Value body = call(world, "createBody", {def});
+    const Value box = make("physics.collision.shapes.P2PolygonShape");
+    call(box, "setAsBox", {0.5, 0.5});
+    const Value fixture = call(body, "createFixture2", {box, 1.0});
+    Registry::setStatic("physics.dynamics.P2Fixture", "tempAABB1", make("physics.collision.P2AABB"));
+    call(world, "step", {0.1, 3, 3});
+
+    const Value start = Registry::getStatic("physics.dynamics.P2Body", "s_xf1");
+    EXPECT_EQ(num(get(start, "position"), "y"), 5.0) << "where the step started";
+    const Value box1 = Registry::getStatic("physics.dynamics.P2Fixture", "tempAABB1");
+    const Value box2 = Registry::getStatic("physics.dynamics.P2Fixture", "tempAABB2");
+    EXPECT_NEAR(num(get(box1, "upperBound"), "y"), 5.505, 1e-12) << "half the box and its skin above the start";
+    EXPECT_LT(num(get(box2, "upperBound"), "y"), 5.5) << "the box where the step ended";
+    const Value aabb = get(fixture, "m_aabb");
+    EXPECT_EQ(num(get(aabb, "upperBound"), "y"), num(get(box1, "upperBound"), "y"));
+    EXPECT_EQ(num(get(aabb, "lowerBound"), "y"), num(get(box2, "lowerBound"), "y"));
+}
