@@ -1,7 +1,5 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "core/Registry.h"
