@@ -16,6 +16,9 @@ void resetRuntime() {
     P2Distance::p2_gjkCalls = P2Distance::p2_gjkIters = P2Distance::p2_gjkMaxIters = 0;
     P2TimeOfImpact::p2_toiCalls = P2TimeOfImpact::p2_toiIters = P2TimeOfImpact::p2_toiMaxIters = 0;
     P2TimeOfImpact::p2_toiRootIters = P2TimeOfImpact::p2_toiMaxRootIters = 0;
+    // The shared query objects may hold a caller's proxies.
+    P2TimeOfImpact::s_distanceInput = P2DistanceInput();
+    P2TimeOfImpact::s_fcn = P2SeparationFunction();
     P2DynamicTreeNode::currentID = 0;
     P2ContactListener::resetKeys();
     P2ContactFilter::groupsCollide = nullptr;

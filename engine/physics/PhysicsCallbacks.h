@@ -26,6 +26,7 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -190,6 +191,65 @@ void listWrite(Range& items, const core::Value& value, const char* member) {
     }
     std::copy(values.begin(), values.end(), std::begin(items));
 }
+
+/// A class-wide working object by name: read as itself (it lives as long as the program),
+/// written by taking the values given.
+template <auto* X>
+struct StaticValue {
+    using T = std::remove_pointer_t<decltype(X)>;
+    static core::Value get() { return core::box(X); }
+    static void set(const core::Value& v) { *X = core::ConvOf<T>::from(v); }
+};
+
+/// The items of a class-wide list as a script reads them: the same array while a script holds
+/// it, its records the list's own (they live as long as the program).
+template <class Range>
+core::Value staticListView(const void* holder, const char* member, Range&& items) {
+    core::Ref<core::Array> view = physicsListView(holder, member);
+    view->clear();
+    for (auto& item : items) {
+        using E = std::remove_cvref_t<decltype(item)>;
+        if constexpr (core::isNative<E>) view->push(core::box(&item));
+        else view->push(core::ConvOf<E>::to(item));
+    }
+    return core::Value(view);
+}
+
+/// A class-wide working list by name (a fixed array of records or numbers): read through
+/// `staticListView`; written as `listWrite` writes a list.
+template <auto* X>
+struct StaticList {
+    static std::function<core::Value()> get(const char* member) {
+        return [member] { return staticListView(X, member, *X); };
+    }
+    static std::function<void(const core::Value&)> set(const char* member) {
+        return [member](const core::Value& v) { listWrite(*X, v, member); };
+    }
+};
+
+/// A class-wide list of indices that grows as the algorithm sets its entries (`P2IndexList`), by
+/// name: read as an array of the entries in use; written with an array of at most its capacity.
+template <auto* X>
+struct StaticIndexList {
+    static std::function<core::Value()> get(const char* member) {
+        return [member] { return staticListView(X, member, std::span<int>(X->items, size_t(X->size))); };
+    }
+    static std::function<void(const core::Value&)> set(const char* member) {
+        return [member](const core::Value& v) {
+            const std::string name(member);
+            if (!v.isArray()) throw core::ScriptError(name + " is written with an array, not " + v.toText());
+            const std::vector<core::Value>& in = v.array()->items;
+            constexpr int capacity = std::remove_pointer_t<decltype(X)>::kCapacity;
+            if (in.size() > size_t(capacity))
+                throw core::ScriptError(name + " holds at most " + std::to_string(capacity) + " indices, not " +
+                                        std::to_string(in.size()));
+            int values[capacity] = {};
+            for (size_t i = 0; i < in.size(); ++i) values[i] = core::ConvOf<int>::from(in[i]);
+            std::copy(values, values + in.size(), X->items);
+            X->size = int(in.size());
+        };
+    }
+};
 
 /// A list member `M` of `C` reached by name: read through `listView`, written through `listWrite`.
 template <auto M>

@@ -113,6 +113,9 @@ double findMaxSeparationInto(core::Ref<core::Array> edgeIndex, const P2PolygonSh
     int index = 0;
     const double separation = P2Collision::findMaxSeparation(&index, poly1, xf1, poly2, xf2);
     if (edgeIndex) edgeIndex->set(0, core::Value(index));
+    // The collider's own index lists, read by name, are written too: the array is their view.
+    for (auto [list, name] : {std::pair{&P2Collision::s_edgeAO, "s_edgeAO"}, std::pair{&P2Collision::s_edgeBO, "s_edgeBO"}})
+        if (edgeIndex && edgeIndex == physicsListView(list, name)) list->put(0, index);
     return separation;
 }
 
@@ -318,10 +321,19 @@ void simplexReadCache(P2Simplex& s, const P2SimplexCache& cache, const P2Distanc
     requireProxyVertices(proxyB);
     s.readCache(cache, proxyA, transformA, proxyB, transformB);
 }
-double timeOfImpactOfProxies(const P2TOIInput& input) {
-    requireProxyVertices(input.proxyA);
-    requireProxyVertices(input.proxyB);
-    return P2TimeOfImpact::timeOfImpact(input);
+/// By name the query's shared input and separation function, which keep pointers to the
+/// input's two proxies once it runs, hold the input.
+double timeOfImpactOfProxies(std::shared_ptr<P2TOIInput> input) {
+    if (!input) throw core::ScriptError("An object is required where null was passed");
+    requireProxyVertices(input->proxyA);
+    requireProxyVertices(input->proxyB);
+    const std::shared_ptr<core::Object> a = core::box(std::shared_ptr<P2DistanceProxy>(input, &input->proxyA)).object();
+    const std::shared_ptr<core::Object> b = core::box(std::shared_ptr<P2DistanceProxy>(input, &input->proxyB)).object();
+    HeldPointer<&P2DistanceInput::proxyA, 0>::keep(P2TimeOfImpact::s_distanceInput, 0, a);
+    HeldPointer<&P2DistanceInput::proxyB, 1>::keep(P2TimeOfImpact::s_distanceInput, 1, b);
+    HeldPointer<&P2SeparationFunction::m_proxyA, 0>::keep(P2TimeOfImpact::s_fcn, 0, a);
+    HeldPointer<&P2SeparationFunction::m_proxyB, 1>::keep(P2TimeOfImpact::s_fcn, 1, b);
+    return P2TimeOfImpact::timeOfImpact(*input);
 }
 /// By name the function holds the two proxies it keeps pointers to.
 void separationInitialize(P2SeparationFunction& f, const P2SimplexCache& cache, const core::Value& proxyA,
@@ -820,7 +832,11 @@ VOSTRIK_REGISTER_NATIVE(P2Distance, "physics.collision.P2Distance", "") {
         .staticField("p2_gjkMaxIters", &P2Distance::p2_gjkMaxIters)
         .staticMethod<&distanceOfProxies>("distance")
         .staticCustom("s_simplex", sharedSimplex,
-                      [](const core::Value& v) { requireOwnObject(&P2Distance::s_simplex, v, "s_simplex"); });
+                      [](const core::Value& v) { requireOwnObject(&P2Distance::s_simplex, v, "s_simplex"); })
+        .staticCustom("s_saveA", StaticIndexList<&P2Distance::s_saveA>::get("s_saveA"),
+                      StaticIndexList<&P2Distance::s_saveA>::set("s_saveA"))
+        .staticCustom("s_saveB", StaticIndexList<&P2Distance::s_saveB>::get("s_saveB"),
+                      StaticIndexList<&P2Distance::s_saveB>::set("s_saveB"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DistanceProxy, "physics.collision.P2DistanceProxy", "") {
@@ -927,7 +943,26 @@ VOSTRIK_REGISTER_NATIVE(ClipVertex, "physics.collision.ClipVertex", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Collision, "physics.collision.P2Collision", "") {
+    using C = P2Collision;
     c.staticMethod<&findMaxSeparationInto>("findMaxSeparation")
+        .staticCustom("s_incidentEdge", StaticList<&C::s_incidentEdge>::get("s_incidentEdge"),
+                      StaticList<&C::s_incidentEdge>::set("s_incidentEdge"))
+        .staticCustom("s_clipPoints1", StaticList<&C::s_clipPoints1>::get("s_clipPoints1"),
+                      StaticList<&C::s_clipPoints1>::set("s_clipPoints1"))
+        .staticCustom("s_clipPoints2", StaticList<&C::s_clipPoints2>::get("s_clipPoints2"),
+                      StaticList<&C::s_clipPoints2>::set("s_clipPoints2"))
+        .staticCustom("s_edgeAO", StaticIndexList<&C::s_edgeAO>::get("s_edgeAO"),
+                      StaticIndexList<&C::s_edgeAO>::set("s_edgeAO"))
+        .staticCustom("s_edgeBO", StaticIndexList<&C::s_edgeBO>::get("s_edgeBO"),
+                      StaticIndexList<&C::s_edgeBO>::set("s_edgeBO"))
+        .staticCustom("s_localTangent", StaticValue<&C::s_localTangent>::get, StaticValue<&C::s_localTangent>::set)
+        .staticCustom("s_localNormal", StaticValue<&C::s_localNormal>::get, StaticValue<&C::s_localNormal>::set)
+        .staticCustom("s_planePoint", StaticValue<&C::s_planePoint>::get, StaticValue<&C::s_planePoint>::set)
+        .staticCustom("s_normal", StaticValue<&C::s_normal>::get, StaticValue<&C::s_normal>::set)
+        .staticCustom("s_tangent", StaticValue<&C::s_tangent>::get, StaticValue<&C::s_tangent>::set)
+        .staticCustom("s_tangent2", StaticValue<&C::s_tangent2>::get, StaticValue<&C::s_tangent2>::set)
+        .staticCustom("s_v11", StaticValue<&C::s_v11>::get, StaticValue<&C::s_v11>::set)
+        .staticCustom("s_v12", StaticValue<&C::s_v12>::get, StaticValue<&C::s_v12>::set)
         .staticMethod<&makeClipPointVector>("makeClipPointVector")
         .constant("kClipCapacity", constantOf(P2Collision::kClipCapacity))
         .staticMethod<&P2Collision::collideCircles>("collideCircles")
@@ -963,11 +998,18 @@ VOSTRIK_REGISTER_NATIVE(P2TOIInput, "physics.collision.P2TOIInput", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2TimeOfImpact, "physics.collision.P2TimeOfImpact", "") {
+    using T = P2TimeOfImpact;
     c.staticField("p2_toiCalls", &P2TimeOfImpact::p2_toiCalls)
         .staticField("p2_toiIters", &P2TimeOfImpact::p2_toiIters)
         .staticField("p2_toiMaxIters", &P2TimeOfImpact::p2_toiMaxIters)
         .staticField("p2_toiRootIters", &P2TimeOfImpact::p2_toiRootIters)
         .staticField("p2_toiMaxRootIters", &P2TimeOfImpact::p2_toiMaxRootIters)
+        .staticCustom("s_cache", StaticValue<&T::s_cache>::get, StaticValue<&T::s_cache>::set)
+        .staticCustom("s_distanceInput", StaticValue<&T::s_distanceInput>::get, StaticValue<&T::s_distanceInput>::set)
+        .staticCustom("s_xfA", StaticValue<&T::s_xfA>::get, StaticValue<&T::s_xfA>::set)
+        .staticCustom("s_xfB", StaticValue<&T::s_xfB>::get, StaticValue<&T::s_xfB>::set)
+        .staticCustom("s_fcn", StaticValue<&T::s_fcn>::get, StaticValue<&T::s_fcn>::set)
+        .staticCustom("s_distanceOutput", StaticValue<&T::s_distanceOutput>::get, StaticValue<&T::s_distanceOutput>::set)
         .staticMethod<&timeOfImpactOfProxies>("timeOfImpact");
 }
 

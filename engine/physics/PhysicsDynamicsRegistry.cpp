@@ -60,6 +60,16 @@ struct core::NativeTraits<TempPolygon> {
     static constexpr bool value = true;
     static std::shared_ptr<void> owner(const TempPolygon*) { return nullptr; }
 };
+/// The edge collider's separation tests read as many vertices as the working polygon counts.
+template <>
+struct core::FieldCheck<TempPolygon> {
+    static void check(const TempPolygon& p) {
+        if (p.count < 0 || p.count > P2PolyAndEdgeContact::kMaxPolygonVertices)
+            throw std::out_of_range("the vertex count is from 0 to " +
+                                    std::to_string(P2PolyAndEdgeContact::kMaxPolygonVertices) + ", not " +
+                                    std::to_string(p.count));
+    }
+};
 using ReferenceFace = P2PolyAndEdgeContact::ReferenceFace;
 template <>
 struct core::NativeTraits<ReferenceFace> {
@@ -69,10 +79,7 @@ struct core::NativeTraits<ReferenceFace> {
 
 /// The edge collider's clip record by name, `physics.dynamics.contacts.ClipVertex`: the same
 /// record as the polygon collider's, a class of its own in the contacts package.
-struct EdgeContactClipVertex : ClipVertex {
-    EdgeContactClipVertex() = default;
-    explicit EdgeContactClipVertex(const ClipVertex& c) : ClipVertex(c) {}
-};
+using EdgeContactClipVertex = P2PolyAndEdgeContact::EdgeClipVertex;
 template <>
 struct core::NativeTraits<EdgeContactClipVertex> {
     static constexpr bool value = true;
@@ -263,14 +270,6 @@ void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge
     const bool own = c.m_fixtureA && c.m_fixtureA->m_shape.get() == edge.get();
     c.m_heldEdge = own ? nullptr : std::shared_ptr<void>(std::move(edge));
 }
-/// A class-wide working object by name: read as itself (it lives as long as the program),
-/// written by taking the values given.
-template <auto* X>
-struct StaticValue {
-    using T = std::remove_pointer_t<decltype(X)>;
-    static core::Value get() { return core::box(X); }
-    static void set(const core::Value& v) { *X = core::ConvOf<T>::from(v); }
-};
 /// An edge contact's working function reached as an operation of a contact by name; the
 /// contact itself takes no part in it.
 template <class C, auto Fn, class F = decltype(Fn)>
@@ -283,8 +282,8 @@ struct EdgeContactOperation<C, Fn, void (*)(A...)> {
 int polyEdgeClipInto(std::vector<EdgeContactClipVertex>& vOut, const std::vector<EdgeContactClipVertex>& vIn,
                      const P2Vec2& normal, double offset, int vertexIndexA) {
     if (vIn.size() < 2) throw core::ScriptError("A segment to clip needs two clip vertices");
-    const ClipVertex in[2] = {vIn[0], vIn[1]};
-    ClipVertex out[2];
+    const EdgeContactClipVertex in[2] = {vIn[0], vIn[1]};
+    EdgeContactClipVertex out[2];
     const int n = P2PolyAndEdgeContact::clipSegmentToLine(out, in, normal, offset, vertexIndexA);
     for (int i = 0; i < n; ++i) vOut.emplace_back(out[i]);
     return n;
@@ -535,6 +534,23 @@ VOSTRIK_REGISTER_NATIVE(P2PolyAndEdgeContact, "physics.dynamics.contacts.P2PolyA
         .staticCustom("m_normal", StaticValue<&E::m_normal>::get, StaticValue<&E::m_normal>::set)
         .staticCustom("m_lowerLimit", StaticValue<&E::m_lowerLimit>::get, StaticValue<&E::m_lowerLimit>::set)
         .staticCustom("m_upperLimit", StaticValue<&E::m_upperLimit>::get, StaticValue<&E::m_upperLimit>::set)
+        .staticCustom("edge0", StaticValue<&E::edge0>::get, StaticValue<&E::edge0>::set)
+        .staticCustom("edge1", StaticValue<&E::edge1>::get, StaticValue<&E::edge1>::set)
+        .staticCustom("edge2", StaticValue<&E::edge2>::get, StaticValue<&E::edge2>::set)
+        .staticCustom("m_polygonB", StaticValue<&E::m_polygonB>::get, StaticValue<&E::m_polygonB>::set)
+        .staticCustom("edgeAxis", StaticValue<&E::edgeAxis>::get, StaticValue<&E::edgeAxis>::set)
+        .staticCustom("polygonAxis", StaticValue<&E::polygonAxis>::get, StaticValue<&E::polygonAxis>::set)
+        .staticCustom("rf", StaticValue<&E::rf>::get, StaticValue<&E::rf>::set)
+        .staticCustom("ie", StaticList<&E::ie>::get("ie"), StaticList<&E::ie>::set("ie"))
+        .staticCustom("clipPoints1", StaticList<&E::clipPoints1>::get("clipPoints1"),
+                      StaticList<&E::clipPoints1>::set("clipPoints1"))
+        .staticCustom("clipPoints2", StaticList<&E::clipPoints2>::get("clipPoints2"),
+                      StaticList<&E::clipPoints2>::set("clipPoints2"))
+        .staticCustom("n", StaticValue<&E::n>::get, StaticValue<&E::n>::set)
+        .staticCustom("perp", StaticValue<&E::perp>::get, StaticValue<&E::perp>::set)
+        .staticCustom("temp", StaticValue<&E::temp>::get, StaticValue<&E::temp>::set)
+        .staticCustom("mat", StaticValue<&E::mat>::get, StaticValue<&E::mat>::set)
+        .staticCustom("temp2", StaticValue<&E::temp2>::get, StaticValue<&E::temp2>::set)
         .field("m_radius", &P2PolyAndEdgeContact::m_radius)
         .field("m_front", &P2PolyAndEdgeContact::m_front)
         .methodOf<&contactReset<P2PolyAndEdgeContact>>("reset")
@@ -627,7 +643,10 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")
-        .method<&P2ContactSolver::solvePositionConstraints>("solvePositionConstraints");
+        .method<&P2ContactSolver::solvePositionConstraints>("solvePositionConstraints")
+        .staticCustom("s_worldManifold", StaticValue<&P2ContactSolver::s_worldManifold>::get,
+                      StaticValue<&P2ContactSolver::s_worldManifold>::set)
+        .staticCustom("s_psm", StaticValue<&P2ContactSolver::s_psm>::get, StaticValue<&P2ContactSolver::s_psm>::set);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactConstraintPoint, "physics.dynamics.contacts.P2ContactConstraintPoint", "") {

@@ -1324,6 +1324,9 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .staticCustom(
             "s_timestep2", [] { return core::box(&P2World::s_timestep2); },
             [](const core::Value& v) { P2World::s_timestep2 = core::ConvOf<P2TimeStep>::from(v); })
+        .staticCustom("s_backupA", StaticValue<&P2World::s_backupA>::get, StaticValue<&P2World::s_backupA>::set)
+        .staticCustom("s_backupB", StaticValue<&P2World::s_backupB>::get, StaticValue<&P2World::s_backupB>::set)
+        .staticCustom("s_xf", StaticValue<&P2World::s_xf>::get, StaticValue<&P2World::s_xf>::set)
         .custom("m_contactManager", OwnMember<&P2World::m_contactManager>::get,
                 OwnMember<&P2World::m_contactManager>::set("m_contactManager"))
         .custom("m_contactSolver", OwnMember<&P2World::m_contactSolver>::get,
@@ -1403,6 +1406,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
+    c.staticCustom("s_xf1", StaticValue<&P2Body::s_xf1>::get, StaticValue<&P2Body::s_xf1>::set);
     c.field("m_flags", &P2Body::m_flags)
         .field("m_type", &P2Body::m_type)
         .field("m_islandIndex", &P2Body::m_islandIndex)
@@ -1551,6 +1555,8 @@ VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
+    c.staticCustom("tempAABB1", StaticValue<&P2Fixture::tempAABB1>::get, StaticValue<&P2Fixture::tempAABB1>::set)
+        .staticCustom("tempAABB2", StaticValue<&P2Fixture::tempAABB2>::get, StaticValue<&P2Fixture::tempAABB2>::set);
     c.field("m_aabb", &P2Fixture::m_aabb)
         .field("m_density", &P2Fixture::m_density)
         .custom("m_next", OwnMember<&P2Fixture::m_next>::get, OwnMember<&P2Fixture::m_next>::set("m_next"))
@@ -1813,6 +1819,15 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoin
         .field("m_limitState", &P2RevoluteJoint::m_limitState)
         .field("m_rA", &P2RevoluteJoint::m_rA)
         .field("m_rB", &P2RevoluteJoint::m_rB)
+        .field("K", &P2RevoluteJoint::K)
+        .field("K1", &P2RevoluteJoint::K1)
+        .field("K2", &P2RevoluteJoint::K2)
+        .field("K3", &P2RevoluteJoint::K3)
+        .field("impulse3", &P2RevoluteJoint::impulse3)
+        .field("impulse2", &P2RevoluteJoint::impulse2)
+        .field("reduced", &P2RevoluteJoint::reduced)
+        .staticCustom("tImpulse", StaticValue<&P2RevoluteJoint::tImpulse>::get,
+                      StaticValue<&P2RevoluteJoint::tImpulse>::set)
         .method<&P2RevoluteJoint::getAnchorA>("getAnchorA")
         .method<&P2RevoluteJoint::getAnchorB>("getAnchorB")
         .method<&P2RevoluteJoint::getReactionForce>("getReactionForce")
@@ -2060,7 +2075,10 @@ VOSTRIK_REGISTER_NATIVE(P2GearJointDef, "physics.dynamics.joints.P2GearJointDef"
 VOSTRIK_REGISTER_NATIVE(P2MouseJoint, "physics.dynamics.joints.P2MouseJoint",
                         "physics.dynamics.joints.P2Joint") {
     c.factory(jointFromDefinition<P2Joint::e_mouseJoint>, 1);
-    c.field("m_localAnchor", &P2MouseJoint::m_localAnchor)
+    c.field("K", &P2MouseJoint::K)
+        .field("K1", &P2MouseJoint::K1)
+        .field("K2", &P2MouseJoint::K2)
+        .field("m_localAnchor", &P2MouseJoint::m_localAnchor)
         .custom("m_target", readSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>,
                 writeSharedVec2<P2MouseJoint, &P2MouseJoint::m_target>)
         .field("m_impulse", &P2MouseJoint::m_impulse)

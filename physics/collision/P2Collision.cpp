@@ -12,13 +12,21 @@
 
 namespace physics {
 
-namespace {
-ClipVertex s_incidentEdge[P2Collision::kClipCapacity];
-ClipVertex s_clipPoints1[P2Collision::kClipCapacity];
-ClipVertex s_clipPoints2[P2Collision::kClipCapacity];
-int s_edgeAO[1];
-int s_edgeBO[1];
+ClipVertex P2Collision::s_incidentEdge[P2Collision::kClipCapacity];
+ClipVertex P2Collision::s_clipPoints1[P2Collision::kClipCapacity];
+ClipVertex P2Collision::s_clipPoints2[P2Collision::kClipCapacity];
+P2IndexList<1> P2Collision::s_edgeAO;
+P2IndexList<1> P2Collision::s_edgeBO;
+P2Vec2 P2Collision::s_localTangent;
+P2Vec2 P2Collision::s_localNormal;
+P2Vec2 P2Collision::s_planePoint;
+P2Vec2 P2Collision::s_normal;
+P2Vec2 P2Collision::s_tangent;
+P2Vec2 P2Collision::s_tangent2;
+P2Vec2 P2Collision::s_v11;
+P2Vec2 P2Collision::s_v12;
 
+namespace {
 inline const P2Vec2& at(const std::vector<P2Vec2>& v, int i) {
     return v[static_cast<std::size_t>(i)];
 }
@@ -277,16 +285,18 @@ void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& po
         placedA.emplace(boxA, xfA);
         placedB.emplace(boxB, xfB);
     }
-    s_edgeAO[0] = 0;
+    s_edgeAO.items[0] = 0;
+    s_edgeAO.size = 1;
     const double separationA =
-        boxes ? findMaxSeparationOfBoxes(s_edgeAO, boxA, *placedA, xfA, boxB, *placedB, xfB)
-              : findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
+        boxes ? findMaxSeparationOfBoxes(s_edgeAO.items, boxA, *placedA, xfA, boxB, *placedB, xfB)
+              : findMaxSeparation(s_edgeAO.items, polyA, xfA, polyB, xfB);
     const int edgeA = s_edgeAO[0];
     if (separationA > totalRadius) return;
-    s_edgeBO[0] = 0;
+    s_edgeBO.items[0] = 0;
+    s_edgeBO.size = 1;
     const double separationB =
-        boxes ? findMaxSeparationOfBoxes(s_edgeBO, boxB, *placedB, xfB, boxA, *placedA, xfA)
-              : findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
+        boxes ? findMaxSeparationOfBoxes(s_edgeBO.items, boxB, *placedB, xfB, boxA, *placedA, xfA)
+              : findMaxSeparation(s_edgeBO.items, polyB, xfB, polyA, xfA);
     const int edgeB = s_edgeBO[0];
     if (separationB > totalRadius) return;
 
@@ -305,6 +315,8 @@ void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& po
     const P2Vec2& localV11 = at(poly1->m_vertices, edge1);
     const P2Vec2& localV12 = edge1 + 1 < count1 ? at(poly1->m_vertices, edge1 + 1) : at(poly1->m_vertices, 0);
 
+    // Worked out in locals and handed to the shared vectors as made: the rest of the call reads
+    // the same values without loading them again after the clipping's stores.
     P2Vec2 localTangent = localV12 - localV11;
     localTangent.normalize();
     const P2Vec2 localNormal(localTangent.y, -localTangent.x);
@@ -314,6 +326,14 @@ void P2Collision::collidePolygons(P2Manifold& manifold, const P2PolygonShape& po
     const P2Vec2 normal(tangent.y, -tangent.x);
     const P2Vec2 v11 = P2Math::mulX(*xf1, localV11);
     const P2Vec2 v12 = P2Math::mulX(*xf1, localV12);
+    s_localTangent = localTangent;
+    s_localNormal = localNormal;
+    s_planePoint = planePoint;
+    s_tangent = tangent;
+    s_tangent2 = tangent2;
+    s_normal = normal;
+    s_v11 = v11;
+    s_v12 = v12;
     const double frontOffset = P2Math::dot(normal, v11);
     const double sideOffset1 = -P2Math::dot(tangent, v11) + totalRadius;
     const double sideOffset2 = P2Math::dot(tangent, v12) + totalRadius;

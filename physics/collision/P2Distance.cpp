@@ -14,6 +14,8 @@ int P2Distance::p2_gjkCalls = 0;
 int P2Distance::p2_gjkIters = 0;
 int P2Distance::p2_gjkMaxIters = 0;
 P2Simplex P2Distance::s_simplex;
+P2IndexList<3> P2Distance::s_saveA;
+P2IndexList<3> P2Distance::s_saveB;
 
 void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input) {
     countOn(p2_gjkCalls);
@@ -25,16 +27,16 @@ void P2Distance::distance(P2DistanceOutput& output, P2SimplexCache& cache, const
     simplex.readCache(cache, proxyA, transformA, proxyB, transformB);
     P2SimplexVertex* const* vertices = simplex.m_vertices;
     constexpr int k_maxIters = 20;
-    int saveA[3];
-    int saveB[3];
+    P2IndexList<3>& saveA = s_saveA;
+    P2IndexList<3>& saveB = s_saveB;
     // The closest point is evaluated for its precondition only (counts 1 and 2).
     (void)simplex.getClosestPoint();
     int iter = 0;
     while (iter < k_maxIters) {
         const int saveCount = simplex.m_count;
         for (int i = 0; i < saveCount; ++i) {
-            saveA[i] = vertices[i]->indexA;
-            saveB[i] = vertices[i]->indexB;
+            saveA.put(i, vertices[i]->indexA);
+            saveB.put(i, vertices[i]->indexB);
         }
         switch (simplex.m_count) {
             case 1:

@@ -6,6 +6,7 @@
 #include "physics/collision/P2DistanceProxy.h"
 #include "physics/collision/P2Simplex.h"
 #include "physics/collision/P2SimplexCache.h"
+#include "physics/common/P2IndexList.h"
 #include "physics/common/math/P2Vec2.h"
 
 namespace physics {
@@ -40,7 +41,11 @@ public:
     static int p2_gjkCalls;
     static int p2_gjkIters;
     static int p2_gjkMaxIters;
+    /// The working simplex of every call.
     static P2Simplex s_simplex;
+    /// The simplex's vertex indices on A and on B at the start of the last pass.
+    static P2IndexList<3> s_saveA;
+    static P2IndexList<3> s_saveB;
 
     /// Fills output and updates cache (read at the start, written at the end).
     static void distance(P2DistanceOutput& output, P2SimplexCache& cache, const P2DistanceInput& input);

@@ -16,14 +16,12 @@ int P2TimeOfImpact::p2_toiMaxIters = 0;
 int P2TimeOfImpact::p2_toiRootIters = 0;
 int P2TimeOfImpact::p2_toiMaxRootIters = 0;
 
-namespace {
-P2SimplexCache s_cache;
-P2DistanceInput s_distanceInput;
-P2Transform s_xfA;
-P2Transform s_xfB;
-P2SeparationFunction s_fcn;
-P2DistanceOutput s_distanceOutput;
-}  // namespace
+P2SimplexCache P2TimeOfImpact::s_cache;
+P2DistanceInput P2TimeOfImpact::s_distanceInput;
+P2Transform P2TimeOfImpact::s_xfA;
+P2Transform P2TimeOfImpact::s_xfB;
+P2SeparationFunction P2TimeOfImpact::s_fcn;
+P2DistanceOutput P2TimeOfImpact::s_distanceOutput;
 
 double P2TimeOfImpact::timeOfImpact(const P2TOIInput& input) {
     countOn(p2_toiCalls);

@@ -421,8 +421,10 @@ void P2Body::setBounciness(double bounciness) {
     for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->m_restitution = bounciness;
 }
 
+P2Transform P2Body::s_xf1;
+
 void P2Body::synchronizeFixtures() {
-    P2Transform xf1;
+    P2Transform& xf1 = s_xf1;
     if (m_hasR0 && m_R0Angle == m_sweep.a0) {
         xf1.R = m_R0;
     } else {

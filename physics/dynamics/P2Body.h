@@ -188,6 +188,8 @@ public:
     bool isDestroyed() const { return m_destroyed; }
     /// Links two consecutive chain edges; returns the direction angle of s2 (radians).
     static double connectEdges(P2EdgeShape& s1, P2EdgeShape& s2, double angle1);
+    /// Where `synchronizeFixtures` places the body at the start of the step (reused by every call).
+    static P2Transform s_xf1;
 
 private:
     bool has(int flag) const { return (m_flags & flag) == flag; }

@@ -100,6 +100,9 @@ void P2Fixture::destroyProxy(IBroadPhase& broadPhase) {
     releaseProxy(broadPhase);
 }
 
+P2AABB P2Fixture::tempAABB1;
+P2AABB P2Fixture::tempAABB2;
+
 void P2Fixture::releaseProxy(IBroadPhase& broadPhase) {
     if (m_proxy == nullptr) return;
     broadPhase.destroyProxy(m_proxy);
@@ -115,17 +118,17 @@ void P2Fixture::synchronize(IBroadPhase& broadPhase, const P2Transform& transfor
 void P2Fixture::synchronizeProxy(IBroadPhase& broadPhase, const P2Transform& transform1,
                                  const P2Transform& transform2) {
     if (m_proxy == nullptr) return;
-    P2AABB aabb1;
     // Compared bit for bit: only the very same transform is sure to give the very same box.
     if (m_hasEndBox && std::memcmp(&transform1, &m_endTransform, sizeof(P2Transform)) == 0) {
-        aabb1 = m_endBox;
+        tempAABB1 = m_endBox;
     } else {
-        m_shape->computeAABB(aabb1, transform1);
+        m_shape->computeAABB(tempAABB1, transform1);
     }
-    m_shape->computeAABB(m_endBox, transform2);
+    m_shape->computeAABB(tempAABB2, transform2);
+    m_endBox = tempAABB2;
     m_endTransform = transform2;
     m_hasEndBox = true;
-    m_aabb.combine(aabb1, m_endBox);
+    m_aabb.combine(tempAABB1, tempAABB2);
     const P2Vec2 displacement = transform2.position - transform1.position;
     broadPhase.moveProxy(m_proxy, m_aabb, displacement);
 }

@@ -50,6 +50,10 @@ public:
     /// one, and a holder tells the two apart by it. Odd while the memory waits for reuse.
     std::uint32_t m_serial = 0;
 
+    /// The shape's boxes at the two transforms of the last `synchronize` (shared by every fixture).
+    static P2AABB tempAABB1;
+    static P2AABB tempAABB2;
+
     P2Fixture();
     ~P2Fixture();
     P2Fixture(const P2Fixture&) = delete;

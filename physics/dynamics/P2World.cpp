@@ -56,6 +56,9 @@ P2Color P2World::s_jointColor(0.5, 0.8, 0.8);
 std::vector<P2Body*> P2World::s_queue;
 P2TimeStep P2World::s_timestep2;
 P2TimeStep P2World::s_timestep;
+P2Sweep P2World::s_backupA;
+P2Sweep P2World::s_backupB;
+P2Transform P2World::s_xf;
 
 void P2World::resetStatics() {
     s_jointColor.set(0.5, 0.8, 0.8);
@@ -440,8 +443,8 @@ void P2World::solveTOI(const P2TimeStep& step) {
     }
     for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
 
-    P2Sweep backupA;
-    P2Sweep backupB;
+    P2Sweep& backupA = s_backupA;
+    P2Sweep& backupB = s_backupB;
     for (;;) {
         P2Contact* minContact = nullptr;
         double minTOI = 1.0;
@@ -704,11 +707,10 @@ void P2World::drawDebugData() {
         }
     }
     if (flags & P2DebugDraw::e_centerOfMassBit) {
-        P2Transform xf;
         for (P2Body* b = m_bodyList; b; b = b->m_next) {
-            xf.R = b->m_xf.R;
-            xf.position = b->getWorldCenter();
-            m_debugDraw->drawTransform(xf);
+            s_xf.R = b->m_xf.R;
+            s_xf.position = b->getWorldCenter();
+            m_debugDraw->drawTransform(s_xf);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 #include "physics/collision/P2AABB.h"
 #include "physics/common/P2FunctionRef.h"
+#include "physics/common/math/P2Sweep.h"
+#include "physics/common/math/P2Transform.h"
 #include "physics/common/math/P2Vec2.h"
 #include "physics/dynamics/P2ContactManager.h"
 #include "physics/dynamics/P2Island.h"
@@ -28,7 +30,6 @@ class P2Fixture;
 class P2Joint;
 class P2JointDef;
 class P2Shape;
-class P2Transform;
 
 /// The physics world: owns bodies, fixtures, joints, contacts and controllers and steps them.
 /// Lengths in physics units, angles in radians, time in seconds. Locked while it steps.
@@ -197,6 +198,12 @@ public:
     static std::vector<P2Body*> s_queue;
     static P2TimeStep s_timestep2;
     static P2TimeStep s_timestep;
+    /// The sweeps of the two bodies of a time-of-impact event before they are advanced, put back
+    /// when the contact turns out disabled; rewritten by every event.
+    static P2Sweep s_backupA;
+    static P2Sweep s_backupB;
+    /// Where debug drawing draws a body's centre of mass: its rotation and its world centre.
+    static P2Transform s_xf;
 
 private:
     std::vector<std::unique_ptr<P2Body>> m_bodies;

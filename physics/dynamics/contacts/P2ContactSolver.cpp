@@ -14,9 +14,10 @@
 
 namespace physics {
 
+P2WorldManifold P2ContactSolver::s_worldManifold;
+P2PositionSolverManifold P2ContactSolver::s_psm;
+
 namespace {
-P2WorldManifold s_worldManifold;
-P2PositionSolverManifold s_psm;
 
 inline double squaredCross(const P2Vec2& a, const P2Vec2& b) {
     const double c = P2Math::crossVV(a, b);

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "physics/collision/P2WorldManifold.h"
 #include "physics/dynamics/P2TimeStep.h"
 #include "physics/dynamics/contacts/P2ContactConstraint.h"
+#include "physics/dynamics/contacts/P2PositionSolverManifold.h"
 
 namespace physics {
 
@@ -13,6 +15,11 @@ class P2Contact;
 /// block solver and position correction. Reused for every island.
 class P2ContactSolver {
 public:
+    /// Shared by every solver and rewritten at each use: the world normal and points of the
+    /// manifold `initialize` reads, and those of the constraint the position pass corrects.
+    static P2WorldManifold s_worldManifold;
+    static P2PositionSolverManifold s_psm;
+
     P2TimeStep m_step;
     std::vector<P2ContactConstraint> m_constraints;
     int m_constraintCount = 0;

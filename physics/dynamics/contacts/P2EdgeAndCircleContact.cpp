@@ -119,9 +119,7 @@ void P2EdgeAndCircleContact::multiplyRotationsInverse(const P2Mat22& A, const P2
 
 void P2EdgeAndCircleContact::multiplyTransformsInverse(const P2Transform& A, const P2Transform& B,
                                                        P2Transform& out) {
-    P2EdgeContactMath::multiplyTransformsInverse(A, B, out);
-    P2EdgeContactMath::multiplyRotationsInverse(A.R, B.R, mat);
-    temp2 = B.position - A.position;
+    P2EdgeContactMath::multiplyTransformsInverse(A, B, out, mat, temp2);
 }
 
 }  // namespace physics

@@ -29,12 +29,17 @@ public:
         out.col1 = c1;
         out.col2 = c2;
     }
-    /// out = the transform of B relative to A.
-    static void multiplyTransformsInverse(const P2Transform& A, const P2Transform& B, P2Transform& out) {
-        P2Mat22 mat;
-        multiplyRotationsInverse(A.R, B.R, mat);
-        multiplyRotationVectorInverse(A.R, B.position - A.position, out.position);
-        out.R = mat;
+    /// out = the transform of B relative to A, worked out in `mat` (A^T B) and `temp2`
+    /// (B.position - A.position).
+    static void multiplyTransformsInverse(const P2Transform& A, const P2Transform& B, P2Transform& out,
+                                          P2Mat22& mat, P2Vec2& temp2) {
+        P2Mat22 product;
+        multiplyRotationsInverse(A.R, B.R, product);
+        const P2Vec2 difference = B.position - A.position;
+        mat = product;
+        temp2 = difference;
+        multiplyRotationVectorInverse(A.R, difference, out.position);
+        out.R = product;
     }
 };
 

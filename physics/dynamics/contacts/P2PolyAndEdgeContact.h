@@ -4,13 +4,12 @@
 #include <optional>
 
 #include "physics/collision/ClipVertex.h"
+#include "physics/common/math/P2Mat22.h"
 #include "physics/common/math/P2Transform.h"
 #include "physics/common/math/P2Vec2.h"
 #include "physics/dynamics/contacts/P2Contact.h"
 
 namespace physics {
-
-class P2Mat22;
 
 class P2EdgeShape;
 class P2PolygonShape;
@@ -47,13 +46,32 @@ public:
         double sideOffset1 = 0.0, sideOffset2 = 0.0;
     };
 
+    /// The collider's clip record: the same record as the polygon collider's, a kind of its own.
+    struct EdgeClipVertex : ClipVertex {
+        EdgeClipVertex() = default;
+        explicit EdgeClipVertex(const ClipVertex& c) : ClipVertex(c) {}
+    };
+
     // Working geometry of the collision running now, in the edge's frame: shared by every
-    // edge-polygon contact and rewritten by every collision.
+    // edge-polygon contact and rewritten by every collision before it is read.
     static P2Transform m_xf;
     static P2Vec2 m_centroidB;
     static P2Vec2 m_normal0, m_normal1, m_normal2;
+    /// Unit directions of the previous edge, this edge and the next edge.
+    static P2Vec2 edge0, edge1, edge2;
     static P2Vec2 m_normal;
     static P2Vec2 m_lowerLimit, m_upperLimit;
+    static TempPolygon m_polygonB;
+    static EPAxis edgeAxis, polygonAxis;
+    static ReferenceFace rf;
+    /// The incident edge and the two clipping passes' results.
+    static EdgeClipVertex ie[2], clipPoints1[2], clipPoints2[2];
+    /// Scratch of the polygon separation test (a reversed face normal, the edge's perpendicular)
+    /// and of carrying the polygon into the edge's frame.
+    static P2Vec2 n, perp, temp;
+    /// Scratch of `multiplyTransformsInverse`: the rotation product and the position difference.
+    static P2Mat22 mat;
+    static P2Vec2 temp2;
     // The edge's vertices and the polygon's side of the last collision of this contact; the
     // vertices are copies of those of `m_edge`, the edge that collision was given.
     P2Vec2 m_v0, m_v1, m_v2, m_v3;
@@ -81,11 +99,8 @@ public:
     void computeEdgeSeparation(EPAxis& axis) const;
     void computePolygonSeparation(EPAxis& axis) const;
     /// Writes at most two clip points into vOut; returns how many.
-    static int clipSegmentToLine(ClipVertex* vOut, const ClipVertex* vIn, const P2Vec2& normal, double offset,
-                                 int vertexIndexA);
-
-private:
-    int m_polygonCount = 0;
+    static int clipSegmentToLine(EdgeClipVertex* vOut, const EdgeClipVertex* vIn, const P2Vec2& normal,
+                                 double offset, int vertexIndexA);
 };
 
 }  // namespace physics

@@ -43,9 +43,14 @@ void P2MouseJoint::initVelocityConstraints(const P2TimeStep& step) {
 
     const P2Vec2 r = anchorOffset(b, m_localAnchor);
     const double mB = b.m_invMass, iB = b.m_invI;
-    P2Mat22 K;
-    K.col1.set(mB + iB * r.y * r.y + m_gamma, -iB * r.x * r.y);
-    K.col2.set(-iB * r.x * r.y, mB + iB * r.x * r.x + m_gamma);
+    K1.col1.set(mB, 0.0);
+    K1.col2.set(0.0, mB);
+    K2.col1.set(iB * r.y * r.y, -iB * r.x * r.y);
+    K2.col2.set(-iB * r.x * r.y, iB * r.x * r.x);
+    K.setM(K1);
+    K.addM(K2);
+    K.col1.x += m_gamma;
+    K.col2.y += m_gamma;
     K.getInverse(m_mass);
     m_C = b.m_sweep.c + r - *m_target;
     b.m_angularVelocity *= 0.98;

@@ -23,6 +23,11 @@ public:
 /// Body A takes no part.
 class P2MouseJoint : public P2Joint {
 public:
+    /// Work matrices of the velocity set-up, overwritten before use: the soft effective-mass
+    /// matrix and its linear and rotational parts.
+    P2Mat22 K;
+    P2Mat22 K1;
+    P2Mat22 K2;
     P2Vec2 m_localAnchor;
     /// The target (world point): the joint's own vector, or one it shares with the code that
     /// set it (later changes of that vector move the target). Never null.

@@ -11,6 +11,8 @@ namespace physics {
 
 using namespace jointmath;
 
+P2Vec2 P2RevoluteJoint::tImpulse;
+
 void P2RevoluteJointDef::initialize(P2Body* bA, P2Body* bB, const P2Vec2& anchor) {
     bodyA = bA;
     bodyB = bB;
@@ -101,6 +103,7 @@ void P2RevoluteJoint::solveVelocityConstraints(const P2TimeStep& step) {
     const P2Vec2 Cdot1 = anchorVelocity(b, rB) - anchorVelocity(a, rA);
     if (m_enableLimit && m_limitState != e_inactiveLimit) {
         const double Cdot2 = b.m_angularVelocity - a.m_angularVelocity;
+        // Solved in locals; the work fields take the results (stores only).
         P2Vec3 impulse;
         m_mass.solve33(impulse, -Cdot1.x, -Cdot1.y, -Cdot2);
         if (m_limitState == e_equalLimits) {
@@ -109,21 +112,24 @@ void P2RevoluteJoint::solveVelocityConstraints(const P2TimeStep& step) {
             const double newImpulse = m_impulse.z + impulse.z;
             const bool pushesPastLimit = m_limitState == e_atLowerLimit ? newImpulse < 0.0 : newImpulse > 0.0;
             if (pushesPastLimit) {
-                P2Vec2 reduced;
-                m_mass.solve22(reduced, -Cdot1.x, -Cdot1.y);
-                impulse.set(reduced.x, reduced.y, -m_impulse.z);
-                m_impulse.x += reduced.x;
-                m_impulse.y += reduced.y;
+                P2Vec2 solved;
+                m_mass.solve22(solved, -Cdot1.x, -Cdot1.y);
+                reduced = solved;
+                impulse.set(solved.x, solved.y, -m_impulse.z);
+                m_impulse.x += solved.x;
+                m_impulse.y += solved.y;
                 m_impulse.z = 0.0;
             } else {
                 // What is applied is also accumulated, so warm starting and the reaction see it.
                 m_impulse.add(impulse);
             }
         }
+        impulse3 = impulse;
         applyVelocityImpulse(a, b, rA, rB, P2Vec2(impulse.x, impulse.y), impulse.z);
     } else {
         P2Vec2 impulse;
         m_mass.solve22(impulse, -Cdot1.x, -Cdot1.y);
+        impulse2 = impulse;
         m_impulse.x += impulse.x;
         m_impulse.y += impulse.y;
         applyVelocityImpulse(a, b, rA, rB, impulse, 0.0);
@@ -174,13 +180,19 @@ bool P2RevoluteJoint::solvePositionConstraints(double) {
         b.m_sweep.c.y += 0.5 * mB * impulse.y;
         C = b.m_sweep.c + rB - a.m_sweep.c - rA;
     }
-    P2Mat22 K;
-    K.col1.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
-    K.col2.x = -iA * rA.x * rA.y - iB * rB.x * rB.y;
-    K.col1.y = K.col2.x;
-    K.col2.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+    // K = K1 + K2 + K3: the masses, A's turning, B's turning.
+    K1.col1.set(k, 0.0);
+    K1.col2.set(0.0, k);
+    K2.col1.set(iA * rA.y * rA.y, -iA * rA.x * rA.y);
+    K2.col2.set(-iA * rA.x * rA.y, iA * rA.x * rA.x);
+    K3.col1.set(iB * rB.y * rB.y, -iB * rB.x * rB.y);
+    K3.col2.set(-iB * rB.x * rB.y, iB * rB.x * rB.x);
+    K.setM(K1);
+    K.addM(K2);
+    K.addM(K3);
     P2Vec2 impulse;
     K.solve(impulse, -C.x, -C.y);
+    tImpulse = impulse;
     applyPositionImpulse(a, b, rA, rB, impulse, 0.0);
     return positionError <= P2Settings::p2_linearSlop && angularError <= P2Settings::p2_angularSlop;
 }

@@ -52,6 +52,18 @@ public:
     double m_referenceAngle = 0.0;
     double m_lowerAngle = 0.0;
     double m_upperAngle = 0.0;
+    // Work fields of the solver passes, overwritten before use: the position pass's
+    // effective-mass matrix and its three terms (the bodies' masses, A's and B's turning), the
+    // velocity pass's solutions (3x3, 2x2 without the limit, 2x2 with the limit impulse dropped).
+    P2Mat22 K;
+    P2Mat22 K1;
+    P2Mat22 K2;
+    P2Mat22 K3;
+    P2Vec3 impulse3;
+    P2Vec2 impulse2;
+    P2Vec2 reduced;
+    /// The position pass's solution, shared by every revolute joint.
+    static P2Vec2 tImpulse;
 
     explicit P2RevoluteJoint(const P2RevoluteJointDef& def);
 

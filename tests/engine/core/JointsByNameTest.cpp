@@ -2,6 +2,7 @@
 // definition filled by name, and what their operations give back.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,4 +184,51 @@ TEST_F(JointsByNameTest, AGearRefusesAJointWhoseTypeWasRewritten) {
         }
         EXPECT_EQ(call(w.world, "getJointCount").toInt(), before) << name;
     }
+}
+
+// The revolute and mouse joints' work matrices and vectors are the joint's own (the position
+// pass's solution a static of the class): they show what the last pass left, and nonsense
+// written into them changes nothing, as every pass rewrites them before it reads them.
+TEST_F(JointsByNameTest, WorkMembersShowTheLastPassAndAreRewrittenBeforeUse) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string revoluteClass = kJoints + std::string("P2RevoluteJoint");
+    auto run = [&](bool scribble) {
+        JointWorld w;
+        set(w.world, "m_gravity", vec(0, -10));
+        Value def = w.definition("P2RevoluteJointDef");
+        set(def, "enableLimit", Value(true));
+        set(def, "lowerAngle", Value(-0.1));
+        set(def, "upperAngle", Value(0.1));
+        set(def, "bodyA", w.ground());
+        Value revolute = call(w.world, "createJoint", {def});
+        Value mouseDef = w.definition("P2MouseJointDef");
+        Value mouse = call(w.world, "createJoint", {mouseDef});
+        for (int i = 0; i < 20; ++i) {
+            if (scribble) {
+                for (const char* m : {"K", "K1", "K2", "K3"}) set(revolute, m, make("physics.common.math.P2Mat22", {vec(nan, nan), vec(nan, nan)}));
+                for (const char* m : {"K", "K1", "K2"}) set(mouse, m, make("physics.common.math.P2Mat22", {vec(nan, nan), vec(nan, nan)}));
+                set(revolute, "impulse3", make("physics.common.math.P2Vec3", {nan, nan, nan}));
+                set(revolute, "impulse2", vec(nan, nan));
+                set(revolute, "reduced", vec(nan, nan));
+                Registry::setStatic(revoluteClass, "tImpulse", vec(nan, nan));
+            }
+            w.step();
+        }
+        // K is the sum of its three terms, as the last position pass left them.
+        for (const char* col : {"col1", "col2"})
+            for (const char* xy : {"x", "y"}) {
+                double sum = 0.0;
+                for (const char* k : {"K1", "K2", "K3"}) sum += get(get(get(revolute, k), col), xy).toFloat();
+                EXPECT_DOUBLE_EQ(get(get(get(revolute, "K"), col), xy).toFloat(), sum) << col << xy;
+            }
+        EXPECT_EQ(get(get(revolute, "K"), "col1"), get(get(revolute, "K"), "col1")) << "the joint's own matrix";
+        std::vector<double> where;
+        for (const Value& joint : {revolute, mouse}) {
+            const Value c = get(get(call(joint, "getBodyB"), "m_sweep"), "c");
+            where.push_back(get(c, "x").toFloat());
+            where.push_back(get(c, "y").toFloat());
+        }
+        return where;
+    };
+    EXPECT_EQ(run(true), run(false));
 }
