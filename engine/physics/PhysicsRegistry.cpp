@@ -114,10 +114,19 @@ void requireFixturePolygonKeepsVertices(const P2PolygonShape& polygon, double co
     };
     if (worldHolding(&polygon, holds)) throw std::invalid_argument("a fixture's polygon keeps at least one vertex");
 }
+namespace {
+/// The fixtures scripts made by name: each belongs to its handle and is on no body's list.
+std::unordered_map<const P2Fixture*, std::weak_ptr<void>>& fixturesMadeAlone() {
+    static std::unordered_map<const P2Fixture*, std::weak_ptr<void>> alone;
+    return alone;
+}
+}  // namespace
 // The world reuses a destroyed fixture's memory (its serial is odd while the memory waits): a
-// handle keeps the world, which keeps the memory, and reads as destroyed from then on.
+// handle keeps the world, which keeps the memory, and reads as destroyed from then on. A fixture
+// made by name is its handle's.
 std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
     if (!f) return nullptr;
+    if (auto alone = fixturesMadeAlone().find(f); alone != fixturesMadeAlone().end()) return alone->second.lock();
     return core::keepWhileSame(
         physicsOwner(f->m_body), f,
         [](const void* p, std::uint32_t serial) {
@@ -1182,6 +1191,49 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
     requireLiveShape(def);
     f.create(body, xf, def);
     f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
+    // A fixture made by name points at its body: it keeps the body's world.
+    if (fixturesMadeAlone().count(&f))
+        holdWorldsWhile(&f, keeperOf(&f), body ? std::vector<std::shared_ptr<void>>{physicsOwner(body)}
+                                               : std::vector<std::shared_ptr<void>>{});
+}
+/// A fixture made by name with no arguments, its handle's own; `create` fills it.
+core::Ref<core::Object> fixtureMadeAlone(std::span<const core::Value>) {
+    std::shared_ptr<P2Fixture> f(new P2Fixture(), [](P2Fixture* p) {
+        fixturesMadeAlone().erase(p);
+        delete p;
+        releasePhysicsHolds();  // the world of its body, among others
+    });
+    fixturesMadeAlone()[f.get()] = f;
+    return core::box(std::move(f)).object();
+}
+/// A body made by name from a definition and a world: the world's, in none of its lists (only
+/// `createBody` links a body); it holds the definition's user data as `createBody` does.
+core::Ref<core::Object> bodyMadeAlone(std::span<const core::Value> args) {
+    const P2BodyDef* def = args.size() > 0 ? core::ConvOf<const P2BodyDef*>::fromParam(args[0]) : nullptr;
+    P2World* world = args.size() > 1 ? core::ConvOf<P2World*>::fromParam(args[1]) : nullptr;
+    if (!def || !world) throw core::ScriptError("A body is made from a definition and a world");
+    P2Body* b = world->makeUnlistedBody(*def);
+    b->setUserData(holdUserData(b, physicsOwner(world), b->getUserData()));
+    return core::box(b).object();
+}
+/// What a fixture's shape and body answer by name: a fixture not filled by `create` (or
+/// destroyed) has no shape, and one made by name may have no body.
+void requireShape(const P2Fixture& f) {
+    if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
+}
+int fixtureType(P2Fixture& f) {
+    requireShape(f);
+    return f.getType();
+}
+bool fixtureTestPoint(P2Fixture& f, const P2Vec2& p) {
+    requireShape(f);
+    if (!f.m_body) throw core::ScriptError("The fixture is on no body");
+    return f.testPoint(p);
+}
+bool fixtureRayCast(P2Fixture& f, P2RayCastOutput& output, const P2RayCastInput& input) {
+    requireShape(f);
+    if (!f.m_body) throw core::ScriptError("The fixture is on no body");
+    return f.rayCast(output, input);
 }
 /// A body's description by name: its position is the body's own position vector, kept by the
 /// body's owner, and it holds the body's user data as any definition does.
@@ -1214,8 +1266,14 @@ struct bodyDefVector {
     }
 };
 /// Linking two edges of a chain is an operation of a body by name; the body takes no part in it.
-double bodyConnectEdges(P2Body&, P2EdgeShape& s1, P2EdgeShape& s2, double angle1) {
-    return P2Body::connectEdges(s1, s2, angle1);
+/// Both links are recorded as links set by name are: a neighbour that is gone reads as an error.
+double bodyConnectEdges(P2Body&, const std::shared_ptr<P2EdgeShape>& s1, const std::shared_ptr<P2EdgeShape>& s2,
+                        double angle1) {
+    if (!s1 || !s2) throw core::ScriptError("An object is required where null was passed");
+    const double angle2 = P2Body::connectEdges(*s1, *s2, angle1);
+    recordEdgeLink(*s1, true, core::box(s2));
+    recordEdgeLink(*s2, false, core::box(s1));
+    return angle2;
 }
 /// A fixture's own shape, which goes with the fixture: its handle reads as destroyed with it.
 core::Value fixtureShape(P2Fixture& f) {
@@ -1231,6 +1289,9 @@ core::Value fixtureMassData(P2Fixture& f, const core::Value& into) {
 // A fixture's proxy by name: made once, and moved or destroyed only while it exists.
 void fixtureCreateProxy(P2Fixture& f, IBroadPhase& broadPhase, const P2Transform& xf) {
     if (f.m_proxy) throw core::ScriptError("The fixture already has a proxy");
+    // A leaf would point at a fixture no body lists and no world keeps.
+    if (fixturesMadeAlone().count(&f))
+        throw core::ScriptError("A fixture made by name is on no body: it takes no proxy");
     if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
     f.createProxy(broadPhase, xf);
 }
@@ -1252,6 +1313,10 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     if (!s && !sprite.isNull()) throw core::CastError("Cannot cast " + sprite.toText());
     d.m_heldSprite = s ? std::make_shared<DebugGraphics>(std::move(s)) : nullptr;
     d.setSprite(d.m_heldSprite.get());
+}
+/// A broad phase a script hands its world is held by the world's contact manager from then on.
+void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
+    w.setBroadPhase(broadPhase);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
     w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), physicsOwner(&w)));
@@ -1334,6 +1399,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>(
             "setContactListener")
         .methodOf<&setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>>("setDebugDraw")
+        .methodOf<&worldSetBroadPhase>("setBroadPhase")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
         .methodOf<&createBodyKept>("createBody")
@@ -1374,7 +1440,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
-    c.field("m_flags", &P2Body::m_flags)
+    c.factory(bodyMadeAlone, 2)
+        .field("m_flags", &P2Body::m_flags)
         .field("m_type", &P2Body::m_type)
         .field("m_islandIndex", &P2Body::m_islandIndex)
         .field("m_xf", &P2Body::m_xf)
@@ -1522,7 +1589,8 @@ VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
-    c.field("m_aabb", &P2Fixture::m_aabb)
+    c.factory(fixtureMadeAlone, 0)
+        .field("m_aabb", &P2Fixture::m_aabb)
         .field("m_density", &P2Fixture::m_density)
         .custom("m_next", OwnMember<&P2Fixture::m_next>::get, OwnMember<&P2Fixture::m_next>::set("m_next"))
         .custom("m_body", OwnMember<&P2Fixture::m_body>::get, OwnMember<&P2Fixture::m_body>::set("m_body"))
@@ -1548,7 +1616,7 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_endBox", &P2Fixture::m_endBox)
         .field("m_endTransform", &P2Fixture::m_endTransform)
         .field("m_hasEndBox", &P2Fixture::m_hasEndBox)
-        .method<&P2Fixture::getType>("getType")
+        .methodOf<&fixtureType>("getType")
         .methodOf<&fixtureShape>("getShape")
         .method<&P2Fixture::setSensor>("setSensor")
         .method<&P2Fixture::isSensor>("isSensor")
@@ -1556,8 +1624,8 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .method<&P2Fixture::getFilterData>("getFilterData")
         .method<&P2Fixture::getBody>("getBody")
         .method<&P2Fixture::getNext>("getNext")
-        .method<&P2Fixture::testPoint>("testPoint")
-        .method<&P2Fixture::rayCast>("rayCast")
+        .methodOf<&fixtureTestPoint>("testPoint")
+        .methodOf<&fixtureRayCast>("rayCast")
         .method<&P2Fixture::setDensity>("setDensity")
         .method<&P2Fixture::getDensity>("getDensity")
         .method<&P2Fixture::getFriction>("getFriction")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "physics/collision/shapes/P2Shape.h"
@@ -20,7 +21,24 @@ public:
     P2ContactFactory(const P2ContactFactory&) = delete;
     P2ContactFactory& operator=(const P2ContactFactory&) = delete;
 
-    void addType(P2ContactRegister::CreateFcn createFcn, int type1, int type2);
+    /// The built-in functions of a pair of shape types; refuses a type outside the table.
+    void addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn, int type1,
+                 int type2);
+    /// Functions given from outside the physics (null for none); refuses a type outside the
+    /// table.
+    void addType(std::shared_ptr<P2ContactRegister::Custom> createFcn,
+                 std::shared_ptr<P2ContactRegister::Custom> destroyFcn, int type1, int type2);
+    /// The shared destroy function of the built-in classes: does nothing.
+    static void destroyNothing(P2Contact*) {}
+    /// A new contact of `like`'s class in this factory's storage, as the built-in create
+    /// function of that class makes it; refuses a class the factory does not know.
+    P2Contact* createLike(const P2Contact& like);
+    /// The built-in create function of `like`'s class, or null.
+    static P2ContactRegister::CreateFcn createFcnOf(const P2Contact& like);
+    /// The class name (without package) of what a built-in create function makes, or null.
+    static const char* classMadeBy(P2ContactRegister::CreateFcn createFcn);
+    /// The built-in create function of the class of that name (without package), or null.
+    static P2ContactRegister::CreateFcn createFcnNamed(std::string_view className);
     void initializeRegisters();
     /// A reset contact for the pair, or null when no class handles the two shape types.
     P2Contact* create(P2Fixture* fixtureA, P2Fixture* fixtureB);
