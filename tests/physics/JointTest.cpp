@@ -787,22 +787,15 @@ TEST(P2AxisJointLimit, ABodyPressedAgainstTheUpperLimitRestsOnIt) {
         SCOPED_TRACE(line ? "line" : "prismatic");
         JointFixture f(10.0);
         P2Body* slider = f.createBox(0.0, 0.0);
-        P2AxisJoint* j;
-        if (line) {
-            P2LineJointDef def;
+        auto limited = [&](auto def) {
             def.initialize(f.ground, slider, P2Vec2(0.0, 0.0), P2Vec2(0.0, 1.0));
             def.enableLimit = true;
             def.lowerTranslation = -1.0;
             def.upperTranslation = 1.0;
-            j = f.make<P2LineJoint>(def);
-        } else {
-            P2PrismaticJointDef def;
-            def.initialize(f.ground, slider, P2Vec2(0.0, 0.0), P2Vec2(0.0, 1.0));
-            def.enableLimit = true;
-            def.lowerTranslation = -1.0;
-            def.upperTranslation = 1.0;
-            j = f.make<P2PrismaticJoint>(def);
-        }
+            return def;
+        };
+        P2AxisJoint* j = line ? static_cast<P2AxisJoint*>(f.make<P2LineJoint>(limited(P2LineJointDef())))
+                              : f.make<P2PrismaticJoint>(limited(P2PrismaticJointDef()));
         f.stepFor(1500);
         for (int i = 0; i < 30; ++i) {
             f.stepFor(10);
