@@ -1196,6 +1196,13 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
         holdWorldsWhile(&f, keeperOf(&f), body ? std::vector<std::shared_ptr<void>>{physicsOwner(body)}
                                                : std::vector<std::shared_ptr<void>>{});
 }
+/// A body's proxies and contacts stay while its world is locked: by name, only a contact
+/// register's script function runs then, inside loops over them.
+void bodySetActive(P2Body& b, bool flag) {
+    if (b.m_world && b.m_world->isLocked() && flag != b.isActive())
+        throw core::ScriptError("The world is locked: setActive refused");
+    b.setActive(flag);
+}
 /// A fixture made by name with no arguments, its handle's own; `create` fills it.
 core::Ref<core::Object> fixtureMadeAlone(std::span<const core::Value>) {
     std::shared_ptr<P2Fixture> f(new P2Fixture(), [](P2Fixture* p) {
@@ -1531,7 +1538,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isAwake>("isAwake")
         .method<&P2Body::setFixedRotation>("setFixedRotation")
         .method<&P2Body::isFixedRotation>("isFixedRotation")
-        .method<&P2Body::setActive>("setActive")
+        .methodOf<&bodySetActive>("setActive")
         .method<&P2Body::isActive>("isActive")
         .method<&P2Body::isSleepingAllowed>("isSleepingAllowed")
         .method<&P2Body::getFixtureList>("getFixtureList")

@@ -71,6 +71,7 @@ P2World::P2World(std::shared_ptr<P2Vec2> gravity, bool doSleep)
     m_warmStarting = true;
     m_continuousPhysics = false;
     m_contactManager.m_world = this;
+    m_contactManager.m_contactFactory.m_world = this;
     m_groundBody = createBody(P2BodyDef());
 }
 

@@ -11,6 +11,7 @@
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2CircleContact.h"
 #include "physics/dynamics/contacts/P2EdgeAndCircleContact.h"
 #include "physics/dynamics/contacts/P2PolyAndCircleContact.h"
@@ -21,6 +22,23 @@ namespace physics {
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
+
+// Locks the factory's world while a function from outside the physics runs (when not locked
+// already), and unlocks it after, also when the function throws.
+class LockedWhile {
+public:
+    explicit LockedWhile(P2World* world) : m_world(world && !world->isLocked() ? world : nullptr) {
+        if (m_world) m_world->m_flags |= P2World::e_locked;
+    }
+    ~LockedWhile() {
+        if (m_world) m_world->m_flags &= ~P2World::e_locked;
+    }
+    LockedWhile(const LockedWhile&) = delete;
+    LockedWhile& operator=(const LockedWhile&) = delete;
+
+private:
+    P2World* m_world;
+};
 }  // namespace
 
 template <typename T>
@@ -164,7 +182,10 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         --reg.poolCount;
         ++c->m_serial;
     } else if (reg.customCreate) {
-        c = reg.customCreate->create(*this);
+        {
+            LockedWhile locked(m_world);
+            c = reg.customCreate->create(*this);
+        }
         if (c == nullptr) return nullptr;
     } else {
         if (reg.createFcn == nullptr) return nullptr;
@@ -191,6 +212,7 @@ void P2ContactFactory::destroy(P2Contact* contact) {
     contact->m_next = reg.pool;
     reg.pool = contact;
     if (reg.customDestroy) {
+        LockedWhile locked(m_world);
         reg.customDestroy->destroy(contact, *this);
     } else if (reg.destroyFcn == nullptr) {
         throw std::logic_error("Null Function Pointer");

@@ -11,6 +11,7 @@ namespace physics {
 
 class P2Contact;
 class P2Fixture;
+class P2World;
 
 /// Makes the right contact class for a pair of fixtures and pools retired contacts per pair.
 /// Owns every contact it has made.
@@ -55,6 +56,11 @@ public:
     /// Records a contact made in allocate's storage so that the factory destroys it; refuses
     /// one made elsewhere, and one already recorded.
     P2Contact* adopt(P2Contact* contact);
+
+    /// The world whose contact manager has the factory (null for a factory of no world): it is
+    /// locked while a create or destroy function from outside the physics runs, which must not
+    /// change its lists under the loops that called it.
+    P2World* m_world = nullptr;
 
 private:
     template <typename T>

@@ -1313,7 +1313,14 @@ TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
                              throw core::ScriptError("no contact today");
                          })),
                          Value(core::closure(factory.object(), 4, [](std::span<const Value>) { return Value(7); })),
-                         Value(core::closure(factory.object(), 5, [&](std::span<const Value>) { return made; }))};
+                         Value(core::closure(factory.object(), 5, [&](std::span<const Value>) { return made; })),
+                         // The world is locked while the function runs: its lists stay as they are.
+                         Value(core::closure(factory.object(), 6, [&](std::span<const Value>) {
+                             EXPECT_TRUE(lifetimeCall(world, "isLocked").toBool());
+                             EXPECT_TRUE(lifetimeCall(world, "createBody", {lifetimeMake("physics.dynamics.P2BodyDef")}).isNull());
+                             lifetimeCall(s.bodyB, "setActive", {false});
+                             return Registry::callStatic(pkg + "P2CircleContact", "create", std::vector<Value>{});
+                         }))};
     double x = 10;
     for (const Value& fn : bad) {
         Registry::set(*reg(0, 0).object(), "createFcn", fn);
@@ -1327,6 +1334,8 @@ TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
         s.step();
         EXPECT_EQ(lifetimeCall(world, "getContactCount").toInt(), before);
     }
+    EXPECT_TRUE(lifetimeCall(s.bodyB, "isActive").toBool());
+    EXPECT_FALSE(lifetimeCall(world, "isLocked").toBool());
     // No destroy function: retiring throws, and the contact is gone all the same.
     Registry::set(*reg(1, 1).object(), "createFcn", Registry::getStatic(pkg + "P2PolygonContact", "create"));
     Registry::set(*reg(1, 1).object(), "destroyFcn", Value());
