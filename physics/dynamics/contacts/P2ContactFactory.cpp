@@ -205,7 +205,7 @@ void P2ContactFactory::destroy(P2Contact* contact) {
         contact->m_fixtureB->m_body->setAwake(true);
     }
     // A retired contact touches nothing: the key it may still hold (its end was never heard) goes.
-    P2ContactListener::releaseKey(contact);
+    if (contact->heldKey >= 0) P2ContactListener::releaseKey(contact);
     P2ContactRegister& reg = *m_registers[contact->m_fixtureA->getType()][contact->m_fixtureB->getType()];
     ++reg.poolCount;
     ++contact->m_serial;
@@ -216,7 +216,7 @@ void P2ContactFactory::destroy(P2Contact* contact) {
         reg.customDestroy->destroy(contact, *this);
     } else if (reg.destroyFcn == nullptr) {
         throw std::logic_error("Null Function Pointer");
-    } else {
+    } else if (reg.destroyFcn != &destroyNothing) {
         reg.destroyFcn(contact);
     }
 }
