@@ -1447,8 +1447,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
-    c.factory(bodyMadeAlone, 2)
-        .field("m_flags", &P2Body::m_flags)
+    c.field("m_flags", &P2Body::m_flags)
         .field("m_type", &P2Body::m_type)
         .field("m_islandIndex", &P2Body::m_islandIndex)
         .field("m_xf", &P2Body::m_xf)
@@ -1567,6 +1566,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::advance>("advance")
         .method<&P2Body::isDestroyed>("isDestroyed")
         .methodOf<&bodyConnectEdges>("connectEdges");
+    c.factory(bodyMadeAlone, 2);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
@@ -1596,8 +1596,7 @@ VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
-    c.factory(fixtureMadeAlone, 0)
-        .field("m_aabb", &P2Fixture::m_aabb)
+    c.field("m_aabb", &P2Fixture::m_aabb)
         .field("m_density", &P2Fixture::m_density)
         .custom("m_next", OwnMember<&P2Fixture::m_next>::get, OwnMember<&P2Fixture::m_next>::set("m_next"))
         .custom("m_body", OwnMember<&P2Fixture::m_body>::get, OwnMember<&P2Fixture::m_body>::set("m_body"))
@@ -1642,6 +1641,7 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .itself<&P2Fixture::getAABB>("getAABB")
         .methodOf<&fixtureCreate>("create")
         .methodOf<&fixtureDestroy>("destroy");
+    c.factory(fixtureMadeAlone, 0);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FixtureDef, "physics.dynamics.P2FixtureDef", "") {
