@@ -1208,7 +1208,6 @@ core::Ref<core::Object> fixtureMadeAlone(std::span<const core::Value>) {
     std::shared_ptr<P2Fixture> f(new P2Fixture(), [](P2Fixture* p) {
         fixturesMadeAlone().erase(p);
         delete p;
-        releasePhysicsHolds();  // the world of its body, among others
     });
     fixturesMadeAlone()[f.get()] = f;
     return core::box(std::move(f)).object();

@@ -1240,6 +1240,7 @@ TEST_F(HandleLifetimeTest, ObjectsMadeByNameStayOutOfTheWorldsLists) {
     EXPECT_FALSE(worldKept.expired()) << "the fixture made by name keeps its body's world";
     lifetimeCall(fixture, "testPoint", {lifetimeVec(0, 0)});  // its body is still there
     fixture = Value();
+    plindex::releasePhysicsHolds();  // what holders gone held
     EXPECT_TRUE(worldKept.expired());
 }
 
