@@ -71,7 +71,7 @@ std::shared_ptr<void> physicsOwner(const P2DynamicTree* t) {
             if (core::NativeBox* b =
                     core::findNativeBox(t->m_broadPhase, &core::nativeClassInfo<P2DynamicTreeBroadPhase>()))
                 return rememberedKeep(treeKeeps(), t, b->keep());
-        if (t->m_manager) return physicsOwner(t->m_manager->m_world);
+        if (t->m_manager) return physicsOwner(t->m_manager);
         if (std::shared_ptr<void> keep = rememberedKeep(treeKeeps(), t, nullptr)) return keep;
     }
     return physicsOwner(static_cast<const P2World*>(nullptr));

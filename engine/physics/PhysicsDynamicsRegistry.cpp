@@ -1,7 +1,13 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/Array.h"
+#include "core/Closure.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
 #include "engine/physics/ObjectsRequired.h"
@@ -101,8 +107,27 @@ std::shared_ptr<void> physicsOwner(const P2World* w);
 std::shared_ptr<void> physicsOwner(const P2Fixture* f);
 void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
                      const std::vector<std::shared_ptr<void>>& worlds);
-// A contact manager is part of its world (the engine's world for one of its own).
+namespace {
+/// The contact managers scripts made by name: each belongs to its handle and to no world.
+std::unordered_map<const P2ContactManager*, std::weak_ptr<void>>& managersMadeAlone() {
+    static std::unordered_map<const P2ContactManager*, std::weak_ptr<void>> alone;
+    return alone;
+}
+/// What keeps a manager made by name, when `p` lies in one (its factory, registers, ...).
+std::shared_ptr<void> managerAloneHolding(const void* p) {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    for (const auto& [m, keep] : managersMadeAlone()) {
+        const auto start = reinterpret_cast<std::uintptr_t>(m);
+        if (at >= start && at < start + sizeof(P2ContactManager)) return keep.lock();
+    }
+    return nullptr;
+}
+}  // namespace
+// A contact manager is part of its world (the engine's world for one of its own); one made by
+// name belongs to its handle.
 std::shared_ptr<void> physicsOwner(const P2ContactManager* m) {
+    if (m && !m->m_world)
+        if (std::shared_ptr<void> keep = managerAloneHolding(m)) return keep;
     return physicsOwner(m ? m->m_world : nullptr);
 }
 // A controller belongs to whoever made it: its own handle (made by name), else the engine's
@@ -138,6 +163,7 @@ std::shared_ptr<void> machineryOwner(const T* p, bool (*holds)(const P2World&, c
     if (!p) return nullptr;
     if (std::shared_ptr<void> world = worldHolding(p, holds)) return world;
     if (core::NativeBox* b = core::findNativeBox(p, core::detail::dynamicNativeClass(p))) return b->keep();
+    if (std::shared_ptr<void> manager = managerAloneHolding(p)) return manager;
     return physicsOwner(static_cast<const P2World*>(nullptr));
 }
 }  // namespace
@@ -306,13 +332,22 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
     a.type = P2PolyAndEdgeContact::Type(int(k));
 }
 
+/// What an island holds of a listener or solver it is handed by name: the object, unless it
+/// leads back to the island's holder (its world's own solver), which lives as long as the island
+/// and whose hold would keep the world from ever going.
+template <class T>
+std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p) {
+    if (p && leadsBackTo(core::box(p), physicsOwner(&island))) return nullptr;
+    return p;
+}
+
 /// By name the island holds the listener and solver it is handed (a script's objects may go first).
 void islandInitialize(P2Island& island, int bodyCapacity, int contactCapacity, int jointCapacity,
                       const core::Value& /*allocator: handed through, never read*/,
                       std::shared_ptr<P2ContactListener> listener, std::shared_ptr<P2ContactSolver> solver) {
     island.initialize(bodyCapacity, contactCapacity, jointCapacity, listener.get(), solver.get());
-    island.m_heldListener = std::move(listener);
-    island.m_heldSolver = std::move(solver);
+    island.m_heldListener = heldByIsland(island, std::move(listener));
+    island.m_heldSolver = heldByIsland(island, std::move(solver));
 }
 
 /// The island's listener or solver by name: what it holds, else (a world's island) a part of
@@ -328,7 +363,7 @@ struct IslandLink {
     static void set(P2Island& island, const core::Value& v) {
         std::shared_ptr<T> p = core::ConvOf<std::shared_ptr<T>>::fromParam(v);
         island.*Ptr = p.get();
-        island.*Held = std::move(p);
+        island.*Held = heldByIsland(island, std::move(p));
     }
 };
 using IslandListener = IslandLink<P2ContactListener, &P2Island::m_listener, &P2Island::m_heldListener>;
@@ -338,6 +373,23 @@ using IslandSolver = IslandLink<P2ContactSolver, &P2Island::m_contactSolver, &P2
 void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
     island.solve(step, gravity, allowSleep);
+}
+/// A contact manager made by name is in no world: it has no contacts to update or find. While
+/// its world is locked (a contact register's script function runs inside its loops) it changes
+/// no contact.
+void requireUnlockedWorld(const P2ContactManager& m) {
+    if (!m.m_world) throw core::ScriptError("The contact manager belongs to no world");
+    if (m.m_world->isLocked()) throw core::ScriptError("The world is locked: its contacts stay as they are");
+}
+template <void (P2ContactManager::*Fn)()>
+void managerOfAWorld(P2ContactManager& m) {
+    requireUnlockedWorld(m);
+    (m.*Fn)();
+}
+void managerDestroy(P2ContactManager& m, P2Contact* c) {
+    if (m.m_world && m.m_world->isLocked())
+        throw core::ScriptError("The world is locked: its contacts stay as they are");
+    m.destroy(c);
 }
 /// The broad phase's pair callback by name: both values must be fixtures.
 void contactManagerAddPair(P2ContactManager& manager, P2Fixture* fixtureA, P2Fixture* fixtureB) {
@@ -393,21 +445,35 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
-    c.custom("m_world", OwnMember<&P2ContactManager::m_world>::get, OwnMember<&P2ContactManager::m_world>::set("m_world"))
+    c.factory([](std::span<const core::Value>) {
+         std::shared_ptr<P2ContactManager> m(new P2ContactManager(), [](P2ContactManager* p) {
+             managersMadeAlone().erase(p);
+             delete p;
+         });
+         managersMadeAlone()[m.get()] = m;
+         return core::box(std::move(m)).object();
+     }, 0)
+        .custom("m_world", OwnMember<&P2ContactManager::m_world>::get, OwnMember<&P2ContactManager::m_world>::set("m_world"))
         .custom("m_broadPhase", OwnMember<&P2ContactManager::m_broadPhase>::get, OwnMember<&P2ContactManager::m_broadPhase>::set("m_broadPhase"))
         .custom("m_contactFactory", OwnMember<&P2ContactManager::m_contactFactory>::get,
                 OwnMember<&P2ContactManager::m_contactFactory>::set("m_contactFactory"))
         .custom(
             "m_allocator", [](P2ContactManager&) { return core::Value(); }, nullptr)
         .custom("m_contactFilter", [](P2ContactManager& m) { return core::ConvOf<P2ContactFilter*>::to(m.m_contactFilter); },
-                [](P2ContactManager& m, const core::Value& v) { worldSetContactFilterKept(managersWorld(m), v); })
+                [](P2ContactManager& m, const core::Value& v) {
+                    if (!m.m_world && core::ConvOf<P2ContactFilter*>::from(v) == m.m_contactFilter) return;
+                    worldSetContactFilterKept(managersWorld(m), v);
+                })
         .custom("m_contactListener",
                 [](P2ContactManager& m) { return core::ConvOf<P2ContactListener*>::to(m.m_contactListener); },
-                [](P2ContactManager& m, const core::Value& v) { worldSetContactListenerKept(managersWorld(m), v); })
+                [](P2ContactManager& m, const core::Value& v) {
+                    if (!m.m_world && core::ConvOf<P2ContactListener*>::from(v) == m.m_contactListener) return;
+                    worldSetContactListenerKept(managersWorld(m), v);
+                })
         .methodOf<&contactManagerAddPair>("addPair")
-        .method<&P2ContactManager::findNewContacts>("findNewContacts")
-        .method<&P2ContactManager::destroy>("destroy")
-        .method<&P2ContactManager::collide>("collide");
+        .methodOf<&managerOfAWorld<&P2ContactManager::findNewContacts>>("findNewContacts")
+        .methodOf<&managerDestroy>("destroy")
+        .methodOf<&managerOfAWorld<&P2ContactManager::collide>>("collide");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DestructionListener, "physics.dynamics.P2DestructionListener", "") {
@@ -485,8 +551,147 @@ VOSTRIK_REGISTER_NATIVE(P2ControllerEdge, "physics.dynamics.controllers.P2Contro
         .custom("nextController", OwnMember<&P2ControllerEdge::nextController>::get, OwnMember<&P2ControllerEdge::nextController>::set("nextController"));
 }
 
+namespace {
+constexpr std::string_view kContactPackage = "physics.dynamics.contacts.";
+const char* const kContactClassNames[] = {"P2CircleContact", "P2PolyAndCircleContact", "P2PolygonContact",
+                                          "P2EdgeAndCircleContact", "P2PolyAndEdgeContact"};
+core::Value contactClassStatic(std::string_view cls, const char* name) {
+    return core::Registry::getStatic(std::string(kContactPackage) + std::string(cls), name);
+}
+/// What keeps an object a script reads by name: its handle's keep, else its owner.
+template <class T>
+std::shared_ptr<void> keepOfHandled(const T& object) {
+    if (core::NativeBox* b = core::findNativeBox(&object, &core::nativeClassInfo<T>())) return b->keep();
+    return physicsOwner(&object);
+}
+
+/// A register's create or destroy function given by name: the script's function, which the
+/// register holds (weakly where it leads back to what keeps the register).
+class ScriptContactFcn final : public P2ContactRegister::Custom {
+public:
+    ScriptContactFcn(const core::Value& fn, bool weakly) : fn_(fn, weakly) {}
+    core::Value value() const { return fn_.value(); }
+
+    // The function gives a new contact of a contact class (its static `create`); the world's
+    // contact is made of that class in the factory's storage, and the script's handle moves onto
+    // it, so that what the function returned is the contact the pair gets.
+    P2Contact* create(P2ContactFactory& factory) override {
+        const core::Value fn = fn_.value();
+        const core::Closure* f = fn.closure();
+        if (!f) throw core::ScriptError("The register's create function is gone");
+        const core::Value made = f->call({core::Value()});
+        P2Contact* alone = core::ConvOf<P2Contact*>::from(made);
+        if (!alone || !contactsMadeAlone().count(alone) || !P2ContactFactory::createFcnOf(*alone))
+            throw core::ScriptError("A register's create function gives a new contact of a contact class, not " +
+                                    made.toText());
+        P2Contact* c = factory.createLike(*alone);
+        std::shared_ptr<void> keep = core::keepWhileSame(
+            physicsOwner(&factory), c,
+            [](const void* p, std::uint32_t serial) {
+                return serial % 2 == 0 && static_cast<const P2Contact*>(p)->m_serial == serial;
+            },
+            c->m_serial, &core::nativeClassInfo<P2Contact>());
+        static_cast<core::NativeBox*>(made.object().get())->rebind(std::shared_ptr<void>(keep, c));
+        return c;
+    }
+    // Called with the contact just pooled (its handle reads as destroyed) and the null allocator.
+    void destroy(P2Contact* contact, P2ContactFactory&) override {
+        const core::Value fn = fn_.value();
+        if (const core::Closure* f = fn.closure()) f->call({core::ConvOf<P2Contact*>::to(contact), core::Value()});
+    }
+
+private:
+    HeldScriptValue fn_;
+};
+
+std::shared_ptr<P2ContactRegister::Custom> scriptContactFcn(const core::Value& fn, const std::shared_ptr<void>& holder,
+                                                             const char* what) {
+    if (!fn.closure()) throw core::ScriptError(std::string("A register's ") + what + " is a function, not " + fn.toText());
+    return std::make_shared<ScriptContactFcn>(fn, leadsBackTo(fn, holder));
+}
+core::Value registerCreateFcn(P2ContactRegister& r) {
+    if (auto* own = dynamic_cast<const ScriptContactFcn*>(r.customCreate.get())) return own->value();
+    if (const char* cls = P2ContactFactory::classMadeBy(r.createFcn)) return contactClassStatic(cls, "create");
+    return core::Value();
+}
+core::Value registerDestroyFcn(P2ContactRegister& r) {
+    if (auto* own = dynamic_cast<const ScriptContactFcn*>(r.customDestroy.get())) return own->value();
+    if (!r.destroyFcn) return core::Value();
+    // The one empty function of the five classes: read as the register's class's, else the first's.
+    const char* cls = P2ContactFactory::classMadeBy(r.createFcn);
+    return contactClassStatic(cls ? cls : kContactClassNames[0], "destroy");
+}
+/// A register's createFcn by name: null (no contact for the pair), a contact class's static
+/// `create` (that class's own function), or a script's function.
+void setRegisterCreateFcn(P2ContactRegister& r, const core::Value& v) {
+    r.customCreate.reset();
+    r.createFcn = nullptr;
+    if (v.isNull()) return;
+    for (const char* cls : kContactClassNames)
+        if (v == contactClassStatic(cls, "create")) {
+            r.createFcn = P2ContactFactory::createFcnNamed(cls);
+            return;
+        }
+    r.customCreate = scriptContactFcn(v, keepOfHandled(r), "createFcn");
+}
+/// A register's destroyFcn by name: null, a contact class's static `destroy` (the built-in one,
+/// which does nothing), or a script's function.
+void setRegisterDestroyFcn(P2ContactRegister& r, const core::Value& v) {
+    std::shared_ptr<P2ContactRegister::Custom> custom;
+    P2ContactRegister::DestroyFcn builtIn = nullptr;
+    if (!v.isNull()) {
+        for (const char* cls : kContactClassNames)
+            if (v == contactClassStatic(cls, "destroy")) builtIn = &P2ContactFactory::destroyNothing;
+        if (!builtIn) custom = scriptContactFcn(v, keepOfHandled(r), "destroyFcn");
+    }
+    r.destroyFcn = builtIn;
+    r.customDestroy = std::move(custom);
+}
+/// `addType` by name: the two functions as the registers' fields take them, for both orders of
+/// the pair.
+void factoryAddType(P2ContactFactory& f, const core::Value& createFcn, const core::Value& destroyFcn, int type1,
+                    int type2) {
+    P2ContactRegister& r = f.registerFor(type1, type2);
+    P2ContactRegister given;
+    setRegisterCreateFcn(given, createFcn);
+    setRegisterDestroyFcn(given, destroyFcn);
+    r.createFcn = given.createFcn;
+    r.destroyFcn = given.destroyFcn;
+    r.customCreate = std::move(given.customCreate);
+    r.customDestroy = std::move(given.customDestroy);
+    r.primary = type1;
+}
+/// The factory's registers by name: an array per shape type of fixture A, of the registers by the
+/// shape type of fixture B; [i][j] and [j][i] are one register. They are the factory's own: a
+/// write takes back only the same registers in the same places.
+core::Value factoryRegisters(P2ContactFactory& f) {
+    const std::shared_ptr<void> keep = keepOfHandled(f);
+    auto rows = core::Array::make();
+    for (int i = 0; i < P2Shape::e_shapeTypeCount; ++i) {
+        auto row = core::Array::make();
+        for (int j = 0; j < P2Shape::e_shapeTypeCount; ++j)
+            row->push(core::box(std::shared_ptr<P2ContactRegister>(keep, &f.registerFor(i, j))));
+        rows->push(core::Value(row));
+    }
+    return core::Value(rows);
+}
+void setFactoryRegisters(P2ContactFactory& f, const core::Value& v) {
+    const core::Array* rows = v.array();
+    bool same = rows && rows->items.size() == std::size_t(P2Shape::e_shapeTypeCount);
+    for (int i = 0; same && i < P2Shape::e_shapeTypeCount; ++i) {
+        const core::Array* row = rows->items[std::size_t(i)].array();
+        same = row && row->items.size() == std::size_t(P2Shape::e_shapeTypeCount);
+        for (int j = 0; same && j < P2Shape::e_shapeTypeCount; ++j)
+            same = core::ConvOf<P2ContactRegister*>::from(row->items[std::size_t(j)]) == &f.registerFor(i, j);
+    }
+    if (!same) throw core::ScriptError("The factory's registers are its own: m_registers takes back only them");
+}
+}  // namespace
+
 VOSTRIK_REGISTER_NATIVE(P2ContactRegister, "physics.dynamics.contacts.P2ContactRegister", "") {
     c.constructor<>()
+        .custom("createFcn", registerCreateFcn, setRegisterCreateFcn)
+        .custom("destroyFcn", registerDestroyFcn, setRegisterDestroyFcn)
         .field("primary", &P2ContactRegister::primary)
         .custom("pool", OwnMember<&P2ContactRegister::pool>::get, OwnMember<&P2ContactRegister::pool>::set("pool"))
         .field("poolCount", &P2ContactRegister::poolCount);
@@ -495,6 +700,10 @@ VOSTRIK_REGISTER_NATIVE(P2ContactRegister, "physics.dynamics.contacts.P2ContactR
 VOSTRIK_REGISTER_NATIVE(P2ContactFactory, "physics.dynamics.contacts.P2ContactFactory", "") {
     // The allocator is handed through and never read.
     c.factory([](std::span<const core::Value>) { return core::box(std::make_shared<P2ContactFactory>()).object(); }, 1)
+        .custom("m_registers", factoryRegisters, setFactoryRegisters)
+        .custom(
+            "m_allocator", [](P2ContactFactory&) { return core::Value(); }, nullptr)
+        .methodOf<&factoryAddType>("addType")
         .method<&P2ContactFactory::initializeRegisters>("initializeRegisters")
         .methodOf<&plindex::ObjectsRequired<&P2ContactFactory::create>::call>("create")
         .methodOf<&plindex::ObjectsRequired<&P2ContactFactory::destroy>::call>("destroy")

@@ -114,10 +114,19 @@ void requireFixturePolygonKeepsVertices(const P2PolygonShape& polygon, double co
     };
     if (worldHolding(&polygon, holds)) throw std::invalid_argument("a fixture's polygon keeps at least one vertex");
 }
+namespace {
+/// The fixtures scripts made by name: each belongs to its handle and is on no body's list.
+std::unordered_map<const P2Fixture*, std::weak_ptr<void>>& fixturesMadeAlone() {
+    static std::unordered_map<const P2Fixture*, std::weak_ptr<void>> alone;
+    return alone;
+}
+}  // namespace
 // The world reuses a destroyed fixture's memory (its serial is odd while the memory waits): a
-// handle keeps the world, which keeps the memory, and reads as destroyed from then on.
+// handle keeps the world, which keeps the memory, and reads as destroyed from then on. A fixture
+// made by name is its handle's.
 std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
     if (!f) return nullptr;
+    if (auto alone = fixturesMadeAlone().find(f); alone != fixturesMadeAlone().end()) return alone->second.lock();
     return core::keepWhileSame(
         physicsOwner(f->m_body), f,
         [](const void* p, std::uint32_t serial) {
@@ -1211,6 +1220,55 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
     requireLiveShape(def);
     f.create(body, xf, def);
     f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
+    // A fixture made by name points at its body: it keeps the body's world.
+    if (fixturesMadeAlone().count(&f))
+        holdWorldsWhile(&f, keeperOf(&f), body ? std::vector<std::shared_ptr<void>>{physicsOwner(body)}
+                                               : std::vector<std::shared_ptr<void>>{});
+}
+/// A body's proxies and contacts stay while its world is locked: by name, only a contact
+/// register's script function runs then, inside loops over them.
+void bodySetActive(P2Body& b, bool flag) {
+    if (b.m_world && b.m_world->isLocked() && flag != b.isActive())
+        throw core::ScriptError("The world is locked: setActive refused");
+    b.setActive(flag);
+}
+/// A fixture made by name with no arguments, its handle's own; `create` fills it.
+core::Ref<core::Object> fixtureMadeAlone(std::span<const core::Value>) {
+    std::shared_ptr<P2Fixture> f(new P2Fixture(), [](P2Fixture* p) {
+        fixturesMadeAlone().erase(p);
+        delete p;
+    });
+    fixturesMadeAlone()[f.get()] = f;
+    return core::box(std::move(f)).object();
+}
+/// A body made by name from a definition and a world: the world's, in none of its lists (only
+/// `createBody` links a body); it holds the definition's user data as `createBody` does.
+core::Ref<core::Object> bodyMadeAlone(std::span<const core::Value> args) {
+    const P2BodyDef* def = args.size() > 0 ? core::ConvOf<const P2BodyDef*>::fromParam(args[0]) : nullptr;
+    P2World* world = args.size() > 1 ? core::ConvOf<P2World*>::fromParam(args[1]) : nullptr;
+    if (!def || !world) throw core::ScriptError("A body is made from a definition and a world");
+    P2Body* b = world->makeUnlistedBody(*def);
+    b->setUserData(holdUserData(b, physicsOwner(world), b->getUserData()));
+    return core::box(b).object();
+}
+/// What a fixture's shape and body answer by name: a fixture not filled by `create` (or
+/// destroyed) has no shape, and one made by name may have no body.
+void requireShape(const P2Fixture& f) {
+    if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
+}
+int fixtureType(P2Fixture& f) {
+    requireShape(f);
+    return f.getType();
+}
+bool fixtureTestPoint(P2Fixture& f, const P2Vec2& p) {
+    requireShape(f);
+    if (!f.m_body) throw core::ScriptError("The fixture is on no body");
+    return f.testPoint(p);
+}
+bool fixtureRayCast(P2Fixture& f, P2RayCastOutput& output, const P2RayCastInput& input) {
+    requireShape(f);
+    if (!f.m_body) throw core::ScriptError("The fixture is on no body");
+    return f.rayCast(output, input);
 }
 /// A body's description by name: its position is the body's own position vector, kept by the
 /// body's owner, and it holds the body's user data as any definition does.
@@ -1243,8 +1301,14 @@ struct bodyDefVector {
     }
 };
 /// Linking two edges of a chain is an operation of a body by name; the body takes no part in it.
-double bodyConnectEdges(P2Body&, P2EdgeShape& s1, P2EdgeShape& s2, double angle1) {
-    return P2Body::connectEdges(s1, s2, angle1);
+/// Both links are recorded as links set by name are: a neighbour that is gone reads as an error.
+double bodyConnectEdges(P2Body&, const std::shared_ptr<P2EdgeShape>& s1, const std::shared_ptr<P2EdgeShape>& s2,
+                        double angle1) {
+    if (!s1 || !s2) throw core::ScriptError("An object is required where null was passed");
+    const double angle2 = P2Body::connectEdges(*s1, *s2, angle1);
+    recordEdgeLink(*s1, true, core::box(s2));
+    recordEdgeLink(*s2, false, core::box(s1));
+    return angle2;
 }
 /// A fixture's own shape, which goes with the fixture: its handle reads as destroyed with it.
 core::Value fixtureShape(P2Fixture& f) {
@@ -1260,6 +1324,9 @@ core::Value fixtureMassData(P2Fixture& f, const core::Value& into) {
 // A fixture's proxy by name: made once, and moved or destroyed only while it exists.
 void fixtureCreateProxy(P2Fixture& f, IBroadPhase& broadPhase, const P2Transform& xf) {
     if (f.m_proxy) throw core::ScriptError("The fixture already has a proxy");
+    // A leaf would point at a fixture no body lists and no world keeps.
+    if (fixturesMadeAlone().count(&f))
+        throw core::ScriptError("A fixture made by name is on no body: it takes no proxy");
     if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
     f.createProxy(broadPhase, xf);
 }
@@ -1281,6 +1348,10 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     if (!s && !sprite.isNull()) throw core::CastError("Cannot cast " + sprite.toText());
     d.m_heldSprite = s ? std::make_shared<DebugGraphics>(std::move(s)) : nullptr;
     d.setSprite(d.m_heldSprite.get());
+}
+/// A broad phase a script hands its world is held by the world's contact manager from then on.
+void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
+    w.setBroadPhase(broadPhase);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
     w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), physicsOwner(&w)));
@@ -1366,6 +1437,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .methodOf<&setListenerKept<P2ContactListener, kContactListener, &P2World::setContactListener>>(
             "setContactListener")
         .methodOf<&setListenerKept<P2DebugDraw, kDebugDraw, &P2World::setDebugDraw>>("setDebugDraw")
+        .methodOf<&worldSetBroadPhase>("setBroadPhase")
         .method<&P2World::validate>("validate")
         .method<&P2World::getProxyCount>("getProxyCount")
         .methodOf<&createBodyKept>("createBody")
@@ -1497,7 +1569,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isAwake>("isAwake")
         .method<&P2Body::setFixedRotation>("setFixedRotation")
         .method<&P2Body::isFixedRotation>("isFixedRotation")
-        .method<&P2Body::setActive>("setActive")
+        .methodOf<&bodySetActive>("setActive")
         .method<&P2Body::isActive>("isActive")
         .method<&P2Body::isSleepingAllowed>("isSleepingAllowed")
         .method<&P2Body::getFixtureList>("getFixtureList")
@@ -1526,6 +1598,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::advance>("advance")
         .method<&P2Body::isDestroyed>("isDestroyed")
         .methodOf<&bodyConnectEdges>("connectEdges");
+    c.factory(bodyMadeAlone, 2);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2BodyDef, "physics.dynamics.P2BodyDef", "") {
@@ -1583,7 +1656,7 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .field("m_endBox", &P2Fixture::m_endBox)
         .field("m_endTransform", &P2Fixture::m_endTransform)
         .field("m_hasEndBox", &P2Fixture::m_hasEndBox)
-        .method<&P2Fixture::getType>("getType")
+        .methodOf<&fixtureType>("getType")
         .methodOf<&fixtureShape>("getShape")
         .method<&P2Fixture::setSensor>("setSensor")
         .method<&P2Fixture::isSensor>("isSensor")
@@ -1591,8 +1664,8 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .method<&P2Fixture::getFilterData>("getFilterData")
         .method<&P2Fixture::getBody>("getBody")
         .method<&P2Fixture::getNext>("getNext")
-        .method<&P2Fixture::testPoint>("testPoint")
-        .method<&P2Fixture::rayCast>("rayCast")
+        .methodOf<&fixtureTestPoint>("testPoint")
+        .methodOf<&fixtureRayCast>("rayCast")
         .method<&P2Fixture::setDensity>("setDensity")
         .method<&P2Fixture::getDensity>("getDensity")
         .method<&P2Fixture::getFriction>("getFriction")
@@ -1602,6 +1675,7 @@ VOSTRIK_REGISTER_NATIVE(P2Fixture, "physics.dynamics.P2Fixture", "") {
         .itself<&P2Fixture::getAABB>("getAABB")
         .methodOf<&fixtureCreate>("create")
         .methodOf<&fixtureDestroy>("destroy");
+    c.factory(fixtureMadeAlone, 0);
 }
 
 VOSTRIK_REGISTER_NATIVE(P2FixtureDef, "physics.dynamics.P2FixtureDef", "") {

@@ -1,6 +1,7 @@
 #include "physics/dynamics/P2Body.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -102,15 +103,25 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
         node = &(*node)->m_next;
     }
     if (!found) return;  // not ours: nothing is torn down
+    // A listener's error ends no contact half-way: the fixture still goes, then the error is
+    // passed on.
+    std::exception_ptr failure;
     P2ContactEdge* edge = m_contactList;
     while (edge) {
         P2Contact* c = edge->contact;
         edge = edge->next;
-        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) m_world->m_contactManager.destroyContact(c);
+        if (c->getFixtureA() == fixture || c->getFixtureB() == fixture) {
+            try {
+                m_world->m_contactManager.destroyContact(c);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+        }
     }
     if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
     --m_fixtureCount;
     m_world->retireFixture(fixture);
+    if (failure) std::rethrow_exception(failure);
     resetMassData();
 }
 
@@ -403,13 +414,7 @@ void P2Body::setActive(bool flag) {
     } else {
         m_flags &= ~e_activeFlag;
         for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->releaseProxy(broadPhase);
-        P2ContactEdge* ce = m_contactList;
-        while (ce) {
-            P2ContactEdge* next = ce->next;
-            m_world->m_contactManager.destroyContact(ce->contact);
-            ce = next;
-        }
-        m_contactList = nullptr;
+        m_world->m_contactManager.destroyContacts(*this);
     }
 }
 

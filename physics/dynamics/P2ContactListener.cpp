@@ -1,5 +1,7 @@
 #include "physics/dynamics/P2ContactListener.h"
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 #include "physics/dynamics/P2ContactActor.h"
@@ -9,10 +11,20 @@
 namespace physics {
 
 int P2ContactListener::KEY_LOCK = 0;
-std::vector<int> P2ContactListener::freeKeys;
 P2ContactListener P2ContactListener::p2_defaultListener;
 
 namespace {
+// How many touching contacts hold each key (more than one only once every key is held).
+std::array<std::uint32_t, P2ContactListener::kMaxKey + 1> s_keyHolders{};
+int s_heldKeys = 0;
+
+bool held(int key) {
+    return key >= 0 && key <= P2ContactListener::kMaxKey && s_keyHolders[std::size_t(key)] > 0;
+}
+// The counter's step: KEY_LOCK past the last key starts again at 0.
+int counterKey(int lock) {
+    return lock > P2ContactListener::kMaxKey ? 0 : lock;
+}
 P2ContactActor* actorOf(const P2Fixture* fixture) {
     P2UserData* data = fixture->getUserData();
     if (data == nullptr) return nullptr;
@@ -51,24 +63,50 @@ void leaveRegion(P2ContactActor* region, P2ContactActor* actor, P2Contact* conta
 }
 }  // namespace
 
-// Keys are never shared by two live contacts: the actors file contacts and their collision
-// records under the key, so a shared key would drop one contact's record and skew the counts.
+// Two touching contacts sharing a key would file their records under one key in the actors'
+// tables: ending one would drop the other's. Keys still held are passed over for that reason.
 void P2ContactListener::assignKey(P2Contact* contact) {
     releaseKey(contact);  // also refuses null
-    if (freeKeys.empty()) {
-        contact->key = KEY_LOCK++;
-    } else {
-        contact->key = freeKeys.back();
-        freeKeys.pop_back();
+    int key = counterKey(KEY_LOCK);
+    KEY_LOCK = key + 1;
+    for (int tries = 0; held(key) && tries <= kMaxKey; ++tries) {
+        key = counterKey(KEY_LOCK);
+        KEY_LOCK = key + 1;
     }
-    contact->keyHeld = true;
+    contact->key = key;
+    if (key >= 0 && key <= kMaxKey) {
+        ++s_keyHolders[std::size_t(key)];
+        ++s_heldKeys;
+        contact->heldKey = key;
+    }
 }
 
 void P2ContactListener::releaseKey(P2Contact* contact) {
     if (contact == nullptr) throw std::invalid_argument("an object is required where null was passed");
-    if (!contact->keyHeld) return;
-    contact->keyHeld = false;
-    freeKeys.push_back(contact->key);
+    const int key = contact->heldKey;
+    if (key < 0) return;
+    contact->heldKey = -1;
+    if (s_keyHolders[std::size_t(key)] > 0) {
+        --s_keyHolders[std::size_t(key)];
+        --s_heldKeys;
+    }
+}
+
+int P2ContactListener::nextKey() {
+    int lock = KEY_LOCK;
+    int key = counterKey(lock);
+    for (int tries = 0; held(key) && tries <= kMaxKey; ++tries) key = counterKey(lock = key + 1);
+    return key;
+}
+
+int P2ContactListener::heldKeyCount() {
+    return s_heldKeys;
+}
+
+void P2ContactListener::resetKeys() {
+    KEY_LOCK = 0;
+    s_keyHolders.fill(0);
+    s_heldKeys = 0;
 }
 
 void P2ContactListener::beginContact(P2Contact* contact) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 namespace physics {
 
@@ -8,15 +7,15 @@ class P2ContactImpulse;
 class P2Manifold;
 
 /// Hears contacts begin and end touching, before solving and after. The base gives every
-/// beginning contact a key that no other touching contact holds, and files it with the owners of
-/// the two fixtures (P2ContactActor user data), or lets a region take in the actor that entered
-/// it. A key comes back for reuse when its contact ends.
+/// beginning contact a key from a counter that runs 0 to kMaxKey and round again, and files it
+/// with the owners of the two fixtures (P2ContactActor user data), or lets a region take in the
+/// actor that entered it.
 class P2ContactListener {
 public:
-    /// The lowest key never handed out; reset only with the runtime, when no world is alive.
+    static constexpr int kMaxKey = 5000;
+    /// The next key to give out (one past kMaxKey gives 0); never reset while the program runs,
+    /// except with the runtime.
     static int KEY_LOCK;
-    /// Keys of ended contacts, handed out again before new ones (last freed first).
-    static std::vector<int> freeKeys;
     static P2ContactListener p2_defaultListener;
 
     virtual ~P2ContactListener() = default;
@@ -25,16 +24,18 @@ public:
     virtual void preSolve(P2Contact* contact, const P2Manifold& oldManifold) {}
     virtual void postSolve(P2Contact* contact, const P2ContactImpulse& impulse) {}
 
-    /// Gives the contact a key that no touching contact holds.
+    /// Gives the contact the counter's next key. A key still held by a touching contact is
+    /// passed over (so two touching contacts never share one, which would mix up what the
+    /// owners file under it) unless every key is held.
     static void assignKey(P2Contact* contact);
-    /// Returns the contact's key for reuse; a contact that holds none is left alone.
+    /// Lets go of the key the contact holds (its touching ended, or it goes); a contact that
+    /// holds none is left alone.
     static void releaseKey(P2Contact* contact);
     /// The key the next beginning contact gets.
-    static int nextKey() { return freeKeys.empty() ? KEY_LOCK : freeKeys.back(); }
-    static void resetKeys() {
-        KEY_LOCK = 0;
-        freeKeys.clear();
-    }
+    static int nextKey();
+    /// Number of keys held by touching contacts.
+    static int heldKeyCount();
+    static void resetKeys();
 };
 
 }  // namespace physics

@@ -1,5 +1,6 @@
 #include "physics/dynamics/P2ContactManager.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "physics/collision/P2DynamicTreeBroadPhase.h"
@@ -43,13 +44,23 @@ P2ContactManager::P2ContactManager()
 
 P2ContactManager::~P2ContactManager() = default;
 
-void P2ContactManager::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {
-    if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(broadPhase.get())) {
+void P2ContactManager::setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase) {
+    if (!broadPhase) throw std::invalid_argument("an object is required where null was passed");
+    if (broadPhase->getProxyCount() != 0)
+        throw std::invalid_argument("the broad phase already holds proxies");
+    auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(broadPhase.get());
+    if (tree) {
+        if (tree->m_tree.m_manager && tree->m_tree.m_manager != this)
+            throw std::invalid_argument("the broad phase is another world's");
+        if (tree->m_tree.m_root || !tree->m_moveBuffer.empty())
+            throw std::invalid_argument("the broad phase already holds proxies");
         tree->m_tree.m_holdsFixtures = true;
         tree->m_tree.m_manager = this;
     }
+    m_broadPhase = broadPhase.get();
+    for (const auto& kept : m_broadPhases)
+        if (kept.get() == m_broadPhase) return;
     m_broadPhases.push_back(std::move(broadPhase));
-    m_broadPhase = m_broadPhases.back().get();
 }
 
 void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
@@ -110,14 +121,44 @@ void P2ContactManager::destroy(P2Contact* c) {
 void P2ContactManager::destroyContact(P2Contact* c) {
     P2Body* bodyA = c->getFixtureA()->getBody();
     P2Body* bodyB = c->getFixtureB()->getBody();
-    if (c->isTouching()) m_contactListener->endContact(c);
+    if (c->isTouching()) {
+        // A listener that fails still leaves no contact behind: its fixtures may be losing
+        // their proxies, and the next collide would test them.
+        try {
+            m_contactListener->endContact(c);
+        } catch (...) {
+            retire(c, bodyA, bodyB);
+            throw;
+        }
+    }
+    retire(c, bodyA, bodyB);
+}
+
+void P2ContactManager::retire(P2Contact* c, P2Body* bodyA, P2Body* bodyB) {
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (c == m_world->m_contactList) m_world->m_contactList = c->m_next;
     unlinkEdge(c->m_nodeA, bodyA);
     unlinkEdge(c->m_nodeB, bodyB);
-    m_contactFactory.destroy(c);
+    // Counted out first: the factory's destroy function may fail once the contact is pooled.
     --m_world->m_contactCount;
+    m_contactFactory.destroy(c);
+}
+
+void P2ContactManager::destroyContacts(P2Body& body) {
+    std::exception_ptr failure;
+    P2ContactEdge* ce = body.m_contactList;
+    while (ce) {
+        P2ContactEdge* next = ce->next;
+        try {
+            destroyContact(ce->contact);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        ce = next;
+    }
+    body.m_contactList = nullptr;
+    if (failure) std::rethrow_exception(failure);
 }
 
 void P2ContactManager::collide() {

@@ -8,6 +8,7 @@
 namespace physics {
 
 class IBroadPhase;
+class P2Body;
 class P2Contact;
 class P2ContactFilter;
 class P2ContactListener;
@@ -36,15 +37,23 @@ public:
     void findNewContacts();
     /// Destroys one of the world's contacts; refuses any other.
     void destroy(P2Contact* c);
-    /// destroy for the world and its bodies, whose contacts are their own.
+    /// destroy for the world and its bodies, whose contacts are their own. The contact is
+    /// unlinked and retired even when the listener's endContact throws (which is passed on).
     void destroyContact(P2Contact* c);
+    /// Destroys every contact of a body's list (next taken first) and empties the list; a
+    /// listener's error is passed on once all are gone.
+    void destroyContacts(P2Body& body);
     /// Updates every contact with an awake body once.
     void collide();
-    /// Installs another broad phase (kept alive with the old ones until the world goes).
-    void setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase);
+    /// Installs another broad phase, kept alive with the old ones until the world goes (one the
+    /// manager had before is installed again without a second hold). Refuses null, a broad
+    /// phase that holds proxies (its leaves would be taken for fixtures) and one of another
+    /// world.
+    void setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase);
 
 private:
-    std::vector<std::unique_ptr<IBroadPhase>> m_broadPhases;
+    void retire(P2Contact* c, P2Body* bodyA, P2Body* bodyB);
+    std::vector<std::shared_ptr<IBroadPhase>> m_broadPhases;
 };
 
 }  // namespace physics

@@ -95,6 +95,11 @@ public:
     void synchronize(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2);
     /// What the world does with its own broad phase, where nothing needs checking.
     void releaseProxy(IBroadPhase& broadPhase);
+    /// Takes a proxy made for the fixture in `owner` (the world moving its proxies there).
+    void takeProxy(P2DynamicTreeNode* proxy, IBroadPhase& owner) {
+        m_proxy = proxy;
+        m_proxyOwner = &owner;
+    }
     /// The broad phase that holds the proxy, null without one.
     const IBroadPhase* proxyOwner() const { return m_proxyOwner; }
     void synchronizeProxy(IBroadPhase& broadPhase, const P2Transform& transform1, const P2Transform& transform2);

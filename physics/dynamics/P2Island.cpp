@@ -26,6 +26,9 @@ void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapaci
     m_contactCapacity = contactCapacity;
     m_jointCapacity = jointCapacity;
     clear();
+    // What a script handed the island before is let go: the island is set up anew.
+    m_heldListener.reset();
+    m_heldSolver.reset();
     m_listener = listener;
     m_contactSolver = contactSolver;
     if (static_cast<int>(m_bodies.size()) < bodyCapacity)

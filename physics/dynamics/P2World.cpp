@@ -74,12 +74,16 @@ P2World::P2World(std::shared_ptr<P2Vec2> gravity, bool doSleep)
     m_warmStarting = true;
     m_continuousPhysics = false;
     m_contactManager.m_world = this;
+    m_contactManager.m_contactFactory.m_world = this;
     m_groundBody = createBody(P2BodyDef());
 }
 
 P2World::~P2World() {
     // Controllers outlive the world that holds them: they leave it, and its bodies, first.
     while (P2Controller* c = m_controllerList) destroyController(c);
+    // A controller of no world (or another) may still act on bodies of this one: they leave it.
+    for (const std::unique_ptr<P2Body>& b : m_bodies)
+        while (P2ControllerEdge* edge = b->m_controllerList) edge->controller->removeBody(b.get());
     // The shared queue names no body of a world that is gone.
     for (P2Body*& b : s_queue)
         if (b && b->m_world == this) b = nullptr;
@@ -121,16 +125,21 @@ void P2World::setGravity(const P2Vec2& gravity) {
     setGravity(std::make_shared<P2Vec2>(gravity));
 }
 
-void P2World::setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase) {
+void P2World::setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase) {
     IBroadPhase* oldBroadPhase = m_contactManager.m_broadPhase;
     m_contactManager.setBroadPhase(std::move(broadPhase));
     IBroadPhase* newBroadPhase = m_contactManager.m_broadPhase;
-    for (P2Body* b = m_bodyList; b; b = b->m_next) {
+    auto moveProxies = [&](P2Body* b) {
         for (P2Fixture* f = b->m_fixtureList; f; f = f->m_next) {
             if (f->m_proxy == nullptr) continue;
-            f->m_proxy = newBroadPhase->createProxy(oldBroadPhase->getFatAABB(f->m_proxy), f);
+            f->takeProxy(newBroadPhase->createProxy(oldBroadPhase->getFatAABB(f->m_proxy), f), *newBroadPhase);
         }
-    }
+    };
+    for (P2Body* b = m_bodyList; b; b = b->m_next) moveProxies(b);
+    // Then the bodies of the world in none of its lists (made by name): their proxies must be
+    // in the broad phase the world destroys them from.
+    for (const std::unique_ptr<P2Body>& b : m_bodies)
+        if (b->m_prev == nullptr && b.get() != m_bodyList && !b->m_destroyed) moveProxies(b.get());
 }
 
 void P2World::validate() const {
@@ -156,6 +165,11 @@ P2Body* P2World::createBody(const P2BodyDef& def) {
     return b;
 }
 
+P2Body* P2World::makeUnlistedBody(const P2BodyDef& def) {
+    m_bodies.push_back(std::make_unique<P2Body>(def, this));
+    return m_bodies.back().get();
+}
+
 void P2World::destroyBody(P2Body* b) {
     if (isLocked()) {
         refuseLocked("destroyBody");
@@ -175,13 +189,7 @@ void P2World::destroyBody(P2Body* b) {
         coe = coe->nextController;
         coe0->controller->removeBody(b);
     }
-    P2ContactEdge* ce = b->m_contactList;
-    while (ce) {
-        P2ContactEdge* ce0 = ce;
-        ce = ce->next;
-        m_contactManager.destroyContact(ce0->contact);
-    }
-    b->m_contactList = nullptr;
+    m_contactManager.destroyContacts(*b);
     P2Fixture* f = b->m_fixtureList;
     while (f) {
         P2Fixture* f0 = f;
@@ -192,6 +200,7 @@ void P2World::destroyBody(P2Body* b) {
     }
     b->m_fixtureList = nullptr;
     b->m_fixtureCount = 0;
+    const bool listed = b->m_prev != nullptr || b == m_bodyList;
     if (b->m_prev) b->m_prev->m_next = b->m_next;
     if (b->m_next) b->m_next->m_prev = b->m_prev;
     if (b == m_bodyList) m_bodyList = b->m_next;
@@ -201,7 +210,7 @@ void P2World::destroyBody(P2Body* b) {
     // it leaves the world's lists and answers as inactive from here on.
     b->m_flags &= ~(P2Body::e_activeFlag | P2Body::e_awakeFlag);
     b->m_destroyed = true;
-    --m_bodyCount;
+    if (listed) --m_bodyCount;
 }
 
 P2Joint* P2World::createJoint(const P2JointDef& def) {

@@ -100,14 +100,19 @@ public:
         m_contactManager.m_contactListener = listener;
     }
     void setDebugDraw(P2DebugDraw* debugDraw) { m_debugDraw = debugDraw; }
-    /// Installs another broad phase and moves every fixture's proxy into it.
-    void setBroadPhase(std::unique_ptr<IBroadPhase> broadPhase);
+    /// Installs another broad phase and moves every fixture's proxy into it (the old proxies
+    /// stay where they were). See P2ContactManager::setBroadPhase for what it refuses.
+    void setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase);
     void validate() const;
     int getProxyCount() const;
     /// Null while the world is locked.
     P2Body* createBody(const P2BodyDef& def);
+    /// A body of this world made from the definition but linked into none of its lists (as
+    /// the body's constructor leaves it); the world keeps it with its other bodies.
+    P2Body* makeUnlistedBody(const P2BodyDef& def);
     /// Removes the body with its joints, contacts and fixtures; refused while locked. The body
-    /// object stays valid (inert) until the world is destroyed.
+    /// object stays valid (inert) until the world is destroyed. A body in no list of the world
+    /// leaves the body count alone.
     void destroyBody(P2Body* body);
     /// Null for a type outside the nine joint types; see P2Joint::create for what it throws
     /// (nothing is linked then). Does not wake the bodies.

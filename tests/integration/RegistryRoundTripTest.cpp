@@ -93,6 +93,11 @@ std::vector<Value> jointArguments(const std::string& cls) {
 }
 /// What a class's factory is given: its arguments above, or a joint's definition.
 std::vector<Value> argumentsToMake(const std::string& cls) {
+    // A body is made from a definition and a world (a world of its own here).
+    if (cls == "physics.dynamics.P2Body")
+        return {Value(core::Registry::create("physics.dynamics.P2BodyDef")),
+                Value(core::Registry::create("physics.dynamics.P2World",
+                                             std::vector<Value>{Value(core::Registry::create("physics.common.math.P2Vec2")), false}))};
     auto it = factoryArguments().find(cls);
     return it != factoryArguments().end() ? it->second : jointArguments(cls);
 }
@@ -180,6 +185,7 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.models.scene.Tileset.sheetMap",
         "com.plindex.models.scene.Tileset.data",
         "com.plindex.models.scene.Wireframe.shape",
+        "physics.dynamics.contacts.P2ContactFactory.m_registers",
     };
     return members;
 }
@@ -366,6 +372,9 @@ const std::vector<Unreachable>& physicsReadOnlyByDesign() {
          {"m_allocator"},
          "no allocator exists here: the member is always null"},
         {"physics.dynamics.contacts.P2ContactSolver",
+         {"m_allocator"},
+         "no allocator exists here: the member is always null"},
+        {"physics.dynamics.contacts.P2ContactFactory",
          {"m_allocator"},
          "no allocator exists here: the member is always null"},
     };

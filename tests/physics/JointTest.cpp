@@ -777,3 +777,32 @@ TEST(P2MouseJoint, InertCasesStayInert) {
     EXPECT_EQ(none->m_gamma, 0.0);
     EXPECT_TRUE(f.allFinite());
 }
+
+// Pressed against its upper limit, a slider or cart rests on it: the limit holds it where the
+// position pass leaves it (within the slop) and no speed builds up. (Pulled back past the limit by
+// the slop, the body would sit just inside the range, where the velocity pass never sees the
+// limit, and gather speed every step.)
+TEST(P2AxisJointLimit, ABodyPressedAgainstTheUpperLimitRestsOnIt) {
+    for (bool line : {false, true}) {
+        SCOPED_TRACE(line ? "line" : "prismatic");
+        JointFixture f(10.0);
+        P2Body* slider = f.createBox(0.0, 0.0);
+        auto limited = [&](auto def) {
+            def.initialize(f.ground, slider, P2Vec2(0.0, 0.0), P2Vec2(0.0, 1.0));
+            def.enableLimit = true;
+            def.lowerTranslation = -1.0;
+            def.upperTranslation = 1.0;
+            return def;
+        };
+        P2AxisJoint* j = line ? static_cast<P2AxisJoint*>(f.make<P2LineJoint>(limited(P2LineJointDef())))
+                              : f.make<P2PrismaticJoint>(limited(P2PrismaticJointDef()));
+        f.stepFor(1500);
+        for (int i = 0; i < 30; ++i) {
+            f.stepFor(10);
+            EXPECT_EQ(j->m_limitState, P2Joint::e_atUpperLimit);
+            EXPECT_GE(slider->getPosition().y, 1.0);
+            EXPECT_LE(slider->getPosition().y, 1.0 + P2Settings::p2_linearSlop + 1e-9);
+            EXPECT_LT(std::fabs(slider->getLinearVelocity().y), 1e-6);
+        }
+    }
+}

@@ -181,32 +181,46 @@ TEST(P2ContactFilter, GroupsDecideCollisions) {
     P2ContactFilter::groupsCollide = nullptr;
 }
 
-TEST(P2ContactListener, KeysStayUniqueWhileTheirContactsLive) {
-    WorldFixture f;
-    P2Body* a = f.createBall(0, 0, 1);
-    f.createBall(0.5, 0, 1);
-    f.world->step(0.0, 3, 3);  // finds the pair
-    f.world->step(0.0, 3, 3);  // touches
-    P2Contact* lasting = f.world->getContactList();
-    ASSERT_NE(lasting, nullptr);
-    ASSERT_TRUE(lasting->isTouching());
-    // Far more contacts than the old key range begin and end while one contact lasts.
-    P2Contact other;
-    for (int i = 0; i < 12000; ++i) {
-        P2ContactListener::assignKey(&other);
-        ASSERT_NE(other.key, lasting->key) << "after " << i << " contacts";
-        P2ContactListener::releaseKey(&other);
+TEST(P2ContactListener, KeysRunByTheCounterAndPassOverKeysOfTouchingContacts) {
+    ASSERT_EQ(P2ContactListener::KEY_LOCK, 0);
+    P2Contact passing;
+    auto begin = [&passing] {
+        P2ContactListener::assignKey(&passing);
+        P2ContactListener::releaseKey(&passing);  // its touching ends at once
+        return passing.key;
+    };
+    EXPECT_EQ(begin(), 0);
+    for (int i = 2; i < 5001; ++i) begin();
+    EXPECT_EQ(begin(), 5000) << "the 5001st";
+    EXPECT_EQ(P2ContactListener::KEY_LOCK, 5001);
+    EXPECT_EQ(begin(), 0) << "the 5002nd";
+    EXPECT_EQ(P2ContactListener::KEY_LOCK, 1);
+
+    // A contact that still touches keeps its key to itself: the counter passes over it.
+    P2Contact lasting;
+    P2ContactListener::assignKey(&lasting);
+    EXPECT_EQ(lasting.key, 1);
+    while (P2ContactListener::KEY_LOCK != 5001) begin();
+    EXPECT_EQ(begin(), 0);
+    EXPECT_EQ(P2ContactListener::nextKey(), 2);
+    EXPECT_EQ(begin(), 2) << "key 1 is held";
+    EXPECT_EQ(P2ContactListener::KEY_LOCK, 3);
+    EXPECT_EQ(P2ContactListener::heldKeyCount(), 1);
+    // Ending gives the key back once, however often the end is reported; a contact that goes
+    // lets go of its key too.
+    P2ContactListener::releaseKey(&lasting);
+    P2ContactListener::releaseKey(&lasting);
+    EXPECT_EQ(P2ContactListener::heldKeyCount(), 0);
+    {
+        P2Contact gone;
+        P2ContactListener::assignKey(&gone);
+        EXPECT_EQ(P2ContactListener::heldKeyCount(), 1);
     }
-    // Ending gives the key back once, however often the end is reported.
-    const int key = lasting->key;
-    P2ContactListener::releaseKey(lasting);
-    P2ContactListener::releaseKey(lasting);
-    P2ContactListener::assignKey(&other);
-    EXPECT_EQ(other.key, key);
-    P2Contact third;
-    P2ContactListener::assignKey(&third);
-    EXPECT_NE(third.key, key);
-    (void)a;
+    EXPECT_EQ(P2ContactListener::heldKeyCount(), 0);
+    // A counter written past the keys starts again at 0.
+    P2ContactListener::KEY_LOCK = 9000;
+    EXPECT_EQ(begin(), 0);
+    EXPECT_EQ(P2ContactListener::KEY_LOCK, 1);
 }
 
 TEST(P2World, BoxSlidesAlongEdgeChainWithoutCatching) {

@@ -15,6 +15,10 @@ P2TOIInput P2Contact::s_input;
 
 P2Contact::P2Contact() : m_manifold(&m_manifoldStore[0]), m_oldManifold(&m_manifoldStore[1]) {}
 
+P2Contact::~P2Contact() {
+    P2ContactListener::releaseKey(this);
+}
+
 void P2Contact::getWorldManifold(P2WorldManifold& worldManifold) const {
     worldManifold.initialize(*m_manifold, m_fixtureA->getBody()->getTransform(),
                              m_fixtureA->getShape()->m_radius, m_fixtureB->getBody()->getTransform(),

@@ -53,13 +53,15 @@ public:
     P2Manifold* m_oldManifold;
     /// Time of impact cached by the continuous pass while e_toiFlag is set.
     double m_toi = 0.0;
-    /// Contact key given when the contact begins touching; no other touching contact shares it.
+    /// Contact key given when the contact begins touching (see P2ContactListener::assignKey).
     int key = 0;
-    /// Whether `key` is held (from beginning to end of touching).
-    bool keyHeld = false;
+    /// The key this contact holds from beginning to end of touching, -1 for none (`key` may be
+    /// written by name meanwhile).
+    int heldKey = -1;
 
     P2Contact();
-    virtual ~P2Contact() = default;
+    /// A contact that goes lets go of its key.
+    virtual ~P2Contact();
     P2Contact(const P2Contact&) = delete;
     P2Contact& operator=(const P2Contact&) = delete;
 

@@ -6,9 +6,12 @@
 #include <stdexcept>
 #include <string>
 #include <new>
+#include <typeinfo>
 
 #include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2CircleContact.h"
 #include "physics/dynamics/contacts/P2EdgeAndCircleContact.h"
 #include "physics/dynamics/contacts/P2PolyAndCircleContact.h"
@@ -19,6 +22,23 @@ namespace physics {
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
+
+// Locks the factory's world while a function from outside the physics runs (when not locked
+// already), and unlocks it after, also when the function throws.
+class LockedWhile {
+public:
+    explicit LockedWhile(P2World* world) : m_world(world && !world->isLocked() ? world : nullptr) {
+        if (m_world) m_world->m_flags |= P2World::e_locked;
+    }
+    ~LockedWhile() {
+        if (m_world) m_world->m_flags &= ~P2World::e_locked;
+    }
+    LockedWhile(const LockedWhile&) = delete;
+    LockedWhile& operator=(const LockedWhile&) = delete;
+
+private:
+    P2World* m_world;
+};
 }  // namespace
 
 template <typename T>
@@ -72,10 +92,63 @@ P2ContactRegister& P2ContactFactory::registerFor(int type1, int type2) {
     return *m_registers[type1][type2];
 }
 
-void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, int type1, int type2) {
-    P2ContactRegister& reg = *m_registers[type1][type2];
+void P2ContactFactory::addType(P2ContactRegister::CreateFcn createFcn, P2ContactRegister::DestroyFcn destroyFcn,
+                               int type1, int type2) {
+    P2ContactRegister& reg = registerFor(type1, type2);
     reg.createFcn = createFcn;
+    reg.destroyFcn = destroyFcn;
+    reg.customCreate.reset();
+    reg.customDestroy.reset();
     reg.primary = type1;
+}
+
+void P2ContactFactory::addType(std::shared_ptr<P2ContactRegister::Custom> createFcn,
+                               std::shared_ptr<P2ContactRegister::Custom> destroyFcn, int type1, int type2) {
+    P2ContactRegister& reg = registerFor(type1, type2);
+    reg.createFcn = nullptr;
+    reg.destroyFcn = nullptr;
+    reg.customCreate = std::move(createFcn);
+    reg.customDestroy = std::move(destroyFcn);
+    reg.primary = type1;
+}
+
+namespace {
+struct ContactClass {
+    const std::type_info& type;
+    P2ContactRegister::CreateFcn create;
+    const char* name;
+};
+const ContactClass kContactClasses[] = {
+    {typeid(P2CircleContact), &makeContact<P2CircleContact>, "P2CircleContact"},
+    {typeid(P2PolyAndCircleContact), &makeContact<P2PolyAndCircleContact>, "P2PolyAndCircleContact"},
+    {typeid(P2PolygonContact), &makeContact<P2PolygonContact>, "P2PolygonContact"},
+    {typeid(P2EdgeAndCircleContact), &makeContact<P2EdgeAndCircleContact>, "P2EdgeAndCircleContact"},
+    {typeid(P2PolyAndEdgeContact), &makeContact<P2PolyAndEdgeContact>, "P2PolyAndEdgeContact"},
+};
+}  // namespace
+
+P2ContactRegister::CreateFcn P2ContactFactory::createFcnOf(const P2Contact& like) {
+    for (const ContactClass& k : kContactClasses)
+        if (typeid(like) == k.type) return k.create;
+    return nullptr;
+}
+
+const char* P2ContactFactory::classMadeBy(P2ContactRegister::CreateFcn createFcn) {
+    for (const ContactClass& k : kContactClasses)
+        if (createFcn == k.create) return k.name;
+    return nullptr;
+}
+
+P2ContactRegister::CreateFcn P2ContactFactory::createFcnNamed(std::string_view className) {
+    for (const ContactClass& k : kContactClasses)
+        if (className == k.name) return k.create;
+    return nullptr;
+}
+
+P2Contact* P2ContactFactory::createLike(const P2Contact& like) {
+    P2ContactRegister::CreateFcn create = createFcnOf(like);
+    if (!create) throw std::invalid_argument("the factory makes no contact of that class");
+    return create(*this);
 }
 
 void P2ContactFactory::initializeRegisters() {
@@ -88,11 +161,11 @@ void P2ContactFactory::initializeRegisters() {
             }
         }
     }
-    addType(&makeContact<P2CircleContact>, P2Shape::e_circleShape, P2Shape::e_circleShape);
-    addType(&makeContact<P2PolyAndCircleContact>, P2Shape::e_polygonShape, P2Shape::e_circleShape);
-    addType(&makeContact<P2PolygonContact>, P2Shape::e_polygonShape, P2Shape::e_polygonShape);
-    addType(&makeContact<P2EdgeAndCircleContact>, P2Shape::e_edgeShape, P2Shape::e_circleShape);
-    addType(&makeContact<P2PolyAndEdgeContact>, P2Shape::e_polygonShape, P2Shape::e_edgeShape);
+    addType(&makeContact<P2CircleContact>, &destroyNothing, P2Shape::e_circleShape, P2Shape::e_circleShape);
+    addType(&makeContact<P2PolyAndCircleContact>, &destroyNothing, P2Shape::e_polygonShape, P2Shape::e_circleShape);
+    addType(&makeContact<P2PolygonContact>, &destroyNothing, P2Shape::e_polygonShape, P2Shape::e_polygonShape);
+    addType(&makeContact<P2EdgeAndCircleContact>, &destroyNothing, P2Shape::e_edgeShape, P2Shape::e_circleShape);
+    addType(&makeContact<P2PolyAndEdgeContact>, &destroyNothing, P2Shape::e_polygonShape, P2Shape::e_edgeShape);
 }
 
 P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
@@ -108,6 +181,12 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         reg.pool = c->m_next;
         --reg.poolCount;
         ++c->m_serial;
+    } else if (reg.customCreate) {
+        {
+            LockedWhile locked(m_world);
+            c = reg.customCreate->create(*this);
+        }
+        if (c == nullptr) return nullptr;
     } else {
         if (reg.createFcn == nullptr) return nullptr;
         c = reg.createFcn(*this);
@@ -125,11 +204,21 @@ void P2ContactFactory::destroy(P2Contact* contact) {
         contact->m_fixtureA->m_body->setAwake(true);
         contact->m_fixtureB->m_body->setAwake(true);
     }
+    // A retired contact touches nothing: the key it may still hold (its end was never heard) goes.
+    if (contact->heldKey >= 0) P2ContactListener::releaseKey(contact);
     P2ContactRegister& reg = *m_registers[contact->m_fixtureA->getType()][contact->m_fixtureB->getType()];
     ++reg.poolCount;
     ++contact->m_serial;
     contact->m_next = reg.pool;
     reg.pool = contact;
+    if (reg.customDestroy) {
+        LockedWhile locked(m_world);
+        reg.customDestroy->destroy(contact, *this);
+    } else if (reg.destroyFcn == nullptr) {
+        throw std::logic_error("Null Function Pointer");
+    } else if (reg.destroyFcn != &destroyNothing) {
+        reg.destroyFcn(contact);
+    }
 }
 
 }  // namespace physics

@@ -8,8 +8,10 @@ namespace physics {
 
 P2Controller::P2Controller() = default;
 P2Controller::~P2Controller() {
-    // A controller that ends while a world holds it leaves that world and its bodies first.
+    // A controller that ends while a world holds it leaves that world and its bodies first; one
+    // of no world leaves its bodies (their worlds take them out of it when they go first).
     if (m_world) m_world->destroyController(this);
+    else clear();
 }
 
 void P2Controller::addBody(P2Body* body) {

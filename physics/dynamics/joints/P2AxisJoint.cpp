@@ -28,7 +28,8 @@ bool translationLimitError(double translation, double lower, double upper, doubl
     }
     if (translation >= upper) {
         // Minus the slop, mirroring the lower limit: a correction that pulled the body inside
-        // the range would keep the velocity pass from ever seeing the limit.
+        // the range would keep the velocity pass from ever seeing the limit (a body pressed
+        // against it then hovers just inside while its speed grows every step).
         C = P2Math::clamp(translation - upper - slop, 0.0, maxCorrection);
         linearError = translation - upper;
         return true;

@@ -379,7 +379,6 @@ TEST_F(CollisionTest, AThrowingListenerIsLoggedAndTheRestStillRun) {
 
 TEST_F(CollisionTest, ScenesOfCollidingActorsLeaveNoRecordsContactsOrListeners) {
     std::vector<std::weak_ptr<Actor>> made;
-    const int keysAtStart = physics::P2ContactListener::KEY_LOCK;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         for (int x = 0; x < 3; ++x) {
@@ -398,7 +397,7 @@ TEST_F(CollisionTest, ScenesOfCollidingActorsLeaveNoRecordsContactsOrListeners) 
         EXPECT_EQ(recordsInUse(), 0);
         EXPECT_LE(plindex::Collision::alive, 12) << "the pool stays as large as one scene needed";
         EXPECT_TRUE(engine->actorTables.allActors->empty());
-        EXPECT_LE(physics::P2ContactListener::KEY_LOCK - keysAtStart, 6) << "keys of ended contacts come back";
+        EXPECT_EQ(physics::P2ContactListener::heldKeyCount(), 0) << "contacts of a scene gone hold no keys";
     }
     platform::Tweener::shared().update();
     for (const auto& w : made) EXPECT_TRUE(w.expired()) << "no actor outlives its scene";

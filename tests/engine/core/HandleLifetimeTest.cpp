@@ -840,6 +840,49 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              Registry::set(*tree.object(), "m_insertionCount", Value(2147483647));
          },
          "P2DynamicTree.m_insertionCount: the insertion count is from 0 to 1073741824, not 2147483647"},
+        {"world's island given the world's own solver and listener by name (the world must still go)",
+         [](LifetimeScene& s) {
+             Value island = lifetimeGet(s.world, "m_island");
+             Registry::set(*island.object(), "m_contactSolver", lifetimeGet(island, "m_contactSolver"));
+             Registry::set(*island.object(), "m_listener", lifetimeGet(island, "m_listener"));
+             lifetimeCall(island, "initialize",
+                          {4, 4, 4, Value(), lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_contactListener"),
+                           lifetimeGet(s.world, "m_contactSolver")});
+         },
+         ""},
+        {"contact listener failing while a touching body is set inactive by the screen bounds",
+         [](LifetimeScene& s) {
+             // Not an actor: the listener's casts fail, first when the contact ends.
+             lifetimeCall(s.fixtureA, "SetUserData", {lifetimeVec(1, 1)});
+             lifetimeCall(s.world, "setScreenBounds", {lifetimeMake("physics.collision.P2AABB")});
+             // The bounds deactivate both bodies: the contact ends, and the listener fails.
+             lifetimeExpect("the step that ends the contact", [&] { s.step(); }, "P2World.step: Invalid Cast");
+             EXPECT_TRUE(lifetimeCall(s.world, "getContactList").isNull()) << "the contact is gone all the same";
+             EXPECT_EQ(lifetimeCall(s.world, "getContactCount").toInt(), 0);
+             for (const Value& body : {s.bodyA, s.bodyB}) {
+                 lifetimeCall(body, "setActive", {true});
+                 lifetimeCall(body, "setAwake", {true});
+             }
+             Value bounds = lifetimeMake("physics.collision.P2AABB");
+             Registry::set(*bounds.object(), "lowerBound", lifetimeVec(-9, -9));
+             Registry::set(*bounds.object(), "upperBound", lifetimeVec(9, 9));
+             lifetimeCall(s.world, "setScreenBounds", {bounds});
+             s.step();  // finds the pair again
+             s.step();  // it touches: the listener's cast fails again
+         },
+         "P2World.step: Invalid Cast"},
+        {"edges linked by connectEdges, the first let go",
+         [](LifetimeScene& s) {
+             Value second = lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(1, 0), lifetimeVec(2, 1)});
+             {
+                 Value first = lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(0, 0), lifetimeVec(1, 0)});
+                 lifetimeCall(s.bodyA, "connectEdges", {first, second, 0.0});
+                 EXPECT_EQ(lifetimeCall(second, "getPrevEdge"), first);
+                 EXPECT_EQ(lifetimeCall(first, "getNextEdge"), second);
+             }
+             lifetimeCall(second, "getPrevEdge");
+         },
+         "P2EdgeShape: the previous edge is gone"},
         {"event master's eventTable written null",
          [](LifetimeScene&) { Registry::set(*lifetimeMake("com.plindex.event.EventMaster").object(), "eventTable", Value()); },
          "EventMaster.eventTable: takes an object, not null"},
@@ -849,6 +892,29 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
         lifetimeExpect(row.name, [&] { row.misuse(scene); }, row.error);
         lifetimeExpect(std::string(row.name) + ", then a step", [&] { scene.step(); }, "");
     }
+}
+
+// A world's island given the world's own solver and listener by name holds neither: the world
+// goes with the script's last handle.
+TEST_F(HandleLifetimeTest, AWorldsIslandGivenItsOwnPartsLetsTheWorldGo) {
+    std::weak_ptr<void> world;
+    {
+        LifetimeScene scene;
+        world = static_cast<core::NativeBox*>(scene.world.object().get())->keep();
+        Value island = lifetimeGet(scene.world, "m_island");
+        Registry::set(*island.object(), "m_contactSolver", lifetimeGet(scene.world, "m_contactSolver"));
+        Registry::set(*island.object(), "m_listener", lifetimeGet(island, "m_listener"));
+        EXPECT_EQ(lifetimeGet(island, "m_contactSolver"), lifetimeGet(scene.world, "m_contactSolver"));
+        // A solver of the script's own is held, and let go when the island is set up again.
+        Value solver = lifetimeMake("physics.dynamics.contacts.P2ContactSolver");
+        std::weak_ptr<void> own = static_cast<core::NativeBox*>(solver.object().get())->keep();
+        Registry::set(*island.object(), "m_contactSolver", solver);
+        solver = Value();
+        EXPECT_FALSE(own.expired());
+        scene.step();
+        EXPECT_TRUE(own.expired());
+    }
+    EXPECT_TRUE(world.expired());
 }
 
 // The engine enters a scene only while a change is pending, and loads none over a running one.
@@ -1097,4 +1163,193 @@ TEST_F(HandleLifetimeTest, AContactMadeAloneBelongsToItsHandle) {
     }
     lifetimeExpect("a world's contact reset with null", [&] { lifetimeCall(s.contact(), "reset", {Value(), Value()}); },
                    "An object is required where null was passed");
+}
+
+// Bodies, fixtures and contact managers made by name are in no world's lists: what a script asks
+// of them works, or is refused with a script error, and nothing of them dangles or leaks.
+TEST_F(HandleLifetimeTest, ObjectsMadeByNameStayOutOfTheWorldsLists) {
+    std::weak_ptr<void> worldKept;
+    Value fixture;
+    {
+        LifetimeScene s;
+        worldKept = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+        Value def = lifetimeMake("physics.dynamics.P2BodyDef");
+        Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+        Registry::set(*def.object(), "position", lifetimeVec(0.25, 0));
+        Registry::set(*def.object(), "angle", Value(0.5));
+        Value body = lifetimeMake("physics.dynamics.P2Body", {def, s.world});
+        EXPECT_EQ(lifetimeGet(body, "m_world"), s.world);
+        EXPECT_DOUBLE_EQ(lifetimeCall(body, "getAngle").toFloat(), 0.5);
+        EXPECT_DOUBLE_EQ(lifetimeGet(lifetimeCall(body, "getPosition"), "x").toFloat(), 0.25);
+        EXPECT_DOUBLE_EQ(lifetimeCall(body, "getMass").toFloat(), 1.0);
+        const int bodies = lifetimeCall(s.world, "getBodyCount").toInt();
+        // A fixture on it meets the world's boxes; stepping, deactivating and destroying it
+        // leave the world whole.
+        Value own = LifetimeScene::box(body);
+        s.step();
+        s.step();
+        lifetimeCall(body, "setActive", {false});
+        lifetimeCall(body, "setActive", {true});
+        s.step();
+        lifetimeCall(body, "DestroyFixture", {own});
+        LifetimeScene::box(body);
+        s.step();
+        lifetimeCall(s.world, "destroyBody", {body});
+        s.step();
+        EXPECT_EQ(lifetimeCall(s.world, "getBodyCount").toInt(), bodies) << "it was never counted";
+        lifetimeExpect("a body of no world", [] { lifetimeMake("physics.dynamics.P2Body", {lifetimeMake("physics.dynamics.P2BodyDef"), Value()}); },
+                       "A body is made from a definition and a world");
+
+        // A fixture made by name is empty until create fills it, and then keeps its body's world.
+        fixture = lifetimeMake("physics.dynamics.P2Fixture");
+        EXPECT_TRUE(lifetimeCall(fixture, "getShape").isNull());
+        EXPECT_EQ(lifetimeGet(fixture, "groupID").toInt(), 3);
+        lifetimeExpect("type of an empty fixture", [&] { lifetimeCall(fixture, "getType"); }, "The fixture has no shape");
+        lifetimeExpect("an empty fixture's point test", [&] { lifetimeCall(fixture, "testPoint", {lifetimeVec(0, 0)}); },
+                       "The fixture has no shape");
+        Value fixtureDef = lifetimeMake("physics.dynamics.P2FixtureDef");
+        Registry::set(*fixtureDef.object(), "shape", lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5}));
+        Value xf = lifetimeMake("physics.common.math.P2Transform");
+        lifetimeCall(fixture, "create", {s.bodyA, xf, fixtureDef});
+        lifetimeExpect("its proxy in the world's broad phase",
+                       [&] {
+                           lifetimeCall(fixture, "createProxy",
+                                        {lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), xf});
+                       },
+                       "A fixture made by name is on no body: it takes no proxy");
+        lifetimeCall(fixture, "setSensor", {true});
+        lifetimeCall(s.bodyA, "DestroyFixture", {fixture});
+        s.step();
+
+        // A contact manager made by name has its own broad phase and factory, and no world.
+        Value manager = lifetimeMake("physics.dynamics.P2ContactManager");
+        EXPECT_TRUE(lifetimeGet(manager, "m_world").isNull());
+        EXPECT_EQ(lifetimeGet(manager, "m_contactFilter"), Registry::getStatic("physics.dynamics.P2ContactFilter", "p2_defaultFilter"));
+        lifetimeExpect("collide of no world", [&] { lifetimeCall(manager, "collide"); },
+                       "The contact manager belongs to no world");
+        lifetimeExpect("a pair of another world", [&] { lifetimeCall(manager, "addPair", {s.fixtureA, s.fixtureB}); },
+                       "P2ContactManager.addPair: the fixtures must be on bodies of the manager's world");
+        lifetimeExpect("its broad phase handed to a world",
+                       [&] { lifetimeCall(s.world, "setBroadPhase", {lifetimeGet(manager, "m_broadPhase")}); },
+                       "P2World.setBroadPhase: the broad phase is another world's");
+        Value registers = lifetimeGet(lifetimeGet(manager, "m_contactFactory"), "m_registers");
+        manager = Value();
+        EXPECT_EQ(lifetimeGet(registers.array()->items[0].array()->items[1], "primary").toInt(), 1)
+            << "its registers keep it";
+    }
+    EXPECT_FALSE(worldKept.expired()) << "the fixture made by name keeps its body's world";
+    lifetimeCall(fixture, "testPoint", {lifetimeVec(0, 0)});  // its body is still there
+    fixture = Value();
+    plindex::releasePhysicsHolds();  // what holders gone held
+    EXPECT_TRUE(worldKept.expired());
+}
+
+// A world takes a broad phase by name and moves its fixtures' proxies into it; its contact
+// manager holds it from then on. One with proxies of its own is refused.
+TEST_F(HandleLifetimeTest, AWorldTakesABroadPhaseByName) {
+    LifetimeScene s;
+    // A body in none of the world's lists moves along: its fixtures' proxies go with it.
+    Value unlisted = lifetimeMake("physics.dynamics.P2Body", {lifetimeMake("physics.dynamics.P2BodyDef"), s.world});
+    LifetimeScene::box(unlisted);
+    Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+    Value old = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase");
+    lifetimeCall(s.world, "setBroadPhase", {broadPhase});
+    EXPECT_EQ(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), broadPhase);
+    EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 3) << "every fixture's proxy moved";
+    EXPECT_EQ(lifetimeCall(old, "getProxyCount").toInt(), 3) << "the old proxies stay";
+    lifetimeCall(unlisted, "setActive", {false});
+    broadPhase = Value();
+    s.step();
+    EXPECT_EQ(lifetimeCall(s.world, "getContactCount").toInt(), 1);
+    lifetimeExpect("a broad phase holding proxies", [&] { lifetimeCall(s.world, "setBroadPhase", {old}); },
+                   "P2World.setBroadPhase: the broad phase already holds proxies");
+    lifetimeExpect("null", [&] { lifetimeCall(s.world, "setBroadPhase", {Value()}); },
+                   "P2World.setBroadPhase: an object is required where null was passed");
+    lifetimeCall(s.world, "destroyBody", {s.bodyA});
+    s.step();
+}
+
+// The contact factory's registers by name: one register for both orders of a pair, the classes'
+// own functions read back, and a script's functions called for their pair.
+TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
+    Value world = lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false});
+    Value factory = lifetimeGet(lifetimeGet(world, "m_contactManager"), "m_contactFactory");
+    Value registers = lifetimeGet(factory, "m_registers");
+    auto reg = [&](int i, int j) { return registers.array()->items[std::size_t(i)].array()->items[std::size_t(j)]; };
+    EXPECT_EQ(reg(0, 1), reg(1, 0));
+    EXPECT_NE(reg(0, 1), reg(1, 1));
+    const std::string pkg = "physics.dynamics.contacts.";
+    EXPECT_EQ(lifetimeGet(reg(1, 0), "createFcn"), Registry::getStatic(pkg + "P2PolyAndCircleContact", "create"));
+    EXPECT_EQ(lifetimeGet(reg(1, 0), "primary").toInt(), 1);
+    EXPECT_FALSE(lifetimeGet(reg(1, 1), "destroyFcn").isNull());
+    EXPECT_TRUE(lifetimeGet(reg(2, 2), "createFcn").isNull()) << "edge against edge";
+    EXPECT_TRUE(lifetimeGet(factory, "m_allocator").isNull());
+
+    // Polygon against polygon made by the script's functions.
+    int created = 0, destroyed = 0;
+    Value made;
+    Value create(core::closure(factory.object(), 1, [&](std::span<const Value> args) {
+        ++created;
+        EXPECT_TRUE(args.empty() || args[0].isNull()) << "the allocator is null";
+        made = Registry::callStatic(pkg + "P2PolygonContact", "create", std::vector<Value>{});
+        return made;
+    }));
+    Value destroy(core::closure(factory.object(), 2, [&](std::span<const Value>) {
+        ++destroyed;
+        return Value();
+    }));
+    lifetimeCall(factory, "addType", {create, destroy, 1, 1});
+    EXPECT_EQ(lifetimeGet(reg(1, 1), "createFcn"), create);
+    LifetimeScene s(world);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(lifetimeCall(world, "getContactList"), made) << "what the function gave is the world's contact";
+    EXPECT_EQ(lifetimeCall(made, "getFixtureA"), lifetimeCall(lifetimeCall(world, "getContactList"), "getFixtureA"));
+    lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+    EXPECT_EQ(destroyed, 1);
+    lifetimeExpect("the pooled contact", [&] { lifetimeCall(made, "isTouching"); }, "P2PolygonContact is destroyed");
+
+    // A function that fails, or gives no new contact, fails the step and leaves no contact:
+    // circles against circles here, whose register's pool is empty.
+    const Value bad[] = {Value(core::closure(factory.object(), 3, [](std::span<const Value>) -> Value {
+                             throw core::ScriptError("no contact today");
+                         })),
+                         Value(core::closure(factory.object(), 4, [](std::span<const Value>) { return Value(7); })),
+                         Value(core::closure(factory.object(), 5, [&](std::span<const Value>) { return made; })),
+                         // The world is locked while the function runs: its lists stay as they are.
+                         Value(core::closure(factory.object(), 6, [&](std::span<const Value>) {
+                             EXPECT_TRUE(lifetimeCall(world, "isLocked").toBool());
+                             EXPECT_TRUE(lifetimeCall(world, "createBody", {lifetimeMake("physics.dynamics.P2BodyDef")}).isNull());
+                             lifetimeCall(s.bodyB, "setActive", {false});
+                             return Registry::callStatic(pkg + "P2CircleContact", "create", std::vector<Value>{});
+                         }))};
+    double x = 10;
+    for (const Value& fn : bad) {
+        Registry::set(*reg(0, 0).object(), "createFcn", fn);
+        const int before = lifetimeCall(world, "getContactCount").toInt();
+        for (double dx : {0.0, 0.5}) {
+            Value ball = s.body(x + dx, 0);
+            lifetimeCall(ball, "createFixture2", {lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5}), 1.0});
+        }
+        x += 10;
+        EXPECT_THROW(s.step(), core::ScriptError);
+        s.step();
+        EXPECT_EQ(lifetimeCall(world, "getContactCount").toInt(), before);
+    }
+    EXPECT_TRUE(lifetimeCall(s.bodyB, "isActive").toBool());
+    EXPECT_FALSE(lifetimeCall(world, "isLocked").toBool());
+    // No destroy function: retiring throws, and the contact is gone all the same.
+    Registry::set(*reg(1, 1).object(), "createFcn", Registry::getStatic(pkg + "P2PolygonContact", "create"));
+    Registry::set(*reg(1, 1).object(), "destroyFcn", Value());
+    lifetimeCall(world, "destroyBody", {s.bodyA});
+    s.bodyA = s.body(0, 0);
+    s.fixtureA = LifetimeScene::box(s.bodyA);
+    s.step();
+    const int contacts = lifetimeCall(world, "getContactCount").toInt();
+    ASSERT_GT(contacts, 0);
+    lifetimeExpect("destroyed without a destroy function", [&] { lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA}); },
+                   "P2Body.DestroyFixture: Null Function Pointer");
+    EXPECT_EQ(lifetimeCall(world, "getContactCount").toInt(), contacts - 1);
+    lifetimeExpect("registers written with others", [&] { Registry::set(*factory.object(), "m_registers", Value(core::Array::make())); },
+                   "The factory's registers are its own: m_registers takes back only them");
+    s.step();
 }
