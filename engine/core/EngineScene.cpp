@@ -32,7 +32,6 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "physics/dynamics/P2Body.h"
-#include "physics/dynamics/P2FixtureDef.h"
 #include "platform/memory/Collector.h"
 
 namespace plindex {
@@ -247,7 +246,7 @@ void Engine::loadTerrain() {
     initLayers();
     if (NO_PHYSICS || !scene) return;
     for (const core::Ref<Wireframe>& w : scene->wireframes) {
-        if (!w || w->shape.empty()) continue;
+        if (!w) continue;
         ActorArgs args;
         args.ID = Utils::INTEGER_MAX;
         args.groupID = GameModel::TERRAIN_ID;
@@ -258,20 +257,10 @@ void Engine::loadTerrain() {
         args.height = std::trunc(w->height);
         args.behaviorValues = core::StrMap::make();
         args.isStationary = true;
-        args.shape = w->shape[0].get();
+        // The outline is a chain of edges: a body of many shapes, one terrain fixture each.
+        args.shapeArray = true;
+        for (const std::shared_ptr<physics::P2Shape>& edge : w->shape) args.shapes.push_back(edge.get());
         core::Ref<Actor> a = Actor::create(args);
-        // The outline is a chain of edges: the actor's body takes the first, here the rest.
-        if (a->body)
-            for (size_t i = 1; i < w->shape.size(); ++i) {
-                if (!w->shape[i]) continue;
-                physics::P2FixtureDef fd;
-                fd.shape = w->shape[i].get();
-                fd.friction = 1.0;
-                fd.density = 0.1;
-                fd.groupID = GameModel::INHERIT_ID;
-                fd.userData = a.get();
-                a->body->createFixture(fd);
-            }
         a->name = "Terrain";
         a->typeID = -1;
         a->visible = false;

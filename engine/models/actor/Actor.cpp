@@ -264,7 +264,7 @@ core::Value shapeView(Actor& a, core::Ref<core::StrMap>& view) {
         for (const AnimationFixture& f : fixtures) defs->push(core::box(f.def));
         view->set(name, core::Value(defs));
     }
-    // Mode 1: each animation's mask list.
+    // Modes 1 and 2: each animation's mask list.
     for (auto& [name, mask] : a.maskMap) view->set(name, core::Value(mask));
     return core::Value(view);
 }

@@ -563,7 +563,7 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual void moveCollideY(core::Ref<Actor> hit);
     /// Fills `c` as this actor's record of hitting `a` while moving in (xDir, yDir).
     virtual void fillCollisionInfo(Collision& c, Actor& a, double xDir, double yDir);
-    /// Mode 1: the animation name to its mask list.
+    /// Modes 1 and 2: the animation name to its mask list (empty in mode 2).
     std::map<std::string, core::Ref<Mask>> maskMap;
 
     std::string toString() const override;

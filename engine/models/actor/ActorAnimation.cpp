@@ -63,6 +63,8 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
         });
         maskMap[animName] = Masklist::make(masks, self);
     }
+    // Mode 2 ignores an animation's shapes: its list is empty.
+    if ((shapes || source) && physicsMode == 2) maskMap[animName] = Masklist::make({}, shared_from_this());
     core::Ref<SheetAnimation> anim;
     if (!imgData || imgData->width() < 1 || imgData->height() < 1) {
         anim = std::make_shared<SheetAnimation>(placeholderSheet(), std::make_shared<std::vector<int>>(1, 1000000), 16,

@@ -347,6 +347,19 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     b->switchAnimation("jump");
     EXPECT_EQ(b->get_shape(), list);
     EXPECT_EQ(b->HITBOX, list);
+
+    // In mode 2 the animations' shapes are ignored: each has an empty mask list of its own.
+    core::Ref<Actor> c = spawn(2);
+    auto empties = core::Registry::get(*c, "shapeMap").as<core::StrMap>();
+    ASSERT_TRUE(empties);
+    for (const char* name : {"walk", "jump"}) {
+        SCOPED_TRACE(name);
+        auto m = empties->get(name).as<Masklist>();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->get_count(), 0);
+    }
+    EXPECT_NE(empties->get("walk"), empties->get("jump"));
+    EXPECT_FALSE(empties->exists("recyclingDefault")) << "added without shapes";
 }
 
 // The display transform is the drawing matrix once the transform is first refreshed; a matrix a

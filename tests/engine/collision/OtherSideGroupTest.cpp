@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kBox = actortest::kTypeOfMode[0];
 
-/// The collision scene with a terrain outline: two edges (each a fixture that takes the terrain
-/// actor's group) across x 40..60 physics units at y 12.
+/// The collision scene with a terrain outline: two edges (each a fixture of the terrain group)
+/// across x 40..60 physics units at y 12.
 class OtherSideGroupTest : public CollisionTest {
 protected:
     core::Ref<Script> script = std::make_shared<Script>();

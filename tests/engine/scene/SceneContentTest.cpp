@@ -1,6 +1,7 @@
 // What a scene load places: outlines as terrain actors, placed and queued actors, and the
 // regions and terrain regions that scripts create.
 #include <cmath>
+#include <functional>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
@@ -8,6 +9,7 @@
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/Region.h"
+#include "engine/models/scene/SceneRecords.h"
 #include "engine/models/scene/Terrain.h"
 #include "engine/scene/SceneFixture.h"
 #include "physics/dynamics/P2Body.h"
@@ -25,10 +27,12 @@ protected:
         Engine::NO_PHYSICS = false;
         ActorTest::TearDown();
     }
-    /// Makes scene 2 from the scene file text (with the fixture's actor layer) and enters it.
-    void enterScene2(scenetest::SceneXml xml) {
+    /// Makes scene 2 from the scene file text (with the fixture's actor layer), lets `edit` change
+    /// it, and enters it.
+    void enterScene2(scenetest::SceneXml xml, const std::function<void(Scene&)>& edit = nullptr) {
         auto s = std::make_shared<Scene>(2, "Two");
         s->loadFrom(xml.text(), "assets/data/scene-2.xml", nullptr);
+        if (edit) edit(*s);
         scenes->scenes[2] = s;
         auto layers = std::make_shared<ObjectTable<RegularLayer>>();
         layers->set(kLayerID, std::make_shared<Layer>(kLayerID, "Actors", 0, 1, 1, 1, "normal", nullptr));
@@ -51,10 +55,14 @@ int fixtureCount(const physics::P2Body* b) {
 TEST_F(SceneContentTest, OutlinesBecomeInvisibleStationaryTerrainOnlyWithPhysics) {
     scenetest::SceneXml xml;
     xml.terrain = R"(<w x="10" y="20" pts="4,0,0,30,0,30,10,0,10"/>)";
-    enterScene2(xml);
+    // An outline of no edges still makes its actor, with a body of no fixtures.
+    enterScene2(xml, [](Scene& s) { s.wireframes.push_back(std::make_shared<Wireframe>(0, 0, 1, 1, ShapeList())); });
     auto terrain = group(GameModel::TERRAIN_ID);
     ASSERT_TRUE(terrain);
-    ASSERT_EQ(terrain->list->length(), 1);
+    ASSERT_EQ(terrain->list->length(), 2);
+    auto bare = terrain->list->items[1].as<Actor>();
+    ASSERT_TRUE(bare && bare->body);
+    EXPECT_EQ(fixtureCount(bare->body), 0);
     auto a = terrain->list->items[0].as<Actor>();
     ASSERT_TRUE(a && a->body);
     EXPECT_EQ(a->name, "Terrain");
@@ -62,6 +70,8 @@ TEST_F(SceneContentTest, OutlinesBecomeInvisibleStationaryTerrainOnlyWithPhysics
     EXPECT_FALSE(a->visible);
     EXPECT_EQ(a->body->getType(), physics::P2Body::p2_staticBody);
     EXPECT_EQ(fixtureCount(a->body), 4) << "every edge of the closed outline";
+    for (physics::P2Fixture* f = a->body->getFixtureList(); f; f = f->getNext())
+        EXPECT_EQ(f->groupID, GameModel::TERRAIN_ID) << "the body of many shapes: a terrain fixture each";
     EXPECT_DOUBLE_EQ(a->body->getPosition().x, 1);
     EXPECT_DOUBLE_EQ(a->body->getPosition().y, 2);
 
