@@ -47,7 +47,9 @@ cmake --build build/test -j "$jobs"
 kill $ticker 2>/dev/null || true
 phase_done "build"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# The leak checker's walk of the dynamic TLS blocks of GL drivers loaded at run time can crash it
+# ("Tracer caught signal 11") on some builds; those blocks hold only the drivers' own memory.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
