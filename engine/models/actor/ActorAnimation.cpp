@@ -9,6 +9,7 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/collision/Masklist.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
