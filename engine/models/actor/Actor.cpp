@@ -105,14 +105,16 @@ void Actor::build(const ActorArgs& args) {
             type = Data::instance->resource<ActorType>(typeID);
             s->animations.forEach([&](int, const core::Ref<Animation>& anim) {
                 if (!anim) return;
-                const bool simple = physicsMode == 1 || physicsMode == 2;
+                AnimShapes shapes;
+                if (physicsMode == 1 || physicsMode == 2) shapes.values = anim->simpleShapes.shared();
+                else shapes.fixtures = &anim->physicsShapes;
                 addAnim(anim->animID, anim->animName, anim->imgData.as<platform::BitmapData>(), anim->frameCount,
                         anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations.toVector(),
-                        anim->looping, simple ? nullptr : &anim->physicsShapes, anim);
+                        anim->looping, shapes, anim);
             });
         }
     }
-    addAnim(-1, "recyclingDefault", nullptr, 1, 1, 1, 1.0, 1.0, {1000}, true, nullptr, nullptr);
+    addAnim(-1, "recyclingDefault", nullptr, 1, 1, 1, 1.0, 1.0, {1000}, true, {}, nullptr);
 
     if (args.bodyDef && physicsMode == 0) {
         physics::P2BodyDef def = *args.bodyDef;
@@ -224,15 +226,6 @@ struct core::Conv<platform::BlendMode> {
         return mode;
     }
 };
-/// An animation's physics fixtures are built by the data readers and are not reachable by name:
-/// a call by name passes none.
-template <>
-struct core::Conv<core::IntTable<plindex::AnimationFixture>*> {
-    static core::IntTable<plindex::AnimationFixture>* fromParam(const core::Value& v) {
-        if (!v.isNull()) throw core::CastError("Cannot cast " + v.toText());
-        return nullptr;
-    }
-};
 
 namespace plindex {
 
@@ -276,18 +269,6 @@ core::Ref<core::StrMap> writtenMap(const core::Value& v) {
     if (!m) throw std::invalid_argument(core::objectNotNull(v));
     return m;
 }
-/// A fixture of the actor's own made from a definition a script handed in: the definition and
-/// its shape are copied, so nothing the script changes or lets go of later reaches the body.
-AnimationFixture ownFixture(const physics::P2FixtureDef& def) {
-    // A shape held through a script's handle must still be there (a script error once it is gone).
-    if (def.m_heldShape) static_cast<core::NativeBox*>(static_cast<core::Object*>(def.m_heldShape.get()))->get();
-    AnimationFixture f;
-    f.def = std::make_shared<physics::P2FixtureDef>(def);
-    f.def->m_heldShape = nullptr;
-    f.shape = def.shape ? std::shared_ptr<physics::P2Shape>(def.shape->copy()) : nullptr;
-    f.def->shape = f.shape.get();
-    return f;
-}
 /// Animation name to its array of fixture definitions (mode 0) or its mask (mode 1); other
 /// entries and elements are passed over.
 void writeShapeView(Actor& a, const core::Value& v) {
@@ -303,7 +284,7 @@ void writeShapeView(Actor& a, const core::Value& v) {
         if (!list) return;
         std::vector<AnimationFixture>& set = shapes[name];
         for (const core::Value& item : list->items)
-            if (auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(item)) set.push_back(ownFixture(*def));
+            if (auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(item)) set.push_back(AnimationFixture::ownCopy(*def));
     });
     a.shapeMap = std::move(shapes);
     a.maskMap = std::move(masks);
@@ -324,15 +305,19 @@ core::Value contactTable(Actor& a, ContactTable& table) {
     return core::Value(core::Ref<core::Object>(a.shared_from_this(), &table));
 }
 /// `addAnim` by name takes the frame size too, as its callers pass it; the frame size comes from
-/// the image, so it has no effect.
+/// the image, so it has no effect. The shapes are an integer-keyed map or null.
 void addAnimByName(Actor& a, int animID, const std::string& name, core::Ref<platform::BitmapData> imgData,
                    int frameCount, int frameWidth, int frameHeight, int framesAcross, int framesDown, double originX,
-                   double originY, const std::vector<int>& durations, bool looping,
-                   core::IntTable<AnimationFixture>* shapes) {
+                   double originY, const std::vector<int>& durations, bool looping, const core::Value& shapes) {
     (void)frameWidth;
     (void)frameHeight;
+    AnimShapes given;
+    if (!shapes.isNull()) {
+        given.values = shapes.as<core::IntMap>();
+        if (!given.values) throw core::CastError("Cannot cast " + shapes.toText());
+    }
     a.addAnim(animID, name, std::move(imgData), frameCount, framesAcross, framesDown, originX, originY, durations,
-              looping, shapes, nullptr);
+              looping, given, nullptr);
 }
 
 /// A body's shape by name: one physics shape, or an array of them (null elements make nothing).

@@ -85,6 +85,14 @@ struct BodyShape {
     bool isArray = false;
 };
 
+/// The shape map `Actor::addAnim` is given (none when both are null), read by the actor's physics
+/// mode: a sprite animation's own fixtures, or a map of any values (an animation's simple shapes,
+/// or a script's map: fixture definitions in mode 0, masks in mode 1, anything in mode 2).
+struct AnimShapes {
+    const core::IntTable<AnimationFixture>* fixtures = nullptr;
+    core::Ref<core::IntMap> values;
+};
+
 /// A game object of the scene, drawn as a display sprite: position, motion in one of three
 /// physics modes, named animations, tweens, filters, behaviours, values and its own listener
 /// lists. Its end of life in a scene (removal, recycling, scene end) is the engine's actor
@@ -268,11 +276,13 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
 
     // ---- construction and animations ----
     /// Builds one animation from a sheet image of `frameCount` frames in a grid of
-    /// `framesAcross` x `framesDown`, with its durations (ms), origin and fixtures.
+    /// `framesAcross` x `framesDown`, with its durations (ms), origin and shapes: mode 0 keeps
+    /// the fixtures, mode 1 makes a mask list of the masks (hit boxes as this actor's copies), mode 2
+    /// an empty mask list. A value of the wrong kind for the mode is a cast error.
     /// `model` is the sprite's animation resource (its shared clock is used when it is synchronised).
     virtual void addAnim(int animID, const std::string& name, std::shared_ptr<platform::BitmapData> imgData,
                          int frameCount, int framesAcross, int framesDown, double originX, double originY,
-                         const std::vector<int>& durations, bool looping, core::IntTable<AnimationFixture>* shapes,
+                         const std::vector<int>& durations, bool looping, const AnimShapes& shapes,
                          const core::Ref<Animation>& model);
     virtual void initScripts();
     /// Makes the body from a definition (physics units).

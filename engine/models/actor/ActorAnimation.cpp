@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/animation/SheetAnimation.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/collision/Masklist.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -43,28 +45,44 @@ SheetAnimation* asSheet(const core::Value& v) {
 
 void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<platform::BitmapData> imgData,
                     int frameCount, int framesAcross, int framesDown, double originX, double originY,
-                    const std::vector<int>& durations, bool looping, core::IntTable<AnimationFixture>* shapes,
+                    const std::vector<int>& durations, bool looping, const AnimShapes& shapes,
                     const core::Ref<Animation>& source) {
     (void)animID;
-    if (shapes && physicsMode == 0) {
-        std::vector<AnimationFixture>& set = shapeMap[animName];
-        set.clear();
-        shapes->forEach([&set](int, const AnimationFixture& f) { set.push_back(f); });
+    if (shapes.fixtures || shapes.values) {
+        if (physicsMode == 0) {
+            std::vector<AnimationFixture> set;
+            if (shapes.fixtures) shapes.fixtures->forEach([&set](int, const AnimationFixture& f) { set.push_back(f); });
+            if (shapes.values)
+                shapes.values->table.forEach([&set](int, const core::Value& v) {
+                    const auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(v);
+                    if (!def) throw core::CastError("Cannot cast " + v.toText() + " to a fixture definition");
+                    set.push_back(AnimationFixture::ownCopy(*def));
+                });
+            maskMap.erase(animName);
+            shapeMap[animName] = std::move(set);
+        } else {
+            // Mode 1: the masks, each hit box as a copy of this actor's own; mode 2 ignores them.
+            const core::Ref<core::Object> self = shared_from_this();
+            std::vector<core::Ref<Mask>> masks;
+            if (physicsMode == 1) {
+                if (shapes.fixtures && !shapes.fixtures->empty())
+                    throw core::CastError("Cannot cast a fixture definition to a mask");
+                if (shapes.values)
+                    shapes.values->table.forEach([&](int, const core::Value& v) {
+                        core::Ref<Mask> m = v.as<Mask>();
+                        if (!m && !v.isNull()) throw core::CastError("Cannot cast " + v.toText() + " to a mask");
+                        if (auto* h = dynamic_cast<Hitbox*>(m.get())) {
+                            core::Ref<Hitbox> copy = h->clone();
+                            copy->assignTo(self);
+                            m = copy;
+                        }
+                        masks.push_back(std::move(m));
+                    });
+            }
+            shapeMap.erase(animName);
+            maskMap[animName] = Masklist::make(masks, self);
+        }
     }
-    if (source && physicsMode == 1) {
-        // Each animation's simple shapes, as copies of this actor's own, make one mask list.
-        const core::Ref<core::Object> self = shared_from_this();
-        std::vector<core::Ref<Mask>> masks;
-        source->simpleShapes.forEach([&](int, const core::Ref<Hitbox>& h) {
-            if (!h) return;
-            core::Ref<Hitbox> copy = h->clone();
-            copy->assignTo(self);
-            masks.push_back(copy);
-        });
-        maskMap[animName] = Masklist::make(masks, self);
-    }
-    // Mode 2 ignores an animation's shapes: its list is empty.
-    if ((shapes || source) && physicsMode == 2) maskMap[animName] = Masklist::make({}, shared_from_this());
     core::Ref<SheetAnimation> anim;
     if (!imgData || imgData->width() < 1 || imgData->height() < 1) {
         anim = std::make_shared<SheetAnimation>(placeholderSheet(), std::make_shared<std::vector<int>>(1, 1000000), 16,

@@ -4,6 +4,7 @@
 
 #include "core/Array.h"
 #include "core/IntMap.h"
+#include "core/Native.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/io/Data.h"
@@ -19,6 +20,16 @@
 namespace plindex {
 
 std::vector<core::Ref<Animation>> Animation::allAnimations;
+
+AnimationFixture AnimationFixture::ownCopy(const physics::P2FixtureDef& def) {
+    if (def.m_heldShape) static_cast<core::NativeBox*>(static_cast<core::Object*>(def.m_heldShape.get()))->get();
+    AnimationFixture f;
+    f.def = std::make_shared<physics::P2FixtureDef>(def);
+    f.def->m_heldShape = nullptr;
+    f.shape = def.shape ? std::shared_ptr<physics::P2Shape>(def.shape->copy()) : nullptr;
+    f.def->shape = f.shape.get();
+    return f;
+}
 
 Animation::Animation(int animID, std::string animName, int parentID,
                      core::IntMapOf<Hitbox> simpleShapes,

@@ -21,6 +21,11 @@ struct AnimationFixture {
     std::shared_ptr<physics::P2FixtureDef> def;
     /// The shape `def->shape` points at; null when the data gave no physics shape.
     std::shared_ptr<physics::P2Shape> shape;
+
+    /// A fixture of its own made from a definition a script handed in: the definition and its
+    /// shape are copied, so nothing the script changes or lets go of later reaches a body. A
+    /// shape held through a script's handle that is gone is a script error.
+    static AnimationFixture ownCopy(const physics::P2FixtureDef& def);
 };
 
 /// One animation of a sprite: a frame sheet (frames in a grid), frame durations, collision shapes

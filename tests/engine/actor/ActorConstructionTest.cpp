@@ -311,8 +311,23 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
 }
 
 // The animations' shapes and origins by name are maps a script may replace: a read gives the map
-// written, and its fixture definitions and origins are what the next switch builds from.
+// written, and its fixture definitions and origins are what the next switch builds from. `addAnim`
+// by name reads its shape map by the physics mode: fixture definitions, masks (hit boxes as the
+// actor's copies) or nothing; a value of another kind is a cast error.
 TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
+    // The value is passed in a shape map of one entry, or (`inMap` false) as the shape map itself.
+    const auto addAnimWith = [](Actor& actor, const char* name, const Value& value, bool inMap = true) {
+        Value shapes = value;
+        if (inMap) {
+            auto m = core::IntMap::make();
+            m->table.set(7, value);
+            shapes = Value(m);
+        }
+        core::Registry::call(actor, "addAnim",
+                             std::vector<Value>{Value(20), Value(name), Value(), Value(1), Value(1), Value(1), Value(1),
+                                                Value(1), Value(0.0), Value(0.0), Value(core::Array::make()),
+                                                Value(true), shapes});
+    };
     core::Ref<Actor> a = spawn(0);
     const Value shapes = core::Registry::get(*a, "shapeMap");
     ASSERT_TRUE(shapes.as<core::StrMap>());
@@ -335,6 +350,12 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
     EXPECT_THROW(core::Registry::set(*a, "shapeMap", Value(3)), core::ScriptError);
     EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
+    const Value walkDef = shapes.as<core::StrMap>()->get("walk").array()->items.at(0);
+    addAnimWith(*a, "def", walkDef);
+    ASSERT_EQ(a->shapeMap.at("def").size(), 1u);
+    EXPECT_EQ(a->shapeMap.at("def")[0].def->density, core::ConvOf<physics::P2FixtureDef*>::from(walkDef)->density);
+    EXPECT_THROW(addAnimWith(*a, "bad", Value(std::make_shared<Hitbox>(4, 4))), core::CastError) << "a mask in mode 0";
+    EXPECT_THROW(addAnimWith(*a, "bad", Value(3), false), core::CastError) << "a shape map that is no map";
 
     // In mode 1 an animation's shapes are its mask list.
     core::Ref<Actor> b = spawn(1);
@@ -347,6 +368,16 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     b->switchAnimation("jump");
     EXPECT_EQ(b->get_shape(), list);
     EXPECT_EQ(b->HITBOX, list);
+    auto given = std::make_shared<Hitbox>(4, 4);
+    addAnimWith(*b, "given", Value(given));
+    b->switchAnimation("given");
+    auto made = std::dynamic_pointer_cast<Masklist>(b->get_shape());
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->get_count(), 1);
+    EXPECT_NE(made->getMask(0), given) << "the hit box is copied";
+    EXPECT_EQ(made->getMask(0)->parent.lock(), b);
+    EXPECT_FALSE(given->parent.lock()) << "the script's hit box stays its own";
+    EXPECT_THROW(addAnimWith(*b, "bad", walkDef), core::CastError) << "a fixture definition in mode 1";
 
     // In mode 2 the animations' shapes are ignored: each has an empty mask list of its own.
     core::Ref<Actor> c = spawn(2);
@@ -360,6 +391,8 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     }
     EXPECT_NE(empties->get("walk"), empties->get("jump"));
     EXPECT_FALSE(empties->exists("recyclingDefault")) << "added without shapes";
+    addAnimWith(*c, "any", Value(3));
+    EXPECT_EQ(std::dynamic_pointer_cast<Masklist>(c->maskMap.at("any"))->get_count(), 0) << "mode 2 reads no value";
 }
 
 // The display transform is the drawing matrix once the transform is first refreshed; a matrix a
