@@ -316,8 +316,10 @@ void addAnimByName(Actor& a, int animID, const std::string& name, core::Ref<plat
         given.values = shapes.as<core::IntMap>();
         if (!given.values) throw core::CastError("Cannot cast " + shapes.toText());
     }
+    // The clock model is the sprite's animation of that ID (used only when it is synchronised).
+    const core::Ref<Animation> model = a.sprite ? a.sprite->animations.get(animID) : nullptr;
     a.addAnim(animID, name, std::move(imgData), frameCount, framesAcross, framesDown, originX, originY, durations,
-              looping, given, nullptr);
+              looping, given, model);
 }
 
 /// A body's shape by name: one physics shape, or an array of them (null elements make nothing).

@@ -314,6 +314,24 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
 // written, and its fixture definitions and origins are what the next switch builds from. `addAnim`
 // by name reads its shape map by the physics mode: fixture definitions, masks (hit boxes as the
 // actor's copies) or nothing; a value of another kind is a cast error.
+// An animation added by name takes the shared clock of the sprite's animation of its ID when
+// that one is synchronised, and a clock of its own otherwise.
+TEST_F(ActorTest, AnAnimationAddedByNameSharesItsSynchronisedSpriteAnimationsClock) {
+    core::Ref<Actor> a = spawn(1);
+    sprite->animations.get(1)->sync = true;
+    const auto addAnim = [&](int id, const char* name) {
+        core::Registry::call(*a, "addAnim",
+                             std::vector<Value>{Value(id), Value(name),
+                                                Value(std::make_shared<platform::BitmapData>(40, 10, true, 0xFF336699u)),
+                                                Value(2), Value(20), Value(10), Value(2), Value(1), Value(0.0),
+                                                Value(0.0), Value(core::Array::make()), Value(true), Value()});
+        return a->animationMap->get(name).as<SheetAnimation>();
+    };
+    EXPECT_EQ(addAnim(1, "synced")->model, sprite->animations.get(1));
+    EXPECT_EQ(addAnim(2, "own")->model, nullptr) << "the jump is not synchronised";
+    EXPECT_EQ(addAnim(9, "none")->model, nullptr) << "no animation of that ID";
+}
+
 TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     // The value is passed in a shape map of one entry, or (`inMap` false) as the shape map itself.
     const auto addAnimWith = [](Actor& actor, const char* name, const Value& value, bool inMap = true) {
