@@ -1,6 +1,7 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -369,9 +370,24 @@ struct IslandLink {
 using IslandListener = IslandLink<P2ContactListener, &P2Island::m_listener, &P2Island::m_heldListener>;
 using IslandSolver = IslandLink<P2ContactSolver, &P2Island::m_contactSolver, &P2Island::m_heldSolver>;
 
+/// The island's counts written by name stay within its lists, but the lists hold nothing past
+/// what was added: every body, contact and joint counted must be there before the island works
+/// through them.
+void requireCountedEntries(const P2Island& island) {
+    const auto filled = [](const auto& list, int count, const char* what) {
+        for (int i = 0; i < count; ++i)
+            if (!list[static_cast<std::size_t>(i)])
+                throw std::invalid_argument("the island counts " + std::to_string(count) + " " + what + " but has none at " +
+                                        std::to_string(i));
+    };
+    filled(island.m_bodies, island.m_bodyCount, "bodies");
+    filled(island.m_contacts, island.m_contactCount, "contacts");
+    filled(island.m_joints, island.m_jointCount, "joints");
+}
 /// An island solves only once it has been given its contact solver.
 void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
+    requireCountedEntries(island);
     island.solve(step, gravity, allowSleep);
 }
 /// A contact manager made by name is in no world: it has no contacts to update or find. While
@@ -402,10 +418,12 @@ void islandReport(P2Island& island, const core::Value& /*constraints*/) {
         (!island.m_contactSolver || island.m_contactCount > int(island.m_contactSolver->m_constraints.size()) ||
          island.m_contactCount > int(island.m_contacts.size())))
         throw core::ScriptError("The island has no constraints for its contacts");
+    if (island.m_listener) requireCountedEntries(island);
     island.report();
 }
 void islandSolveTOI(P2Island& island, const P2TimeStep& subStep) {
     if (!island.m_contactSolver) throw core::ScriptError("The island has not been initialized");
+    requireCountedEntries(island);
     island.solveTOI(subStep);
 }
 }  // namespace

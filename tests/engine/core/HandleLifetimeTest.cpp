@@ -790,6 +790,27 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
                            lifetimeMake("physics.dynamics.contacts.P2ContactSolver")});
          },
          "P2Island.initialize: an island's capacity is from 0 to 4194304, not 2147483647"},
+        {"island solving bodies it counts but was never given",
+         [](LifetimeScene&) {
+             Value island = lifetimeMake("physics.dynamics.P2Island");
+             lifetimeCall(island, "initialize",
+                          {4, 0, 0, Value(), lifetimeMake("physics.dynamics.P2ContactListener"),
+                           lifetimeMake("physics.dynamics.contacts.P2ContactSolver")});
+             Registry::set(*island.object(), "m_bodyCount", Value(2));
+             lifetimeCall(island, "solve", {lifetimeMake("physics.dynamics.P2TimeStep"), lifetimeVec(0, 10), true});
+         },
+         "P2Island.solve: the island counts 2 bodies but has none at 0"},
+        {"island solving the impact of joints it counts but was never given",
+         [](LifetimeScene& s) {
+             Value island = lifetimeMake("physics.dynamics.P2Island");
+             lifetimeCall(island, "initialize",
+                          {4, 0, 4, Value(), lifetimeMake("physics.dynamics.P2ContactListener"),
+                           lifetimeMake("physics.dynamics.contacts.P2ContactSolver")});
+             lifetimeCall(island, "addBody", {s.bodyA});
+             Registry::set(*island.object(), "m_jointCount", Value(1));
+             lifetimeCall(island, "solveTOI", {lifetimeMake("physics.dynamics.P2TimeStep")});
+         },
+         "P2Island.solveTOI: the island counts 1 joints but has none at 0"},
         {"contact's manifold point count past its points",
          [](LifetimeScene& s) { Registry::set(*lifetimeGet(s.contact(), "m_manifold").object(), "m_pointCount", Value(3)); },
          "P2Manifold.m_pointCount: the point count is from 0 to 2, not 3"},
