@@ -166,6 +166,8 @@ struct Conv<ArrayOf<T>> {
         a.assign(v);
         return a;
     }
+    /// A parameter shares the caller's array (none: a new empty one).
+    static ArrayOf<T> fromParam(const Value& v) { return from(v); }
 };
 /// An optional typed view passed by pointer: null for null, else a view of the caller's array.
 template <class T>

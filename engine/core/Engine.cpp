@@ -505,11 +505,11 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .custom("world", &readOwned<&Engine::physicsBridge, &PhysicsBridge::world>, &writeWorld)
         .custom("joints", [](E& e) { return core::Value(e.jointTable.joints); },
                 [](E& e, const core::Value& v) {
-                    // The engine files and finds joints in its one table: a map written by name
-                    // becomes its entries, and anything else is refused.
+                    // A map written by name is the table itself from then on; anything else is
+                    // refused, as the engine files and finds joints in it.
                     auto table = v.as<core::IntMap>();
                     if (!table) throw core::ScriptError("Cannot write member joints: the joint table is an int-keyed map");
-                    if (table != e.jointTable.joints) e.jointTable.joints->table = table->table;
+                    e.jointTable.joints = std::move(table);
                 })
         .ownedMethod<&E::jointTable, &JointTable::nextJointID>("nextJointID")
         .ownedMethod<&E::jointTable, &JointTable::addJoint>("addJoint")

@@ -156,7 +156,7 @@ void Engine::loadScene(int sceneID) {
     actorTables.beginScene(sceneSource().groupDefs());
     regions = std::make_shared<ObjectTable<Region>>();
     terrainRegions = core::IntMap::make();
-    jointTable.clear();
+    jointTable.reset();
     layerStack.beginScene();
 
     createListenerLists();
@@ -245,7 +245,8 @@ void Engine::loadJoints() {
 void Engine::loadTerrain() {
     initLayers();
     if (NO_PHYSICS || !scene) return;
-    for (const core::Ref<Wireframe>& w : scene->wireframes) {
+    // Walked on a copy: the list is one a script can change.
+    for (const core::Ref<Wireframe>& w : scene->wireframes.toVector()) {
         if (!w) continue;
         ActorArgs args;
         args.ID = Utils::INTEGER_MAX;
@@ -259,7 +260,8 @@ void Engine::loadTerrain() {
         args.isStationary = true;
         // The outline is a chain of edges: a body of many shapes, one terrain fixture each.
         args.shapeArray = true;
-        for (const std::shared_ptr<physics::P2Shape>& edge : w->shape) args.shapes.push_back(edge.get());
+        const ShapeList edges = w->shapeList();
+        for (const std::shared_ptr<physics::P2Shape>& edge : edges) args.shapes.push_back(edge.get());
         core::Ref<Actor> a = Actor::create(args);
         a->name = "Terrain";
         a->typeID = -1;
@@ -350,7 +352,7 @@ void Engine::cleanup() {
     layerStack.endScene();
     regions = nullptr;
     terrainRegions = nullptr;
-    jointTable.clear();
+    jointTable.reset();
     scene = nullptr;
     sceneFacts_ = nullptr;  // it holds the scene's layers and animated tiles
     tasks = nullptr;

@@ -31,11 +31,13 @@ public:
     JointTable& operator=(const JointTable&) = delete;
 
     /// Joint ID -> joint (a later joint filed under a taken ID replaces the entry). The table is
-    /// what a read of the engine's `joints` gives, so it holds the joints' script handles.
-    const core::Ref<core::IntMap> joints = core::IntMap::make();
+    /// the engine's `joints` by name, so it holds the joints' script handles; a table a script
+    /// writes there is the one the engine files in from then on. Never null.
+    core::Ref<core::IntMap> joints = core::IntMap::make();
 
-    /// Forgets every joint (scene load and clean-up; the world destroys the joints themselves).
-    void clear() { joints->table.clear(); }
+    /// Starts a new empty table (scene load and clean-up; the world destroys the joints
+    /// themselves). A table a script kept stays as it was.
+    void reset() { joints = core::IntMap::make(); }
 
     /// One more than the largest joint ID filed; 0 when none is.
     int nextJointID() const;

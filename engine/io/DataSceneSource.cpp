@@ -48,7 +48,7 @@ SceneSource::SceneFacts DataSceneSource::facts(Scene& scene) {
     f.height = scene.sceneHeight;
     f.gravityX = scene.gravityX;
     f.gravityY = scene.gravityY;
-    f.atlases = scene.atlases;
+    f.atlases = scene.atlases.toVector();
     f.retainsAtlases = scene.retainsAtlases;
     f.layers = scene.layers;
     f.animatedTiles = scene.animatedTiles;

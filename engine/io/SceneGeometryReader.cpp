@@ -6,6 +6,7 @@
 #include "engine/io/DataParse.h"
 #include "engine/io/SpriteReader.h"
 #include "engine/models/Scene.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/utils/PolyDecompBayazit.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2EdgeShape.h"
@@ -21,10 +22,13 @@ namespace plindex {
 
 namespace {
 
-std::shared_ptr<physics::P2Shape> box(double hx, double hy) {
+core::Value box(double hx, double hy) {
     auto shape = std::make_shared<physics::P2PolygonShape>();
     shape->setAsBox(hx, hy);
-    return shape;
+    return core::ConvOf<std::shared_ptr<physics::P2Shape>>::to(shape);
+}
+core::Value circle(double radius) {
+    return core::ConvOf<std::shared_ptr<physics::P2Shape>>::to(std::make_shared<physics::P2CircleShape>(radius));
 }
 
 /// The points of a point list ("n, x0, y0, ..."): n read as a number, points taken while their
@@ -65,7 +69,7 @@ core::Ref<RegionDef> Scene::readRegion(const platform::XmlElement& e) {
     const std::string regionName = e.att("name");
     const double x = Engine::toPhysicalUnits(DataParse::toFloat(e.att("x")));
     const double y = Engine::toPhysicalUnits(DataParse::toFloat(e.att("y")));
-    shapeList.clear();
+    shapeList = core::Array::make();
     core::Ref<platform::Rectangle> bounds;
     if (type == "box" || type == "poly") {
         const double w = DataParse::toFloat(e.att("w")), h = DataParse::toFloat(e.att("h"));
@@ -76,18 +80,17 @@ core::Ref<RegionDef> Scene::readRegion(const platform::XmlElement& e) {
             decomposePolygon(e, e.att("pts"), false);
         } else {
             // Also a polygon without points: a box of its size, in physics units like every box.
-            shapeList.push_back(box(Engine::toPhysicalUnits(w) / 2, Engine::toPhysicalUnits(h) / 2));
+            shapeList->push(box(Engine::toPhysicalUnits(w) / 2, Engine::toPhysicalUnits(h) / 2));
         }
     } else {
         const double rad = DataParse::toFloat(e.att("rad"));
         if (Engine::NO_PHYSICS)
             bounds = std::make_shared<platform::Rectangle>(0, 0, 2 * rad, 2 * rad);
         else
-            shapeList.push_back(std::make_shared<physics::P2CircleShape>(Engine::toPhysicalUnits(rad)));
+            shapeList->push(circle(Engine::toPhysicalUnits(rad)));
     }
-    ShapeList shapes;
-    shapes.swap(shapeList);
-    return std::make_shared<RegionDef>(std::move(shapes), id, regionName, x, y, 0, bounds);
+    // The definition keeps this array itself; the next region starts a new one.
+    return std::make_shared<RegionDef>(shapeList, id, regionName, x, y, 0, bounds);
 }
 
 IntTableRef<TerrainDef> Scene::readTerrainRegions(const platform::XmlElement& list) {
@@ -108,22 +111,19 @@ core::Ref<TerrainDef> Scene::readTerrainRegion(const platform::XmlElement& e) {
     const double y = Engine::toPhysicalUnits(DataParse::toFloat(e.att("y")));
     const int fill = int(uint32_t(DataParse::toInt(e.att("r"))) << 16 | uint32_t(DataParse::toInt(e.att("g"))) << 8 |
                          uint32_t(DataParse::toInt(e.att("b"))));
-    shapeList.clear();
+    shapeList = core::Array::make();
     if (type == "box") {
         const double w = DataParse::toFloat(e.att("w")), h = DataParse::toFloat(e.att("h"));
-        shapeList.push_back(box(Engine::toPhysicalUnits(w) / 2, Engine::toPhysicalUnits(h) / 2));
+        shapeList->push(box(Engine::toPhysicalUnits(w) / 2, Engine::toPhysicalUnits(h) / 2));
     } else if (type == "poly") {
         currX = x, currY = y;
         currW = DataParse::toFloat(e.att("w"));
         currH = DataParse::toFloat(e.att("h"));
         decomposePolygon(e, e.att("pts"), true);
     } else {
-        shapeList.push_back(std::make_shared<physics::P2CircleShape>(
-            Engine::toPhysicalUnits(DataParse::toFloat(e.att("rad")))));
+        shapeList->push(circle(Engine::toPhysicalUnits(DataParse::toFloat(e.att("rad")))));
     }
-    ShapeList shapes;
-    shapes.swap(shapeList);
-    return std::make_shared<TerrainDef>(std::move(shapes), id, regionName, x, y, group, fill);
+    return std::make_shared<TerrainDef>(shapeList, id, regionName, x, y, group, fill);
 }
 
 void Scene::decomposePolygon(const platform::XmlElement& e, const std::string& points, bool terrain) {
@@ -146,7 +146,7 @@ void Scene::addPolygonRegion(const std::vector<std::string>& piece) {
     ShapeResult r = SpriteReader::createShape("polyregion", piece, currX, currY, currW, currH);
     if (!std::dynamic_pointer_cast<physics::P2PolygonShape>(r.shape))
         throw core::ScriptError("piece is not a polygon");
-    shapeList.push_back(r.shape);
+    shapeList->push(core::ConvOf<std::shared_ptr<physics::P2Shape>>::to(r.shape));
 }
 
 void Scene::addPolygonTerrain(const std::vector<std::string>& piece) {

@@ -78,7 +78,7 @@ core::Ref<TileLayer> Scene::readRawLayer(ByteCursor& in, int length) {
             if (row >= rowCount) overfilled();
             layer->setTileAt(row, col, tile, false);
             if (tile) {
-                layer->autotileData[size_t(row)][size_t(col)] = a;
+                layer->setAutotileAt(row, col, a);
                 if (tile->collisionID >= 0) layer->grid->setTile(col, row, true);
                 if (tile->durations.size() > 1 && animatedTiles->indexOf(core::Value(tile)) < 0)
                     animatedTiles->push(core::Value(tile));

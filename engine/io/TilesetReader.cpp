@@ -43,12 +43,12 @@ core::Ref<Tile> TilesetReader::readTile(const platform::XmlElement& xml, const c
     core::Ref<AutotileFormat> format;
     if (xml.has("autotile"))
         format = GameModel::get()->autotileFormats.get(DataParse::toInt(xml.att("autotile")));
-    std::shared_ptr<core::IntTable<int>> merge;
+    core::Ref<core::IntMap> merge;
     if (xml.has("autotileMerge")) {
-        merge = std::make_shared<core::IntTable<int>>();
+        merge = core::IntMap::make();
         for (auto& piece : DataParse::split(xml.att("autotileMerge"), ",")) {
             int m = DataParse::toInt(piece);
-            replaceIn(*merge, m, m);
+            replaceIn(merge->table, m, core::Value(m));
         }
     }
     return std::make_shared<Tile>(id, collision, data, frames, std::move(durations), format, merge, parent);

@@ -61,7 +61,7 @@ void Scene::loadFrom(const std::string& xmlText, const std::string& file, const 
     joints = readJoints(root.child("joints"));
     regions = readRegions(root.child("regions"));
     terrainRegions = readTerrainRegions(root.child("terrainRegions"));
-    wireframes = readWireframes(root.child("terrain"));
+    wireframes = core::ArrayOf<Wireframe>(readWireframes(root.child("terrain")));
     std::string scnFile = file;
     if (scnFile.size() > 4 && scnFile.compare(scnFile.size() - 4, 4, ".xml") == 0)
         scnFile.replace(scnFile.size() - 4, 4, ".scn");
@@ -69,7 +69,7 @@ void Scene::loadFrom(const std::string& xmlText, const std::string& file, const 
     layers = readAllLayers(root.child("layers"), *tiles);
     platform::XmlElement atlasList = root.findChild("atlases");
     retainsAtlases = atlasList.isNull() || DataParse::toBoolean(atlasList.att("retainAtlases"));
-    atlases = retainsAtlases ? std::vector<int>() : readAtlases(atlasList);
+    atlases = core::ArrayOf<int>(retainsAtlases ? std::vector<int>() : readAtlases(atlasList));
 }
 
 void Scene::unload() {
@@ -77,7 +77,7 @@ void Scene::unload() {
     actors = nullptr;
     behaviorValues = nullptr;
     layers = nullptr;
-    wireframes.clear();
+    wireframes = core::ArrayOf<Wireframe>();  // an array a script kept stays as it was
     joints = nullptr;
     regions = nullptr;
     terrainRegions = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/models/scene/SceneRecords.h"
 
@@ -47,18 +48,18 @@ class Scene : public core::Object {
     IntTableRef<RegularLayer> layers;
     IntTableRef<ActorInstance> actors;        ///< element ID -> placed actor
     core::Ref<core::StrMap> behaviorValues;   ///< behaviour ID text -> `BehaviorInstance`
-    std::vector<int> atlases;                 ///< beyond those loaded for all scenes
+    core::ArrayOf<int> atlases;               ///< beyond those loaded for all scenes
     bool retainsAtlases = false;
-    std::vector<core::Ref<Wireframe>> wireframes;
+    core::ArrayOf<Wireframe> wireframes;
     /// Joint ID -> the joint's definition (distance, revolute or line) with the IDs of the placed
     /// actors it joins; no bodies or anchors, which come from the actors when the engine makes it.
     IntTableRef<physics::P2JointDef> joints;
     IntTableRef<RegionDef> regions;
     IntTableRef<TerrainDef> terrainRegions;
     core::Ref<core::Array> animatedTiles;  ///< every animated tile the layers show, once each
-    /// Working values of the region being read: its shapes, position (physics units) and size
-    /// (pixels).
-    ShapeList shapeList;
+    /// Working values of the region being read: its shapes (a new array for each region, which
+    /// the region's definition then keeps), position (physics units) and size (pixels).
+    core::Ref<core::Array> shapeList = core::Array::make();
     double currX = 0, currY = 0, currW = 0, currH = 0;
 
     static constexpr int MAX_VERTICES = 200;

@@ -9,7 +9,7 @@
 #include "core/ScriptError.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/collision/SharedScratch.h"
-#include "engine/models/scene/TileGrid.h"
+#include "engine/utils/Utils.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
@@ -55,10 +55,6 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) :
     for (int r = 0; r < rows; ++r) data->push(core::Value(core::Array::make()));
 }
 
-Grid::Grid(const TileGrid& tiles) : Grid(tiles.width, tiles.height, tiles.tileWidth, tiles.tileHeight) {
-    data = tiles.cells();
-}
-
 bool Grid::cell(int column, int row) const {
     const core::Array* line = data ? data->get(row).array() : nullptr;
     return line && line->get(column).toBool();
@@ -77,7 +73,17 @@ void Grid::setTile(int column, int row, bool solid) {
         row = cellOf(row, tileH_);
     }
     if (!data) data = core::Array::make();
-    TileGrid::setCell(*data, column, row, solid);
+    setCell(*data, column, row, solid);
+}
+
+void Grid::setCell(core::Array& cells, int column, int row, bool solid) {
+    core::Ref<core::Array> line = cells.get(row).as<core::Array>();
+    if (!line) {
+        line = core::Array::make();
+        cells.set(row, core::Value(line));
+    }
+    while (line->length() < column) line->push(core::Value(false));
+    line->set(column, core::Value(solid));
 }
 
 bool Grid::getTile(int column, int row) const {
@@ -103,14 +109,22 @@ void cellsWithin(double first, double last, double size, int count, int& lo, int
 }  // namespace
 
 void Grid::setRect(int column, int row, int width, int height, bool solid) {
-    const double w = usePositions ? tileW_ : 1, h = usePositions ? tileH_ : 1;
+    // Positions become cells here, each of the four divided by the tile size, and not again in
+    // `setTile`: a cell number divided once more would name another cell.
+    double c = column, r = row, w = width, h = height;
+    if (usePositions) {
+        c = cellOf(column, tileW_);
+        r = cellOf(row, tileH_);
+        w = std::trunc(double(width) / tileW_);
+        h = std::trunc(double(height) / tileH_);
+    }
     int c0, c1, r0, r1;
-    cellsWithin(column, double(column) + width - 1, w, columns, c0, c1);
-    cellsWithin(row, double(row) + height - 1, h, rows, r0, r1);
+    cellsWithin(c, c + w - 1, 1, columns, c0, c1);
+    cellsWithin(r, r + h - 1, 1, rows, r0, r1);
     const bool saved = usePositions;
     usePositions = false;
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) setTile(c, r, solid);
+    for (int y = r0; y <= r1; ++y)
+        for (int x = c0; x <= c1; ++x) setTile(x, y, solid);
     usePositions = saved;
 }
 
@@ -134,8 +148,19 @@ bool Grid::firstSolid(double left, double top, double width, double height, int&
     return false;
 }
 
+namespace {
+/// The hit tests work in the engine utilities' shared scratch rectangle: its corner is the
+/// other's box in the grid's frame.
+void placeScratch(double x, double y) {
+    if (!Utils::rect) Utils::rect = std::make_shared<platform::Rectangle>();
+    Utils::rect->x = x;
+    Utils::rect->y = y;
+}
+}  // namespace
+
 bool Grid::collideHitbox(Hitbox& other) {
     const Box o = other.parentBox();
+    placeScratch(o.left + other._x, o.top + other._y);
     int c, r;
     if (!firstSolid(o.left + other._x, o.top + other._y, other._width, other._height, c, r)) return false;
     lastBounds->setTo(double(c) * tileW_, double(r) * tileH_, tileW_, tileH_);
@@ -145,6 +170,7 @@ bool Grid::collideHitbox(Hitbox& other) {
 
 bool Grid::collideMask(Mask& other) {
     const Box o = other.parentBox(), own = parentBox();
+    placeScratch(o.left - own.left, o.top - own.top);
     int c, r;
     return firstSolid(o.left - own.left, o.top - own.top, o.width, o.height, c, r);
 }

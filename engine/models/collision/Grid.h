@@ -12,16 +12,12 @@ class Rectangle;
 
 namespace plindex {
 
-class TileGrid;
-
 /// The collision mask of a tile layer: solid and empty cells of one tile size. Its owner (the
 /// tile actor) stands at the scene origin, so cell rectangles are scene pixels.
 class Grid : public Hitbox {
     VOSTRIK_CLASS(Grid)
     /// Sizes in pixels; throws "Illegal Grid, sizes cannot be 0." when one is 0.
     Grid(int width, int height, int tileWidth, int tileHeight, int x = 0, int y = 0);
-    /// A grid over the cells of a tile layer: changes to those cells are changes to this grid.
-    explicit Grid(const TileGrid& tiles);
 
     /// The cell operations take pixel positions (divided by the tile size) instead of cells.
     bool usePositions = false;
@@ -39,6 +35,8 @@ class Grid : public Hitbox {
     bool checkTile(int column, int row) const;
     /// The cell's state; false outside the grid.
     bool getTile(int column = 0, int row = 0) const;
+    /// Cells from (column, row), width across and height down. With `usePositions` the four are
+    /// pixels, each turned into cells once (a width of less than a tile covers no cell).
     void setRect(int column = 0, int row = 0, int width = 1, int height = 1, bool solid = true);
     void clearRect(int column = 0, int row = 0, int width = 1, int height = 1) {
         setRect(column, row, width, height, false);
@@ -57,6 +55,10 @@ class Grid : public Hitbox {
     /// Writes the axis into `point` as it stands when its y is the larger, else with x and y
     /// swapped (a cell's projection on an axis is the same along both of its sides).
     virtual void squareProjection(core::Ref<platform::Point> axis, core::Ref<platform::Point> point);
+
+    /// Writes one cell of rows shaped like `data`, making its row (and the cells before it,
+    /// empty) as needed.
+    static void setCell(core::Array& cells, int column, int row, bool solid);
 
 private:
     /// The cell of a pixel position: floor division, so positions left of or above the grid

@@ -65,9 +65,15 @@ TerrainDef::TerrainDef(core::Ref<core::Array> shapes, int ID, std::string name, 
 
 ShapeList TerrainDef::shapeList() const { return listOf(shapes); }
 
-Wireframe::Wireframe(double x, double y, double width, double height, ShapeList shape,
+Wireframe::Wireframe(double x, double y, double width, double height, const ShapeList& shape,
                      std::shared_ptr<physics::P2Shape> shape2)
-    : x(x), y(y), shape(std::move(shape)), shape2(std::move(shape2)), width(width), height(height) {}
+    : Wireframe(x, y, width, height, arrayOf(shape), std::move(shape2)) {}
+
+Wireframe::Wireframe(double x, double y, double width, double height, core::Ref<core::Array> shape,
+                     std::shared_ptr<physics::P2Shape> shape2)
+    : x(x), y(y), shape(held(std::move(shape))), shape2(std::move(shape2)), width(width), height(height) {}
+
+ShapeList Wireframe::shapeList() const { return listOf(shape); }
 
 VOSTRIK_REGISTER(RegionDef, "com.plindex.models.scene.RegionDef", "") {
     c.constructor<core::Ref<core::Array>, int, std::string, double, double, int, core::Ref<platform::Rectangle>>()
@@ -94,7 +100,7 @@ VOSTRIK_REGISTER(TerrainDef, "com.plindex.models.scene.TerrainDef", "") {
 }
 
 VOSTRIK_REGISTER(Wireframe, "com.plindex.models.scene.Wireframe", "") {
-    c.constructor<double, double, double, double, ShapeList, std::shared_ptr<physics::P2Shape>>()
+    c.constructor<double, double, double, double, core::Ref<core::Array>, std::shared_ptr<physics::P2Shape>>()
         .field("x", &Wireframe::x)
         .field("y", &Wireframe::y)
         .field("width", &Wireframe::width)

@@ -67,13 +67,19 @@ class TerrainDef : public core::Object {
 class Wireframe : public core::Object {
     VOSTRIK_CLASS(Wireframe)
     /// Note the order: size before the shapes.
-    Wireframe(double x, double y, double width, double height, ShapeList shape,
+    Wireframe(double x, double y, double width, double height, const ShapeList& shape,
+              std::shared_ptr<physics::P2Shape> shape2 = nullptr);
+    /// Holds the given array of edges itself (none: a new empty one).
+    Wireframe(double x, double y, double width, double height, core::Ref<core::Array> shape,
               std::shared_ptr<physics::P2Shape> shape2 = nullptr);
 
     double x, y;  ///< physics units
-    ShapeList shape;  ///< the edges
+    core::Ref<core::Array> shape;  ///< the edges
     std::shared_ptr<physics::P2Shape> shape2;
     double width, height;  ///< physics units
+
+    /// The edges `shape` holds now (an entry that is no shape is a cast error).
+    ShapeList shapeList() const;
 };
 
 }  // namespace plindex

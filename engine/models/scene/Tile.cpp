@@ -20,15 +20,15 @@ namespace plindex {
 
 core::Ref<platform::Rectangle> Tile::rect = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
 
-Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, std::vector<int> durations,
-           core::Ref<AutotileFormat> format, std::shared_ptr<core::IntTable<int>> mergeSet,
+Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, core::ArrayOf<int> durations,
+           core::Ref<AutotileFormat> format, core::Ref<core::IntMap> mergeSet,
            const core::Ref<Tileset>& parentSet)
     : tileID(tileID),
       collisionID(collisionID),
       metadata(std::move(metadata)),
       frameIndex(frameIndex),
       parent(parentSet),
-      durations(durations) {
+      durations(std::move(durations)) {
     if (format) {
         autotileFormat = format;
         autotileMergeSet = std::move(mergeSet);
@@ -36,7 +36,7 @@ Tile::Tile(int tileID, int collisionID, std::string metadata, int frameIndex, st
         // not first load the whole autotile image as a frame strip of their own.
         for (int i = 0; i < format->autotileArrayLength; ++i) {
             auto sub = std::make_shared<Tile>(tileID, collisionID, this->metadata, frameIndex,
-                                              durations, nullptr, nullptr, nullptr);
+                                              this->durations, nullptr, nullptr, nullptr);
             sub->parent = parentSet;
             autotiles.push_back(std::move(sub));
         }
@@ -144,25 +144,14 @@ core::Ref<platform::Rectangle> Tile::sourceRect(const platform::Point& corner, d
     return rect;
 }
 
-namespace {
-/// A script's merge set: a map whose keys are the partner tile IDs (each kept mapping to itself).
-std::shared_ptr<core::IntTable<int>> mergeSetOf(const core::Ref<core::IntMap>& map) {
-    if (!map) return nullptr;
-    auto set = std::make_shared<core::IntTable<int>>();
-    map->table.forEach([&](int id, const core::Value&) { set->set(id, id); });
-    return set;
-}
-}  // namespace
-
 VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
-    c.factory(madeFrom<int, int, std::string, int, std::vector<int>, core::Ref<AutotileFormat>,
+    c.factory(madeFrom<int, int, std::string, int, core::ArrayOf<int>, core::Ref<AutotileFormat>,
                        core::Ref<core::IntMap>, core::Ref<Tileset>>(
-                  [](int tileID, int collisionID, std::string metadata, int frameIndex, std::vector<int> durations,
+                  [](int tileID, int collisionID, std::string metadata, int frameIndex, core::ArrayOf<int> durations,
                      core::Ref<AutotileFormat> format, const core::Ref<core::IntMap>& mergeSet,
                      const core::Ref<Tileset>& parent) {
                       return std::make_shared<Tile>(tileID, collisionID, std::move(metadata), frameIndex,
-                                                    std::move(durations), std::move(format), mergeSetOf(mergeSet),
-                                                    parent);
+                                                    std::move(durations), std::move(format), mergeSet, parent);
                   }),
               8)
         .field("tileID", &Tile::tileID)
@@ -180,18 +169,7 @@ VOSTRIK_REGISTER(Tile, "com.plindex.models.scene.Tile", "") {
             [](Tile& t, const core::Value& v) { t.parent = core::ConvOf<core::Ref<Tileset>>::fromParam(v); })
         .field("durations", &Tile::durations)
         .field("autotiles", &Tile::autotiles)
-        .custom(
-            "autotileMergeSet",
-            [](Tile& t) {
-                // A new map of the merge partners (ID to itself); the tile keeps its own.
-                if (!t.autotileMergeSet) return core::Value();
-                auto view = core::IntMap::make();
-                t.autotileMergeSet->forEach([&](int id, int to) { view->table.set(id, core::Value(to)); });
-                return core::Value(view);
-            },
-            [](Tile& t, const core::Value& v) {
-                t.autotileMergeSet = mergeSetOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
-            })
+        .fieldOrNull("autotileMergeSet", &Tile::autotileMergeSet)
         .field("frames", &Tile::frames)
         .method<&Tile::loadAnimationPixels>("loadAnimationPixels")
         .method<&Tile::createAutotileAnimations>("createAutotileAnimations")

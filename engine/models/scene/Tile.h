@@ -23,8 +23,10 @@ class Tileset;
 /// tiles and autotiles also own a strip of frames (autotiles one per variant, in sub-tiles).
 class Tile : public core::Object {
     VOSTRIK_CLASS(Tile)
-    Tile(int tileID, int collisionID, std::string metadata, int frameIndex, std::vector<int> durations,
-         core::Ref<AutotileFormat> autotileFormat, std::shared_ptr<core::IntTable<int>> autotileMergeSet,
+    /// Keeps the durations array and the merge set themselves; an autotile's sub-tiles share its
+    /// durations.
+    Tile(int tileID, int collisionID, std::string metadata, int frameIndex, core::ArrayOf<int> durations,
+         core::Ref<AutotileFormat> autotileFormat, core::Ref<core::IntMap> autotileMergeSet,
          const core::Ref<Tileset>& parent);
 
     int tileID;
@@ -39,7 +41,7 @@ class Tile : public core::Object {
     /// One sub-tile per variant of the autotile format; empty otherwise.
     core::ArrayOf<Tile> autotiles;
     /// Merge partners listed in the data (ID to itself); kept, not consulted.
-    std::shared_ptr<core::IntTable<int>> autotileMergeSet;
+    core::Ref<core::IntMap> autotileMergeSet;
     /// The tile's own frame strip; null for plain tiles and while unloaded.
     std::shared_ptr<platform::BitmapData> pixels;
     /// Frame durations in ms; one entry: not animated.

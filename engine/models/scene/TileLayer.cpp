@@ -39,10 +39,48 @@ constexpr Neighbour kNeighbours[] = {
     {Autotile::SIDE_L, -1, 0},     {Autotile::SIDE_R, 1, 0},
 };
 
-/// Source rectangles by tile-set ID x multiplier + tile ID, shared by every layer and scene.
-core::IntTable<core::Ref<platform::Rectangle>>& cacheSource() {
-    static core::IntTable<core::Ref<platform::Rectangle>> table;
-    return table;
+/// Source rectangles by tile-set ID x multiplier + tile ID, shared by every layer and scene (and
+/// by scripts, which read the table itself). Made on first use and kept for the program.
+core::IntMapOf<platform::Rectangle> sourceRects;
+core::IntMapOf<platform::Rectangle>& cacheSource() {
+    if (!sourceRects) {
+        sourceRects = core::IntMapOf<platform::Rectangle>::make();
+        sourceRects.shared()->keepForProgram();
+    }
+    return sourceRects;
+}
+
+/// The row array at `row`, null when the rows hold none there (a script may have shortened them
+/// or put something else in a row's place).
+core::Array* lineAt(const core::ArrayOf<core::Array>& cells, int row) {
+    const std::vector<core::Value>& items = cells.shared()->items;
+    return row >= 0 && size_t(row) < items.size() ? items[size_t(row)].array() : nullptr;
+}
+/// The cell at `col` of a row array, null when the row holds none there.
+const core::Value* cellIn(const core::Array* line, int col) {
+    return line && col >= 0 && size_t(col) < line->items.size() ? &line->items[size_t(col)] : nullptr;
+}
+/// Writes a cell, making its row (and the rows and cells before it, empty) as needed.
+void writeCell(core::ArrayOf<core::Array>& cells, int row, int col, core::Value v) {
+    core::Array* line = lineAt(cells, row);
+    if (!line) {
+        auto made = core::Array::make();
+        line = made.get();
+        cells.shared()->set(row, core::Value(std::move(made)));
+    }
+    line->set(col, std::move(v));
+}
+/// `count` row arrays of `length` copies of `cell`.
+core::ArrayOf<core::Array> cellRows(size_t count, size_t length, const core::Value& cell) {
+    core::ArrayOf<core::Array> out;
+    std::vector<core::Value>& items = out.shared()->items;
+    items.reserve(count);
+    for (size_t r = 0; r < count; ++r) {
+        auto line = core::Array::make();
+        line->items.assign(length, cell);
+        items.push_back(core::Value(std::move(line)));
+    }
+    return out;
 }
 
 int blendFlag(const std::string& name) {
@@ -96,10 +134,9 @@ size_t boundedSide(int side, int numCols, int numRows) {
 TileLayer::TileLayer(int layerID, int zOrder, const core::Ref<Scene>& scene, int numCols, int numRows)
     : layerID(layerID),
       zOrder(zOrder),
-      rows(boundedSide(numRows, numCols, numRows),
-           std::vector<core::Ref<Tile>>(boundedSide(numCols, numCols, numRows))),
-      autotileData(boundedSide(numRows, numCols, numRows),
-                   std::vector<int>(boundedSide(numCols, numCols, numRows), 0)),
+      rows(cellRows(boundedSide(numRows, numCols, numRows), boundedSide(numCols, numCols, numRows), core::Value())),
+      autotileData(
+          cellRows(boundedSide(numRows, numCols, numRows), boundedSide(numCols, numCols, numRows), core::Value(0))),
       scene(scene),
       tileWidth(scene ? scene->tileWidth : 0),
       tileHeight(scene ? scene->tileHeight : 0),
@@ -125,7 +162,7 @@ core::Ref<core::IntMap> TileLayer::autotileFlagPointMap() {
 
 void TileLayer::resetStatics() {
     flagPoints = nullptr;
-    cacheSource() = core::IntTable<core::Ref<platform::Rectangle>>();
+    sourceRects = core::IntMapOf<platform::Rectangle>();
 }
 
 void TileLayer::reset() {
@@ -159,17 +196,36 @@ void TileLayer::mountGrid() {
 void TileLayer::setTileAt(int row, int col, core::Ref<Tile> tile, bool updateAutotiles) {
     if (col < 0 || row < 0 || col >= numCols || row >= numRows) return;
     if (noTiles && tile) noTiles = false;
-    core::Ref<Tile>& cell = rows[size_t(row)][size_t(col)];
-    if (updateAutotiles) updateAutotiles = (cell && !cell->autotiles.empty()) || (tile && !tile->autotiles.empty());
-    cell = std::move(tile);
-    autotileData[size_t(row)][size_t(col)] = 0;
+    if (updateAutotiles) {
+        const Tile* before = tileAt(row, col);
+        updateAutotiles = (before && !before->autotiles.empty()) || (tile && !tile->autotiles.empty());
+    }
+    writeCell(rows, row, col, tile ? core::Value(std::move(tile)) : core::Value());
+    writeCell(autotileData, row, col, core::Value(0));
     if (updateAutotiles) updateAutotilesNear(row, col);
 }
 
 core::Ref<Tile> TileLayer::getTileAt(int row, int col) const {
     if (col < 0 || row < 0 || col >= numCols || row >= numRows) return nullptr;
-    const auto& r = rows[size_t(row)];
-    return size_t(col) < r.size() ? r[size_t(col)] : nullptr;
+    const core::Value* cell = cellIn(lineAt(rows, row), col);
+    return cell ? core::detail::objectAs<Tile>(*cell) : nullptr;
+}
+
+Tile* TileLayer::tileAt(int row, int col) const {
+    if (col < 0 || row < 0 || col >= numCols || row >= numRows) return nullptr;
+    const core::Value* cell = cellIn(lineAt(rows, row), col);
+    return cell ? core::detail::objectPtr<Tile>(cell->object().get()) : nullptr;
+}
+
+int TileLayer::autotileAt(int row, int col) const {
+    if (col < 0 || row < 0 || col >= numCols || row >= numRows) return 0;
+    const core::Value* cell = cellIn(lineAt(autotileData, row), col);
+    return cell ? cell->toInt() : 0;
+}
+
+void TileLayer::setAutotileAt(int row, int col, int variant) {
+    if (col < 0 || row < 0 || col >= numCols || row >= numRows) return;
+    writeCell(autotileData, row, col, core::Value(variant));
 }
 
 void TileLayer::updateAutotilesNear(int row, int col) {
@@ -180,16 +236,16 @@ void TileLayer::updateAutotilesNear(int row, int col) {
 }
 
 void TileLayer::updateAutotile(int row, int col) {
-    core::Ref<Tile> t = getTileAt(row, col);
+    const Tile* t = tileAt(row, col);
     if (!t || t->autotiles.empty() || !t->autotileFormat) return;
     int flags = 0;
     for (const Neighbour& n : kNeighbours) {
         const int x = col + n.dx, y = row + n.dy;
         if (x < 0 || x >= numCols || y < 0 || y >= numRows) continue;
-        if (getTileAt(y, x) != t) flags |= n.flag;
+        if (tileAt(y, x) != t) flags |= n.flag;
     }
     const auto& index = t->autotileFormat->animIndex;
-    autotileData[size_t(row)][size_t(col)] = size_t(flags) < index.size() ? index[size_t(flags)] : 0;
+    setAutotileAt(row, col, size_t(flags) < index.size() ? index[size_t(flags)] : 0);
 }
 
 void TileLayer::draw(int vx, int vy) {
@@ -212,9 +268,13 @@ void TileLayer::draw(int vx, int vy) {
     Batcher batch(graphics(), smooth, blendFlag(blendName));
     auto& cache = cacheSource();
     // A view corner past the int range wraps to a negative first cell: no cell lies before 0.
-    for (int y = std::max(0, firstRow); y < endRow; ++y)
+    for (int y = std::max(0, firstRow); y < endRow; ++y) {
+        // The cells are read in place: a row or cell a script replaced by something else is empty.
+        const core::Array* line = lineAt(rows, y);
+        const core::Array* variants = lineAt(autotileData, y);
         for (int x = std::max(0, firstCol); x < endCol; ++x) {
-            core::Ref<Tile> t = rows[size_t(y)][size_t(x)];
+            const core::Value* cell = cellIn(line, x);
+            Tile* t = cell ? core::detail::objectPtr<Tile>(cell->object().get()) : nullptr;
             if (!t) continue;
             core::Ref<Tileset> set = t->parent.lock();
             if (!set) continue;
@@ -234,10 +294,12 @@ void TileLayer::draw(int vx, int vy) {
             // An autotile draws the sub-tile of the cell's variant, at the frame of the tile
             // itself: only the tile is advanced by the engine, never its sub-tiles.
             const int frame = t->currFrame;
+            core::Ref<Tile> sub;
             if (!t->autotiles.empty()) {
-                const int v = autotileData[size_t(y)][size_t(x)];
-                if (v < 0 || size_t(v) >= t->autotiles.size() || !t->autotiles[size_t(v)]) continue;
-                t = t->autotiles[size_t(v)];
+                const core::Value* variant = cellIn(variants, x);
+                const int v = variant ? variant->toInt() : 0;
+                if (v < 0 || size_t(v) >= t->autotiles.size() || !(sub = t->autotiles[size_t(v)])) continue;
+                t = sub.get();
             }
             pixels = t->pixels ? t->pixels : set->pixels;
             flashPoint->x = x * tw * S;
@@ -245,33 +307,40 @@ void TileLayer::draw(int vx, int vy) {
             if (t->data) {
                 batch.add(t->data.get(), flashPoint->x, flashPoint->y, frame);
             } else if (set->tilesheet) {
-                const int* index = set->sheetMap.find(t->tileID);
-                batch.add(set->tilesheet.get(), flashPoint->x, flashPoint->y, index ? *index : 0);
+                const core::Value* index = set->sheetMap ? set->sheetMap->table.find(t->tileID) : nullptr;
+                batch.add(set->tilesheet.get(), flashPoint->x, flashPoint->y, index ? index->toInt() : 0);
             }
             ++drawnCells;
         }
+    }
 }
 
 namespace {
-/// A grid of cells written by name: refused when it holds fewer rows or columns than the layer
-/// counts, as the cell code reaches every counted cell.
-template <class Cell>
-void checkCells(const TileLayer& l, const char* member, const std::vector<std::vector<Cell>>& cells) {
-    bool enough = cells.size() >= size_t(l.numRows);
-    for (int r = 0; enough && r < l.numRows; ++r) enough = cells[size_t(r)].size() >= size_t(l.numCols);
+/// Cells the rows hold in row r (0 where they hold no row).
+size_t rowLength(const core::ArrayOf<core::Array>& cells, size_t r) {
+    const core::Array* line = r <= size_t(INT32_MAX) ? lineAt(cells, int(r)) : nullptr;
+    return line ? line->items.size() : 0;
+}
+/// Rows of cells written by name: refused when they hold fewer rows or cells than the layer
+/// counts.
+void checkCells(const TileLayer& l, const char* member, const core::Value& v) {
+    core::ArrayOf<core::Array> cells;
+    cells.assign(v);
+    bool enough = v.array() && cells.size() >= size_t(l.numRows);
+    for (size_t r = 0; enough && r < size_t(l.numRows); ++r) enough = rowLength(cells, r) >= size_t(l.numCols);
     if (!enough)
         throw core::ScriptError(std::string("TileLayer.") + member + ": fewer cells than the layer's " +
                                 std::to_string(l.numCols) + " x " + std::to_string(l.numRows));
 }
 /// A cell count written by name: at most what the held cells hold.
 void setCount(TileLayer& l, int& count, const char* member, int n, bool columns) {
+    auto holds = [&](size_t r, size_t length) {
+        return rowLength(l.rows, r) >= length && rowLength(l.autotileData, r) >= length;
+    };
     bool held = n >= 0;
-    for (size_t r = 0; held && r < (columns ? size_t(l.numRows) : 0); ++r)
-        held = l.rows[r].size() >= size_t(n) && l.autotileData[r].size() >= size_t(n);
-    if (!columns) held = held && l.rows.size() >= size_t(n) && l.autotileData.size() >= size_t(n);
-    if (!columns)
-        for (size_t r = size_t(l.numRows); held && r < size_t(n); ++r)
-            held = l.rows[r].size() >= size_t(l.numCols) && l.autotileData[r].size() >= size_t(l.numCols);
+    const size_t rowCount = size_t(columns ? l.numRows : std::max(n, 0));
+    const size_t length = size_t(columns ? std::max(n, 0) : l.numCols);
+    for (size_t r = 0; held && r < rowCount; ++r) held = holds(r, length);
     if (!held)
         throw core::ScriptError(std::string("TileLayer.") + member + ": " + std::to_string(n) +
                                 " is negative or more than the layer's cells hold");
@@ -293,18 +362,16 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
         .field("noTiles", &TileLayer::noTiles)
         .field("flashPoint", &TileLayer::flashPoint)
         .custom(
-            "rows", [](TileLayer& l) { return core::ConvOf<decltype(l.rows)>::to(l.rows); },
+            "rows", [](TileLayer& l) { return core::Value(l.rows.shared()); },
             [](TileLayer& l, const core::Value& v) {
-                auto cells = core::ConvOf<decltype(l.rows)>::from(v);
-                checkCells(l, "rows", cells);
-                l.rows = std::move(cells);
+                checkCells(l, "rows", v);
+                l.rows.assign(v);
             })
         .custom(
-            "autotileData", [](TileLayer& l) { return core::ConvOf<decltype(l.autotileData)>::to(l.autotileData); },
+            "autotileData", [](TileLayer& l) { return core::Value(l.autotileData.shared()); },
             [](TileLayer& l, const core::Value& v) {
-                auto cells = core::ConvOf<decltype(l.autotileData)>::from(v);
-                checkCells(l, "autotileData", cells);
-                l.autotileData = std::move(cells);
+                checkCells(l, "autotileData", v);
+                l.autotileData.assign(v);
             })
         .fieldOrNull("grid", &TileLayer::grid)
         .custom(
@@ -316,16 +383,7 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
             "TILESET_CACHE_MULTIPLIER", [] { return core::Value(TileLayer::TILESET_CACHE_MULTIPLIER); },
             nullptr)
         .staticCustom(
-            "cacheSource",
-            [] {
-                // A new map of the shared source rectangles (the rectangles themselves).
-                auto view = core::IntMap::make();
-                cacheSource().forEach([&](int key, const core::Ref<platform::Rectangle>& r) {
-                    view->table.set(key, core::Value(r));
-                });
-                return core::Value(view);
-            },
-            nullptr)
+            "cacheSource", [] { return core::Value(cacheSource().shared()); }, nullptr)
         .staticCustom(
             "autotileFlagPointMap", [] { return core::Value(TileLayer::autotileFlagPointMap()); }, nullptr)
         .method<&TileLayer::reset>("reset")

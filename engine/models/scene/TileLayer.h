@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Shared.h"
 #include "platform/display/Sprite.h"
 
 namespace core {
@@ -32,9 +33,12 @@ class TileLayer : public platform::Sprite {
 
     int layerID;
     int zOrder;
-    std::vector<std::vector<core::Ref<Tile>>> rows;
-    /// Per cell, the autotile variant to draw; 0 for other cells.
-    std::vector<std::vector<int>> autotileData;
+    /// One array per row, each holding the row's tiles (null: an empty cell). Shared with
+    /// scripts: a cell a script replaced by something else, or left out of a shortened row,
+    /// reads as empty.
+    core::ArrayOf<core::Array> rows;
+    /// Per cell, the autotile variant to draw; 0 for other cells. Rows as in `rows`.
+    core::ArrayOf<core::Array> autotileData;
     /// The layer's collision grid, one cell per tile cell, solid where the tile has a collision
     /// ID; null for a layer made without tile data. `mountGrid` makes it the terrain's mask.
     core::Ref<Grid> grid;
@@ -73,6 +77,13 @@ class TileLayer : public platform::Sprite {
     virtual void setTileAt(int row, int col, core::Ref<Tile> tile, bool updateAutotiles = true);
     /// Null outside the layer.
     virtual core::Ref<Tile> getTileAt(int row, int col) const;
+    /// The cell's tile without taking a reference (valid while the cell holds it); null outside
+    /// the layer.
+    Tile* tileAt(int row, int col) const;
+    /// The cell's autotile variant; 0 outside the layer.
+    int autotileAt(int row, int col) const;
+    /// Sets the cell's autotile variant; cells outside the layer are ignored.
+    void setAutotileAt(int row, int col, int variant);
     virtual void updateAutotilesNear(int row, int col);
     virtual void updateAutotile(int row, int col);
     /// Redraws the cells the view sees; vx, vy: the view offset in drawn pixels (its sign is

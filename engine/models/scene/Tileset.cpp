@@ -22,14 +22,13 @@ namespace plindex {
 core::Ref<platform::Rectangle> Tileset::temp;
 
 Tileset::Tileset(int ID, int atlasID, std::string name, int framesAcross, int framesDown, int tileWidth,
-                 int tileHeight, std::vector<core::Ref<Tile>> tiles)
+                 int tileHeight, core::ArrayOf<Tile> tiles)
     : Resource(ID, std::move(name), atlasID),
       framesAcross(framesAcross),
       framesDown(framesDown),
       tileWidth(tileWidth),
       tileHeight(tileHeight),
-      tiles(std::move(tiles)),
-      data{0, 0, 0} {
+      tiles(std::move(tiles)) {
     if (isAtlasActive()) loadGraphics();
     temp = std::make_shared<platform::Rectangle>(0, 0, 0, 0);
 }
@@ -55,15 +54,15 @@ void Tileset::unloadGraphics() {
 }
 
 void Tileset::setupTilesheet() {
-    sheetMap.clear();
-    data = {0, 0, 0};
+    sheetMap = core::IntMap::make();
+    data = core::ArrayOf<double>{0, 0, 0};
     if (!pixels) return;
     tilesheet = std::make_shared<platform::Tilesheet>(convertPixels(*pixels));
     int i = 0;
     for (const auto& t : tiles) {
         if (!t) continue;
         tilesheet->addTileRect(*getImageSourceForTile(t->tileID, tileWidth, tileHeight));
-        replaceIn(sheetMap, t->tileID, i);
+        replaceIn(sheetMap->table, t->tileID, core::Value(i));
         ++i;
     }
 }
@@ -112,21 +111,8 @@ std::shared_ptr<platform::BitmapData> Tileset::convertPixels(const platform::Bit
 }
 
 VOSTRIK_REGISTER(Tileset, "com.plindex.models.scene.Tileset", "com.plindex.models.Resource") {
-    c.constructor<int, int, std::string, int, int, int, int, std::vector<core::Ref<Tile>>>()
-        .custom(
-         "sheetMap",
-         [](Tileset& t) {
-             // A new map of tile ID to rectangle index; the set keeps its own.
-             auto view = core::IntMap::make();
-             t.sheetMap.forEach([&](int id, int index) { view->table.set(id, core::Value(index)); });
-             return core::Value(view);
-         },
-         [](Tileset& t, const core::Value& v) {
-             core::IntTable<int> sheetMap;
-             if (const core::IntMap* map = core::ConvOf<core::Ref<core::IntMap>>::fromParam(v).get())
-                 map->table.forEach([&](int id, const core::Value& index) { sheetMap.set(id, index.toInt()); });
-             t.sheetMap = std::move(sheetMap);
-         })
+    c.constructor<int, int, std::string, int, int, int, int, core::ArrayOf<Tile>>()
+        .field("sheetMap", &Tileset::sheetMap)
         .field("framesAcross", &Tileset::framesAcross)
         .field("framesDown", &Tileset::framesDown)
         .field("tileWidth", &Tileset::tileWidth)

@@ -21,7 +21,7 @@ class Tile;
 class Tileset : public Resource {
     VOSTRIK_CLASS(Tileset)
     Tileset(int ID, int atlasID, std::string name, int framesAcross, int framesDown, int tileWidth,
-            int tileHeight, std::vector<core::Ref<Tile>> tiles);
+            int tileHeight, core::ArrayOf<Tile> tiles);
     ~Tileset() override;
 
     int framesAcross;
@@ -36,9 +36,9 @@ class Tileset : public Resource {
     /// Batch over the converted image; null while unloaded.
     std::shared_ptr<platform::Tilesheet> tilesheet;
     /// Scratch draw record: x, y, rectangle index.
-    std::vector<double> data;
+    core::ArrayOf<double> data{0, 0, 0};
     /// Tile ID to the index of its rectangle in `tilesheet`.
-    core::IntTable<int> sheetMap;
+    core::Ref<core::IntMap> sheetMap = core::IntMap::make();
 
     static core::Ref<platform::Rectangle> temp;
 

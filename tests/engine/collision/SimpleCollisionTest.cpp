@@ -10,7 +10,6 @@
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Grid.h"
 #include "engine/models/collision/Masklist.h"
-#include "engine/models/scene/TileGrid.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/utils/Utils.h"
 #include "platform/geom/Rectangle.h"
@@ -364,6 +363,33 @@ TEST(Grid, CellsAndTheirTests) {
     EXPECT_FALSE(g.getTile(0, 1));
 }
 
+// With positions, a rectangle's corner and size are each turned into cells once: its cells are
+// those of its corner cell and its size in whole tiles, not those its pixels touch, and no cell
+// number is divided again.
+TEST(Grid, RectanglesInPixelsBecomeCellsOnce) {
+    struct Case {
+        int x, y, w, h;
+        std::vector<std::pair<int, int>> solid;
+    };
+    const Case cases[] = {
+        {8, 0, 16, 16, {{0, 0}}},             // pixels 8..23 touch columns 0 and 1
+        {32, 16, 32, 16, {{2, 1}, {3, 1}}},   // column 2, not 2 / 16 = 0
+        {0, 0, 8, 8, {}},                     // less than a tile covers no cell
+        {150, 48, 32, 16, {{9, 3}}},          // the span is cut at the grid's edge
+    };
+    for (const Case& k : cases) {
+        Grid g(10 * kTile, 4 * kTile, kTile, kTile);
+        g.usePositions = true;
+        g.setRect(k.x, k.y, k.w, k.h);
+        g.usePositions = false;
+        std::vector<std::pair<int, int>> solid;
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.columns; ++c)
+                if (g.getTile(c, r)) solid.emplace_back(c, r);
+        EXPECT_EQ(solid, k.solid) << k.x << "," << k.y << " " << k.w << "x" << k.h;
+    }
+}
+
 // A script's grid data is the grid's own cells: what it writes there is what the grid tests,
 // and whatever it leaves in place of a row or a cell reads as empty.
 TEST(Grid, ItsDataIsTheCellsThemselves) {
@@ -385,14 +411,6 @@ TEST(Grid, ItsDataIsTheCellsThemselves) {
     EXPECT_FALSE(g->getTile(3, 0));
     g->setTile(0, 2);
     EXPECT_TRUE(g->getTile(0, 2));
-
-    // A grid over a tile layer's cells sees what the layer sets later.
-    TileGrid tiles(4 * kTile, 2 * kTile, kTile, kTile);
-    auto over = std::make_shared<Grid>(tiles);
-    tiles.setTile(3, 1, true);
-    EXPECT_TRUE(over->getTile(3, 1));
-    EXPECT_EQ(core::Registry::get(*over, "data").array(), tiles.cells().get());
-    EXPECT_EQ(tiles.solidCount(), 1);
 }
 
 TEST(Grid, HitBoxesFindTheUpperLeftSolidCellAndNothingBeyondTheirEdges) {
@@ -421,6 +439,10 @@ TEST(Grid, HitBoxesFindTheUpperLeftSolidCellAndNothingBeyondTheirEdges) {
         owner->colY = k.y;
         auto& box = static_cast<Hitbox&>(*owner->_mask);
         EXPECT_EQ(g.collideHitbox(box), k.hit) << k.x << "," << k.y;
+        // The search works in the utilities' shared rectangle, which is the grid's `_rect`.
+        EXPECT_EQ(Utils::rect->x, k.x);
+        EXPECT_EQ(Utils::rect->y, k.y);
+        EXPECT_EQ(core::Registry::get(g, "_rect"), Value(Utils::rect));
         if (k.hit) {
             EXPECT_EQ(g.lastBounds->x, k.cellX);
             EXPECT_EQ(g.lastBounds->y, k.cellY);

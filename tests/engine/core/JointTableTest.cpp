@@ -178,9 +178,15 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
              stick, hinge, slide, prismatic, def(std::make_shared<physics::P2DistanceJointDef>(), 14, 1, 9), weld, mislabelled})
         records->set(j->ID, j);
     scenes->scenes[2]->joints = records;
+    const core::Value kept = core::Registry::get(*engine, "joints");
+    kept.as<core::IntMap>()->table.set(99, core::Value(1));
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
     ASSERT_EQ(engine->scene->ID, 2);
+    // The load starts a new, empty table; the one a script kept from the last scene stays.
+    EXPECT_NE(core::Registry::get(*engine, "joints"), kept);
+    EXPECT_TRUE(joints().joints->table.empty());
+    EXPECT_EQ(kept.as<core::IntMap>()->table.get(99), core::Value(1));
     EXPECT_EQ(world().getJointCount(), 0);  // the scene has no placed actors yet
 
     // As the scene's placed actors would be, then the joints as the load makes them.
@@ -267,19 +273,22 @@ TEST_F(JointTableTest, TableWorldAndCreatorsByName) {
     EXPECT_EQ(joints().getJoint(1), nullptr);
 }
 
-// Writes by name: the joint table takes another int-keyed map and refuses anything else; an
-// actor's engine is the running one and stays so; an actor's current animation is stored.
+// Writes by name: the joint table becomes the int-keyed map written, which the engine then files
+// in, and anything else is refused; an actor's engine is the running one and stays so; an
+// actor's current animation is stored.
 TEST_F(JointTableTest, TheTableAnActorsEngineAndItsAnimationWrittenByName) {
     P2Body* a = body(0, 0);
     core::Value stick = core::Registry::call(*engine, "createStickJoint", std::vector<core::Value>{core::box(a), core::box(body(2, 0))});
     auto replacement = core::IntMap::make();
     replacement->table.set(4, stick);
-    const core::Value table = core::Registry::get(*engine, "joints");
+    const core::Value before = core::Registry::get(*engine, "joints");
     core::Registry::set(*engine, "joints", core::Value(replacement));
-    EXPECT_EQ(core::Registry::get(*engine, "joints"), table) << "the engine's one table";
-    EXPECT_EQ(table.as<core::IntMap>()->table.size(), 1u);
-    EXPECT_EQ(joints().getJoint(4), core::Conv<P2Joint*>::from(stick)) << "the entries written are the engine's";
+    EXPECT_EQ(core::Registry::get(*engine, "joints"), core::Value(replacement)) << "the map itself";
+    EXPECT_EQ(joints().getJoint(4), core::Conv<P2Joint*>::from(stick));
     EXPECT_EQ(joints().getJoint(0), nullptr);
+    core::Value hinge = core::Registry::call(*engine, "createHingeJoint", std::vector<core::Value>{core::box(a)});
+    EXPECT_EQ(replacement->table.get(1), hinge) << "filed in the written map, after the stick (ID 0) it holds";
+    EXPECT_EQ(before.as<core::IntMap>()->table.size(), 1u) << "the table it replaced is left as it was";
     for (const core::Value& refused : {core::Value(), core::Value(3), core::Value(core::Array::make())})
         EXPECT_THROW(core::Registry::set(*engine, "joints", refused), core::ScriptError) << refused.toText();
     EXPECT_EQ(joints().getJoint(4), core::Conv<P2Joint*>::from(stick));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Registry.h"
 #include "engine/data/DataFixture.h"
 #include "engine/io/BackgroundReader.h"
 #include "engine/models/Atlas.h"
@@ -139,7 +140,7 @@ TEST_F(ResourcesTest, TileSetSheetAndSourceRectangles) {
     EXPECT_EQ(set->tilesheet->image()->width(), 102);
     EXPECT_EQ(set->tilesheet->image()->height(), 68);
     EXPECT_EQ(set->tilesheet->tileCount(), 3);
-    EXPECT_EQ(set->sheetMap.get(5), 2);
+    EXPECT_EQ(set->sheetMap->table.get(5), core::Value(2));
     auto r = set->getImageSourceForTile(1, 16, 16);
     EXPECT_EQ(std::make_tuple(r->x, r->y, r->width, r->height), std::make_tuple(35.0, 35.0, 32.0, 32.0));
     auto none = set->getImageSourceForTile(3, 16, 16);
@@ -214,7 +215,10 @@ TEST_F(ResourcesTest, AutotileVariantImages) {
     auto tile = d->resource<Tileset>(4)->tiles[5];
     ASSERT_TRUE(tile->autotileFormat);
     ASSERT_EQ(tile->autotiles.size(), 2u);
-    EXPECT_EQ(tile->autotileMergeSet->size(), 2u);
+    EXPECT_EQ(tile->autotileMergeSet->table.size(), 2u);
+    EXPECT_EQ(core::Registry::get(*tile, "autotileMergeSet"), core::Value(tile->autotileMergeSet)) << "the map itself";
+    EXPECT_EQ(core::Registry::get(*tile->autotiles[0], "durations"), core::Registry::get(*tile, "durations"))
+        << "the sub-tiles share the tile's durations";
     for (const auto& sub : tile->autotiles) {
         ASSERT_TRUE(sub->pixels);
         EXPECT_EQ(sub->pixels->width(), 64);

@@ -5,6 +5,7 @@
 
 #include "core/Array.h"
 #include "core/IntMap.h"
+#include "core/Registry.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Group.h"
@@ -55,8 +56,15 @@ int fixtureCount(const physics::P2Body* b) {
 TEST_F(SceneContentTest, OutlinesBecomeInvisibleStationaryTerrainOnlyWithPhysics) {
     scenetest::SceneXml xml;
     xml.terrain = R"(<w x="10" y="20" pts="4,0,0,30,0,30,10,0,10"/>)";
-    // An outline of no edges still makes its actor, with a body of no fixtures.
-    enterScene2(xml, [](Scene& s) { s.wireframes.push_back(std::make_shared<Wireframe>(0, 0, 1, 1, ShapeList())); });
+    // An outline of no edges still makes its actor, with a body of no fixtures. It is made by
+    // name and added to the scene's own list, read by name.
+    enterScene2(xml, [](Scene& s) {
+        auto edges = core::Array::make();
+        const core::Value bare(core::Registry::create("com.plindex.models.scene.Wireframe",
+                                                      std::vector<core::Value>{0, 0, 1, 1, core::Value(edges), core::Value()}));
+        EXPECT_EQ(core::Registry::get(*bare.object(), "shape").array(), edges.get()) << "the array itself";
+        core::Registry::get(s, "wireframes").array()->push(bare);
+    });
     auto terrain = group(GameModel::TERRAIN_ID);
     ASSERT_TRUE(terrain);
     ASSERT_EQ(terrain->list->length(), 2);

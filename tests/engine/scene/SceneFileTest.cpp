@@ -112,7 +112,7 @@ TEST_F(SceneFileTest, Atlases) {
         xml.atlases = c.element;
         auto s = read(xml);
         EXPECT_EQ(s->retainsAtlases, c.retains) << c.element;
-        EXPECT_EQ(s->atlases, c.atlases) << c.element;
+        EXPECT_EQ(s->atlases.toVector(), c.atlases) << c.element;
     }
 }
 
@@ -175,6 +175,9 @@ TEST_F(SceneFileTest, RegionsWithAndWithoutPhysics) {
     auto noPoints = s->regions->get(4);
     ASSERT_EQ(noPoints->shapeList().size(), 1u);
     EXPECT_EQ(halfSize(*noPoints->shape), std::make_pair(2.0, 1.0)) << "half-sizes in physics units, not pixels";
+    // Each region keeps the working array it was read into; the next region starts a new one.
+    EXPECT_EQ(s->shapeList, s->regions->get(2)->shapes) << "the last region read";
+    EXPECT_NE(box->shapes, s->regions->get(2)->shapes);
 
     xml.regions = R"(<r type="circle" id="2" name="C" x="0" y="0" rad="16"/>)";
     auto circle = read(xml)->regions->get(2);
@@ -264,7 +267,7 @@ TEST_F(SceneFileTest, TerrainRegionsJointsAndOutlines) {
     ASSERT_EQ(s->wireframes.size(), 1u);
     EXPECT_DOUBLE_EQ(s->wireframes[0]->x, 1);
     EXPECT_DOUBLE_EQ(s->wireframes[0]->y, 2);
-    EXPECT_EQ(s->wireframes[0]->shape.size(), 4u) << "a closed chain of four edges";
+    EXPECT_EQ(s->wireframes[0]->shape->length(), 4) << "a closed chain of four edges";
     EXPECT_DOUBLE_EQ(s->wireframes[0]->width, 3);
 }
 

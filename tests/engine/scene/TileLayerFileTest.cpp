@@ -50,8 +50,8 @@ TEST_F(TileLayerFileTest, RunsFillRowsInOrderAcrossRowEnds) {
     EXPECT_EQ(l->getTileAt(1, 0), tile(1));
     EXPECT_EQ(l->getTileAt(1, 1), tile(1));
     EXPECT_EQ(l->getTileAt(1, 2), tile(0)) << "the next run starts where the last ended";
-    EXPECT_EQ(l->autotileData[0][0], 0) << "-1 stores 0";
-    EXPECT_EQ(l->autotileData[1][2], 4) << "-5 stores 4";
+    EXPECT_EQ(l->autotileAt(0, 0), 0) << "-1 stores 0";
+    EXPECT_EQ(l->autotileAt(1, 2), 4) << "-5 stores 4";
     EXPECT_EQ(solidCount(*l->grid), 5) << "tile 1 collides, tile 0 (collision -1) does not";
     EXPECT_EQ(l->grid->columns, 3);
     // By name the grid is the layer's own field: one object at every read, replaced by a write.
@@ -84,7 +84,7 @@ TEST_F(TileLayerFileTest, EmptyCellsAnimatedTilesAndUnreadRemainders) {
     auto tiles = clean->readRawLayers(&bytes, 2, "f.scn");
     auto l = tiles->get(1);
     EXPECT_EQ(l->getTileAt(0, 0), tile(2));
-    EXPECT_EQ(l->autotileData[0][1], 3);
+    EXPECT_EQ(l->autotileAt(0, 1), 3);
     for (int c : {2}) EXPECT_FALSE(l->getTileAt(0, c)) << "tile set -1";
     EXPECT_FALSE(l->getTileAt(1, 0)) << "negative tile ID";
     EXPECT_FALSE(l->getTileAt(1, 1)) << "tile ID past the set";

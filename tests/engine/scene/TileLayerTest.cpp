@@ -1,5 +1,6 @@
 // Tile layers: cells, autotile variants, the drawing window and what a draw puts out.
 #include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
@@ -9,6 +10,7 @@
 #include "engine/models/scene/Tileset.h"
 #include "engine/scene/SceneFixture.h"
 #include "platform/display/Graphics.h"
+#include "platform/geom/Rectangle.h"
 
 using namespace plindex;
 
@@ -68,24 +70,24 @@ TEST_F(TileLayerTest, AutotileVariantsFollowTheNeighbours) {
     ASSERT_TRUE(format);
     auto l = layer(3, 3);
     l->setTileAt(1, 1, tile(3));
-    EXPECT_EQ(l->autotileData[1][1], format->animIndex[255]) << "a lone autotile: every neighbour differs";
+    EXPECT_EQ(l->autotileAt(1, 1), format->animIndex[255]) << "a lone autotile: every neighbour differs";
     l->setTileAt(1, 1, nullptr);
     l->setTileAt(0, 0, tile(3));
-    EXPECT_EQ(l->autotileData[0][0], format->animIndex[196]) << "right, bottom and bottom-right differ";
+    EXPECT_EQ(l->autotileAt(0, 0), format->animIndex[196]) << "right, bottom and bottom-right differ";
 
-    l->autotileData[2][2] = 9;
+    l->setAutotileAt(2, 2, 9);
     l->setTileAt(2, 1, tile(1));
     l->setTileAt(2, 1, tile(0));
-    EXPECT_EQ(l->autotileData[2][2], 9) << "plain over plain recomputes nothing";
+    EXPECT_EQ(l->autotileAt(2, 2), 9) << "plain over plain recomputes nothing";
     l->setTileAt(1, 1, tile(3));
-    EXPECT_EQ(l->autotileData[0][0], format->animIndex[192]) << "putting an autotile recomputes its neighbours";
+    EXPECT_EQ(l->autotileAt(0, 0), format->animIndex[192]) << "putting an autotile recomputes its neighbours";
     l->setTileAt(1, 1, tile(1), false);
-    EXPECT_EQ(l->autotileData[1][1], 0) << "the cell's own value is cleared";
+    EXPECT_EQ(l->autotileAt(1, 1), 0) << "the cell's own value is cleared";
 
     auto byName = layer(3, 3);
     const core::Value lone[] = {core::Value(1), core::Value(1), core::Value(tile(3))};
     core::Registry::call(*byName, "setTileAt", lone);
-    EXPECT_EQ(byName->autotileData[1][1], format->animIndex[255]) << "by name the variants update unless told not to";
+    EXPECT_EQ(byName->autotileAt(1, 1), format->animIndex[255]) << "by name the variants update unless told not to";
 }
 
 TEST_F(TileLayerTest, DrawingWindowFollowsTheView) {
@@ -122,7 +124,8 @@ TEST_F(TileLayerTest, DrawPutsEachCellAtItsPlaceWithItsFrame) {
     l->setTileAt(0, 0, tile(1), false);
     l->setTileAt(0, 1, tile(2), false);
     l->setTileAt(0, 2, tile(3), false);
-    l->autotileData[0][2] = 1;
+    // The variant written by name, in place, is the one drawn.
+    core::Registry::get(*l, "autotileData").array()->get(0).array()->set(2, core::Value(1));
     auto animated = tile(2), autotile = tile(3);
     ASSERT_TRUE(animated->data);
     ASSERT_GE(autotile->autotiles.size(), 2u);
@@ -133,9 +136,49 @@ TEST_F(TileLayerTest, DrawPutsEachCellAtItsPlaceWithItsFrame) {
     l->draw(0, 0);
     auto recs = records(*l);
     ASSERT_EQ(recs.size(), 3u);
-    EXPECT_EQ(recs[0], (std::vector<double>{0, 0, double(*Data::get()->resource<Tileset>(4)->sheetMap.find(1))}));
+    EXPECT_EQ(recs[0], (std::vector<double>{0, 0, Data::get()->resource<Tileset>(4)->sheetMap->table.get(1).toFloat()}));
     EXPECT_EQ(recs[1], (std::vector<double>{32, 0, 1}));
     EXPECT_EQ(recs[2], (std::vector<double>{64, 0, 1})) << "an animated autotile draws at its own frame";
     const auto& cmds = l->graphics().commands();
     EXPECT_EQ(cmds.back().payload->sheet, autotile->autotiles[1]->data) << "the cell's variant";
+}
+
+// By name a layer's rows, its tile set's sheet map and the shared source cache are the tables the
+// layer draws from: a change made in place through them is what the next draw uses, and what a
+// script leaves in place of a row or a cell reads as empty.
+TEST_F(TileLayerTest, ByNameTheCellsAndTablesAreTheOnesDrawnFrom) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto l = layer(3, 2);
+    l->setTileAt(0, 0, tile(1), false);
+    const core::Value rows = core::Registry::get(*l, "rows");
+    EXPECT_EQ(core::Registry::get(*l, "rows"), rows);
+    core::Array* top = rows.array()->get(0).array();
+    ASSERT_TRUE(top);
+    top->set(1, core::Value(tile(1)));
+    EXPECT_EQ(l->getTileAt(0, 1), tile(1)) << "a tile the script put in";
+    top->set(0, core::Value("no tile"));
+    EXPECT_FALSE(l->getTileAt(0, 0));
+    rows.array()->set(1, core::Value(7));
+    EXPECT_FALSE(l->getTileAt(1, 0)) << "a row that is no array";
+    l->setTileAt(1, 2, tile(1), false);
+    EXPECT_EQ(l->getTileAt(1, 2), tile(1)) << "putting a tile makes its row again";
+    top->items.pop_back();
+    EXPECT_FALSE(l->getTileAt(0, 2)) << "past a shortened row's end";
+
+    auto set = Data::get()->resource<Tileset>(4);
+    const core::Value sheetMap = core::Registry::get(*set, "sheetMap");
+    EXPECT_EQ(core::Registry::get(*set, "sheetMap"), sheetMap);
+    core::IntMap& indexes = *sheetMap.as<core::IntMap>();
+    while (indexes.table.remove(1)) {
+    }
+    indexes.table.set(1, core::Value(7));
+    const core::Value cache = core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource");
+    cache.as<core::IntMap>()->table.clear();
+    l->draw(0, 0);
+    EXPECT_EQ(records(*l), (std::vector<std::vector<double>>{{32, 0, 7}, {64, 32, 7}}));
+    const int key = set->ID * TileLayer::TILESET_CACHE_MULTIPLIER + 1;
+    EXPECT_TRUE(cache.as<core::IntMap>()->table.get(key).as<platform::Rectangle>()) << "the draw fills the shared cache";
+    EXPECT_EQ(core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource"), cache);
 }
