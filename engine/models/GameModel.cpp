@@ -144,9 +144,8 @@ core::IntMapOf<Scene> GameModel::readScenes(const platform::XmlElement& list) {
     return out;
 }
 
-core::IntTable<std::shared_ptr<physics::P2PolygonShape>> GameModel::readShapes(
-    const platform::XmlElement& list) {
-    core::IntTable<std::shared_ptr<physics::P2PolygonShape>> out;
+core::Ref<core::IntMap> GameModel::readShapes(const platform::XmlElement& list) {
+    auto out = core::IntMap::make();
     for (auto& el : list.children()) {
         std::vector<physics::P2Vec2> pts;
         for (auto& p : DataParse::split(el.att("pts"), "#")) {
@@ -162,9 +161,15 @@ core::IntTable<std::shared_ptr<physics::P2PolygonShape>> GameModel::readShapes(
         } catch (const physics::P2AssertionError&) {
             dataError(el, el.name() + " " + el.att("id") + " is not a polygon: \"" + el.att("pts") + "\"");
         }
-        replaceIn(out, DataParse::toInt(el.att("id")), shape);
+        replaceIn(out->table, DataParse::toInt(el.att("id")),
+                  core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::to(shape));
     }
     return out;
+}
+
+std::shared_ptr<physics::P2PolygonShape> GameModel::shape(int id) const {
+    const core::Value* v = shapes ? shapes->table.find(id) : nullptr;
+    return v ? core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::from(*v) : nullptr;
 }
 
 core::IntMapOf<Atlas> GameModel::readAtlases(const platform::XmlElement& list) {
@@ -271,19 +276,6 @@ core::Ref<core::StrMap> GameModel::readGameAttributes(const platform::XmlElement
     return out;
 }
 
-namespace {
-/// The shape table by name: a new map of the same shapes.
-core::Ref<core::IntMap> shapesView(const core::IntTable<std::shared_ptr<physics::P2PolygonShape>>& shapes) {
-    auto view = core::IntMap::make();
-    shapes.forEach([&](int id, const std::shared_ptr<physics::P2PolygonShape>& shape) {
-        view->table.set(id, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::to(shape));
-    });
-    return view;
-}
-core::Ref<core::IntMap> readShapesView(GameModel& m, const platform::XmlElement& list) {
-    return shapesView(m.readShapes(list));
-}
-}  // namespace
 
 VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
     c.field("name", &GameModel::name)
@@ -300,20 +292,10 @@ VOSTRIK_REGISTER(GameModel, "com.plindex.models.GameModel", "") {
         .field("autotileFormats", &GameModel::autotileFormats)
         .field("collisionGroups", &GameModel::collisionGroups)
         .field("groupsCollidesWith", &GameModel::groupsCollidesWith)
-        .custom(
-            "shapes", [](GameModel& m) { return core::Value(shapesView(m.shapes)); },
-            [](GameModel& m, const core::Value& v) {
-                // A map of ID to polygon replaces the table; anything else in it is a cast error.
-                core::IntTable<std::shared_ptr<physics::P2PolygonShape>> shapes;
-                if (const core::IntMap* map = core::ConvOf<core::Ref<core::IntMap>>::fromParam(v).get())
-                    map->table.forEach([&](int id, const core::Value& s) {
-                        shapes.set(id, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::fromParam(s));
-                    });
-                m.shapes = std::move(shapes);
-            })
+        .field("shapes", &GameModel::shapes)
         .method<&GameModel::loadScenes>("loadScenes")
         .method<&GameModel::readScenes>("readScenes")
-        .methodOf<&readShapesView>("readShapes")
+        .method<&GameModel::readShapes>("readShapes")
         .method<&GameModel::readAtlases>("readAtlases")
         .method<&GameModel::readAutotileFormats>("readAutotileFormats")
         .method<&GameModel::readPoint>("readPoint")

@@ -54,8 +54,8 @@ class GameModel : public core::Object {
     core::IntMapOf<core::Array> groupsCollidesWith;
     core::ArrayOf<CollisionGroupDef> collisionGroups;
     core::Ref<core::StrMap> gameAttributes;
-    /// Polygons of the "collisions" element (coordinates times 3.1).
-    core::IntTable<std::shared_ptr<physics::P2PolygonShape>> shapes;
+    /// Polygons of the "collisions" element (coordinates times 3.1), by ID; shared with scripts.
+    core::Ref<core::IntMap> shapes = core::IntMap::make();
     core::IntMapOf<Atlas> atlases;
     /// Null until `loadScenes` runs.
     core::IntMapOf<Scene> scenes;
@@ -75,8 +75,9 @@ class GameModel : public core::Object {
 
     virtual void loadScenes();
     virtual core::IntMapOf<Scene> readScenes(const platform::XmlElement& list);
-    virtual core::IntTable<std::shared_ptr<physics::P2PolygonShape>> readShapes(
-        const platform::XmlElement& list);
+    virtual core::Ref<core::IntMap> readShapes(const platform::XmlElement& list);
+    /// The polygon `shapes` holds under the ID; null when none (or no polygon) is there.
+    std::shared_ptr<physics::P2PolygonShape> shape(int id) const;
     virtual core::IntMapOf<Atlas> readAtlases(const platform::XmlElement& list);
     virtual core::IntMapOf<AutotileFormat> readAutotileFormats(const platform::XmlElement& list);
     /// "x,y" as integers (a missing or non-numeric part gives 0).

@@ -95,7 +95,7 @@ void addTileCollision(const Layer& layer, const Tile& tile, int row, int col) {
         if (layer.tiles->grid) layer.tiles->grid->setTile(col, row, true);
         return;
     }
-    const std::shared_ptr<physics::P2PolygonShape> shape = GameModel::get()->shapes.get(tile.collisionID);
+    const std::shared_ptr<physics::P2PolygonShape> shape = GameModel::get()->shape(tile.collisionID);
     if (!shape) {
         core::log("Script", 0, "setTileAt: no collision shape " + std::to_string(tile.collisionID));
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Array.h"
+#include "core/IntMap.h"
 #include "core/Registry.h"
 #include "engine/data/DataFixture.h"
 #include "engine/io/SpriteReader.h"
@@ -129,7 +130,7 @@ TEST_F(GameModelTest, CollisionShapesAreScaledBy3Point1InPositiveWinding) {
     auto m = model(
         game(R"(<collisions><s id="4" pts="0,0#10,0#10,10"/><s id="5" pts="0,0#10,10#10,0"/></collisions>)"));
     for (int id : {4, 5}) {
-        auto s = m->shapes.get(id);
+        auto s = m->shape(id);
         ASSERT_TRUE(s);
         ASSERT_EQ(s->m_vertexCount, 3);
         std::vector<physics::P2Vec2> v(s->m_vertices.begin(), s->m_vertices.begin() + 3);
@@ -139,6 +140,14 @@ TEST_F(GameModelTest, CollisionShapesAreScaledBy3Point1InPositiveWinding) {
             EXPECT_TRUE(p.y == 0 || std::abs(p.y - 31) < 1e-9);
         }
     }
+    // By name the table is the model's own: a polygon a script files there is the model's shape,
+    // and an entry that is no polygon reads as none.
+    const core::Value shapes = core::Registry::get(*m, "shapes");
+    EXPECT_EQ(core::Registry::get(*m, "shapes"), shapes);
+    shapes.as<core::IntMap>()->table.set(9, shapes.as<core::IntMap>()->table.get(4));
+    shapes.as<core::IntMap>()->table.set(10, core::Value("no polygon"));
+    EXPECT_EQ(m->shape(9), m->shape(4));
+    EXPECT_FALSE(m->shape(10));
 }
 
 TEST_F(GameModelTest, AutotileFlagsAndRangesShareOneCornersRecord) {

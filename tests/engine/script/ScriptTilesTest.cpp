@@ -49,11 +49,11 @@ protected:
         core::Ref<GameModel> model = GameModel::get();
         auto box = std::make_shared<physics::P2PolygonShape>();
         box->setAsOrientedBox(1.6, 1.6, physics::P2Vec2(1.6, 1.6), 0);
-        model->shapes.set(1, box);
+        model->shapes->table.set(1, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::to(box));
         auto slope = std::make_shared<physics::P2PolygonShape>();
         const physics::P2Vec2 pts[] = {physics::P2Vec2(0, 3.2), physics::P2Vec2(3.2, 0), physics::P2Vec2(3.2, 3.2)};
         slope->setAsVector(pts, 3);
-        model->shapes.set(2, slope);
+        model->shapes->table.set(2, core::ConvOf<std::shared_ptr<physics::P2PolygonShape>>::to(slope));
         actortest::setGroupsMeet(0, 1);
 
         set = std::make_shared<Tileset>(kTileset, -1, "Blocks", 4, 1, kW, kH, std::vector<core::Ref<Tile>>{});
@@ -233,7 +233,7 @@ TEST_F(ScriptTiles, CopiedShapesFollowTheTileSize) {
     EXPECT_NEAR(tile->body->getPosition().x, 1.6, 1e-12);
     EXPECT_NEAR(tile->body->getPosition().y, 1.6, 1e-12);
     // The game model's shape itself is untouched.
-    EXPECT_NEAR(GameModel::get()->shapes.get(2)->m_centroid->x, 6.4 / 3, 1e-9);
+    EXPECT_NEAR(GameModel::get()->shape(2)->m_centroid->x, 6.4 / 3, 1e-9);
 }
 
 TEST_F(ScriptTiles, CreateDynamicTileByName) {
