@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/DataParse.h"
 #include "engine/io/SpriteReader.h"
