@@ -19,6 +19,7 @@
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "engine/utils/PolyDecompBayazit.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/dynamics/joints/P2JointDef.h"
 #include "platform/assets/AssetLibrary.h"
