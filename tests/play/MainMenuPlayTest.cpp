@@ -8,6 +8,7 @@
 
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
