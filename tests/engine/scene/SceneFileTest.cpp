@@ -162,16 +162,17 @@ TEST_F(SceneFileTest, ByNameTheDecomposersPiecesBecomePolygonShapes) {
         {point(0, 0), point(64, 0), point(64, 32), point(32, 32), point(32, 64), point(0, 64)}));
     for (const char* callback : {"addPolygonRegion", "addPolygonTerrain"}) {
         SCOPED_TRACE(callback);
-        s->shapeList.clear();
+        s->shapeList->clear();
         const core::Value piece(core::Registry::create("com.plindex.utils.PolyDecompBayazit", Args{square}));
         core::Registry::call(*s, callback, Args{piece});
-        ASSERT_EQ(s->shapeList.size(), 1u);
-        ASSERT_TRUE(std::dynamic_pointer_cast<physics::P2PolygonShape>(s->shapeList[0]));
-        EXPECT_EQ(halfSize(*s->shapeList[0]), std::make_pair(1.6, 1.6));
+        ASSERT_EQ(s->shapeList->length(), 1);
+        const auto first = core::ConvOf<std::shared_ptr<physics::P2Shape>>::from(s->shapeList->get(0));
+        ASSERT_TRUE(std::dynamic_pointer_cast<physics::P2PolygonShape>(first));
+        EXPECT_EQ(halfSize(*first), std::make_pair(1.6, 1.6));
 
         const core::Value whole(core::Registry::create("com.plindex.utils.PolyDecompBayazit", Args{lShape}));
         core::Registry::call(*whole.object(), "decompose", Args{core::Registry::get(*s, callback)});
-        EXPECT_GE(s->shapeList.size(), 3u) << "one polygon per convex piece of the L";
+        EXPECT_GE(s->shapeList->length(), 3) << "one polygon per convex piece of the L";
         EXPECT_THROW(core::Registry::call(*s, callback, Args{core::Value()}), core::ScriptError);
     }
 }
