@@ -1,6 +1,8 @@
 #include "engine/core/PhysicsBridge.h"
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "core/Log.h"
 #include "engine/core/Engine.h"
@@ -87,6 +89,20 @@ bool settleNotFinite(physics::P2Body& b) {
     }
     return changed;
 }
+
+/// Destroys a body of the world whole. The world tells the contact listener of each of the body's
+/// touching contacts; a listener that fails (on a fixture whose user data a script replaced) stops
+/// the world's destruction part-way, with the contacts gone but the fixtures still there: the
+/// failure is logged and the destruction finished.
+void destroyWhole(physics::P2World& w, physics::P2Body* b) {
+    for (int tries = 0; tries < 3 && b && !b->isDestroyed(); ++tries) {
+        try {
+            w.destroyBody(b);
+        } catch (const std::exception& failure) {
+            core::log("PhysicsBridge", 0, std::string("A contact listener failed as a body was destroyed: ") + failure.what());
+        }
+    }
+}
 }  // namespace
 
 void PhysicsBridge::step() {
@@ -104,7 +120,7 @@ void PhysicsBridge::destroyReleased() {
     if (!world || world->isLocked()) return;
     std::vector<physics::P2Body*> bodies;
     bodies.swap(released_);
-    for (physics::P2Body* b : bodies) world->destroyBody(b);
+    for (physics::P2Body* b : bodies) destroyWhole(*world, b);
 }
 
 void PhysicsBridge::destroyContents() {
@@ -119,8 +135,11 @@ void PhysicsBridge::destroyContents() {
     }
     while (body) {
         physics::P2Body* next = body->getNext();
-        if (auto* owner = dynamic_cast<Actor*>(body->getUserData())) owner->body = nullptr;
-        w.destroyBody(body);
+        if (auto* owner = dynamic_cast<Actor*>(body->getUserData()); owner && owner->body == body) {
+            owner->body = nullptr;
+            owner->bodyWorld = nullptr;
+        }
+        destroyWhole(w, body);
         body = next;
     }
 }
@@ -129,10 +148,11 @@ void PhysicsBridge::releaseBody(Actor& a) {
     if (!a.body) return;
     a.body->setUserData(nullptr);
     if (world && !world->isLocked())
-        world->destroyBody(a.body);
+        destroyWhole(*world, a.body);
     else if (world && a.body->m_world == world.get())
         released_.push_back(a.body);
     a.body = nullptr;
+    a.bodyWorld = nullptr;
 }
 
 void PhysicsBridge::parkBody(Actor& a) {
