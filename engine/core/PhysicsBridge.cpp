@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "core/Log.h"
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/physics/DebugGraphics.h"
@@ -110,9 +112,20 @@ void PhysicsBridge::step() {
     for (physics::P2Body* b = world->getBodyList(); b; b = b->getNext())
         if (settleNotFinite(*b))
             core::log("PhysicsBridge", 0, "A body's motion or place was no finite number: it was stopped");
-    world->step(0.01, 3, 3);
+    // The contact listener fails on a fixture whose user data a script replaced by name with what
+    // is no actor: the step stops there (the world stays whole and steps on next time) and the
+    // script's misuse ends in a script error, as it does when a script steps a world itself.
+    bool failed = false;
+    std::string reason;
+    try {
+        world->step(0.01, 3, 3);
+    } catch (const std::logic_error& failure) {
+        failed = true;
+        reason = failure.what();
+    }
     world->clearForces();
     destroyReleased();
+    if (failed) throw core::ScriptError("P2World.step: " + reason);
     if (Engine::DEBUG_DRAW) world->drawDebugData();
 }
 

@@ -340,7 +340,14 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_TRUE(seen->thisFromBottom && seen->otherFromTop && seen->thisCollidedWithActor);
     EXPECT_EQ(seen->points->length(), 2);
     EXPECT_FALSE(seen->thisShape || seen->otherShape) << "a dropped record names no fixture that may be gone";
+    // Its fixtures go with the scene's world: read by name, the record still names none.
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    frame(10);
+    ASSERT_EQ(engine->scene->ID, 2);
     EXPECT_TRUE(core::Registry::get(*seen, "thisShape").isNull());
+    EXPECT_TRUE(core::Registry::get(*seen, "otherShape").isNull());
+    EXPECT_EQ(core::Registry::get(*seen, "thisActor"), Value(upper));
 }
 
 // A listener that ends its own contact (it destroys the fixture) leaves a dropped record without
@@ -644,6 +651,22 @@ TEST_F(CollisionTest, HostileScriptsOnActorsAndTheirBodiesEndWithTheEngine) {
              return std::vector<Value>{Value(r.box), Value(r.floor)};
          },
          "Invalid Cast"},
+        {"the same, then the box taken away: the engine's step ends in a script error and steps on",
+         [&] {
+             Resting r = resting(100);
+             call(core::box(r.floor->body->getFixtureList()).object(), "SetUserData", {Value(core::StrMap::make())});
+             r.box->body->setPosition(physics::P2Vec2(30, 0));  // the contact ends in the next step
+             try {
+                 step();
+                 ADD_FAILURE() << "the listener's failure is the script's";
+             } catch (const core::ScriptError& e) {
+                 EXPECT_STREQ(e.what(), "P2World.step: Invalid Cast");
+             }
+             const double y = r.box->body->getPosition().y;
+             step(3);
+             EXPECT_GT(r.box->body->getPosition().y, y) << "the world steps on";
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         }},
         {"the same, then a scene change: every body of the old world goes",
          [&] {
              Resting r = resting(100);
