@@ -262,6 +262,33 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              e.getRecycledActorsOfType(p.type)->remove(made);  // nothing holds it any more
              if (p.body) p.body->setPosition(p.body->getPosition() + physics::P2Vec2(0, -3));  // the contact ends
          }},
+        {"an actor's fixtures given user data that is no actor by name as it meets the player: the step ends in a "
+         "script error, and the game runs on once the fixtures are the actor's again",
+         false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             const Value made = Registry::call(e, "createActorOfType", at);
+             std::vector<Value> fixtures;
+             for (Value f = Registry::call(*Registry::call(*made.object(), "getBody", {}).object(), "getFixtureList", {});
+                  !f.isNull(); f = Registry::call(*f.object(), "getNext", {}))
+                 fixtures.push_back(f);
+             const Value datum[] = {Value(core::StrMap::make())};
+             for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", datum);
+             bool refused = false;
+             for (int i = 0; i < 30 && !refused; ++i) {
+                 try {
+                     e.update(plindex::Engine::STEP_SIZE);  // it touches the player
+                 } catch (const core::ScriptError& error) {
+                     refused = true;
+                     EXPECT_STREQ(error.what(), "P2World.step: Invalid Cast");
+                 }
+             }
+             EXPECT_TRUE(refused);
+             const Value owner[] = {made};
+             for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", owner);
+             Registry::call(e, "removeActor", owner);
+         }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},
         {"a task removed after the engine's clean-up by name", true,
