@@ -660,7 +660,7 @@ TEST_F(CollisionTest, HostileScriptsOnActorsAndTheirBodiesEndWithTheEngine) {
                  step();
                  ADD_FAILURE() << "the listener's failure is the script's";
              } catch (const core::ScriptError& e) {
-                 EXPECT_STREQ(e.what(), "P2World.step: Invalid Cast");
+                 EXPECT_STREQ(e.what(), "Invalid Cast");
              }
              const double y = r.box->body->getPosition().y;
              step(3);
