@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/physics/DebugGraphics.h"
+#include "physics/common/P2ThrownText.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2DebugDraw.h"
@@ -119,13 +120,16 @@ void PhysicsBridge::step() {
     std::string reason;
     try {
         world->step(0.01, 3, 3);
+    } catch (const physics::P2ThrownText& failure) {
+        failed = true;
+        reason = failure.what();  // the physics' own text, as it stands
     } catch (const std::logic_error& failure) {
         failed = true;
-        reason = failure.what();
+        reason = std::string("P2World.step: ") + failure.what();
     }
     world->clearForces();
     destroyReleased();
-    if (failed) throw core::ScriptError("P2World.step: " + reason);
+    if (failed) throw core::ScriptError(reason);
     if (Engine::DEBUG_DRAW) world->drawDebugData();
 }
 

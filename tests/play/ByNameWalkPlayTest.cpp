@@ -281,7 +281,7 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
                      e.update(plindex::Engine::STEP_SIZE);  // it touches the player
                  } catch (const core::ScriptError& error) {
                      refused = true;
-                     EXPECT_STREQ(error.what(), "P2World.step: Invalid Cast");
+                     EXPECT_STREQ(error.what(), "Invalid Cast");
                  }
              }
              EXPECT_TRUE(refused);
