@@ -21,6 +21,7 @@
 
 #include "core/Closure.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/behavior/Script.h"
 #include "platform/display/Event.h"
@@ -226,6 +227,30 @@ TEST(ScriptUrl, RequestsAreAnsweredOnTheCallingThread) {
     deliverAll();
     EXPECT_EQ(server.requests()[2].substr(server.requests()[2].find("\r\n\r\n") + 4), "");
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Script:0: Visited URL: null"});
+}
+
+TEST(ScriptUrl, TheDefaultHandlerLoadsARequestThatIsItsEventsTarget) {
+    LocalServer server("again");
+    // A request made by name, handed in as an event's target: a new loader starts it.
+    auto request = core::Registry::create("platform.net.URLRequest", std::vector<core::Value>{core::Value(server.url("/r"))});
+    core::Registry::set(*request, "method", core::Value("POST"));
+    core::Registry::set(*request, "data", core::Value("k=v"));
+    auto event = std::make_shared<platform::Event>("custom");
+    event->target = request;
+    core::LogCapture log;
+    Script::defaultURLHandler(core::Value(event));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Script:0: Visited URL: null"}) << "no answer has come yet";
+    deliverAll();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind("POST /r HTTP/1.1", 0), 0u);
+    EXPECT_EQ(server.requests()[0].substr(server.requests()[0].find("\r\n\r\n") + 4), "k=v");
+
+    // Any other target (or none) loads nothing.
+    event->target = std::make_shared<platform::Event>("other");
+    Script::defaultURLHandler(core::Value(event));
+    Script::defaultURLHandler(core::Value());
+    EXPECT_EQ(platform::UrlLoader::pending(), 0);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST(ScriptUrl, FailuresCallNoHandler) {
