@@ -24,6 +24,8 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/behavior/Script.h"
+#include "platform/assets/PngImage.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"
 #include "platform/net/UrlLoader.h"
 
@@ -259,6 +261,31 @@ TEST(ScriptUrl, FailuresCallNoHandler) {
     Script::visitURL(server.url("/missing"), recorder(seen));
     deliverAll();
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(ScriptUrl, ImagesLoadFromAnAddressAndFailuresAreNotReported) {
+    const uint32_t pixels[] = {0xFF112233, 0x80FFFFFF};
+    LocalServer png(platform::PngImage::encode(2, 1, pixels));
+    std::vector<core::Ref<platform::BitmapData>> images;
+    const core::Value keep(core::Closure::make([&images](std::span<const core::Value> args) {
+        images.push_back(args[0].as<platform::BitmapData>());
+        return core::Value();
+    }));
+    core::LogCapture log;
+    Script::loadImageFromURL(png.url("/a.png"), keep);
+    deliverAll();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->width(), 2);
+    EXPECT_EQ(images[0]->getPixel32(0, 0), 0xFF112233u);
+
+    // A refused address, an error status and a body that is no image: no callback, no log line.
+    LocalServer missing("gone", 404), text("not an image");
+    Script::loadImageFromURL("file:///etc/passwd", keep);
+    Script::loadImageFromURL(missing.url("/b.png"), keep);
+    Script::loadImageFromURL(text.url("/c.png"), keep);
+    deliverAll();
+    EXPECT_EQ(images.size(), 1u);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.texts());
 }
 
 TEST(ScriptUrl, AnswersBeyondTheBodyLimitEndAsIoErrors) {
