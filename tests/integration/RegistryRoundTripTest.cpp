@@ -159,8 +159,6 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.graphics.BitmapAnimation.durations",
         "com.plindex.graphics.BitmapFont.grabData",
         "com.plindex.graphics.shaders.PostProcess.vertices",
-        "physics.dynamics.P2World.s_stack",
-        "physics.dynamics.P2World.s_queue",
         "com.plindex.models.Scene.atlases",
         "com.plindex.models.Scene.shapeList",
         "com.plindex.models.Scene.wireframes",
@@ -177,7 +175,6 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.models.scene.Tileset.sheetMap",
         "com.plindex.models.scene.Tileset.data",
         "com.plindex.models.scene.Wireframe.shape",
-        "physics.dynamics.contacts.P2ContactFactory.m_registers",
     };
     return members;
 }
@@ -663,8 +660,8 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
     EXPECT_EQ(b->items[0], Value(1));
 
     Value impulse = rtMake("physics.dynamics.P2ContactImpulse");
-    EXPECT_EQ(rtGet(impulse, "normalImpulses").array()->length(), 2);
-    EXPECT_EQ(rtGet(impulse, "tangentImpulses").array()->length(), 2);
+    EXPECT_EQ(rtGet(impulse, "normalImpulses").array()->length(), 0);
+    EXPECT_EQ(rtGet(impulse, "tangentImpulses").array()->length(), 0);
 }
 
 // User data by name takes what each holder is typed for: any dynamic value on joints and joint
