@@ -307,7 +307,7 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
     a->setAnimation("run");
     EXPECT_EQ(a->getNumFrames(), 2);
     EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
-    EXPECT_EQ(a->originMap.at("run"), physics::P2Vec2(5, 6));
+    EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(5, 6));
 }
 
 // The animations' shapes and origins by name are maps a script may replace: a read gives the map
@@ -364,7 +364,7 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     const auto* box = dynamic_cast<const physics::P2PolygonShape*>(a->body->getFixtureList()->getShape());
     ASSERT_TRUE(box);
     EXPECT_NEAR(box->getVertices()[2].x - box->getVertices()[0].x, 2.0, 1e-9) << "the walk's 20 pixels";
-    EXPECT_EQ(a->originMap.at("jump"), physics::P2Vec2(3, 4));
+    EXPECT_EQ(*a->originMap.at("jump"), physics::P2Vec2(3, 4));
     EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
     EXPECT_THROW(core::Registry::set(*a, "shapeMap", Value(3)), core::ScriptError);
     EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
