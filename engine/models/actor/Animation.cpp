@@ -113,9 +113,10 @@ void Animation::update(double elapsed) {
 }
 
 void Animation::updateAll(double elapsed) {
-    // The list is the scripts' array too: what is no animation there is passed over.
-    for (size_t i = 0; i < allAnimations.size(); ++i)
-        if (Animation* a = allAnimations.find(i)) a->update(elapsed);
+    // The list is the scripts' array too: what is no animation there is passed over. Stepping a
+    // clock runs no script, so the array stays as it is during the walk.
+    for (const core::Value& v : allAnimations.shared()->items)
+        if (Animation* a = core::detail::objectPtr<Animation>(v.object().get())) a->update(elapsed);
 }
 
 VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "core/Registry.h"
@@ -45,6 +46,29 @@ bool within(const Mask* start, const Mask* target) {
 }
 int clampToInt(long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
+/// The mask a value of the member array holds, null when it holds none. The usual member classes
+/// are told by their type's identity, sparing the general cast in the tests that run every step.
+inline Mask* maskIn(const core::Value& v) {
+    core::Object* o = v.object().get();
+    if (!o) return nullptr;
+    const std::type_info& t = typeid(*o);
+    if (&t == &typeid(Hitbox)) return static_cast<Hitbox*>(o);
+    if (&t == &typeid(Masklist)) return static_cast<Masklist*>(o);
+    return dynamic_cast<Mask*>(o);
+}
+/// The member `v` holds while it tests, null when it holds none. Once scripts reach the dispatch
+/// tables an entry may change the members meanwhile, so `held` then keeps it.
+inline Mask* testedMember(const core::Value& v, core::Ref<Mask>& held) {
+    Mask* m = maskIn(v);
+    if (m && Mask::tablesByName) [[unlikely]]
+        held = core::Ref<Mask>(v.object(), m);
+    return m;
+}
+/// The mask that hit, as recorded: `held`, or (no script having run) the one `v` still holds.
+inline core::Ref<Mask> hitMember(const core::Value& v, Mask* m, const core::Ref<Mask>& held) {
+    return held ? held : core::Ref<Mask>(v.object(), m);
+}
+
 /// How deep lists may nest while they test: a list a script placed inside itself through its
 /// member array would test itself without end.
 constexpr int kMostNestedLists = 100;
@@ -60,6 +84,11 @@ struct NestedList {
     NestedList& operator=(const NestedList&) = delete;
 };
 }  // namespace
+
+Mask* Masklist::member(int i) const {
+    const std::vector<core::Value>& items = _masks.shared()->items;
+    return i >= 0 && i < _count && size_t(i) < items.size() ? maskIn(items[size_t(i)]) : nullptr;
+}
 
 void Masklist::checkMember(const Mask& m) const {
     // A list inside itself would test and size itself without end.
@@ -127,7 +156,7 @@ void Masklist::removeAt(int index) {
     const core::Ref<core::Array> members = _masks.shared();
     for (int i = _count - 1; i >= 0; --i) {
         if (i == index) {
-            if (Mask* m = _masks.find(size_t(i))) m->list.reset();
+            if (Mask* m = member(i)) m->list.reset();
             continue;
         }
         _temp.shared()->push(members->get(i));
@@ -157,15 +186,19 @@ bool Masklist::collide(Mask& other) {
     const NestedList nested;
     const bool filtered = other._class != _class && other.groupID != GameModel::REGION_ID;
     for (int i = 0; i < _count; ++i) {
-        // Held while it tests: a script's dispatch entry may change the members meanwhile.
-        const core::Ref<Mask> q = _masks.at(i);
+        // Read afresh for each member: a script's dispatch entry may have changed the array.
+        const std::vector<core::Value>& items = _masks.shared()->items;
+        if (size_t(i) >= items.size()) break;
+        const core::Value& v = items[size_t(i)];
+        core::Ref<Mask> held;
+        Mask* q = testedMember(v, held);
         if (!q) continue;
         resolveGroup(*q);
         // A group outside the collision table collides with nothing.
         if (filtered && !GameModel::collides(q->groupID, other.groupID)) continue;
         if (!q->collide(other)) continue;
         *lastBounds = *q->lastBounds;
-        lastCheckedMask = q;
+        lastCheckedMask = hitMember(v, q, held);
         lastColID = other.groupID;
         return true;
     }
@@ -178,16 +211,23 @@ bool Masklist::collideMasklist(Mask& otherMask) {
     const NestedList nested;
     const core::Ref<Mask> keepOther = std::static_pointer_cast<Mask>(other->shared_from_this());
     for (int i = 0; i < _count; ++i) {
-        const core::Ref<Mask> a = _masks.at(i);
+        const std::vector<core::Value>& mine = _masks.shared()->items;
+        if (size_t(i) >= mine.size()) break;
+        core::Ref<Mask> heldA;
+        Mask* a = testedMember(mine[size_t(i)], heldA);
         if (!a) continue;
         resolveGroup(*a);
         for (int j = 0; j < other->_count; ++j) {
-            const core::Ref<Mask> b = other->_masks.at(j);
+            const std::vector<core::Value>& theirs = other->_masks.shared()->items;
+            if (size_t(j) >= theirs.size()) break;
+            const core::Value& v = theirs[size_t(j)];
+            core::Ref<Mask> heldB;
+            Mask* b = testedMember(v, heldB);
             if (!b) continue;
             other->resolveGroup(*b);
             if (!a->collide(*b)) continue;
             *other->lastBounds = *b->lastBounds;
-            other->lastCheckedMask = b;
+            other->lastCheckedMask = hitMember(v, b, heldB);
             other->lastColID = a->groupID;
             return true;
         }

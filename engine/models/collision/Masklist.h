@@ -43,7 +43,7 @@ class Masklist : public Hitbox {
     /// Refuses `m` as a member when it is this list or holds it, at any depth (script error).
     void checkMember(const Mask& m) const;
     /// The member at i (below `_count`), null when there is none there.
-    Mask* member(int i) const { return i < _count ? _masks.find(size_t(i)) : nullptr; }
+    Mask* member(int i) const;
 
 private:
     /// A member that inherits its group takes its parent actor's.
