@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/Log.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
@@ -97,16 +96,12 @@ void ApplicationMain::onWindowReady() {
     // Game time runs on the display layer's timer (the engine's default); so do the tweens.
     platform::Tweener::shared().setClock([] { return platform::getTimer() / 1000.0; });
 
-    // The game's files are found next to the executable. A failure is reported and start-up goes
-    // on in the old working directory.
+    // The game's files are found next to the executable. A failure is ignored: start-up goes on in
+    // the old working directory.
     std::error_code ec;
     std::filesystem::path folder =
         contentFolder.empty() ? executableFolder(ec) : std::filesystem::path(contentFolder);
     if (!ec) std::filesystem::current_path(folder, ec);
-    if (ec)
-        core::log("ApplicationMain", 63,
-                  "Could not change the working directory to the executable's folder " + folder.string() +
-                      ": " + ec.message());
 
     platform::AssetLibrary::init();
 

@@ -135,8 +135,21 @@ constexpr bool sameText(const char* a, const char* b) {
         name, ::scripts::AttributeKind::kind == ::scripts::AttributeKind::ThisActor ? #id : "_" #id, \
         ::scripts::AttributeKind::kind, VOSTRIK_DEFAULT_TEXT_##kind(__VA_ARGS__)},
 
+// An actor or image written by name takes an object of its class; anything else stores as none,
+// which the scripts' code checks for. A list or map keeps one: the scripts read through it.
+#define VOSTRIK_REGISTER_Boolean(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Number(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Text(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Control(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Animation(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_List(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Map(id) c.field("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Actor(id) c.fieldOrNull("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_Image(id) c.fieldOrNull("_" #id, &Self::_##id);
+#define VOSTRIK_REGISTER_ThisActor(id)
+
 #define VOSTRIK_ATTR_REGISTER(t) VOSTRIK_ATTR_REGISTER_I t
-#define VOSTRIK_ATTR_REGISTER_I(id, name, kind, ...) VOSTRIK_IF_FIELD_##kind(c.field("_" #id, &Self::_##id);)
+#define VOSTRIK_ATTR_REGISTER_I(id, name, kind, ...) VOSTRIK_REGISTER_##kind(id)
 
 /// The attributes of a game script class, one tuple each, in declaration order:
 /// (identifier, "Display Name", kind, default). The identifier is the display name without the

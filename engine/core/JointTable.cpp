@@ -134,12 +134,13 @@ physics::P2RevoluteJoint* JointTable::createHingeJoint(P2Body* one, P2Body* two,
     return joint;
 }
 
-physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, const P2Vec2* axis, int jointID,
+physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, P2Vec2* axis, int jointID,
                                                      bool collide, bool limit, bool motor, double lower,
                                                      double upper, double force, double speed) {
     requireBodies(*this, one, two, true);
     if (two == nullptr) two = world().getGroundBody();
-    P2Vec2 direction = axis ? *axis : P2Vec2(1.0, 0.0);
+    P2Vec2 alongX(1.0, 0.0);
+    P2Vec2& direction = axis ? *axis : alongX;
     direction.normalize();
     const bool staticActor =
         one->getType() == P2Body::p2_staticBody && dynamic_cast<const Actor*>(one->getUserData()) != nullptr;
@@ -165,9 +166,10 @@ void JointTable::loadJoints(const std::vector<std::shared_ptr<physics::P2JointDe
         if (!def) continue;
         const physics::P2JointDef& j = *def;
         const auto* hinge = j.type == P2Joint::e_revoluteJoint ? dynamic_cast<const physics::P2RevoluteJointDef*>(&j) : nullptr;
-        const auto* line = j.type == P2Joint::e_lineJoint ? dynamic_cast<const physics::P2LineJointDef*>(&j) : nullptr;
-        const auto* prismatic =
-            j.type == P2Joint::e_prismaticJoint ? dynamic_cast<const physics::P2PrismaticJointDef*>(&j) : nullptr;
+        // A slide normalises its definition's axis in place.
+        auto* line = j.type == P2Joint::e_lineJoint ? dynamic_cast<physics::P2LineJointDef*>(def.get()) : nullptr;
+        auto* prismatic =
+            j.type == P2Joint::e_prismaticJoint ? dynamic_cast<physics::P2PrismaticJointDef*>(def.get()) : nullptr;
         const bool stick = j.type == P2Joint::e_distanceJoint;
         if (!stick && !hinge && !line && !prismatic) continue;
         P2Body* one = bodyOf(j.actor1);
@@ -188,7 +190,7 @@ void JointTable::loadJoints(const std::vector<std::shared_ptr<physics::P2JointDe
             createHingeJoint(one, two, &anchor, j.ID, j.collideConnected, hinge->enableLimit, hinge->enableMotor,
                              hinge->lowerAngle, hinge->upperAngle, hinge->maxMotorTorque, -hinge->motorSpeed);
         } else {
-            auto slide = [&](const auto& d) {
+            auto slide = [&](auto& d) {
                 createSlidingJoint(one, two, &d.localAxisA, j.ID, j.collideConnected, d.enableLimit, d.enableMotor,
                                    d.lowerTranslation, d.upperTranslation, d.maxMotorForce, d.motorSpeed);
             };

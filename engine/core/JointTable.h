@@ -64,9 +64,10 @@ public:
                                                double speed = 0);
     /// A line joint letting body two (null: the world's ground body) slide along `axis` (a world
     /// direction; null: the x axis) through body one's centre of mass (a static body: the middle
-    /// of its actor's box). Limits and speed in pixels, force unchanged.
+    /// of its actor's box). The caller's axis is normalised in place. Limits and speed in pixels,
+    /// force unchanged.
     physics::P2LineJoint* createSlidingJoint(physics::P2Body* one, physics::P2Body* two = nullptr,
-                                             const physics::P2Vec2* axis = nullptr, int jointID = -1,
+                                             physics::P2Vec2* axis = nullptr, int jointID = -1,
                                              bool collide = false, bool limit = false, bool motor = false,
                                              double lower = 0, double upper = 0, double force = 0,
                                              double speed = 0);

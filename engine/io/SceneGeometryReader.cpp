@@ -1,5 +1,6 @@
 // The scene's regions, terrain regions, joints and terrain outlines.
 #include <cmath>
+#include <stdexcept>
 
 #include "core/Log.h"
 #include "engine/core/Engine.h"
@@ -129,27 +130,33 @@ core::Ref<TerrainDef> Scene::readTerrainRegion(const platform::XmlElement& e) {
 void Scene::decomposePolygon(const platform::XmlElement& e, const std::string& points, bool terrain) {
     auto poly = std::make_shared<PolyDecompBayazit>(readPoints(e, points));
     poly->decompose([&](const core::Ref<PolyDecompBayazit>& piece) {
-        std::vector<std::string> list{std::to_string(piece->points.size())};
-        for (const auto& p : piece->points) {
-            list.push_back(core::Value(p->x).toText());
-            list.push_back(core::Value(p->y).toText());
-        }
         try {
-            terrain ? addPolygonTerrain(list) : addPolygonRegion(list);
+            terrain ? addPolygonTerrain(piece) : addPolygonRegion(piece);
+        } catch (const core::CastError& err) {
+            dataError(e, e.name() + " " + err.what());
         } catch (const core::ScriptError& err) {
             dataError(e, e.name() + " " + err.what());
         }
     });
 }
 
-void Scene::addPolygonRegion(const std::vector<std::string>& piece) {
-    ShapeResult r = SpriteReader::createShape("polyregion", piece, currX, currY, currW, currH);
+void Scene::addPolygonRegion(const core::Ref<PolyDecompBayazit>& piece) {
+    if (!piece) throw std::invalid_argument("takes a piece of a polygon, not null");
+    // The shape builder reads the piece as a point list: its point count, then x and y of each.
+    std::vector<std::string> list{""};
+    for (const core::Ref<platform::Point>& p : piece->points.toVector()) {
+        if (!p) continue;  // what a script put in the outline that is no point
+        list.push_back(core::Value(p->x).toText());
+        list.push_back(core::Value(p->y).toText());
+    }
+    list[0] = std::to_string(list.size() / 2);
+    ShapeResult r = SpriteReader::createShape("polyregion", list, currX, currY, currW, currH);
     if (!std::dynamic_pointer_cast<physics::P2PolygonShape>(r.shape))
-        throw core::ScriptError("piece is not a polygon");
+        throw core::CastError("Cannot cast the piece's shape to physics.collision.shapes.P2PolygonShape");
     shapeList.push_back(r.shape);
 }
 
-void Scene::addPolygonTerrain(const std::vector<std::string>& piece) {
+void Scene::addPolygonTerrain(const core::Ref<PolyDecompBayazit>& piece) {
     addPolygonRegion(piece);
 }
 

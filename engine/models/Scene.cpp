@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/Array.h"
-#include "core/Log.h"
 #include "core/StrMap.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/io/ActorTypeReader.h"
@@ -20,6 +19,7 @@
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "engine/utils/PolyDecompBayazit.h"
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/dynamics/joints/P2JointDef.h"
 #include "platform/assets/AssetLibrary.h"
@@ -108,14 +108,7 @@ core::Ref<ActorInstance> Scene::readActorInstance(const platform::XmlElement& e)
     if (sx == 0 || sy == 0) sx = sy = 1;
     const core::Ref<Resource> resource = Data::get()->resources.get(typeID);
     auto type = std::dynamic_pointer_cast<ActorType>(resource);
-    if (!type) {
-        core::log("Scene", 1,
-                  e.source() + ":" + std::to_string(e.line()) + ": scene " + std::to_string(ID) + " (" + name +
-                      "): placed actor " + std::to_string(aid) + " is of actor type " + std::to_string(typeID) +
-                      (resource ? ", a resource that is no actor type" : ", which the game does not define") +
-                      "; the actor is left out");
-        return nullptr;
-    }
+    if (!type) return nullptr;  // a placed actor of no actor type is left out
     auto inst = std::make_shared<ActorInstance>(aid, x, y, sx, sy, z, angle, group, typeID, std::move(values), customized);
     inst->groupID = type->groupID;
     return inst;

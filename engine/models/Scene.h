@@ -25,6 +25,7 @@ namespace plindex {
 
 class ActorInstance;
 class Background;
+class PolyDecompBayazit;
 class ByteCursor;
 class RegularLayer;
 class TileLayer;
@@ -78,9 +79,11 @@ class Scene : public core::Object {
     core::Ref<RegionDef> readRegion(const platform::XmlElement& e);
     IntTableRef<TerrainDef> readTerrainRegions(const platform::XmlElement& terrainRegions);
     core::Ref<TerrainDef> readTerrainRegion(const platform::XmlElement& e);
-    /// Turns one convex piece (n, x0, y0, ...) into a polygon and appends it to `shapeList`.
-    void addPolygonRegion(const std::vector<std::string>& piece);
-    void addPolygonTerrain(const std::vector<std::string>& piece);
+    /// Turns one convex piece of the polygon decomposer into a polygon shape (at `currX`, `currY`,
+    /// of `currW` x `currH`) and appends it to `shapeList`; a piece the shape builder does not
+    /// make a polygon of is a cast error.
+    void addPolygonRegion(const core::Ref<PolyDecompBayazit>& piece);
+    void addPolygonTerrain(const core::Ref<PolyDecompBayazit>& piece);
     IntTableRef<physics::P2JointDef> readJoints(const platform::XmlElement& joints);
     /// The definition of the joint type the element names; null for a name that is no joint type
     /// (logged).

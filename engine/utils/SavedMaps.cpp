@@ -1,5 +1,7 @@
 #include "engine/utils/SavedMaps.h"
 
+#include <stdexcept>
+
 #include "core/Closure.h"
 #include "core/Log.h"
 #include "core/ScriptError.h"
@@ -9,22 +11,29 @@
 
 namespace plindex {
 
+namespace {
+/// A store or map a caller hands over must be there: null is the caller's fault (by name, a
+/// script error naming the member), and nothing is done or reported for it.
+template <class T>
+const core::Ref<T>& given(const core::Ref<T>& object) {
+    if (!object) throw std::invalid_argument("takes an object, not null");
+    return object;
+}
+}  // namespace
+
 void SavedMaps::saveToSharedObject(const core::Ref<platform::SharedObject>& so, const std::string& key,
                                    const core::Value& value) {
-    if (so) so->data()->set(key, value);
+    given(so)->data()->set(key, value);
 }
 
 core::Value SavedMaps::loadFromSharedObject(const core::Ref<platform::SharedObject>& so,
                                             const std::string& key) {
-    return so ? so->data()->get(key) : core::Value();
+    return given(so)->data()->get(key);
 }
 
 bool SavedMaps::flushSharedObject(const core::Ref<platform::SharedObject>& so,
                                   const core::Value& onComplete) {
-    if (!so) {
-        reportCompletion(onComplete, false);
-        return false;
-    }
+    given(so);
     int status;
     try {
         status = so->flush();
@@ -39,10 +48,7 @@ bool SavedMaps::flushSharedObject(const core::Ref<platform::SharedObject>& so,
 
 void SavedMaps::saveMap(const core::Ref<core::StrMap>& map, const std::string& fileName,
                         const core::Value& onComplete) {
-    if (!map) {
-        reportCompletion(onComplete, false);
-        return;
-    }
+    given(map);
     auto so = platform::SharedObject::getLocal(fileName);
     map->map.forEach([&](const std::string& k, const core::Value& v) { so->data()->set(k, v); });
     flushSharedObject(so, onComplete);
@@ -50,8 +56,9 @@ void SavedMaps::saveMap(const core::Ref<core::StrMap>& map, const std::string& f
 
 void SavedMaps::loadMap(const core::Ref<core::StrMap>& map, const std::string& fileName,
                         const core::Value& onComplete) {
+    given(map);
     auto so = platform::SharedObject::getLocal(fileName);
-    if (!map || so->state() == platform::SharedObject::State::Unreadable) {
+    if (so->state() == platform::SharedObject::State::Unreadable) {
         reportCompletion(onComplete, false);
         return;
     }

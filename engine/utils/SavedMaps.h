@@ -15,7 +15,8 @@ namespace plindex {
 /// Keeps values between runs in shared objects: single fields, or a whole text-keyed map merged
 /// into a store and back. The `Utils` statics of the same names forward here. Completion
 /// callbacks are closures of one boolean (null for none) and run before the call returns. A null
-/// store or map (a script's mistake) changes nothing; the callback then reports false.
+/// store or map is refused (`std::invalid_argument`, a script error by name) before anything is
+/// done or reported.
 class SavedMaps {
 public:
     /// Sets one field of the store's record; writes nothing to disk.

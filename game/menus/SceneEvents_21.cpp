@@ -113,7 +113,7 @@ void SceneEvents_21::_customEvent_setValidControls() {
 void SceneEvents_21::_customEvent_up() {
     if (controlsScreenOpen()) {
         if (_ControlOption > 1) {
-            _ControlsBorder->setY(_ControlsBorder->getY() - 24);
+            if (_ControlsBorder) _ControlsBorder->setY(_ControlsBorder->getY() - 24);
             set_ControlOption(_ControlOption - 1);
         }
         return;
@@ -128,7 +128,7 @@ void SceneEvents_21::_customEvent_up() {
 void SceneEvents_21::_customEvent_down() {
     if (controlsScreenOpen()) {
         if (_ControlOption < kBackRow) {
-            _ControlsBorder->setY(_ControlsBorder->getY() + 24);
+            if (_ControlsBorder) _ControlsBorder->setY(_ControlsBorder->getY() + 24);
             set_ControlOption(_ControlOption + 1);
         }
         return;
@@ -173,7 +173,7 @@ void SceneEvents_21::_customEvent_controlSelect() {
         setGameAttribute("Double Tap Dash", Value(!asBoolean(getGameAttribute("Double Tap Dash"))));
     } else if (row == kControllerRow) {
         set_ControllerSetup(true);
-        _ControlsBorder->disableActorDrawing();
+        if (_ControlsBorder) _ControlsBorder->disableActorDrawing();
         set_ControlButtonNumber(1);
         set_ControlButtonText(std::string(kSetupSteps[0].prompt));
     } else if (row == kBackRow) {
@@ -225,14 +225,17 @@ void SceneEvents_21::continueGame() {
     switchWithFade(getIDForScene(knownSceneOrStart(_NextSceneName, "SceneEvents_21")));
 }
 
+// The menu's actors are fields a script may empty by name: what is gone is passed over.
 void SceneEvents_21::moveSelectionTo(const Ref<Actor>& button) {
     set_SelectedButton(button);
-    _ButtonBorder->setY(button->getY());
+    if (!button) return;
+    if (_ButtonBorder) _ButtonBorder->setY(button->getY());
     if (button == _VolumeButton)
         create(VOLUME_READOUT, _VolumeButton->getX() + 210, _VolumeButton->getY() + 5, FRONT);
 }
 
 void SceneEvents_21::openControlsScreen() {
+    if (!_NewGameButton) return;  // the panel stands under it
     const double sceneWidth = getSceneWidth();
     const Ref<Actor> panel = create(CONTROLS_PANEL, (sceneWidth - 320) * 0.5, _NewGameButton->getY() - 5, FRONT);
     set_ControlsBorder(create(ROW_MARKER, (sceneWidth - 300) * 0.5, panel->getY() + 9, FRONT));
@@ -243,7 +246,7 @@ bool SceneEvents_21::controlsScreenOpen() const { return !liveActorsOfType(CONTR
 
 void SceneEvents_21::gamepadSetupStep() {
     if (!isKeyPressed("Escape")) return;
-    _ControlsBorder->enableActorDrawing();
+    if (_ControlsBorder) _ControlsBorder->enableActorDrawing();
     set_ControllerSetup(false);
 }
 
@@ -267,7 +270,7 @@ void SceneEvents_21::gamepadPressed(const std::string& input) {
         if (step < int(kSetupSteps.size())) {
             set_ControlButtonText(std::string(kSetupSteps[size_t(step)].prompt));
         } else {
-            _ControlsBorder->enableActorDrawing();
+            if (_ControlsBorder) _ControlsBorder->enableActorDrawing();
             set_ControllerSetup(false);
         }
     }

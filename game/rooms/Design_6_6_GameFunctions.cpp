@@ -371,13 +371,15 @@ void Design_6_6_GameFunctions::_customEvent_end() {
     if (!_Player) return;
     _Player->setXVelocity(0);
     stopAllSounds();
+    // The player field may be emptied by name meanwhile.
     later(1000, [this] {
+        if (!_Player) return;
         _Player->setXVelocity(13);
         _Player->setAnimation("Move Right");
         playSound(getSound(kGameEndSound));
     });
     every(50, [this] {
-        if (_Player->getX() > getScreenWidth())
+        if (_Player && _Player->getX() > getScreenWidth())
             switchScene(kMainMenu, createFadeOut(1, kWhite), createFadeIn(1, kWhite));
     });
 }

@@ -15,6 +15,7 @@
 #include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/models/actor/Actor.h"
 #include "game/GameScript.h"
 #include "game/ScriptRegistration.h"
 #include "game/sheets/EmptySheet.h"
@@ -136,6 +137,26 @@ TEST(GameScriptShape, OwnWritesNotifyWatchersAndWritesByNameDoNot) {
     EXPECT_EQ(core::Registry::call(script, "_customBlock_faster", by).toFloat(), 8.5);
     EXPECT_EQ(seen, std::vector<double>{8.5});
     script.wrapper->script = nullptr;
+}
+
+// Written by name, an actor field takes an actor, and any other value (null, a number, an object
+// of another class) stores as none, which the scripts check for; a list keeps one, as the scripts
+// read through it.
+TEST(GameScriptShape, AnActorFieldByNameTakesAnActorAndOtherwiseNone) {
+    core::Ref<core::Object> s = createScene("scripts.SceneEvents_55");
+    ASSERT_TRUE(s);
+    const auto player = std::make_shared<plindex::Actor>();
+    for (const core::Value& other : {core::Value(), core::Value(3), core::Value(core::StrMap::make())}) {
+        SCOPED_TRACE(other.toText());
+        core::Registry::set(*s, "_Player", core::Value(player));
+        EXPECT_EQ(core::Registry::get(*s, "_Player").object(), player);
+        core::Registry::set(*s, "_Player", other);
+        EXPECT_TRUE(core::Registry::get(*s, "_Player").isNull());
+    }
+    core::Ref<core::Object> sample = createScene("gametest.SampleScene");
+    const core::Value items = core::Registry::get(*sample, "_Items");
+    EXPECT_THROW(core::Registry::set(*sample, "_Items", core::Value(3)), core::ScriptError);
+    EXPECT_EQ(core::Registry::get(*sample, "_Items"), items);
 }
 
 TEST(GameScriptShape, HandlersDoNothingWhileTheBehaviorIsDisabled) {

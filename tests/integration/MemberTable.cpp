@@ -105,7 +105,7 @@ const std::map<std::string, Row::Kind>& kinds() {
     using K = Row::Kind;
     static const std::map<std::string, Row::Kind> k = {
         {"field", K::Field},         {"property", K::Property}, {"readonly", K::ReadOnly},
-        {"writeonly", K::WriteOnly}, {"stored", K::Stored},     {"method", K::Method},
+        {"writeonly", K::WriteOnly}, {"stored", K::Stored},     {"accessor", K::Accessor}, {"method", K::Method},
         {"static", K::Static},       {"staticfield", K::StaticField}, {"constant", K::Constant},
         {"omitted", K::Omitted}};
     return k;

@@ -16,6 +16,8 @@
 //   writeonly <name>                      written (a read gives nothing to rely on)
 //   stored <name>                         a property with storage: plain access reaches the
 //                                         stored value, property access its accessors
+//   accessor <name>                       a property without storage answered in property access
+//                                         only: the class leaves a plain access to its base
 //   method <name>(<params>) [-> <result>] an operation called on an object
 //   static <name>(<params>) [-> <result>] an operation called on the class
 //   staticfield <name>                    a static variable
@@ -44,7 +46,7 @@ struct Param {
 };
 
 struct Row {
-    enum class Kind { New, Make, Field, Property, ReadOnly, WriteOnly, Stored, Method, Static, StaticField, Constant, Omitted };
+    enum class Kind { New, Make, Field, Property, ReadOnly, WriteOnly, Stored, Accessor, Method, Static, StaticField, Constant, Omitted };
     Kind kind;
     std::string name;                       ///< member name; empty for new and make
     std::vector<Param> params;              ///< new, method, static

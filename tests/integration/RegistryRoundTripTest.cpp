@@ -1391,6 +1391,12 @@ struct KindCheck {
                     if (!prop || prop->type != core::Member::Type::Property || prop == plain)
                         fault(r, c.name, "property access does not reach its accessors");
                     break;
+                case K::Accessor:
+                    if (!prop || prop->type != core::Member::Type::Property)
+                        fault(r, c.name, "property access does not reach its accessors");
+                    if (cls->memberIndex.count(r.name))
+                        fault(r, c.name, "plain access is answered by the class itself, not left to its base");
+                    break;
                 case K::Method:
                     if (!isMethod) {
                         fault(r, c.name, st ? "is a static, not an operation of the object" : "is not an operation of the object");

@@ -149,6 +149,15 @@ TEST_F(Startup, WithoutASoundCardPlaysSilentlyAndSaysSoOnce) {
     ASSERT_TRUE(Engine::engine) << "the game starts all the same";
 }
 
+TEST_F(Startup, AContentFolderThatCannotBeEnteredIsPassedOverSilently) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    core::LogCapture log;
+    start((before / "no-such-folder").string());
+    EXPECT_EQ(std::filesystem::current_path(), before) << "start-up goes on in the old working directory";
+    for (const auto& l : log.lines()) EXPECT_NE(l.source, "ApplicationMain") << l.message;
+    ASSERT_TRUE(Engine::engine) << "the game starts from there";
+}
+
 TEST_F(Startup, WithoutTheGameFileSaysWhichFileIsMissing) {
     // A copy of the fixture content without its game file.
     const std::filesystem::path folder =

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
@@ -196,6 +198,37 @@ TEST(MainMenu, TheVolumeMovesOnlyWhileItsReadOutIsShown) {
     EXPECT_TRUE(h.actorOfType(Menu::VOLUME_READOUT));
     tapControl(h, "Up");
     EXPECT_FALSE(h.actorOfType(Menu::VOLUME_READOUT));
+}
+
+// The menu's actors are fields of its sheet that a script may empty by name; the keys then pass
+// over what is gone instead of reaching through it.
+TEST(MainMenu, ActorsEmptiedByNameArePassedOver) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(startAtMenu(h));
+    const auto sheet = h.engine().behaviors->find("SceneEvents_21");
+    ASSERT_TRUE(sheet && std::dynamic_pointer_cast<Menu>(sheet->script));
+    Menu& menu = static_cast<Menu&>(*sheet->script);
+    const auto newGame = menu._NewGameButton, controls = menu._ControlsButton;
+
+    tapControl(h, "Down");
+    core::Registry::set(menu, "_ButtonBorder", Value(3));
+    core::Registry::set(menu, "_NewGameButton", Value());
+    EXPECT_FALSE(menu._ButtonBorder) << "a value that is no actor stores as none";
+    tapControl(h, "Down");
+    EXPECT_EQ(menu._SelectedButton, controls) << "the selection moves without its border";
+    tapControl(h, "Up");
+    tapControl(h, "Up");
+    EXPECT_FALSE(menu._SelectedButton) << "moved onto the emptied New Game";
+    core::Registry::set(menu, "_SelectedButton", Value(controls));
+    tapControl(h, "Enter");
+    EXPECT_FALSE(h.actorOfType(Menu::CONTROLS_PANEL)) << "the panel stands under New Game, which is gone";
+
+    core::Registry::set(menu, "_NewGameButton", Value(newGame));
+    tapControl(h, "Enter");
+    ASSERT_TRUE(h.actorOfType(Menu::CONTROLS_PANEL));
+    core::Registry::set(menu, "_ControlsBorder", Value());
+    tapControl(h, "Down");
+    EXPECT_EQ(menu._ControlOption, 2) << "the row moves without its marker";
 }
 
 // The heading, the border and the volume read-out stand on the front layer, the five buttons on

@@ -182,6 +182,7 @@ std::string Actor::toString() const {
 }
 
 core::Ref<Mask> Actor::set_shape(core::Ref<Mask> mask) {
+    if (mask == _mask) return _mask;  // the shape it has: nothing to detach or update
     if (_mask) _mask->assignTo(nullptr);
     _mask = std::move(mask);
     if (_mask) _mask->assignTo(std::static_pointer_cast<core::Object>(shared_from_this()));
@@ -192,24 +193,16 @@ core::Ref<Mask> Actor::set_shape(core::Ref<Mask> mask) {
 
 namespace {
 
-/// Logs, once per member name, that a write of an object of the wrong class stored null.
-void noteWrongClass(const char* member, const core::Value& v) {
-    if (!Actor::wrongClassNoted.insert(member).second) return;
-    core::log("Actor", __LINE__,
-              std::string("Actor.") + member + " cannot hold " + v.toText() + "; it is set to null");
-}
-
-/// An object member whose by-name write keeps the registry's rule (a wrong class stores null)
-/// but says so once. A member the actor's code always reads through (`required`) refuses null
-/// and other classes instead.
+/// An object member written by name: a value of the wrong class stores null, without a word. A
+/// member the actor's code always reads through (`required`) refuses null and other classes
+/// instead.
 template <class F>
 void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Actor::*ptr, bool required = false) {
     c.custom(
         name, [ptr](Actor& a) { return core::ConvOf<core::Ref<F>>::to(a.*ptr); },
-        [ptr, name, required](Actor& a, const core::Value& v) {
+        [ptr, required](Actor& a, const core::Value& v) {
             core::Ref<F> obj = core::ConvOf<core::Ref<F>>::from(v);
             if (!obj && required) throw std::invalid_argument(core::objectNotNull(v));
-            if (!obj && !v.isNull()) noteWrongClass(name, v);
             a.*ptr = std::move(obj);
         });
 }
@@ -483,8 +476,9 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("zero", &Actor::zero)
         .field("contactCount", &Actor::contactCount)
         .field("collisionsCount", &Actor::collisionsCount);
-    // A property without storage: plain and property access both run its accessors.
-    c.custom(
+    // A property without storage, answered in property access only: a plain access is the
+    // display sprite's, and runs no accessor.
+    c.property(
         "shape", [](Actor& a) { return core::ConvOf<core::Ref<Mask>>::to(a.get_shape()); },
         [](Actor& a, const core::Value& v) { a.set_shape(core::ConvOf<core::Ref<Mask>>::from(v)); });
     objectField(c, "HITBOX", &Actor::HITBOX);

@@ -120,13 +120,8 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     static inline core::Ref<Actor> lastCollided;
     /// The contact code's scratch world manifold, shared by every actor (and read by name).
     static const std::shared_ptr<physics::P2WorldManifold>& manifold();
-    /// Member names whose by-name write of an object of the wrong class has been logged already.
-    static inline std::unordered_set<std::string> wrongClassNoted;
     /// Puts the actor statics back to how the program starts.
-    static void resetStatics() {
-        lastCollided = nullptr;
-        wrongClassNoted.clear();
-    }
+    static void resetStatics() { lastCollided = nullptr; }
     /// A new box shape of half-extents width / 2 and height / 2 (pixels in, physics units out).
     static std::shared_ptr<physics::P2PolygonShape> createBox(double width, double height);
     /// Forgets the tweening facility's records for `target`.

@@ -132,6 +132,7 @@ bool Mask::collide(Mask& other) {
         const bool hit = runEntry(*table, other._class, other, found);
         if (found) return hit;
     } else if (auto f = checks_->find(other._class); f != checks_->end()) {
+        requireOwnClass(other);
         return f->second(*this, other);
     }
     if (other._check) {
@@ -139,7 +140,16 @@ bool Mask::collide(Mask& other) {
         return runEntry(*table, _class, *this, found);
     }
     auto g = other.checks_->find(_class);
-    return g != other.checks_->end() && g->second(other, *this);
+    if (g == other.checks_->end()) return false;
+    requireOwnClass(*this);
+    return g->second(other, *this);
+}
+
+void Mask::requireOwnClass(const Mask& m) {
+    const core::ClassInfo* own = m.classInfo();
+    if (own && own->name == m._class) return;
+    const core::ClassInfo* named = core::Registry::find(m._class);
+    if (!own || !named || !own->isA(named)) throw core::CastError("Cannot cast " + m.toString() + " to " + m._class);
 }
 
 bool Mask::collideMask(Mask& other) {
@@ -191,7 +201,7 @@ VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
             [](Mask& m, const core::Value& v) { m.lastCheckedMask = v.as<Mask>(); })
         .field("lastColID", &Mask::lastColID)
         .field("solid", &Mask::solid)
-        .readOnly("_class", &Mask::_class)
+        .field("_class", &Mask::_class)
         // The dispatch table: a script reads and extends it, or puts another map in its place.
         .custom(
             "_check", [](Mask& m) { return core::Value(m.checkMap()); },

@@ -38,7 +38,8 @@ class Mask : public core::Object {
     bool solid = true;
     /// Group IDs this mask collides with.
     core::ArrayOf<int> collideTypes;
-    /// Registered class name of the mask.
+    /// Registered class name of the mask, the key `collide` dispatches by. Scripts may write it;
+    /// a built-in test then runs only on a mask that is of the class it names.
     std::string _class;
     /// A built-in dispatch entry: runs the test of `self` for an argument of the keyed class.
     using Check = bool (*)(Mask& self, Mask& other);
@@ -87,6 +88,11 @@ protected:
     /// Records a hit on this mask.
     void recordHit(double x, double y, double w, double h);
     static bool overlaps(const Box& p, const Box& q);
+
+private:
+    /// Refuses (cast error) a mask handed to a built-in test filed under its `_class` when it is
+    /// not of that class: the test takes it to be one.
+    static void requireOwnClass(const Mask& m);
 };
 
 }  // namespace plindex

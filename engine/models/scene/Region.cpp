@@ -54,8 +54,10 @@ Region::Region(double x, double y, ShapeList shapes, core::Ref<platform::Rectang
         realY = drawY = colY = py;
         return;
     }
+    // The size first: a list it refuses leaves no body behind in the world.
+    const bool polygons = shaped::polygonSize(shapes, regionWidth, regionHeight);
     shaped::makeBody(*this, x, y);
-    if (shaped::polygonSize(shapes, regionWidth, regionHeight)) {
+    if (polygons) {
         for (const auto& s : shapes) shaped::addFixture(*this, *s, kSensor);
     } else if (auto circle = std::dynamic_pointer_cast<physics::P2CircleShape>(copy)) {
         isCircle = true;

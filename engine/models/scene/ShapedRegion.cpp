@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
@@ -51,13 +52,18 @@ void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSettin
 
 bool polygonSize(const ShapeList& shapes, double& width, double& height) {
     if (shapes.empty() || !std::dynamic_pointer_cast<physics::P2PolygonShape>(shapes[0])) return false;
+    // Behind a polygon every shape is taken as a polygon: another kind is the cast error, raised
+    // before anything is made of the list.
+    for (const auto& s : shapes)
+        if (!std::dynamic_pointer_cast<physics::P2PolygonShape>(s))
+            throw core::CastError("Cannot cast " + std::string(s ? "a shape of another kind" : "null") +
+                                  " to physics.collision.shapes.P2PolygonShape");
     physics::P2Transform identity;
     identity.position = physics::P2Vec2(0, 0);
     identity.R.setIdentity();
     physics::P2AABB all, box;
     shapes[0]->computeAABB(all, identity);
     for (const auto& s : shapes) {
-        // Any kind of shape after the first widens the box too (a circle's box is its square).
         s->computeAABB(box, identity);
         all.lowerBound = physics::P2Vec2(std::min(all.lowerBound.x, box.lowerBound.x), std::min(all.lowerBound.y, box.lowerBound.y));
         all.upperBound = physics::P2Vec2(std::max(all.upperBound.x, box.upperBound.x), std::max(all.upperBound.y, box.upperBound.y));

@@ -29,7 +29,8 @@ void makeBody(Actor& owner, double x, double y);
 /// Adds a fixture of the shape to the actor's body (nothing without a body).
 void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings);
 /// The pixel size of the shapes' common bounding box, each side rounded (floor of v + 0.5); false
-/// when the first shape is not a polygon. Later shapes may be of any kind.
+/// when the first shape is not a polygon. Behind a polygon, a shape of another kind is a cast
+/// error (`core::CastError`).
 bool polygonSize(const ShapeList& shapes, double& width, double& height);
 /// Puts the actor's centre at (x, y) pixels, its body with it.
 void placeCentre(Actor& owner, double x, double y, double width, double height);

@@ -17,9 +17,11 @@ Terrain::Terrain(double x, double y, ShapeList shapes, int group, int fill) : fi
     alwaysSimulate = true;
     isTerrainRegion = true;
     copy = shapes.empty() ? nullptr : shapes[0];
+    // The size first: a list it refuses leaves no body behind in the world.
+    const bool polygons = shaped::polygonSize(shapes, regionWidth, regionHeight);
     shaped::makeBody(*this, x, y);
     const shaped::FixtureSettings solid{false, 1.0, 0, 0.1, groupID};
-    if (shaped::polygonSize(shapes, regionWidth, regionHeight)) {
+    if (polygons) {
         for (const auto& s : shapes) shaped::addFixture(*this, *s, solid);
     } else if (auto circle = std::dynamic_pointer_cast<physics::P2CircleShape>(copy)) {
         isCircle = true;
@@ -53,6 +55,8 @@ void Terrain::setRegionDiameter(double d) {
 
 void Terrain::setRegionSize(double width, double height) {
     const double oldW = regionWidth, oldH = regionHeight;
+    // The top-left corner it keeps, in whole pixels as `getX` and `getY` give it.
+    const double left = getX(), top = getY();
     const double w = Engine::toPhysicalUnits(width), h = Engine::toPhysicalUnits(height);
     std::unique_ptr<physics::P2Shape> shape;
     if (isCircle) {
@@ -67,7 +71,6 @@ void Terrain::setRegionSize(double width, double height) {
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
-    const double left = realX - oldW / 2, top = realY - oldH / 2;
     setLocation(left + (regionWidth - oldW) / 2, top + (regionHeight - oldH) / 2);
 }
 

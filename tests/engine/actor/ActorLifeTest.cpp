@@ -5,6 +5,7 @@
 
 #include "core/Log.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/animation/SheetAnimation.h"
@@ -306,7 +307,7 @@ TEST_F(ActorTest, MembersByName) {
     core::Registry::set(*a, "type", Value(a));
     core::Registry::set(*a, "type", Value(a));
     EXPECT_FALSE(a->type) << "an object of the wrong class stores null";
-    EXPECT_EQ(log.lines().size(), 1u) << "said once per member";
+    EXPECT_TRUE(log.lines().empty()) << "without any report";
 
     const Value getX = core::Registry::get(*a, "getX");
     EXPECT_FALSE(getX == core::Registry::get(*a, "realX"));
@@ -327,6 +328,14 @@ TEST_F(ActorTest, MembersByName) {
     core::Registry::call(*a, "setAngle", pi);
     EXPECT_NEAR(a->realAngle, 180, 1e-6) << "radians unless told otherwise";
     EXPECT_TRUE(core::Registry::get(*a, "shape", core::Access::Property).as<Mask>() == a->get_shape());
+    // Plainly, `shape` is no member of the actor: the display sprite answers, and no accessor runs.
+    const core::Ref<Mask> had = a->_mask;
+    EXPECT_TRUE(core::Registry::get(*a, "shape").isNull());
+    EXPECT_THROW(core::Registry::set(*a, "shape", Value(std::make_shared<Mask>())), core::ScriptError);
+    EXPECT_EQ(a->_mask, had);
+    core::Registry::set(*a, "shape", Value(3), core::Access::Property);
+    EXPECT_FALSE(a->_mask) << "as a property, what is no mask leaves the actor without one";
+    EXPECT_TRUE(had->parent.expired());
 }
 
 TEST_F(ActorTest, SceneSwitchesEndActorsOfEveryModeWithTheirBodiesAndListeners) {

@@ -518,6 +518,59 @@ TEST(Masks, TheDispatchTableIsTheMasksOwnByName) {
     EXPECT_THROW(core::Registry::set(ma, "_check", Value()), core::ScriptError);
 }
 
+// `_class` is the key the other side dispatches by, and a script may write it: a built-in test
+// filed under the name then only runs on a mask that is of that class. (A plain mask named a hit
+// box would otherwise be read as one, past its end; two plain masks named lists would hand each
+// other on without end.)
+TEST(Masks, AClassNameWrittenByNameDispatchesOnlyToItsOwnClassesTests) {
+    ActorArgs args;
+    args.physicsMode = 1;
+    args.mask = std::make_shared<Hitbox>(10, 10);
+    core::Ref<Actor> boxed = Actor::create(args);
+    args.mask = std::make_shared<Mask>();
+    core::Ref<Actor> plain = Actor::create(args);
+    core::Ref<Actor> other = Actor::create(args);
+    Mask& box = *boxed->_mask;
+    Mask& m = *plain->_mask;
+
+    core::Registry::set(m, "_class", Value("com.plindex.models.collision.Hitbox"));
+    EXPECT_EQ(m._class, "com.plindex.models.collision.Hitbox");
+    EXPECT_THROW(box.collide(m), core::CastError) << "the hit box's own test would take it for a hit box";
+    EXPECT_THROW(m.collide(box), core::CastError) << "and so would the other table's";
+
+    for (Mask* each : {&m, other->_mask.get()}) core::Registry::set(*each, "_class", Value("com.plindex.models.collision.Masklist"));
+    EXPECT_THROW(m.collide(*other->_mask), core::CastError);
+
+    core::Registry::set(m, "_class", Value("no class at all"));
+    EXPECT_FALSE(box.collide(m)) << "a name no table has an entry for: no test, no hit";
+    core::Registry::set(box, "_class", Value("com.plindex.models.collision.Mask"));
+    core::Registry::set(m, "_class", Value("com.plindex.models.collision.Mask"));
+    EXPECT_TRUE(m.collide(box)) << "a hit box is a mask: the plain test takes it";
+}
+
+// An actor's shape: a new mask is attached and the old one let go; the mask it has already is
+// left as it is.
+TEST(Masks, AnActorTakesANewShapeAndLeavesTheOneItHas) {
+    struct Counting : Mask {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    ActorArgs args;
+    args.physicsMode = 1;
+    core::Ref<Actor> a = Actor::create(args);
+    auto first = std::make_shared<Counting>(), second = std::make_shared<Counting>();
+    EXPECT_EQ(a->set_shape(first), first);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(a->set_shape(first), first);
+    EXPECT_EQ(first->updates, 1) << "the same mask again: no update";
+    EXPECT_EQ(first->parent.lock(), a);
+
+    core::Registry::set(*a, "shape", Value(second), core::Access::Property);
+    EXPECT_EQ(a->_mask, second);
+    EXPECT_TRUE(first->parent.expired()) << "the previous mask is let go";
+    EXPECT_EQ(second->updates, 1);
+}
+
 // A list's members are hit boxes: its union refuses a plain mask with the cast error.
 TEST(Masks, AListRefusesAMemberThatIsNoHitBox) {
     core::Ref<Masklist> list = Masklist::make({}, nullptr);

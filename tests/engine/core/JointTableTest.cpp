@@ -118,14 +118,20 @@ TEST_F(JointTableTest, SlidesNormaliseTheirAxisAndConvertPixels) {
     expectNear(alongX->m_localXAxis1, 1, 0);
     expectNear(alongX->getAnchorA(), 1, 2);
 
-    const P2Vec2 axis(0, 5);
+    P2Vec2 axis(0, 5);
     auto* j = joints().createSlidingJoint(a, nullptr, &axis, -1, false, true, true, -50, 50, 100, 30);
     expectNear(j->m_localXAxis1, 0, 1);
-    EXPECT_EQ(axis, P2Vec2(0, 5));
+    EXPECT_EQ(axis, P2Vec2(0, 1)) << "the caller's axis is normalised in place";
     EXPECT_EQ(j->getLowerLimit(), -5);
     EXPECT_EQ(j->getUpperLimit(), 5);
     EXPECT_EQ(j->getMotorSpeed(), 3);
     EXPECT_EQ(j->getMaxMotorForce(), 100);
+
+    // By name too: the vector the script handed over is the one normalised.
+    const core::Value byName = core::box(std::make_shared<P2Vec2>(3, 4));
+    const core::Value args[] = {core::box(a), core::Value(), byName};
+    core::Registry::call(*engine, "createSlidingJoint", args);
+    expectNear(*core::Conv<P2Vec2*>::from(byName), 0.6, 0.8);
 }
 
 TEST_F(JointTableTest, SticksJoinCentresOrTheMiddleOfAStaticActorsBox) {

@@ -4,6 +4,7 @@
 
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "engine/models/GameModel.h"
 #include "engine/core/Engine.h"
 #include "engine/models/scene/Region.h"
@@ -191,9 +192,13 @@ TEST_F(RegionTest, TerrainSizesPlacementAndResizing) {
     auto odd = std::make_shared<Terrain>(0, 0, ShapeList{box(1.625, 1)}, 3);
     EXPECT_EQ(odd->getWidth(), 33) << "32.5 rounds up";
 
-    auto mixed = std::make_shared<Terrain>(0, 0, ShapeList{box(1, 1), std::make_shared<physics::P2CircleShape>(3)}, 3);
-    EXPECT_EQ(mixed->getWidth(), 60) << "a circle after a polygon widens the box like any shape";
-    EXPECT_EQ(fixtures(mixed->body).size(), 2u);
+    // Behind a polygon every shape must be one: a circle there is the cast error, and the world
+    // keeps no body of the terrain that was not made (nor of a region).
+    const int bodies = engine->physicsBridge.world->getBodyCount();
+    const ShapeList mixed{box(1, 1), std::make_shared<physics::P2CircleShape>(3)};
+    EXPECT_THROW(std::make_shared<Terrain>(0, 0, mixed, 3), core::CastError);
+    EXPECT_THROW(std::make_shared<Region>(0, 0, mixed, nullptr), core::CastError);
+    EXPECT_EQ(engine->physicsBridge.world->getBodyCount(), bodies);
 
     auto round = std::make_shared<Terrain>(0, 0, ShapeList{std::make_shared<physics::P2CircleShape>(1.6)}, 3);
     EXPECT_TRUE(round->isCircle);
@@ -207,7 +212,12 @@ TEST_F(RegionTest, TerrainSizesPlacementAndResizing) {
     EXPECT_FALSE(fs[0].first) << "a resized terrain stays solid";
     EXPECT_DOUBLE_EQ(round->body->getFixtureList()->m_shape->m_radius, 1);
 
+    // Resizing keeps the top-left corner as `getX` and `getY` give it: in whole pixels.
+    one->setLocation(0.3, 0.3);
     one->setRegionSize(60, 60);
+    EXPECT_DOUBLE_EQ(one->realX, 40) << "the corner at 0, moved by half the change of width";
+    EXPECT_DOUBLE_EQ(one->realY, 50);
+    EXPECT_DOUBLE_EQ(one->body->getPosition().x, 4);
     one->resetSize();
     EXPECT_EQ(one->getWidth(), 40);
     EXPECT_EQ(fixtures(one->body), (std::vector<std::pair<bool, int>>{{false, physics::P2Shape::e_polygonShape}}));

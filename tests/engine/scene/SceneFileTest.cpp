@@ -5,6 +5,7 @@
 
 #include "core/Array.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/core/Engine.h"
@@ -125,11 +126,7 @@ TEST_F(SceneFileTest, PlacedActors) {
     log.clear();
     auto s = read(xml);
     EXPECT_EQ(s->actors->size(), 4u) << "the resource that is no actor type is left out, as is the unknown type";
-    EXPECT_EQ(log.texts(),
-              (std::vector<std::string>{"Scene:1: assets/data/scene-1.xml:1: scene 1 (S): placed actor 5 is of actor "
-                                        "type 6, a resource that is no actor type; the actor is left out",
-                                        "Scene:1: assets/data/scene-1.xml:1: scene 1 (S): placed actor 7 is of actor "
-                                        "type 777, which the game does not define; the actor is left out"}));
+    EXPECT_TRUE(log.texts().empty()) << "both are left out without a message";
     auto later = s->actors->get(1);
     ASSERT_TRUE(later);
     EXPECT_EQ(later->scaleX, 2) << "a later element with the same ID replaces the earlier";
@@ -151,6 +148,32 @@ TEST_F(SceneFileTest, PlacedActors) {
     EXPECT_EQ(s->actors->get(1)->scaleY, 1);
     xml.actors = actor(R"(aid="1" c="true")");
     EXPECT_THROW(read(xml), platform::XmlError) << "customised without snippets";
+}
+
+// By name, as the reader does it: the decomposer hands each convex piece to the scene's callback,
+// which appends one polygon per piece to the scene's working shapes.
+TEST_F(SceneFileTest, ByNameTheDecomposersPiecesBecomePolygonShapes) {
+    auto s = read(SceneXml());
+    using Args = std::vector<core::Value>;
+    auto point = [](double x, double y) { return core::Value(core::Registry::create("platform.geom.Point", Args{x, y})); };
+    const core::Value square = core::Value(
+        core::Array::make({point(0, 0), point(32, 0), point(32, 32), point(0, 32)}));
+    const core::Value lShape = core::Value(core::Array::make(
+        {point(0, 0), point(64, 0), point(64, 32), point(32, 32), point(32, 64), point(0, 64)}));
+    for (const char* callback : {"addPolygonRegion", "addPolygonTerrain"}) {
+        SCOPED_TRACE(callback);
+        s->shapeList.clear();
+        const core::Value piece(core::Registry::create("com.plindex.utils.PolyDecompBayazit", Args{square}));
+        core::Registry::call(*s, callback, Args{piece});
+        ASSERT_EQ(s->shapeList.size(), 1u);
+        ASSERT_TRUE(std::dynamic_pointer_cast<physics::P2PolygonShape>(s->shapeList[0]));
+        EXPECT_EQ(halfSize(*s->shapeList[0]), std::make_pair(1.6, 1.6));
+
+        const core::Value whole(core::Registry::create("com.plindex.utils.PolyDecompBayazit", Args{lShape}));
+        core::Registry::call(*whole.object(), "decompose", Args{core::Registry::get(*s, callback)});
+        EXPECT_GE(s->shapeList.size(), 3u) << "one polygon per convex piece of the L";
+        EXPECT_THROW(core::Registry::call(*s, callback, Args{core::Value()}), core::ScriptError);
+    }
 }
 
 TEST_F(SceneFileTest, RegionsWithAndWithoutPhysics) {

@@ -129,20 +129,23 @@ TEST_F(SavedMapsTest, ReachableByNameAsUtilsStatics) {
     EXPECT_EQ(reports.got, std::vector<bool>{true});
 }
 
-TEST_F(SavedMapsTest, NullMapOrStoreFromAScriptIsReportedNotACrash) {
+TEST_F(SavedMapsTest, NullMapOrStoreByNameIsAScriptErrorAndDoesNothing) {
     const char* utils = "com.plindex.utils.Utils";
-    for (const char* fn : {"saveMap", "loadMap"}) {
-        std::vector<Value> args{Value(), Value("pad"), reports.fn()};
-        EXPECT_NO_THROW(core::Registry::callStatic(utils, fn, args)) << fn;
+    const std::vector<std::pair<const char*, std::vector<Value>>> calls = {
+        {"saveMap", {Value(), Value("pad"), reports.fn()}},
+        {"loadMap", {Value(), Value("pad"), reports.fn()}},
+        {"saveToSharedObject", {Value(), Value("k"), Value(1)}},
+        {"loadFromSharedObject", {Value(), Value("k")}},
+        {"flushSharedObject", {Value(), reports.fn()}},
+    };
+    for (const auto& [fn, args] : calls) {
+        try {
+            core::Registry::callStatic(utils, fn, args);
+            ADD_FAILURE() << fn << " took null";
+        } catch (const core::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Utils.") + fn + ": takes an object, not null");
+        }
     }
-    std::vector<Value> set{Value(), Value("k"), Value(1)};
-    EXPECT_NO_THROW(core::Registry::callStatic(utils, "saveToSharedObject", set));
-    std::vector<Value> get{Value(), Value("k")};
-    EXPECT_TRUE(core::Registry::callStatic(utils, "loadFromSharedObject", get).isNull());
-    std::vector<Value> flush{Value(), reports.fn()};
-    EXPECT_EQ(core::Registry::callStatic(utils, "flushSharedObject", flush), Value(false));
-    SaveSlots::saveGame("pad", nullptr, reports.fn());
-    SaveSlots::loadGame("pad", nullptr, reports.fn());
-    EXPECT_EQ(reports.got, std::vector<bool>(5, false));
+    EXPECT_TRUE(reports.got.empty()) << "nothing is reported for a call that was refused";
     EXPECT_FALSE(std::ifstream(dir / "pad.sol").good());  // nothing was written
 }
