@@ -25,6 +25,10 @@ State& state() {
     static State s;
     return s;
 }
+std::vector<bool (*)(const std::exception&)>& ownTexts() {
+    static std::vector<bool (*)(const std::exception&)> tests;
+    return tests;
+}
 /// Runs a member reached by name: what the C++ code behind it refuses as a fault of its caller
 /// (a `std::logic_error`: a failed precondition, an index out of range, a size past a limit)
 /// reaches the script as a script error naming the class and the member.
@@ -33,6 +37,8 @@ decltype(auto) asScriptError(const ClassInfo* c, std::string_view member, F&& f)
     try {
         return f();
     } catch (const std::logic_error& e) {
+        for (auto isOwnText : ownTexts())
+            if (isOwnText(e)) throw ScriptError(e.what());
         throw ScriptError(c->name.substr(c->name.rfind('.') + 1) + "." + std::string(member) + ": " + e.what());
     }
 }
@@ -145,6 +151,10 @@ const ClassInfo* Registry::find(std::string_view name) {
     auto& m = state().byName;
     auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;
+}
+
+void Registry::keepTextOf(bool (*isOwnText)(const std::exception&)) {
+    ownTexts().push_back(isOwnText);
 }
 
 std::vector<const ClassInfo*> Registry::all() {

@@ -594,6 +594,10 @@ public:
     /// then runs every class's static initialisation again, in boot order (the runtime reset).
     static void resetStatics();
 
+    /// Names the refusals whose text is the system's own thrown text ("Assertion Failed"): behind a
+    /// member by name they reach the script as they stand, without the class and the member.
+    static void keepTextOf(bool (*isOwnText)(const std::exception&));
+
     /// Adds a class description to run at boot (used by `VOSTRIK_REGISTER`).
     static void enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&));
 };

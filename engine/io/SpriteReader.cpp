@@ -207,10 +207,14 @@ ShapeResult SpriteReader::createShape(const std::string& shapeType, const std::v
         result.width = getWidth(vertices);
         result.height = getHeight(vertices);
         size_t L = vertices.size();
+        // The loop's point objects themselves: edge i's second point is edge i + 1's first, and
+        // the ghost vertices are the neighbouring points.
+        std::vector<std::shared_ptr<P2Vec2>> points;
+        for (const P2Vec2& v : vertices) points.push_back(std::make_shared<P2Vec2>(v));
         for (size_t i = 0; i < L; ++i) {
-            auto e = std::make_shared<physics::P2EdgeShape>(vertices[i], vertices[(i + 1) % L]);
-            *e->m_v0 = vertices[(i + L - 1) % L];
-            *e->m_v3 = vertices[(i + 2) % L];
+            auto e = std::make_shared<physics::P2EdgeShape>(points[i], points[(i + 1) % L]);
+            e->m_v0 = physics::P2ShapePoint(points[(i + L - 1) % L]);
+            e->m_v3 = physics::P2ShapePoint(points[(i + 2) % L]);
             e->m_hasVertex0 = true;
             e->m_hasVertex3 = true;
             result.edges.push_back(e);

@@ -56,32 +56,90 @@ core::Ref<core::Array> physicsListView(const void* holder, const char* member);
 /// Lets go of that array: the next read makes a new one, and a script keeps the old as it is.
 void forgetPhysicsListView(const void* holder, const char* member);
 
-/// A list held inside `holder` (a native object) as a script reads it: the same array at every
-/// read, brought in line with the list; objects in it are handles on the list's own elements,
-/// kept alive with their holder when a script holds it.
+/// A list of the physics that a script reads by name as one array, the list itself: the same
+/// array at every read while a script holds it. At a read, what the physics changed in the list
+/// since the last one is brought into the array, and what the script changed in the array (while
+/// the physics left the list alone) is written through into the list first; `flushSharedLists`
+/// writes such changes through before the physics next uses its lists by name. `read` gives the
+/// list's entries; `write` takes the array's (and refuses what the list cannot hold, leaving the
+/// list as it was). `keep` is what keeps the holder (a class-wide list has none): once it is
+/// gone the array is let go; a list whose holder's keeper is unknown reads as a new array. A list the physics replaced rather than emptied (another
+/// `generation`) is a new array; the script keeps the old one as it was.
+struct SharedListAccess {
+    std::function<std::vector<core::Value>()> read;
+    std::function<void(const std::vector<core::Value>&)> write;
+    std::shared_ptr<void> keep;
+    std::uint64_t generation = 0;
+    bool classWide = false;
+};
+core::Value sharedList(const void* holder, const char* member, SharedListAccess access);
+/// Writes through what scripts changed in the arrays of `sharedList` since their last read.
+void flushSharedLists();
+
+/// The entries of a list held inside `holder` (a native object) as a script reads them: objects
+/// are handles on the list's own elements, kept alive with their holder (`box`, when a script
+/// holds it).
 template <class H, class Range>
-core::Value listView(H& holder, const char* member, Range& items) {
-    core::Ref<core::Array> view = physicsListView(&holder, member);
-    view->clear();
-    core::NativeBox* box = core::findNativeBox(&holder, &core::nativeClassInfo<H>());
+std::vector<core::Value> listEntries(H& holder, core::NativeBox* box, Range& items) {
+    std::vector<core::Value> out;
     for (auto& item : items) {
         using E = std::remove_cvref_t<decltype(item)>;
         if constexpr (core::isNative<E>) {
-            if (box) view->push(core::box(std::shared_ptr<E>(box->keep(), &item)));
-            else view->push(core::box(&item));
+            if (box) out.push_back(core::box(std::shared_ptr<E>(box->keep(), &item)));
+            else out.push_back(core::box(&item));
         } else if constexpr (std::is_pointer_v<E> && core::isNative<std::remove_pointer_t<E>>) {
             // A pointer at one of the holder's own parts is kept as the holder is.
             const auto at = reinterpret_cast<std::uintptr_t>(item);
             const auto from = reinterpret_cast<std::uintptr_t>(&holder);
             if (box && item && at >= from && at < from + sizeof(H))
-                view->push(core::box(std::shared_ptr<std::remove_pointer_t<E>>(box->keep(), item)));
+                out.push_back(core::box(std::shared_ptr<std::remove_pointer_t<E>>(box->keep(), item)));
             else
-                view->push(core::ConvOf<E>::to(item));
+                out.push_back(core::ConvOf<E>::to(item));
         } else {
-            view->push(core::ConvOf<E>::to(item));
+            out.push_back(core::ConvOf<E>::to(item));
         }
     }
+    return out;
+}
+
+/// A list held inside `holder` (a native object) as a script reads it: the same array at every
+/// read. Given the member's `write` (which takes an array), the array is the list itself
+/// (`sharedList`): what a script changes in it is written through. Without one, while no script
+/// holds the holder or when nothing keeps the holder, it is brought in line with the list at
+/// every read.
+template <class H, class Range>
+core::Value listView(H& holder, const char* member, Range& items,
+                     std::function<void(const core::Value&)> write = nullptr) {
+    core::NativeBox* box = core::findNativeBox(&holder, &core::nativeClassInfo<H>());
+    // A holder kept by nothing (a class-wide record handed out by pointer) is brought in line.
+    if (write && box && box->keep().use_count() > 0) {
+        H* h = &holder;
+        Range* list = &items;
+        return sharedList(
+            &holder, member,
+            SharedListAccess{[h, list] { return listEntries(*h, core::findNativeBox(h, &core::nativeClassInfo<H>()), *list); },
+                             [write = std::move(write)](const std::vector<core::Value>& entries) {
+                                 write(core::Value(std::make_shared<core::Array>(entries)));
+                             },
+                             box->keep()});
+    }
+    core::Ref<core::Array> view = physicsListView(&holder, member);
+    view->items = listEntries(holder, box, items);
     return core::Value(view);
+}
+
+/// The records a function writes in place in a script's array: element i of `array`, the
+/// script's own record of class T, so that what is written there is what the script holds. An
+/// array without a record of that class at i is refused (nothing is written past it).
+template <class T>
+T& recordIn(const core::Value& array, std::size_t i, const char* what) {
+    const core::Array* a = array.array();
+    T* p = a && i < a->items.size() ? static_cast<T*>(core::unboxNative(a->items[i], &core::nativeClassInfo<T>()))
+                                    : nullptr;
+    if (!p)
+        throw core::ScriptError(std::string(what) + " has no " + core::nativeClassInfo<T>().name + " at " +
+                                std::to_string(i));
+    return *p;
 }
 
 /// A member that holds its holder's own part (or the physics' own link) written by name: handing
@@ -257,7 +315,9 @@ struct ListMember;
 template <class C, class F, F C::*M>
 struct ListMember<M> {
     static std::function<core::Value(C&)> get(const char* member) {
-        return [member](C& c) { return listView(c, member, c.*M); };
+        return [member](C& c) {
+            return listView(c, member, c.*M, [member, &c](const core::Value& v) { listWrite(c.*M, v, member); });
+        };
     }
     static std::function<void(C&, const core::Value&)> set(const char* member) {
         return [member](C& c, const core::Value& v) { listWrite(c.*M, v, member); };

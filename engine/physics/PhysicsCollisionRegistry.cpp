@@ -126,23 +126,27 @@ double edgeSeparationChecked(const P2PolygonShape& poly1, const P2Transform& xf1
     return P2Collision::edgeSeparation(poly1, xf1, edge1, poly2, xf2);
 }
 
-/// By name a segment is an array of clip vertices: the incident edge's two are appended to `c`.
-void findIncidentEdgeInto(std::vector<ClipVertex>& c, const P2PolygonShape& poly1, const P2Transform& xf1,
-                          int edge1, const P2PolygonShape& poly2, const P2Transform& xf2) {
+/// By name a segment is an array of clip vertices: the incident edge is written into the
+/// script's own records c[0] and c[1] (their flip as it was).
+void findIncidentEdgeInto(const core::Value& c, const P2PolygonShape& poly1, const P2Transform& xf1, int edge1,
+                          const P2PolygonShape& poly2, const P2Transform& xf2) {
     requireEdge(poly1, edge1);
     requireVertices(poly2);
-    ClipVertex out[2];
+    ClipVertex* records[2] = {&recordIn<ClipVertex>(c, 0, "c"), &recordIn<ClipVertex>(c, 1, "c")};
+    ClipVertex out[2] = {*records[0], *records[1]};
     P2Collision::findIncidentEdge(out, poly1, xf1, edge1, poly2, xf2);
-    c.insert(c.end(), out, out + 2);
+    for (int i = 0; i < 2; ++i) *records[i] = out[i];
 }
 
-/// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
-int clipSegmentToLineInto(std::vector<ClipVertex>& vOut, const std::vector<ClipVertex>& vIn, const P2Vec2& normal,
-                          double offset) {
-    if (vIn.size() < 2) throw core::ScriptError("A segment to clip needs two clip vertices");
+/// By name: clips the segment `vIn` (two clip vertices) into the records of `vOut`, from its
+/// first, one for each vertex kept; returns how many.
+int clipSegmentToLineInto(const core::Value& vOut, const core::Value& vIn, const P2Vec2& normal, double offset) {
+    const ClipVertex in[2] = {recordIn<ClipVertex>(vIn, 0, "vIn"), recordIn<ClipVertex>(vIn, 1, "vIn")};
     ClipVertex out[P2Collision::kClipCapacity];
-    const int n = P2Collision::clipSegmentToLine(out, vIn.data(), normal, offset);
-    vOut.insert(vOut.end(), out, out + n);
+    const int n = P2Collision::clipSegmentToLine(out, in, normal, offset);
+    ClipVertex* records[P2Collision::kClipCapacity] = {};
+    for (int i = 0; i < n; ++i) records[i] = &recordIn<ClipVertex>(vOut, std::size_t(i), "vOut");
+    for (int i = 0; i < n; ++i) *records[i] = out[i];
     return n;
 }
 
@@ -175,6 +179,7 @@ bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& 
 void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy, const P2AABB& aabb,
                          const P2Vec2& displacement) {
     requireLeafOf(broadPhase.m_tree, proxy);
+    flushSharedLists();
     broadPhase.moveProxy(proxy, aabb, displacement);
 }
 void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
@@ -189,6 +194,7 @@ void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
 }
 void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
+    flushSharedLists();
     broadPhase.destroyProxy(proxy);
 }
 void anyBroadPhaseDestroyProxy(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
@@ -439,6 +445,7 @@ P2DynamicTreeBroadPhase& treeBroadPhase(IBroadPhase& broadPhase) {
 }
 P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, const P2AABB& aabb, const core::Value& data) {
     std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
+    flushSharedLists();
     P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
     broadPhase.m_tree.m_heldUserData[leaf] = std::move(held);
     return leaf;
@@ -455,12 +462,37 @@ bool broadPhaseTestOverlap(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNod
 /// The move buffer is read at the next pair update: it takes leaves of the broad phase's tree.
 void broadPhaseBufferMove(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
+    flushSharedLists();
     broadPhase.bufferMove(proxy);
 }
+void broadPhaseUnBufferMove(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
+    flushSharedLists();
+    broadPhase.unBufferMove(proxy);
+}
+/// The move buffer by name is the buffer itself, growing as the physics' does; it lists only
+/// leaves of the broad phase's tree. The buffer `updatePairs` starts anew is a new array.
 void broadPhaseSetMoveBuffer(P2DynamicTreeBroadPhase& broadPhase, const core::Value& v) {
-    for (P2DynamicTreeNode* proxy : core::ConvOf<std::vector<P2DynamicTreeNode*>>::from(v))
-        if (proxy) requireLeafOf(broadPhase.m_tree, proxy);
-    ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::set("m_moveBuffer")(broadPhase, v);
+    if (!v.isArray()) throw core::ScriptError("m_moveBuffer is written with an array, not " + v.toText());
+    std::vector<P2DynamicTreeNode*> proxies;
+    for (const core::Value& entry : v.array()->items) {
+        P2DynamicTreeNode* proxy = core::ConvOf<P2DynamicTreeNode*>::from(entry);
+        if (!proxy && !entry.isNull())
+            throw core::ScriptError("m_moveBuffer holds P2DynamicTreeNode only, not " + entry.toText());
+        requireLeafOf(broadPhase.m_tree, proxy);
+        proxies.push_back(proxy);
+    }
+    broadPhase.m_moveBuffer = std::move(proxies);
+}
+core::Value broadPhaseMoveBuffer(P2DynamicTreeBroadPhase& broadPhase) {
+    core::NativeBox* box = core::findNativeBox(&broadPhase, &core::nativeClassInfo<P2DynamicTreeBroadPhase>());
+    if (!box) return core::ConvOf<std::vector<P2DynamicTreeNode*>>::to(broadPhase.m_moveBuffer);
+    P2DynamicTreeBroadPhase* bp = &broadPhase;
+    return sharedList(bp, "m_moveBuffer",
+                      SharedListAccess{[bp] { return listEntries(*bp, nullptr, bp->m_moveBuffer); },
+                                       [bp](const std::vector<core::Value>& entries) {
+                                           broadPhaseSetMoveBuffer(*bp, core::Value(std::make_shared<core::Array>(entries)));
+                                       },
+                                       box->keep(), bp->m_moveBufferGeneration});
 }
 /// Reports each new pair's data to the callback (userDataA, userDataB).
 void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Value& callback) {
@@ -470,6 +502,7 @@ void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Valu
             f->call(std::span<const core::Value>(args));
         }
     };
+    flushSharedLists();
     broadPhase.updatePairs(IBroadPhase::PairCallback(report));
 }
 P2DynamicTreeNode* anyCreateProxy(IBroadPhase& b, const P2AABB& aabb, const core::Value& data) {
@@ -788,8 +821,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .field("m_pairCount", &P2DynamicTreeBroadPhase::m_pairCount)
         .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
                 OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
-        .custom("m_moveBuffer", ListMember<&P2DynamicTreeBroadPhase::m_moveBuffer>::get("m_moveBuffer"),
-                broadPhaseSetMoveBuffer)
+        .custom("m_moveBuffer", broadPhaseMoveBuffer, broadPhaseSetMoveBuffer)
         .custom("m_pairBuffer", ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::get("m_pairBuffer"),
                 ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::set("m_pairBuffer"))
         .methodOf<&broadPhaseCreateProxy>("createProxy")
@@ -805,7 +837,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .method<&P2DynamicTreeBroadPhase::validate>("validate")
         .method<&P2DynamicTreeBroadPhase::rebalance>("rebalance")
         .methodOf<&broadPhaseBufferMove>("bufferMove")
-        .method<&P2DynamicTreeBroadPhase::unBufferMove>("unBufferMove")
+        .methodOf<&broadPhaseUnBufferMove>("unBufferMove")
         .method<&P2DynamicTreeBroadPhase::comparePairs>("comparePairs");
 }
 

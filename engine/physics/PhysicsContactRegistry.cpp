@@ -24,17 +24,25 @@ std::shared_ptr<void> physicsOwner(const P2Body* b);
 std::shared_ptr<void> physicsOwner(const P2World* w);
 
 // A contact lives in its world's pool until the world goes; the pool hands a destroyed one to a
-// later pair (its serial is odd while pooled), so a handle reads as destroyed from then on. Even
-// a retired fixture points at its last body. A contact made alone is kept by its own handles.
+// later pair (its serial is odd while pooled), so a handle reads as destroyed from then on (and
+// from when a fixture it had is destroyed). Even a retired fixture points at its last body. A contact made alone is kept by its own handles.
 std::shared_ptr<void> physicsOwner(const P2Contact* c) {
     if (!c) return nullptr;
     if (auto alone = contactsMadeAlone().find(c); alone != contactsMadeAlone().end()) return alone->second.lock();
     return core::keepWhileSame(
         physicsOwner(c->m_fixtureA ? c->m_fixtureA->m_body : nullptr), c,
-        [](const void* p, std::uint32_t serial) {
-            return serial % 2 == 0 && static_cast<const P2Contact*>(p)->m_serial == serial;
-        },
-        c->m_serial, &core::nativeClassInfo<P2Contact>());
+        sameContact, c->m_serial, &core::nativeClassInfo<P2Contact>());
+}
+bool sameContact(const void* p, std::uint32_t serial) {
+    const auto* c = static_cast<const P2Contact*>(p);
+    if (c->m_serial == serial) {
+        if (serial % 2 == 0) return true;
+    } else if (serial % 2 != 0 || c->m_serial != serial + 1) {
+        return false;
+    }
+    // Pooled: the same contact while its fixtures are the ones it had.
+    return c->m_fixtureA && c->m_fixtureB && c->m_fixtureA->m_serial == c->m_pooledFixtureSerials[0] &&
+           c->m_fixtureB->m_serial == c->m_pooledFixtureSerials[1];
 }
 // A contact edge is part of its contact.
 std::shared_ptr<void> physicsOwner(const P2ContactEdge* e) {

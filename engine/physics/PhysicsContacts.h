@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -15,6 +16,11 @@ namespace plindex {
 /// The contacts scripts made alone with a contact class's static `create`, which are in no world,
 /// each with what keeps it (its handles' ownership): what a script reads of one keeps it.
 std::unordered_map<const physics::P2Contact*, std::weak_ptr<void>>& contactsMadeAlone();
+
+/// Whether the contact at `p` is still the one a handle of `serial` was made for: the same life,
+/// or, pooled since (or while pooled), until its next reset while its fixtures are still the
+/// ones it had (a destroyed fixture's memory goes to a later fixture, perhaps of another shape).
+bool sameContact(const void* p, std::uint32_t serial);
 
 /// Refuses a contact its world links (its bodies' lists or the world's): reset would drop the
 /// links while the lists still hold it.

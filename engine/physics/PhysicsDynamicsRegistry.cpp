@@ -305,14 +305,17 @@ template <class C, auto Fn, class... A>
 struct EdgeContactOperation<C, Fn, void (*)(A...)> {
     static void call(C&, A... a) { Fn(std::forward<A>(a)...); }
 };
-/// By name: clips the segment `vIn` (two clip vertices) and appends what is kept to `vOut`.
-int polyEdgeClipInto(std::vector<EdgeContactClipVertex>& vOut, const std::vector<EdgeContactClipVertex>& vIn,
-                     const P2Vec2& normal, double offset, int vertexIndexA) {
-    if (vIn.size() < 2) throw core::ScriptError("A segment to clip needs two clip vertices");
-    const EdgeContactClipVertex in[2] = {vIn[0], vIn[1]};
+/// By name: clips the segment `vIn` (two clip vertices) into the records of `vOut`, from its
+/// first, one for each vertex kept; returns how many.
+int polyEdgeClipInto(const core::Value& vOut, const core::Value& vIn, const P2Vec2& normal, double offset,
+                     int vertexIndexA) {
+    const EdgeContactClipVertex in[2] = {recordIn<EdgeContactClipVertex>(vIn, 0, "vIn"),
+                                         recordIn<EdgeContactClipVertex>(vIn, 1, "vIn")};
     EdgeContactClipVertex out[2];
     const int n = P2PolyAndEdgeContact::clipSegmentToLine(out, in, normal, offset, vertexIndexA);
-    for (int i = 0; i < n; ++i) vOut.emplace_back(out[i]);
+    EdgeContactClipVertex* records[2] = {};
+    for (int i = 0; i < n; ++i) records[i] = &recordIn<EdgeContactClipVertex>(vOut, std::size_t(i), "vOut");
+    for (int i = 0; i < n; ++i) *records[i] = out[i];
     return n;
 }
 void edgeClipVertexSet(EdgeContactClipVertex& self, const EdgeContactClipVertex& other) {
@@ -516,12 +519,34 @@ VOSTRIK_REGISTER_NATIVE(P2ContactFilter, "physics.dynamics.P2ContactFilter", "")
         .staticMethod<&P2ContactFilter::groupOf>("groupOf");
 }
 
+namespace {
+/// A record's impulses by name: the list itself, of any length (the physics writes the entries
+/// of the points it reports and grows the list to them).
+template <std::vector<double> P2ContactImpulse::*M>
+struct ImpulseList {
+    static void set(P2ContactImpulse& r, const core::Value& v, const char* member) {
+        if (!v.isArray()) throw core::ScriptError(std::string(member) + " is written with an array, not " + v.toText());
+        std::vector<double> values;
+        for (const core::Value& entry : v.array()->items) values.push_back(core::ConvOf<double>::from(entry));
+        r.*M = std::move(values);
+    }
+    static std::function<core::Value(P2ContactImpulse&)> get(const char* member) {
+        return [member](P2ContactImpulse& r) {
+            return listView(r, member, r.*M, [&r, member](const core::Value& v) { set(r, v, member); });
+        };
+    }
+    static std::function<void(P2ContactImpulse&, const core::Value&)> set(const char* member) {
+        return [member](P2ContactImpulse& r, const core::Value& v) { set(r, v, member); };
+    }
+};
+}  // namespace
+
 VOSTRIK_REGISTER_NATIVE(P2ContactImpulse, "physics.dynamics.P2ContactImpulse", "") {
+    using Normal = ImpulseList<&P2ContactImpulse::normalImpulses>;
+    using Tangent = ImpulseList<&P2ContactImpulse::tangentImpulses>;
     c.constructor<>()
-        .custom("normalImpulses", ListMember<&P2ContactImpulse::normalImpulses>::get("normalImpulses"),
-                ListMember<&P2ContactImpulse::normalImpulses>::set("normalImpulses"))
-        .custom("tangentImpulses", ListMember<&P2ContactImpulse::tangentImpulses>::get("tangentImpulses"),
-                ListMember<&P2ContactImpulse::tangentImpulses>::set("tangentImpulses"));
+        .custom("normalImpulses", Normal::get("normalImpulses"), Normal::set("normalImpulses"))
+        .custom("tangentImpulses", Tangent::get("tangentImpulses"), Tangent::set("tangentImpulses"));
 }
 
 VOSTRIK_REGISTER_NATIVE(P2ContactListener, "physics.dynamics.P2ContactListener", "") {
@@ -604,15 +629,12 @@ public:
                                     made.toText());
         P2Contact* c = factory.createLike(*alone);
         std::shared_ptr<void> keep = core::keepWhileSame(
-            physicsOwner(&factory), c,
-            [](const void* p, std::uint32_t serial) {
-                return serial % 2 == 0 && static_cast<const P2Contact*>(p)->m_serial == serial;
-            },
-            c->m_serial, &core::nativeClassInfo<P2Contact>());
+            physicsOwner(&factory), c, sameContact, c->m_serial, &core::nativeClassInfo<P2Contact>());
         static_cast<core::NativeBox*>(made.object().get())->rebind(std::shared_ptr<void>(keep, c));
         return c;
     }
-    // Called with the contact just pooled (its handle reads as destroyed) and the null allocator.
+    // Called with the contact just pooled (live by name until its next reset) and the null
+    // allocator.
     void destroy(P2Contact* contact, P2ContactFactory&) override {
         const core::Value fn = fn_.value();
         if (const core::Closure* f = fn.closure()) f->call({core::ConvOf<P2Contact*>::to(contact), core::Value()});
@@ -680,29 +702,60 @@ void factoryAddType(P2ContactFactory& f, const core::Value& createFcn, const cor
     r.primary = type1;
 }
 /// The factory's registers by name: an array per shape type of fixture A, of the registers by the
-/// shape type of fixture B; [i][j] and [j][i] are one register. They are the factory's own: a
-/// write takes back only the same registers in the same places.
+/// shape type of fixture B; [i][j] and [j][i] are one register. The arrays are the factory's
+/// table itself (`sharedList`), the same at every read. The registers are the factory's own, each
+/// in its place (a contact is pooled in the register it was made by): a write takes back only the
+/// same registers in the same places.
+constexpr const char* kRegisterRows[P2Shape::e_shapeTypeCount] = {"m_registers[0]", "m_registers[1]", "m_registers[2]"};
+void requireOwnRegisters(P2ContactFactory& f, int row, const core::Value& v) {
+    const core::Array* entries = v.array();
+    bool same = entries && entries->items.size() == std::size_t(P2Shape::e_shapeTypeCount);
+    for (int j = 0; same && j < P2Shape::e_shapeTypeCount; ++j)
+        same = core::ConvOf<P2ContactRegister*>::from(entries->items[std::size_t(j)]) == &f.registerFor(row, j);
+    if (!same) throw core::ScriptError("The factory's registers are its own: m_registers takes back only them");
+}
+core::Value factoryRegisterRow(P2ContactFactory& f, int row, const std::shared_ptr<void>& keep) {
+    P2ContactFactory* factory = &f;
+    return sharedList(
+        factory, kRegisterRows[row],
+        SharedListAccess{[factory, row] {
+                             const std::shared_ptr<void> keep = keepOfHandled(*factory);
+                             std::vector<core::Value> entries;
+                             for (int j = 0; j < P2Shape::e_shapeTypeCount; ++j)
+                                 entries.push_back(core::box(
+                                     std::shared_ptr<P2ContactRegister>(keep, &factory->registerFor(row, j))));
+                             return entries;
+                         },
+                         [factory, row](const std::vector<core::Value>& entries) {
+                             requireOwnRegisters(*factory, row, core::Value(std::make_shared<core::Array>(entries)));
+                         },
+                         keep});
+}
 core::Value factoryRegisters(P2ContactFactory& f) {
     const std::shared_ptr<void> keep = keepOfHandled(f);
-    auto rows = core::Array::make();
-    for (int i = 0; i < P2Shape::e_shapeTypeCount; ++i) {
-        auto row = core::Array::make();
-        for (int j = 0; j < P2Shape::e_shapeTypeCount; ++j)
-            row->push(core::box(std::shared_ptr<P2ContactRegister>(keep, &f.registerFor(i, j))));
-        rows->push(core::Value(row));
-    }
-    return core::Value(rows);
+    P2ContactFactory* factory = &f;
+    return sharedList(factory, "m_registers",
+                      SharedListAccess{[factory] {
+                                           const std::shared_ptr<void> keep = keepOfHandled(*factory);
+                                           std::vector<core::Value> rows;
+                                           for (int i = 0; i < P2Shape::e_shapeTypeCount; ++i)
+                                               rows.push_back(factoryRegisterRow(*factory, i, keep));
+                                           return rows;
+                                       },
+                                       [factory](const std::vector<core::Value>& rows) {
+                                           if (rows.size() != std::size_t(P2Shape::e_shapeTypeCount))
+                                               throw core::ScriptError(
+                                                   "The factory's registers are its own: m_registers takes back only them");
+                                           for (int i = 0; i < P2Shape::e_shapeTypeCount; ++i)
+                                               requireOwnRegisters(*factory, i, rows[std::size_t(i)]);
+                                       },
+                                       keep});
 }
 void setFactoryRegisters(P2ContactFactory& f, const core::Value& v) {
     const core::Array* rows = v.array();
-    bool same = rows && rows->items.size() == std::size_t(P2Shape::e_shapeTypeCount);
-    for (int i = 0; same && i < P2Shape::e_shapeTypeCount; ++i) {
-        const core::Array* row = rows->items[std::size_t(i)].array();
-        same = row && row->items.size() == std::size_t(P2Shape::e_shapeTypeCount);
-        for (int j = 0; same && j < P2Shape::e_shapeTypeCount; ++j)
-            same = core::ConvOf<P2ContactRegister*>::from(row->items[std::size_t(j)]) == &f.registerFor(i, j);
-    }
-    if (!same) throw core::ScriptError("The factory's registers are its own: m_registers takes back only them");
+    if (!rows || rows->items.size() != std::size_t(P2Shape::e_shapeTypeCount))
+        throw core::ScriptError("The factory's registers are its own: m_registers takes back only them");
+    for (int i = 0; i < P2Shape::e_shapeTypeCount; ++i) requireOwnRegisters(f, i, rows->items[std::size_t(i)]);
 }
 }  // namespace
 

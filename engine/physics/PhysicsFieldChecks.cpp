@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2DynamicTree.h"
@@ -67,9 +68,13 @@ void core::FieldCheck<P2Island>::check(const P2Island& i) {
     within("the body count", i.m_bodyCount, sizeOf(i.m_bodies));
     within("the contact count", i.m_contactCount, sizeOf(i.m_contacts));
     within("the joint count", i.m_jointCount, sizeOf(i.m_joints));
-    within("the body capacity", i.m_bodyCapacity, P2Island::kMaxCapacity);
-    within("the contact capacity", i.m_contactCapacity, P2Island::kMaxCapacity);
-    within("the joint capacity", i.m_jointCapacity, P2Island::kMaxCapacity);
+    // A capacity below 0 grows nothing, as `initialize` takes it.
+    for (const auto& [what, capacity] : {std::pair{"the body capacity", i.m_bodyCapacity},
+                                         std::pair{"the contact capacity", i.m_contactCapacity},
+                                         std::pair{"the joint capacity", i.m_jointCapacity}})
+        if (capacity > P2Island::kMaxCapacity)
+            throw std::out_of_range(std::string(what) + " is at most " + std::to_string(P2Island::kMaxCapacity) +
+                                    ", not " + std::to_string(capacity));
 }
 
 void core::FieldCheck<P2Manifold>::check(const P2Manifold& m) {

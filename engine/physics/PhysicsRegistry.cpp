@@ -28,6 +28,7 @@
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/common/P2Color.h"
+#include "physics/common/P2ThrownText.h"
 #include "physics/common/P2UserData.h"
 #include "physics/common/math/P2Mat22.h"
 #include "physics/common/math/P2Mat33.h"
@@ -190,15 +191,30 @@ void requireRoomFor(const P2PolygonShape& p, double count) {
 double vertexCountOf(const std::vector<P2Vec2>& vertices, double vertexCount) {
     return vertexCount == 0 ? double(vertices.size()) : vertexCount;
 }
+/// A vector of the polygon that a setter replaces with a new one (rather than writing it): a
+/// script's handle on the old vector keeps it, holding `value` (its last coordinates) from then
+/// on, while the polygon's storage takes the new one.
+void replacedByNew(P2Vec2& element, const P2Vec2& value) {
+    if (core::NativeBox* box = core::findNativeBox(&element, &core::nativeClassInfo<P2Vec2>()))
+        box->rebind(std::make_shared<P2Vec2>(value));
+}
+/// The centroid `setAsVector` replaces with a new vector once it has computed one.
+template <class F>
+void withNewCentroid(P2PolygonShape& p, F&& setter) {
+    const bool own = !p.m_centroid.held();
+    const P2Vec2 old = *p.m_centroid;
+    setter();
+    if (own) replacedByNew(*p.m_centroid, old);
+}
 void polygonSetAsArray(P2PolygonShape& p, const std::vector<P2Vec2>& vertices, double vertexCount) {
     requireRoomFor(p, vertexCountOf(vertices, vertexCount));
     requireFixturePolygonKeepsVertices(p, vertexCountOf(vertices, vertexCount));
-    p.setAsArray(vertices, vertexCount);
+    withNewCentroid(p, [&] { p.setAsArray(vertices, vertexCount); });
 }
 void polygonSetAsVector(P2PolygonShape& p, const std::vector<P2Vec2>& vertices, double vertexCount) {
     requireRoomFor(p, vertexCountOf(vertices, vertexCount));
     requireFixturePolygonKeepsVertices(p, vertexCountOf(vertices, vertexCount));
-    p.setAsVector(vertices, vertexCount);
+    withNewCentroid(p, [&] { p.setAsVector(vertices, vertexCount); });
 }
 void polygonSet(P2PolygonShape& p, const P2Shape& other) {
     if (auto* polygon = dynamic_cast<const P2PolygonShape*>(&other)) {
@@ -247,6 +263,15 @@ bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
 void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const core::Value& center, double angle) {
     std::shared_ptr<P2Vec2> c = sharedVec2(center, "A centre");
     requireRoomFor(p, 4);
+    // The corners and normals take the axis-aligned box's values, then each is replaced by a new
+    // vector turned and moved; the centroid is replaced by the centre.
+    const P2Vec2 corners[4] = {P2Vec2(-hx, -hy), P2Vec2(hx, -hy), P2Vec2(hx, hy), P2Vec2(-hx, hy)};
+    const P2Vec2 normals[4] = {P2Vec2(0, -1), P2Vec2(1, 0), P2Vec2(0, 1), P2Vec2(-1, 0)};
+    for (std::size_t i = 0; i < 4 && i < p.m_vertices.size(); ++i) {
+        replacedByNew(p.m_vertices[i], corners[i]);
+        replacedByNew(p.m_normals[i], normals[i]);
+    }
+    if (!p.m_centroid.held()) replacedByNew(*p.m_centroid, *p.m_centroid);
     if (partOfShape(p, c)) p.setAsOrientedBox(hx, hy, *c, angle);
     else p.setAsOrientedBox(hx, hy, std::move(c), angle);
 }
@@ -257,6 +282,8 @@ std::shared_ptr<P2PolygonShape> polygonAsOrientedBox(double hx, double hy, const
 }
 void polygonSetAsEdge(P2PolygonShape& p, const P2Vec2& a, const P2Vec2& b) {
     requireRoomFor(p, 2);
+    // The first normal is replaced by a new vector; the rest is written in place.
+    if (!p.m_normals.empty()) replacedByNew(p.m_normals[0], p.m_normals[0]);
     p.setAsEdge(a, b);
 }
 core::Value polygonVertices(P2PolygonShape& p) {
@@ -852,6 +879,91 @@ core::Ref<core::Array> physicsListView(const void* holder, const char* member) {
 
 
 namespace {
+/// What an array's entry was, by identity for objects (the native object itself for a handle,
+/// so that a new handle on the same object counts as the same entry), by value otherwise.
+struct EntrySeen {
+    const void* object = nullptr;
+    core::Value plain;
+    bool operator==(const EntrySeen& o) const { return object ? object == o.object : (!o.object && plain == o.plain); }
+};
+EntrySeen entrySeen(const core::Value& v) {
+    if (v.kind() == core::Kind::Object)
+        if (auto* box = dynamic_cast<core::NativeBox*>(v.object().get())) return EntrySeen{box->keep().get(), {}};
+    if (v.object()) return EntrySeen{v.object().get(), {}};
+    return EntrySeen{nullptr, v};
+}
+std::vector<EntrySeen> entriesSeen(const std::vector<core::Value>& items) {
+    std::vector<EntrySeen> seen;
+    seen.reserve(items.size());
+    for (const core::Value& v : items) seen.push_back(entrySeen(v));
+    return seen;
+}
+struct SharedListState {
+    std::weak_ptr<core::Array> view;
+    SharedListAccess access;
+    std::weak_ptr<void> keep;
+    bool hasHolder = false;
+    std::vector<EntrySeen> array;  ///< the array's entries at the last read
+    std::vector<EntrySeen> list;   ///< the list's entries at the last read
+};
+std::map<std::pair<const void*, const char*>, SharedListState>& sharedLists() {
+    static std::map<std::pair<const void*, const char*>, SharedListState> lists;
+    return lists;
+}
+bool holderGone(const SharedListState& state) {
+    return state.view.expired() || (state.hasHolder && state.keep.expired());
+}
+/// Brings the array and the list in line: the script's change goes into the list when the list
+/// has not changed since; otherwise (or when refused) the array takes the list.
+void syncSharedList(SharedListState& state, core::Array& view) {
+    std::vector<core::Value> now = state.access.read();
+    if (entriesSeen(view.items) != state.array && entriesSeen(now) == state.list) {
+        try {
+            state.access.write(view.items);
+        } catch (...) {
+            view.items = now;
+            state.array = state.list = entriesSeen(now);
+            throw;
+        }
+        now = state.access.read();
+    }
+    view.items = now;
+    state.array = state.list = entriesSeen(now);
+}
+}  // namespace
+
+core::Value sharedList(const void* holder, const char* member, SharedListAccess access) {
+    if (!access.keep && !access.classWide) return core::Value(std::make_shared<core::Array>(access.read()));
+    auto& lists = sharedLists();
+    std::erase_if(lists, [](const auto& entry) { return holderGone(entry.second); });
+    SharedListState& state = lists[{holder, member}];
+    core::Ref<core::Array> view = state.view.lock();
+    if (view && state.access.generation != access.generation) view = nullptr;
+    state.hasHolder = access.keep != nullptr;
+    state.keep = access.keep;
+    access.keep = nullptr;
+    state.access = std::move(access);
+    if (!view) {
+        // Held before the read, which may read other lists (and let go of those whose arrays are gone).
+        view = core::Array::make();
+        state.view = view;
+        view->items = state.access.read();
+        state.array = state.list = entriesSeen(view->items);
+        return core::Value(view);
+    }
+    syncSharedList(state, *view);
+    return core::Value(view);
+}
+
+void flushSharedLists() {
+    auto& lists = sharedLists();
+    std::erase_if(lists, [](const auto& entry) { return holderGone(entry.second); });
+    for (auto& [key, state] : lists)
+        if (core::Ref<core::Array> view = state.view.lock())
+            if (entriesSeen(view->items) != state.array) syncSharedList(state, *view);
+}
+
+namespace {
 // A world keeps raw pointers to its listeners, controllers and its bodies' user data. What a
 // script hands it by name is held here while that world lives, so that a dropped handle cannot
 // leave the world calling into freed memory; what a world that is gone held is let go.
@@ -902,18 +1014,61 @@ void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
     holdWhile(holder, kWorlds, owner, kept->empty() ? nullptr : std::shared_ptr<void>(std::move(kept)));
 }
 namespace {
-/// A world's stack and queue written by name: the bodies' worlds are held while it lives.
-template <std::vector<P2Body*> P2World::*M>
-struct WorldBodyList {
-    static core::Value get(P2World& w) { return core::ConvOf<std::vector<P2Body*>>::to(w.*M); }
-    static void set(P2World& w, const core::Value& v) {
-        std::vector<P2Body*> bodies = core::ConvOf<std::vector<P2Body*>>::fromParam(v);
-        std::vector<std::shared_ptr<void>> worlds;
-        for (const P2Body* b : bodies) worlds.push_back(physicsOwner(b));
-        holdWorldsWhile(&w, physicsOwner(&w), worlds);
-        w.*M = std::move(bodies);
+/// The bodies of a world's stack or queue given by name: null or bodies.
+std::vector<P2Body*> bodiesGiven(const std::vector<core::Value>& entries, const char* member) {
+    std::vector<P2Body*> bodies;
+    bodies.reserve(entries.size());
+    for (const core::Value& entry : entries) {
+        P2Body* b = core::ConvOf<P2Body*>::from(entry);
+        if (!b && !entry.isNull()) throw core::ScriptError(std::string(member) + " holds P2Body only, not " + entry.toText());
+        bodies.push_back(b);
     }
-};
+    return bodies;
+}
+std::vector<core::Value> bodyEntries(const std::vector<P2Body*>& bodies) {
+    std::vector<core::Value> entries;
+    entries.reserve(bodies.size());
+    for (P2Body* b : bodies) entries.push_back(core::ConvOf<P2Body*>::to(b));
+    return entries;
+}
+/// A world's stack by name is the stack itself (see `sharedList`); the worlds of the bodies a
+/// script puts in it are held while the world lives.
+void worldSetStack(P2World& w, const core::Value& v) {
+    if (!v.isArray()) throw core::ScriptError("s_stack is written with an array, not " + v.toText());
+    std::vector<P2Body*> bodies = bodiesGiven(v.array()->items, "s_stack");
+    std::vector<std::shared_ptr<void>> worlds;
+    for (const P2Body* b : bodies) worlds.push_back(physicsOwner(b));
+    holdWorldsWhile(&w, physicsOwner(&w), worlds);
+    w.s_stack = std::move(bodies);
+}
+core::Value worldStack(P2World& w) {
+    P2World* world = &w;
+    return sharedList(world, "s_stack",
+                      SharedListAccess{[world] { return bodyEntries(world->s_stack); },
+                                       [world](const std::vector<core::Value>& entries) {
+                                           worldSetStack(*world, core::Value(std::make_shared<core::Array>(entries)));
+                                       },
+                                       physicsOwner(world)});
+}
+/// The queue of the time-of-impact pass by name, shared by every world, is the queue itself. A
+/// world that goes takes its bodies out of it.
+void worldSetQueue(const core::Value& v) {
+    if (!v.isArray()) throw core::ScriptError("s_queue is written with an array, not " + v.toText());
+    P2World::s_queue = bodiesGiven(v.array()->items, "s_queue");
+}
+core::Value worldQueue() {
+    return sharedList(&P2World::s_queue, "s_queue",
+                      SharedListAccess{[] { return bodyEntries(P2World::s_queue); },
+                                       [](const std::vector<core::Value>& entries) {
+                                           worldSetQueue(core::Value(std::make_shared<core::Array>(entries)));
+                                       },
+                                       nullptr, 0, true});
+}
+/// A step by name first takes in what scripts changed in the physics' lists they hold.
+void worldStep(P2World& w, double dt, int velocityIterations, int positionIterations) {
+    flushSharedLists();
+    w.step(dt, velocityIterations, positionIterations);
+}
 }  // namespace
 // A world's contact manager's filter and listener written by name are held as the world's
 // setters hold them.
@@ -1270,6 +1425,23 @@ bool fixtureRayCast(P2Fixture& f, P2RayCastOutput& output, const P2RayCastInput&
     if (!f.m_body) throw core::ScriptError("The fixture is on no body");
     return f.rayCast(output, input);
 }
+/// A ray cast by name: the callback is handed one normal for the whole cast, rewritten at every
+/// hit (a callback that keeps it sees the last hit's; it copies it to keep one), and a new point
+/// per hit; its result is read as a number, null as 0.
+void worldRayCast(P2World& w, const core::Value& callback, const P2Vec2& point1, const P2Vec2& point2) {
+    auto normal = std::make_shared<P2Vec2>();
+    const core::Value normalHandle = core::box(normal);
+    w.rayCast(
+        [&](P2Fixture* fixture, const P2Vec2& point, const P2Vec2& hitNormal, double fraction) {
+            *normal = hitNormal;
+            const std::array<core::Value, 4> args{core::ConvOf<P2Fixture*>::to(fixture), core::ConvOf<P2Vec2>::to(point),
+                                                  normalHandle, core::Value(fraction)};
+            core::Value result;
+            if (core::Closure* f = callback.closure()) result = f->call(std::span<const core::Value>(args));
+            return core::ConvOf<double>::from(result);
+        },
+        point1, point2);
+}
 /// A body's description by name: its position is the body's own position vector, kept by the
 /// body's owner, and it holds the body's user data as any definition does.
 P2BodyDef bodyDefinition(P2Body& b) {
@@ -1372,6 +1544,15 @@ void releasePhysicsHolds() {
     std::erase_if(worldKeeps(), [](const auto& entry) { return entry.second.expired(); });
 }
 
+namespace {
+// The physics' own thrown texts ("Assertion Failed", "Invalid Cast", "Controller can only be a
+// member of one world") reach a script as they stand.
+[[maybe_unused]] const bool physicsTextsKept = (core::Registry::keepTextOf([](const std::exception& e) {
+                                   return dynamic_cast<const physics::P2ThrownText*>(&e) != nullptr;
+                               }),
+                               true);
+}  // namespace
+
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
     c.factory([](std::span<const core::Value> args) {
          const core::Value none;
@@ -1385,10 +1566,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
                 [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
         .field("m_flags", &P2World::m_flags)
         .custom("m_bodyList", OwnMember<&P2World::m_bodyList>::get, OwnMember<&P2World::m_bodyList>::set("m_bodyList"))
-        .custom("s_stack", WorldBodyList<&P2World::s_stack>::get, WorldBodyList<&P2World::s_stack>::set)
-        .staticCustom(
-            "s_queue", [] { return core::ConvOf<std::vector<P2Body*>>::to(P2World::s_queue); },
-            [](const core::Value& v) { P2World::s_queue = core::ConvOf<std::vector<P2Body*>>::fromParam(v); })
+        .custom("s_stack", worldStack, worldSetStack)
+        .staticCustom("s_queue", worldQueue, worldSetQueue)
         .staticCustom(
             "s_timestep", [] { return core::box(&P2World::s_timestep); },
             [](const core::Value& v) { P2World::s_timestep = core::ConvOf<P2TimeStep>::from(v); })
@@ -1456,13 +1635,13 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .methodOf<&worldSetGravity>("setGravity")
         .itself<&P2World::getSharedGravity>("getGravity")
         .method<&P2World::getGroundBody>("getGroundBody")
-        .method<&P2World::step>("step")
+        .methodOf<&worldStep>("step")
         .method<&P2World::clearForces>("clearForces")
         .method<&P2World::drawDebugData>("drawDebugData")
         .method<&P2World::queryAABB>("queryAABB")
         .methodOf<&queryShapeAt>("queryShape")
         .method<&P2World::queryPoint>("queryPoint")
-        .method<&P2World::rayCast>("rayCast")
+        .methodOf<&worldRayCast>("rayCast")
         .method<&P2World::rayCastOne>("rayCastOne")
         .method<&P2World::rayCastAll>("rayCastAll")
         .method<&P2World::getBodyList>("getBodyList")
@@ -1907,7 +2086,7 @@ VOSTRIK_REGISTER_NATIVE(P2RevoluteJoint, "physics.dynamics.joints.P2RevoluteJoin
         .method<&P2RevoluteJoint::getReactionForce>("getReactionForce")
         .method<&P2RevoluteJoint::getReactionTorque>("getReactionTorque")
         .method<&P2RevoluteJoint::initVelocityConstraints>("initVelocityConstraints")
-        .method<&P2RevoluteJoint::solveVelocityConstraints>("solveVelocityConstraints")
+        .method<&P2RevoluteJoint::solveVelocityConstraintsAlone>("solveVelocityConstraints")
         .method<&P2RevoluteJoint::solvePositionConstraints>("solvePositionConstraints")
         .method<&P2RevoluteJoint::getJointAngle>("getJointAngle")
         .method<&P2RevoluteJoint::getJointSpeed>("getJointSpeed")

@@ -374,7 +374,7 @@ void P2Collision::collideCircles(P2Manifold& manifold, const P2CircleShape& circ
     manifold.m_points[0].m_id.set_key(0);
 }
 
-void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonShape& polygon,
+void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, P2PolygonShape& polygon,
                                           const P2Transform& xf1, const P2CircleShape& circle,
                                           const P2Transform& xf2) {
     manifold.m_pointCount = 0;
@@ -423,7 +423,10 @@ void P2Collision::collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonS
         const P2Vec2 faceCenter(0.5 * (v1.x + v2.x), 0.5 * (v1.y + v2.y));
         separation = P2Math::dot(cLocal - faceCenter, at(polygon.m_normals, vertIndex1));
         if (separation > radius) return;
-        manifold.m_localPlaneNormal = at(polygon.m_normals, vertIndex1);
+        // The face normal is normalised again in the polygon itself, then in the manifold's copy.
+        P2Vec2& faceNormal = polygon.m_normals[static_cast<std::size_t>(vertIndex1)];
+        faceNormal.normalize();
+        manifold.m_localPlaneNormal = faceNormal;
         manifold.m_localPlaneNormal.normalize();
         manifold.m_localPoint = faceCenter;
     }

@@ -39,7 +39,8 @@ public:
 
     static void collideCircles(P2Manifold& manifold, const P2CircleShape& circle1, const P2Transform& xf1,
                                const P2CircleShape& circle2, const P2Transform& xf2);
-    static void collidePolygonAndCircle(P2Manifold& manifold, const P2PolygonShape& polygon,
+    /// In a face region the polygon's face normal is normalised again in place.
+    static void collidePolygonAndCircle(P2Manifold& manifold, P2PolygonShape& polygon,
                                         const P2Transform& xf1, const P2CircleShape& circle,
                                         const P2Transform& xf2);
     static void collidePolygons(P2Manifold& manifold, const P2PolygonShape& polyA, const P2Transform& xfA,

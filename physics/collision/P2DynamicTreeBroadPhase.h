@@ -15,6 +15,9 @@ public:
     int m_proxyCount = 0;
     /// Proxies created or moved since the last updatePairs (destroyed ones are cleared out).
     std::vector<Proxy*> m_moveBuffer;
+    /// How many times `updatePairs` has started a new move buffer (the old one's listings are
+    /// done with; a holder outside the physics tells the buffers apart by it).
+    unsigned m_moveBufferGeneration = 0;
     std::vector<P2DynamicTreePair> m_pairBuffer;
     int m_pairCount = 0;
 

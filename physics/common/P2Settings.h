@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "physics/common/P2ThrownText.h"
+
 namespace physics {
 
 /// Thrown by P2Settings::p2Assert on a broken invariant; what() is "Assertion Failed".
-class P2AssertionError : public std::logic_error {
+class P2AssertionError : public P2ThrownText {
 public:
-    P2AssertionError() : std::logic_error("Assertion Failed") {}
+    P2AssertionError() : P2ThrownText("Assertion Failed") {}
 };
 
 /// Tuning constants of the physics (lengths in physics units, angles in radians, times in s).

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "physics/common/P2ThrownText.h"
+
 namespace physics {
 
 /// Base of whatever an owner attaches to bodies and fixtures (the engine's actors derive from
@@ -12,9 +14,9 @@ public:
 };
 
 /// Thrown when user data is taken as a class it is not; what() is "Invalid Cast".
-class P2InvalidCast : public std::logic_error {
+class P2InvalidCast : public P2ThrownText {
 public:
-    P2InvalidCast() : std::logic_error("Invalid Cast") {}
+    P2InvalidCast() : P2ThrownText("Invalid Cast") {}
 };
 
 }  // namespace physics

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <vector>
+
 namespace physics {
 
-/// Normal and tangent impulses of a contact's points, reported after solving.
+/// Normal and tangent impulses of a contact's points, reported after solving: entry j is point
+/// j's. Empty when made; a report writes the entries of its points, growing the lists as needed
+/// (they never shrink, so entries past a contact's point count keep earlier values).
 class P2ContactImpulse {
 public:
-    double normalImpulses[2] = {0.0, 0.0};
-    double tangentImpulses[2] = {0.0, 0.0};
+    std::vector<double> normalImpulses;
+    std::vector<double> tangentImpulses;
 };
 
 }  // namespace physics

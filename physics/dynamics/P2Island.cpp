@@ -18,9 +18,10 @@ namespace physics {
 
 void P2Island::initialize(int bodyCapacity, int contactCapacity, int jointCapacity,
                           P2ContactListener* listener, P2ContactSolver* contactSolver) {
+    // A capacity below 0 grows nothing; one past kMaxCapacity is refused before it is allocated.
     for (int capacity : {bodyCapacity, contactCapacity, jointCapacity})
-        if (capacity < 0 || capacity > kMaxCapacity)
-            throw std::length_error("an island's capacity is from 0 to " + std::to_string(kMaxCapacity) + ", not " +
+        if (capacity > kMaxCapacity)
+            throw std::length_error("an island's capacity is at most " + std::to_string(kMaxCapacity) + ", not " +
                                     std::to_string(capacity));
     m_bodyCapacity = bodyCapacity;
     m_contactCapacity = contactCapacity;
@@ -170,7 +171,10 @@ void P2Island::report() {
     for (int i = 0; i < m_contactCount; ++i) {
         P2Contact* c = m_contacts[static_cast<std::size_t>(i)];
         const P2ContactConstraint& cc = m_contactSolver->m_constraints[static_cast<std::size_t>(i)];
-        for (int j = 0; j < cc.pointCount; ++j) {
+        const auto count = static_cast<std::size_t>(cc.pointCount);
+        if (s_impulse.normalImpulses.size() < count) s_impulse.normalImpulses.resize(count);
+        if (s_impulse.tangentImpulses.size() < count) s_impulse.tangentImpulses.resize(count);
+        for (std::size_t j = 0; j < count; ++j) {
             s_impulse.normalImpulses[j] = cc.points[j].normalImpulse;
             s_impulse.tangentImpulses[j] = cc.points[j].tangentImpulse;
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "physics/collision/IBroadPhase.h"
+#include "physics/common/P2ThrownText.h"
 #include "physics/collision/P2RayCastInput.h"
 #include "physics/collision/P2RayCastOutput.h"
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -304,7 +305,7 @@ void P2World::removeController(P2Controller* c) {
 
 P2Controller* P2World::createController(P2Controller* controller) {
     if (controller->m_world != nullptr && controller->m_world != this) {
-        throw std::logic_error("Controller can only be a member of one world");
+        throw P2ThrownText("Controller can only be a member of one world");
     }
     return addController(controller);
 }
@@ -333,7 +334,7 @@ void P2World::step(double dt, int velocityIterations, int positionIterations) {
     step.dtRatio = m_inv_dt0 * dt;
     step.warmStarting = m_warmStarting;
     m_contactManager.collide();
-    if (step.dt > 0.0) solve(step);
+    if (step.dt > 0.0) solveAfterCollide(step);
     if (m_continuousPhysics && step.dt > 0.0) solveTOI(step);
     if (step.dt > 0.0) m_inv_dt0 = step.inv_dt;
 }
@@ -346,13 +347,18 @@ void P2World::clearForces() {
 }
 
 void P2World::solve(const P2TimeStep& step) {
+    for (P2Contact* c = m_contactList; c; c = c->getNext()) c->m_flags &= ~P2Contact::e_islandFlag;
+    solveAfterCollide(step);
+}
+
+void P2World::solveAfterCollide(const P2TimeStep& step) {
     for (P2Controller* c = m_controllerList; c; c = c->m_next) c->step(step);
     P2Island& island = m_island;
     island.initialize(m_bodyCount, m_contactCount, m_jointCount, m_contactManager.m_contactListener,
                       &m_contactSolver);
     for (P2Body* b = m_bodyList; b; b = b->m_next) b->m_flags &= ~P2Body::e_islandFlag;
-    // Contact island flags were cleared by the contact manager's collide earlier in this step;
-    // contacts made since then start without one.
+    // Contact island flags were cleared by `solve`, or within `step` by the contact manager's
+    // collide; contacts made since then start without one.
     for (P2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
 
     const P2AABB* bounds = m_aabb;

@@ -161,6 +161,8 @@ public:
     P2Joint* getJointList() const { return m_jointList; }
     P2Contact* getContactList() const { return m_contactList; }
     bool isLocked() const { return (m_flags & e_locked) != 0; }
+    /// Builds and solves the islands, starting from clear island flags on bodies, contacts and
+    /// joints.
     void solve(const P2TimeStep& step);
     void solveTOI(const P2TimeStep& step);
     /// Draw one joint or shape through the debug drawer; nothing when none is set.
@@ -183,6 +185,9 @@ public:
         return std::shared_ptr<P2AABB>(m_heldAabb, m_aabb);
     }
 
+    /// `solve` within `step`, whose contact update has just cleared the contacts' island flags
+    /// (saving a second walk over every contact).
+    void solveAfterCollide(const P2TimeStep& step);
     /// Reports a refused change made while locked (see s_lockedChangeHook).
     void refuseLocked(const char* operation) const;
 

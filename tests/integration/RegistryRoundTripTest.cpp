@@ -161,8 +161,6 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.graphics.G.data",
         "com.plindex.graphics.SheetAnimation.data",
         "com.plindex.graphics.shaders.PostProcess.vertices",
-        "physics.dynamics.P2World.s_stack",
-        "physics.dynamics.P2World.s_queue",
         "com.plindex.graphics.G.drawData",
         "com.plindex.graphics.fonts.BitmapFont._point",
         "com.plindex.graphics.fonts.BitmapFont._storedFonts",
@@ -179,7 +177,6 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.models.scene.Tileset.sheetMap",
         "com.plindex.models.scene.Tileset.data",
         "com.plindex.models.scene.Wireframe.shape",
-        "physics.dynamics.contacts.P2ContactFactory.m_registers",
     };
     return members;
 }
@@ -665,8 +662,8 @@ TEST(RegistryRoundTrip, PhysicsMembersByNameBehave) {
     EXPECT_EQ(b->items[0], Value(1));
 
     Value impulse = rtMake("physics.dynamics.P2ContactImpulse");
-    EXPECT_EQ(rtGet(impulse, "normalImpulses").array()->length(), 2);
-    EXPECT_EQ(rtGet(impulse, "tangentImpulses").array()->length(), 2);
+    EXPECT_EQ(rtGet(impulse, "normalImpulses").array()->length(), 0);
+    EXPECT_EQ(rtGet(impulse, "tangentImpulses").array()->length(), 0);
 }
 
 // User data by name takes what each holder is typed for: any dynamic value on joints and joint

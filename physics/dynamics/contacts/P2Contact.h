@@ -58,6 +58,9 @@ public:
     /// The key this contact holds from beginning to end of touching, -1 for none (`key` may be
     /// written by name meanwhile).
     int heldKey = -1;
+    /// Its fixtures' serials when the factory pooled it: a pooled contact stays the same contact
+    /// until its next reset, as long as its fixtures are still the ones it had.
+    std::uint32_t m_pooledFixtureSerials[2] = {0, 0};
 
     P2Contact();
     /// A contact that goes lets go of its key.

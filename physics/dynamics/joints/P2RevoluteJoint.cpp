@@ -83,6 +83,12 @@ void P2RevoluteJoint::initVelocityConstraints(const P2TimeStep& step) {
     }
 }
 
+void P2RevoluteJoint::solveVelocityConstraintsAlone(const P2TimeStep& step) {
+    m_rA = anchorOffset(*m_bodyA, m_localAnchor1);
+    m_rB = anchorOffset(*m_bodyB, m_localAnchor2);
+    solveVelocityConstraints(step);
+}
+
 void P2RevoluteJoint::solveVelocityConstraints(const P2TimeStep& step) {
     P2Body& a = *m_bodyA;
     P2Body& b = *m_bodyB;

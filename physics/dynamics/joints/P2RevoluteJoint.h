@@ -74,6 +74,10 @@ public:
     double getReactionTorque(double inv_dt) const override { return inv_dt * m_impulse.z; }
     void initVelocityConstraints(const P2TimeStep& step) override;
     void solveVelocityConstraints(const P2TimeStep& step) override;
+    /// The velocity pass called on its own (outside a step): the anchor offsets are taken from
+    /// the bodies as they are now. Within a step the bodies do not move between
+    /// `initVelocityConstraints` and the velocity passes, so the offsets it kept are the same.
+    void solveVelocityConstraintsAlone(const P2TimeStep& step);
     bool solvePositionConstraints(double baumgarte) override;
 
     /// aB - aA - reference angle (radians).

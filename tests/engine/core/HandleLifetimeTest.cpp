@@ -789,7 +789,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
                           {2147483647, 0, 0, Value(), lifetimeMake("physics.dynamics.P2ContactListener"),
                            lifetimeMake("physics.dynamics.contacts.P2ContactSolver")});
          },
-         "P2Island.initialize: an island's capacity is from 0 to 4194304, not 2147483647"},
+         "P2Island.initialize: an island's capacity is at most 4194304, not 2147483647"},
         {"island solving bodies it counts but was never given",
          [](LifetimeScene&) {
              Value island = lifetimeMake("physics.dynamics.P2Island");
@@ -877,7 +877,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              lifetimeCall(s.fixtureA, "SetUserData", {lifetimeVec(1, 1)});
              lifetimeCall(s.world, "setScreenBounds", {lifetimeMake("physics.collision.P2AABB")});
              // The bounds deactivate both bodies: the contact ends, and the listener fails.
-             lifetimeExpect("the step that ends the contact", [&] { s.step(); }, "P2World.step: Invalid Cast");
+             lifetimeExpect("the step that ends the contact", [&] { s.step(); }, "Invalid Cast");
              EXPECT_TRUE(lifetimeCall(s.world, "getContactList").isNull()) << "the contact is gone all the same";
              EXPECT_EQ(lifetimeCall(s.world, "getContactCount").toInt(), 0);
              for (const Value& body : {s.bodyA, s.bodyB}) {
@@ -891,7 +891,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              s.step();  // finds the pair again
              s.step();  // it touches: the listener's cast fails again
          },
-         "P2World.step: Invalid Cast"},
+         "Invalid Cast"},
         {"edges linked by connectEdges, the first let go",
          [](LifetimeScene& s) {
              Value second = lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(1, 0), lifetimeVec(2, 1)});
@@ -904,6 +904,106 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              lifetimeCall(second, "getPrevEdge");
          },
          "P2EdgeShape: the previous edge is gone"},
+        {"step of 2147483647 velocity iterations (over touching boxes and a joint it would not end)",
+         [](LifetimeScene& s) { lifetimeCall(s.world, "step", {1.0 / 60, 2147483647, 3}); },
+         "P2World.step: a step runs at most 1000 iterations, not 2147483647"},
+        {"polygons collided with a polygon of no vertices, either way round",
+         [](LifetimeScene&) {
+             Value empty = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             Value box = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             lifetimeCall(box, "setAsBox", {1.0, 1.0});
+             Value circle = lifetimeMake("physics.collision.shapes.P2CircleShape", {1.0});
+             Value xf = lifetimeMake("physics.common.math.P2Transform");
+             lifetimeCall(xf, "setIdentity");
+             Value manifold = lifetimeMake("physics.collision.P2Manifold");
+             const char* collision = "physics.collision.P2Collision";
+             Registry::callStatic(collision, "collidePolygons", std::vector<Value>{manifold, empty, xf, box, xf});
+             EXPECT_EQ(lifetimeGet(manifold, "m_pointCount").toInt(), 0);
+             Registry::callStatic(collision, "collidePolygons", std::vector<Value>{manifold, box, xf, empty, xf});
+             EXPECT_EQ(lifetimeGet(manifold, "m_pointCount").toInt(), 0);
+             Registry::callStatic(collision, "collidePolygonAndCircle", std::vector<Value>{manifold, empty, xf, circle, xf});
+             EXPECT_EQ(lifetimeGet(manifold, "m_pointCount").toInt(), 0);
+         },
+         ""},
+        {"pooled operations handed the pool slot they hand out next",
+         [](LifetimeScene&) {
+             const char* vec2 = "physics.common.math.P2Vec2";
+             const char* math = "physics.common.math.P2Math";
+             Value xf = lifetimeMake("physics.common.math.P2Transform");
+             lifetimeCall(xf, "setIdentity");
+             struct Op {
+                 std::function<Value(const Value&)> run;
+                 double x, y;
+             };
+             const std::vector<Op> ops = {
+                 {[&](const Value& v) { return Registry::callStatic(math, "subtractVVPooled", std::vector<Value>{v, lifetimeVec(0.5, 0.5)}); }, 0.5, 1.5},
+                 {[&](const Value& v) { return Registry::callStatic(math, "crossVFPooled", std::vector<Value>{v, 2.0}); }, 4, -2},
+                 {[&](const Value& v) { return Registry::callStatic(math, "mulXPooled", std::vector<Value>{xf, v}); }, 1, 2},
+             };
+             for (const Op& op : ops) {
+                 const Value next = Registry::getStatic(vec2, "pooli");
+                 Value slot = Registry::callStatic(vec2, "getFromPool", std::vector<Value>{});
+                 lifetimeCall(slot, "set", {1.0, 2.0});
+                 Registry::setStatic(vec2, "pooli", next);
+                 Value result = op.run(slot);
+                 EXPECT_EQ(result, slot) << "the slot is handed out again";
+                 EXPECT_EQ(lifetimeGet(result, "x").toFloat(), op.x) << "the input was read before the slot was taken";
+                 EXPECT_EQ(lifetimeGet(result, "y").toFloat(), op.y);
+             }
+         },
+         ""},
+        {"contact's time of impact, then its fixture destroyed and the shared input read",
+         [](LifetimeScene& s) {
+             // Sweeps that keep the boxes apart, B standing at (2, 0).
+             Value sweepA = lifetimeMake("physics.common.math.P2Sweep"), sweepB = lifetimeMake("physics.common.math.P2Sweep");
+             Registry::set(*sweepB.object(), "c0", lifetimeVec(2, 0));
+             Registry::set(*sweepB.object(), "c", lifetimeVec(2, 0));
+             lifetimeCall(s.contact(), "computeTOI", {sweepA, sweepB});
+             lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+             Value input = Registry::getStatic("physics.dynamics.contacts.P2Contact", "s_input");
+             for (const char* proxy : {"proxyA", "proxyB"}) {
+                 EXPECT_EQ(lifetimeGet(lifetimeGet(input, proxy), "m_count").toInt(), 0) << proxy;
+                 EXPECT_EQ(lifetimeGet(lifetimeGet(input, proxy), "m_vertices").array()->length(), 0) << proxy;
+             }
+         },
+         ""},
+        {"contact manager's destroy, collide and findNewContacts while the world is locked",
+         [](LifetimeScene& s) {
+             Value manager = lifetimeGet(s.world, "m_contactManager");
+             Value contact = s.contact();
+             Registry::set(*s.world.object(), "m_flags", Registry::getStatic("physics.dynamics.P2World", "e_locked"));
+             lifetimeExpect("destroy", [&] { lifetimeCall(manager, "destroy", {contact}); },
+                            "The world is locked: its contacts stay as they are");
+             lifetimeExpect("collide", [&] { lifetimeCall(manager, "collide"); },
+                            "The world is locked: its contacts stay as they are");
+             lifetimeExpect("findNewContacts", [&] { lifetimeCall(manager, "findNewContacts"); },
+                            "The world is locked: its contacts stay as they are");
+             EXPECT_EQ(lifetimeCall(s.world, "getContactList"), contact);
+             Registry::set(*s.world.object(), "m_flags", Value(0));
+         },
+         ""},
+        {"body split while the world is locked",
+         [](LifetimeScene& s) {
+             Registry::set(*s.world.object(), "m_flags", Registry::getStatic("physics.dynamics.P2World", "e_locked"));
+             Value split = lifetimeCall(s.bodyA, "split", {Value(core::closure(s.world.object(), 7, [](std::span<const Value>) {
+                                            return Value(true);
+                                        }))});
+             EXPECT_TRUE(split.isNull());
+             EXPECT_EQ(lifetimeCall(s.bodyA, "getFixtureList"), s.fixtureA) << "the body keeps its fixtures";
+             Registry::set(*s.world.object(), "m_flags", Value(0));
+         },
+         ""},
+        {"debug draw without a sprite asked to draw",
+         [](LifetimeScene& s) {
+             Value draw = lifetimeMake("physics.dynamics.P2DebugDraw");
+             Value color = lifetimeMake("physics.common.P2Color", {1.0, 0.0, 0.0});
+             lifetimeCall(draw, "drawSegment", {lifetimeVec(0, 0), lifetimeVec(1, 1), color});
+             lifetimeCall(draw, "drawCircle", {lifetimeVec(0, 0), 1.0, color});
+             lifetimeCall(s.world, "setDebugDraw", {draw});
+             Registry::set(*draw.object(), "m_drawFlags", Value(0xff));
+             lifetimeCall(s.world, "drawDebugData");
+         },
+         ""},
         {"event master's eventTable written null",
          [](LifetimeScene&) { Registry::set(*lifetimeMake("com.plindex.event.EventMaster").object(), "eventTable", Value()); },
          "EventMaster.eventTable: takes an object, not null"},

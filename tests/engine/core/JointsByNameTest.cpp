@@ -180,7 +180,7 @@ TEST_F(JointsByNameTest, AGearRefusesAJointWhoseTypeWasRewritten) {
             call(w.world, "createJoint", {gear});
             ADD_FAILURE() << name << " taken by a gear";
         } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()), "P2World.createJoint: Invalid Cast") << name;
+            EXPECT_EQ(std::string(e.what()), "Invalid Cast") << name;
         }
         EXPECT_EQ(call(w.world, "getJointCount").toInt(), before) << name;
     }
@@ -231,4 +231,69 @@ TEST_F(JointsByNameTest, WorkMembersShowTheLastPassAndAreRewrittenBeforeUse) {
         return where;
     };
     EXPECT_EQ(run(true), run(false));
+}
+
+// A definition's `initialize` takes its anchors from its bodies' `getLocalPoint`, which hands out
+// slots of the vector pool; it keeps copies of them. Kept as the pool's slots, a definition
+// turned into a joint after the pool has handed them out again (the next step, or 500 pooled
+// vectors later) would give the joint whatever the pool computed last.
+TEST_F(JointsByNameTest, AnchorsFilledFromThePoolAreTheDefinitionsOwn) {
+    JointWorld w;
+    for (const char* name : {"P2RevoluteJoint", "P2PrismaticJoint", "P2LineJoint", "P2PulleyJoint"}) {
+        Value def = w.definition(std::string(name) + "Def");
+        const double a = get(get(def, "localAnchorA"), "x").toFloat();
+        const double b = get(get(def, "localAnchorB"), "x").toFloat();
+        for (int i = 0; i < 600; ++i)
+            call(Registry::callStatic("physics.common.math.P2Vec2", "getFromPool", std::vector<Value>{}), "set",
+                 {99.0, 99.0});
+        w.step();
+        EXPECT_EQ(get(get(def, "localAnchorA"), "x").toFloat(), a) << name;
+        EXPECT_EQ(get(get(def, "localAnchorB"), "x").toFloat(), b) << name;
+        Value joint = call(w.world, "createJoint", {def});
+        EXPECT_EQ(get(get(joint, "m_localAnchor1"), "x").toFloat(), a) << name;
+        EXPECT_EQ(get(get(joint, "m_localAnchor2"), "x").toFloat(), b) << name;
+    }
+}
+
+// A line joint's limit switched off lets go of its limit impulse: kept, the warm start would go
+// on pushing the bodies apart with a limit that is no longer there.
+TEST_F(JointsByNameTest, ALineJointsLimitSwitchedOffLetsGoOfItsImpulse) {
+    JointWorld w;
+    Value def = w.definition("P2LineJointDef");
+    set(def, "enableLimit", Value(true));
+    set(def, "lowerTranslation", Value(0.0));
+    set(def, "upperTranslation", Value(0.0));
+    Value joint = call(w.world, "createJoint", {def});
+    Value b = call(joint, "getBodyB");
+    call(b, "setLinearVelocity", {vec(3, 0)});
+    w.step();
+    ASSERT_NE(get(get(joint, "m_impulse"), "y").toFloat(), 0.0) << "the limit held the body";
+    call(joint, "enableLimit", {false});
+    call(b, "setLinearVelocity", {vec(0, 0)});
+    call(call(joint, "getBodyA"), "setLinearVelocity", {vec(0, 0)});
+    w.step();
+    EXPECT_EQ(get(get(joint, "m_impulse"), "y").toFloat(), 0.0);
+    EXPECT_NEAR(get(call(b, "getLinearVelocity"), "x").toFloat(), 0.0, 1e-9) << "nothing pushes the body";
+}
+
+// A revolute joint's velocity pass by name takes its anchor offsets from the bodies as they are:
+// body B turned a quarter after `initVelocityConstraints`, with velocities under which its anchor
+// stands still, needs no impulse (the offsets of the earlier pose would see the anchor moving).
+TEST_F(JointsByNameTest, ARevoluteVelocityPassTakesTheBodiesAsTheyAre) {
+    JointWorld w;
+    Value b = w.body(0, 0);
+    Value def = make(std::string(kJoints) + "P2RevoluteJointDef");
+    call(def, "initialize", {w.ground(), b, vec(1, 0)});
+    Value joint = call(w.world, "createJoint", {def});
+    Value step = make("physics.dynamics.P2TimeStep");
+    set(step, "dt", Value(0.01));
+    set(step, "inv_dt", Value(100.0));
+    call(joint, "initVelocityConstraints", {step});
+    call(b, "setPositionAndAngle", {vec(0, 0), 3.141592653589793 / 2});
+    call(b, "setAngularVelocity", {1.0});
+    call(b, "setLinearVelocity", {vec(1, 0)});
+    call(joint, "solveVelocityConstraints", {step});
+    EXPECT_NEAR(get(call(b, "getLinearVelocity"), "x").toFloat(), 1.0, 1e-12);
+    EXPECT_NEAR(get(call(b, "getLinearVelocity"), "y").toFloat(), 0.0, 1e-12);
+    EXPECT_NEAR(call(b, "getAngularVelocity").toFloat(), 1.0, 1e-12);
 }
