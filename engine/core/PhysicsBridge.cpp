@@ -1,11 +1,16 @@
 #include "engine/core/PhysicsBridge.h"
 
 #include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "core/Log.h"
+#include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/physics/DebugGraphics.h"
+#include "physics/common/P2ThrownText.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2DebugDraw.h"
@@ -87,6 +92,20 @@ bool settleNotFinite(physics::P2Body& b) {
     }
     return changed;
 }
+
+/// Destroys a body of the world whole. The world tells the contact listener of each of the body's
+/// touching contacts; a listener that fails (on a fixture whose user data a script replaced) stops
+/// the world's destruction part-way, with the contacts gone but the fixtures still there: the
+/// failure is logged and the destruction finished.
+void destroyWhole(physics::P2World& w, physics::P2Body* b) {
+    for (int tries = 0; tries < 3 && b && !b->isDestroyed(); ++tries) {
+        try {
+            w.destroyBody(b);
+        } catch (const std::exception& failure) {
+            core::log("PhysicsBridge", 0, std::string("A contact listener failed as a body was destroyed: ") + failure.what());
+        }
+    }
+}
 }  // namespace
 
 void PhysicsBridge::step() {
@@ -94,9 +113,23 @@ void PhysicsBridge::step() {
     for (physics::P2Body* b = world->getBodyList(); b; b = b->getNext())
         if (settleNotFinite(*b))
             core::log("PhysicsBridge", 0, "A body's motion or place was no finite number: it was stopped");
-    world->step(0.01, 3, 3);
+    // The contact listener fails on a fixture whose user data a script replaced by name with what
+    // is no actor: the step stops there (the world stays whole and steps on next time) and the
+    // script's misuse ends in a script error, as it does when a script steps a world itself.
+    bool failed = false;
+    std::string reason;
+    try {
+        world->step(0.01, 3, 3);
+    } catch (const physics::P2ThrownText& failure) {
+        failed = true;
+        reason = failure.what();  // the physics' own text, as it stands
+    } catch (const std::logic_error& failure) {
+        failed = true;
+        reason = std::string("P2World.step: ") + failure.what();
+    }
     world->clearForces();
     destroyReleased();
+    if (failed) throw core::ScriptError(reason);
     if (Engine::DEBUG_DRAW) world->drawDebugData();
 }
 
@@ -104,7 +137,7 @@ void PhysicsBridge::destroyReleased() {
     if (!world || world->isLocked()) return;
     std::vector<physics::P2Body*> bodies;
     bodies.swap(released_);
-    for (physics::P2Body* b : bodies) world->destroyBody(b);
+    for (physics::P2Body* b : bodies) destroyWhole(*world, b);
 }
 
 void PhysicsBridge::destroyContents() {
@@ -119,8 +152,11 @@ void PhysicsBridge::destroyContents() {
     }
     while (body) {
         physics::P2Body* next = body->getNext();
-        if (auto* owner = dynamic_cast<Actor*>(body->getUserData())) owner->body = nullptr;
-        w.destroyBody(body);
+        if (auto* owner = dynamic_cast<Actor*>(body->getUserData()); owner && owner->body == body) {
+            owner->body = nullptr;
+            owner->bodyWorld = nullptr;
+        }
+        destroyWhole(w, body);
         body = next;
     }
 }
@@ -129,10 +165,11 @@ void PhysicsBridge::releaseBody(Actor& a) {
     if (!a.body) return;
     a.body->setUserData(nullptr);
     if (world && !world->isLocked())
-        world->destroyBody(a.body);
+        destroyWhole(*world, a.body);
     else if (world && a.body->m_world == world.get())
         released_.push_back(a.body);
     a.body = nullptr;
+    a.bodyWorld = nullptr;
 }
 
 void PhysicsBridge::parkBody(Actor& a) {

@@ -4,9 +4,10 @@
 // crash, a sanitizer report or a leak.
 //
 // BYNAME_WALK_SEEDS=first-last runs those seeds instead of the few kept here (one walk each, on
-// a fresh start of the game); BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes walked by
-// the start of their names (prefixes separated by commas); BYNAME_WALK_OPS=n takes n operations
-// in each walk (3000 by default); BYNAME_WALK_TRACE=1 prints each operation.
+// a fresh start of the game, in each of the two walks); BYNAME_WALK_ONLY and BYNAME_WALK_SKIP
+// narrow the classes walked by the start of their names (prefixes separated by commas);
+// BYNAME_WALK_OPS=n takes n operations in each walk (3000 by default); BYNAME_WALK_TRACE=1 prints
+// each operation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,14 +40,15 @@ namespace {
 constexpr int kStartZone = 23;
 constexpr int kPlayerType = 1;
 
-std::pair<uint64_t, uint64_t> seeds() {
+/// The seeds of BYNAME_WALK_SEEDS, else the walk's own.
+std::pair<uint64_t, uint64_t> seeds(std::pair<uint64_t, uint64_t> kept = {1, 3}) {
     if (const char* range = std::getenv("BYNAME_WALK_SEEDS")) {
         const std::string r = range;
         const size_t dash = r.find('-');
         const uint64_t first = std::stoull(r.substr(0, dash));
         return {first, dash == std::string::npos ? first : std::stoull(r.substr(dash + 1))};
     }
-    return {1, 3};
+    return kept;
 }
 
 int operations() {
@@ -76,6 +78,15 @@ const byname::Surface& walked() {
     return s;
 }
 
+/// The engine's classes among those walked.
+const byname::Surface& walkedEngine() {
+    static const byname::Surface s = byname::Surface::of([](const core::ClassInfo& c) {
+        return c.name.rfind("com.plindex.", 0) == 0 &&
+               std::count(walked().classes.begin(), walked().classes.end(), &c) > 0;
+    });
+    return s;
+}
+
 }  // namespace
 
 TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
@@ -94,6 +105,33 @@ TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
         for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player)})
             if (std::count(walked().classes.begin(), walked().classes.end(), held.object()->classInfo()))
                 walk.keep(held);
+        walk.run(operations());
+    }
+}
+
+// Walks over the engine's classes on the running game, from the engine, the room's player, the
+// world and the player's body and fixture: a script reaches the world's bodies, fixtures and
+// contacts through them as well. The engine ends after each walk, which is where what a walk did
+// to the world (a body destroyed or given other user data by name) is met last.
+TEST(ByNameWalkPlay, EngineWalksEndInScriptErrorsAndTheEngineEndsCleanly) {
+    using core::Registry;
+    const auto [first, last] = seeds({101, 104});
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (byname::trace()) std::fprintf(stderr, "== engine seed %llu\n", static_cast<unsigned long long>(seed));
+        play::GameHarness h(seed);
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.enterScene(kStartZone));
+        std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
+        ASSERT_TRUE(player && player->body);
+        byname::SeededChoices choices(seed, 1000000);
+        byname::Walk<byname::SeededChoices> walk(choices, walkedEngine(), [&h] { h.step(); });
+        const core::Value world = Registry::get(h.engine(), "world");
+        const core::Value body = Registry::call(*player, "getBody", {});
+        for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player), world, body,
+                                 Registry::call(*body.object(), "getFixtureList", {}),
+                                 Registry::call(*world.object(), "getBodyList", {})})
+            if (!held.isNull()) walk.keep(held);
         walk.run(operations());
     }
 }
@@ -223,6 +261,33 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              Registry::call(e, "removeActor", gone);
              e.getRecycledActorsOfType(p.type)->remove(made);  // nothing holds it any more
              if (p.body) p.body->setPosition(p.body->getPosition() + physics::P2Vec2(0, -3));  // the contact ends
+         }},
+        {"an actor's fixtures given user data that is no actor by name as it meets the player: the step ends in a "
+         "script error, and the game runs on once the fixtures are the actor's again",
+         false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             const Value made = Registry::call(e, "createActorOfType", at);
+             std::vector<Value> fixtures;
+             for (Value f = Registry::call(*Registry::call(*made.object(), "getBody", {}).object(), "getFixtureList", {});
+                  !f.isNull(); f = Registry::call(*f.object(), "getNext", {}))
+                 fixtures.push_back(f);
+             const Value datum[] = {Value(core::StrMap::make())};
+             for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", datum);
+             bool refused = false;
+             for (int i = 0; i < 30 && !refused; ++i) {
+                 try {
+                     e.update(plindex::Engine::STEP_SIZE);  // it touches the player
+                 } catch (const core::ScriptError& error) {
+                     refused = true;
+                     EXPECT_STREQ(error.what(), "Invalid Cast");
+                 }
+             }
+             EXPECT_TRUE(refused);
+             const Value owner[] = {made};
+             for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", owner);
+             Registry::call(e, "removeActor", owner);
          }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},

@@ -42,8 +42,9 @@ Actor::Actor()
 
 Actor::~Actor() {
     // A parked actor's body outlives it only when nothing keeps the actor: the body must not
-    // point at freed memory.
-    letGoOfBody();
+    // point at freed memory. Its contacts are not ended here: whoever is told of it cannot take
+    // hold of an actor that is going.
+    letGoOfBody(false);
 }
 
 core::Ref<Actor> Actor::create(const ActorArgs& args) {
@@ -239,9 +240,7 @@ void addOwnContact(Actor& a, physics::P2Contact* contact) {
 core::Value originView(Actor& a, core::Ref<core::StrMap>& view) {
     if (!view) view = core::StrMap::make();
     view->map.clear();
-    auto keep = a.shared_from_this();
-    for (auto& [name, origin] : a.originMap)
-        view->set(name, core::box(std::shared_ptr<physics::P2Vec2>(keep, &origin)));
+    for (const auto& [name, origin] : a.originMap) view->set(name, core::box(origin));
     return core::Value(view);
 }
 /// A map a script writes over one of the views: it becomes the view, and what it holds the
@@ -254,9 +253,9 @@ core::Ref<core::StrMap> writtenMap(const core::Value& v) {
 /// Animation name to its origin point; entries that are no `P2Vec2` are passed over.
 void writeOriginView(Actor& a, const core::Value& v) {
     core::Ref<core::StrMap> m = writtenMap(v);
-    std::map<std::string, physics::P2Vec2> origins;
+    std::map<std::string, std::shared_ptr<physics::P2Vec2>> origins;
     m->map.forEach([&](const std::string& name, const core::Value& entry) {
-        if (const auto* p = core::ConvOf<physics::P2Vec2*>::from(entry)) origins[name] = *p;
+        if (auto p = core::ConvOf<std::shared_ptr<physics::P2Vec2>>::from(entry)) origins[name] = std::move(p);
     });
     a.originMap = std::move(origins);
     a.originMapView = std::move(m);

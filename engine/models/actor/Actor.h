@@ -25,6 +25,7 @@ class P2Fixture;
 class P2MassData;
 class P2PolygonShape;
 class P2Shape;
+class P2World;
 class P2WorldManifold;
 }  // namespace physics
 
@@ -191,8 +192,9 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// definitions), its mask list in modes 1 and 2; animations added without shapes have none.
     /// Scripts read and change this map itself; an entry of another kind counts as none.
     core::Ref<core::StrMap> shapeMap = core::StrMap::make();
-    /// Animation name to its origin point (pixels from the frame's top-left corner).
-    std::map<std::string, physics::P2Vec2> originMap;
+    /// Animation name to its origin point (pixels from the frame's top-left corner). Each point is
+    /// an object of its own: one a script keeps outlives the map and the actor.
+    std::map<std::string, std::shared_ptr<physics::P2Vec2>> originMap;
     /// The map above as read by name: every read gives the same map, brought in line with the
     /// table; a map a script writes becomes the view and its usable entries the table.
     core::Ref<core::StrMap> originMapView;
@@ -243,6 +245,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
 
     // ---- physics (mode 0) ----
     physics::P2Body* body = nullptr;  ///< owned by the physics world
+    /// The world that owns `body`, kept while the actor points into it: a body that leaves the
+    /// world's lists without the actor knowing (destroyed by name, its user data replaced) must not
+    /// go with the world while the actor still reads it.
+    std::shared_ptr<physics::P2World> bodyWorld;
     std::shared_ptr<physics::P2BodyDef> bodyDef;
     /// Mass data kept for a body made from a body definition.
     std::shared_ptr<physics::P2MassData> md;
@@ -330,9 +336,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// list): only those are filed, and those filed that are no longer are passed over. Compares
     /// pointers only, so a contact already gone is told apart safely.
     bool ownsContact(const physics::P2Contact* contact) const;
-    /// Lets go of the body: the world keeps it no more pointing at this actor (its fixtures
-    /// neither), and destroys it when it is not stepping.
-    void letGoOfBody();
+    /// Lets go of the body: its touching contacts end on both sides (unless `endContacts` is
+    /// false), the world keeps it no more pointing at this actor (its fixtures neither), and
+    /// destroys it when it is not stepping.
+    void letGoOfBody(bool endContacts = true);
     void addContact(physics::P2Contact* contact) override;
     void removeContact(physics::P2Contact* contact) override;
     void addRegionContact(physics::P2Contact* contact) override;

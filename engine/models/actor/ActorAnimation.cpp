@@ -42,6 +42,12 @@ const core::Ref<platform::Tilesheet>& placeholderSheet() {
 SheetAnimation* asSheet(const core::Value& v) {
     return dynamic_cast<SheetAnimation*>(v.object().get());
 }
+
+/// An animation's origin point, (0, 0) when it has none.
+physics::P2Vec2 originOf(const std::map<std::string, std::shared_ptr<physics::P2Vec2>>& origins, const std::string& name) {
+    const auto found = origins.find(name);
+    return found != origins.end() && found->second ? *found->second : physics::P2Vec2();
+}
 }  // namespace
 
 void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<platform::BitmapData> imgData,
@@ -95,7 +101,7 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
         anim->framesAcross = framesAcross;
     }
     if (animationMap) animationMap->set(animName, core::Value(anim));
-    originMap[animName] = physics::P2Vec2(originX, originY);
+    originMap[animName] = std::make_shared<physics::P2Vec2>(originX, originY);
 }
 
 void Actor::addAnimation(const std::string& animName, const core::Value& animation) {
@@ -203,7 +209,7 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
     collisionsCount = 0;
     while (physics::P2Fixture* f = body->getFixtureList()) body->DestroyFixture(f);
 
-    const physics::P2Vec2& origin = originMap[animName];
+    const physics::P2Vec2 origin = originOf(originMap, animName);
     const double dx = Engine::toPhysicalUnits(cx), dy = Engine::toPhysicalUnits(cy);
     // The set as it stands now (the contacts' listeners have run); its entries are held while the
     // fixtures are made.
@@ -276,7 +282,7 @@ void Actor::switchAnimation(const std::string& animName) {
     currAnimation = anim;
     currAnim = dynamic_cast<AbstractAnimation*>(anim.get());
     addChild(anim);
-    const physics::P2Vec2 origin = originMap.count(animName) ? originMap[animName] : physics::P2Vec2();
+    const physics::P2Vec2 origin = originOf(originMap, animName);
     if (physicsMode == 0) updateTweenProperties();
 
     double w, h;

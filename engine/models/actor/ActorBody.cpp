@@ -1,7 +1,10 @@
 // The physics body of a mode-0 actor: creation, the shapes scripts add, and the contact tables
 // that the world's contact listener keeps.
 #include <cmath>
+#include <exception>
+#include <string>
 
+#include "core/Log.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/GameModel.h"
@@ -13,6 +16,7 @@
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2Contact.h"
@@ -23,11 +27,34 @@ namespace {
 physics::P2World* sceneWorld() {
     return Engine::engine ? Engine::engine->physicsBridge.world.get() : nullptr;
 }
+
+/// Ends the body's touching contacts through its world's contact listener, as the world ends them
+/// when it destroys the body, so that the actors and regions on the other side drop them. A
+/// listener that fails on one (a fixture whose user data a script replaced) is logged, and the
+/// others still end.
+void endTouchingContacts(physics::P2Body& body) {
+    physics::P2World* world = body.getWorld();
+    physics::P2ContactListener* listener = world ? world->m_contactManager.m_contactListener : nullptr;
+    if (!listener || body.isDestroyed()) return;
+    for (physics::P2ContactEdge* e = body.getContactList(); e;) {
+        physics::P2ContactEdge* next = e->next;
+        if (e->contact->isTouching()) {
+            try {
+                listener->endContact(e->contact);
+            } catch (const std::exception& failure) {
+                core::log("Actor", 0, std::string("A contact of a body let go of could not end: ") + failure.what());
+            }
+        }
+        e = next;
+    }
+}
 }  // namespace
 
-void Actor::letGoOfBody() {
+void Actor::letGoOfBody(bool endContacts) {
     if (!body) return;
-    // Contacts that the world ends later, when it destroys the body itself, must find no actor.
+    // The contacts end on both sides first: once the fixtures let go of the actor, the world's own
+    // ending of them (also after a step that is still running) finds nobody to tell.
+    if (endContacts) endTouchingContacts(*body);
     for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) f->SetUserData(nullptr);
     if (Engine::engine) {
         Engine::engine->physicsBridge.releaseBody(*this);
@@ -35,6 +62,7 @@ void Actor::letGoOfBody() {
         body->setUserData(nullptr);
         body = nullptr;
     }
+    bodyWorld = nullptr;
 }
 
 bool Actor::ownsContact(const physics::P2Contact* contact) const {
@@ -50,7 +78,10 @@ void Actor::initFromBody(const physics::P2BodyDef& def) {
     bodyDef = std::make_shared<physics::P2BodyDef>(def);
     bodyDef->allowSleep = false;
     bodyDef->userData = this;
-    if (physics::P2World* world = sceneWorld()) body = world->createBody(*bodyDef);
+    if (physics::P2World* world = sceneWorld()) {
+        body = world->createBody(*bodyDef);
+        bodyWorld = Engine::engine->physicsBridge.world;
+    }
 }
 
 void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
@@ -68,6 +99,7 @@ void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinemat
     physics::P2World* world = sceneWorld();
     if (!world) return;
     body = world->createBody(*def);
+    bodyWorld = Engine::engine->physicsBridge.world;
     physics::P2FixtureDef fd;
     fd.friction = 1.0;
     fd.restitution = 0;
@@ -154,15 +186,15 @@ void Actor::scaleShape(physics::P2Shape* shape, const physics::P2Vec2& c, double
 
 namespace {
 /// Drops the record filed under the key, if any. It does not go back to the pool: a script may
-/// still hold it, and it keeps what it said.
+/// still hold it, and it keeps what it said (its actors, sides, kinds and points).
 bool dropRecord(core::IntMap* records, int32_t key) {
     if (!records) return false;
     core::Value* held = records->table.find(key);
     if (!held) return false;
-    // The contact is over: its record is cleared, so that whoever still holds it (a listener, the
-    // step's dispatch after a listener destroyed a shape) finds no actor or shape it could reach
-    // through freed memory. It does not go back to the pool: the next contact gets a new one.
-    if (core::Ref<Collision> c = held->as<Collision>()) c->clear();
+    // Only its two shapes go: the contact is over, and the fixtures it named may go with it, so
+    // whoever still holds the record (a listener, the step's dispatch after a listener destroyed
+    // a shape) must not reach them through it.
+    if (core::Ref<Collision> c = held->as<Collision>()) c->thisShape = c->otherShape = nullptr;
     records->table.remove(key);
     return true;
 }

@@ -31,6 +31,7 @@ void makeBody(Actor& owner, double x, double y) {
     def.ignoreGravity = true;
     def.userData = &owner;
     owner.body = Engine::engine->physicsBridge.world->createBody(def);
+    owner.bodyWorld = Engine::engine->physicsBridge.world;
     if (!owner.body) return;
     owner.body->setSleepingAllowed(true);
     owner.body->setAwake(false);

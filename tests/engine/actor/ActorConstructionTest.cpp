@@ -307,7 +307,7 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
     a->setAnimation("run");
     EXPECT_EQ(a->getNumFrames(), 2);
     EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
-    EXPECT_EQ(a->originMap.at("run"), physics::P2Vec2(5, 6));
+    EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(5, 6));
 }
 
 // An animation added by name takes the shared clock of the sprite's animation of its ID when
@@ -391,7 +391,7 @@ TEST_F(ActorTest, ByNameShapesAreTheActorsOwnMapAndOriginsTakeTheMapWritten) {
     EXPECT_EQ(core::Registry::get(*a, "originMap"), Value(origins));
     a->switchAnimation("run");
     EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9);
-    EXPECT_EQ(a->originMap.at("run"), physics::P2Vec2(3, 4));
+    EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(3, 4));
     EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
     EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
     ASSERT_TRUE(written->get("run").array());

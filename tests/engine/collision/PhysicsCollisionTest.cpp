@@ -4,6 +4,7 @@
 
 #include "core/Array.h"
 #include "core/Log.h"
+#include "core/Native.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "physics/collision/P2WorldManifold.h"
@@ -13,6 +14,7 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
+#include "engine/behavior/Script.h"
 #include "engine/models/collision/Mask.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "engine/models/scene/Region.h"
@@ -325,18 +327,31 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(core::Registry::get(*seen, "groupA").toInt(), 0) << "by name as well";
     EXPECT_EQ(core::Registry::get(*seen, "groupB").toInt(), 0);
 
-    // The contact's end clears and drops its record; the pool does not get it back to hand out.
+    // The contact's end drops its record; the pool does not get it back to hand out. A listener
+    // that kept it still reads what it said, but not the two fixtures, which may go with the
+    // contact.
     const size_t pooled = Collision::recycledCollisions.size();
     upper->body->setPosition(physics::P2Vec2(30, 0));
     step(2);
     EXPECT_EQ(upper->collisionsCount, 0);
     EXPECT_EQ(Collision::recycledCollisions.size(), pooled);
-    EXPECT_FALSE(seen->thisActor || seen->otherActor || seen->thisShape || seen->otherShape)
-        << "a dropped record names nothing that may be gone";
+    EXPECT_EQ(seen->thisActor, upper);
+    EXPECT_EQ(seen->otherActor, lower);
+    EXPECT_TRUE(seen->thisFromBottom && seen->otherFromTop && seen->thisCollidedWithActor);
+    EXPECT_EQ(seen->points->length(), 2);
+    EXPECT_FALSE(seen->thisShape || seen->otherShape) << "a dropped record names no fixture that may be gone";
+    // Its fixtures go with the scene's world: read by name, the record still names none.
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    frame(10);
+    ASSERT_EQ(engine->scene->ID, 2);
+    EXPECT_TRUE(core::Registry::get(*seen, "thisShape").isNull());
+    EXPECT_TRUE(core::Registry::get(*seen, "otherShape").isNull());
+    EXPECT_EQ(core::Registry::get(*seen, "thisActor"), Value(upper));
 }
 
-// A listener that ends its own contact (its actor's animation swaps the shapes) leaves a cleared
-// record, which the rest of the step's dispatch passes over instead of reading the freed shape.
+// A listener that ends its own contact (it destroys the fixture) leaves a dropped record without
+// shapes: the rest of the step's dispatch reads no freed fixture through it.
 TEST_F(CollisionTest, AListenerThatEndsItsContactLeavesNothingToReadThroughFreedShapes) {
     core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
     lower->body->setType(0);
@@ -522,4 +537,171 @@ TEST_F(CollisionTest, APolygonByNameFromTheScriptsVertexArray) {
     EXPECT_EQ(poly->getVertices()[1].y, -0.5);
     const core::Value fixture = core::Registry::call(*box, "getLastCreatedFixture", {});
     EXPECT_EQ(core::Registry::call(*fixture.object(), "getBody", {}), core::Registry::call(*box, "getBody", {}));
+}
+
+// Hostile scripts against actors and their bodies, by name. Each row misuses the running scene
+// through the registry and checks what the other actors and regions see; then the engine ends
+// while the row still holds what it took (the end is where a body left behind is read after its
+// world is gone: under the sanitizers, that fails the suite) and starts again for the next row.
+TEST_F(CollisionTest, HostileScriptsOnActorsAndTheirBodiesEndWithTheEngine) {
+    using core::Registry;
+    auto call = [](const core::Ref<core::Object>& o, const char* name, std::vector<Value> args = {}) {
+        return Registry::call(*o, name, args);
+    };
+    auto world = [&] { return Registry::get(*engine, "world").object(); };
+    // A box resting on a floor actor, both listened to (so both keep records).
+    struct Resting {
+        core::Ref<Actor> box, floor;
+    };
+    auto resting = [&](double x) {
+        Resting r{make(kBodyBox, x, 60), make(kFloorType, x, 100)};
+        listenTo(*r.box, listener([](const core::Ref<Collision>&) {}));
+        listenTo(*r.floor, listener([](const core::Ref<Collision>&) {}));
+        for (int i = 0; i < 300 && r.floor->contactCount == 0; ++i) step();
+        EXPECT_EQ(r.floor->contactCount, 1);
+        step();
+        EXPECT_EQ(r.floor->collisionsCount, 1);
+        return r;
+    };
+    auto leftNothing = [](const Actor& floor) {
+        EXPECT_EQ(floor.contactCount, 0);
+        EXPECT_TRUE(floor.contacts.empty());
+        EXPECT_EQ(floor.collisionsCount, 0);
+        EXPECT_TRUE(floor.collisions->table.empty());
+    };
+    struct Row {
+        const char* name;
+        std::function<std::vector<Value>()> run;  // what it gives back is held until the engine has ended
+        const char* logged = "";                  // a text the log holds once the engine has ended
+    };
+    const Row rows[] = {
+        {"a box resting on a floor actor, removed by name: the floor's contact ends",
+         [&] {
+             Resting r = resting(100);
+             call(engine, "removeActor", {Value(r.box)});
+             leftNothing(*r.floor);
+             core::Ref<Actor> second = make(kBodyBox, 100, 60);
+             for (int i = 0; i < 300 && second->contactCount == 0; ++i) step();
+             EXPECT_EQ(r.floor->contactCount, 1) << "a second box makes it one, not two";
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         }},
+        {"a resting box destroyed by name while the world steps, then removed: the floor's contact ends",
+         [&] {
+             Resting r = resting(100);
+             core::Ref<core::Object> w = world();
+             const int flags = Registry::get(*w, "m_flags").toInt();
+             Registry::set(*w, "m_flags", Value(flags | 2));  // as while the world steps
+             call(r.box, "destroy");
+             Registry::set(*w, "m_flags", Value(flags));
+             leftNothing(*r.floor);
+             for (physics::P2Fixture* f = r.box->body ? r.box->body->getFixtureList() : nullptr; f; f = f->getNext())
+                 EXPECT_EQ(f->getUserData(), nullptr);
+             call(engine, "removeActor", {Value(r.box)});
+             step(3);
+             leftNothing(*r.floor);
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         }},
+        {"a box inside a region, removed by name: the region hears it leave",
+         [&] {
+             core::Ref<Region> region = engine->createBoxRegion(0, 0, 400, 200);
+             std::vector<std::string> events;
+             hearEntersAndExits(*region, events);
+             Resting r = resting(100);
+             EXPECT_TRUE(region->containsActor(r.box));
+             call(engine, "removeActor", {Value(r.box)});
+             EXPECT_FALSE(region->containsActor(r.box));
+             step();
+             EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
+             return std::vector<Value>{Value(r.box), Value(region)};
+         }},
+        {"an origin kept from originMap, the map written by name and the actor removed",
+         [&] {
+             core::Ref<Actor> box = make(kBodyBox, 100, 60);
+             Value origins = Registry::get(*box, "originMap");
+             EXPECT_EQ(Registry::get(*box, "originMap"), origins) << "every read gives the one map";
+             Value walk = origins.as<core::StrMap>()->get("walk");
+             EXPECT_EQ(origins.as<core::StrMap>()->get("walk"), walk);
+             Registry::set(*box, "originMap", Value(core::StrMap::make()));
+             EXPECT_EQ(Registry::get(*walk.object(), "x").toFloat(), 10.0);
+             call(engine, "removeActor", {Value(box)});
+             EXPECT_EQ(Registry::get(*walk.object(), "y").toFloat(), 5.0);
+             return std::vector<Value>{Value(box), walk};
+         }},
+        {"an actor's body destroyed by name through the world's body list, then stepped",
+         [&] {
+             Resting r = resting(100);
+             Value body = call(world(), "getBodyList");
+             EXPECT_EQ(core::unboxNative(body, &core::nativeClassInfo<physics::P2Body>()), r.floor->body);
+             call(world(), "destroyBody", {body});
+             step(3);
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         }},
+        {"an actor's body given another user datum by name",
+         [&] {
+             Resting r = resting(100);
+             core::Ref<core::Object> body = core::box(r.floor->body).object();
+             call(body, "setUserData", {Value(core::StrMap::make())});
+             step(3);
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         }},
+        {"a floor's fixture given a map as user data while a box rests on it",
+         [&] {
+             Resting r = resting(100);
+             call(core::box(r.floor->body->getFixtureList()).object(), "SetUserData", {Value(core::StrMap::make())});
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         },
+         "Invalid Cast"},
+        {"the same, then the box taken away: the engine's step ends in a script error and steps on",
+         [&] {
+             Resting r = resting(100);
+             call(core::box(r.floor->body->getFixtureList()).object(), "SetUserData", {Value(core::StrMap::make())});
+             r.box->body->setPosition(physics::P2Vec2(30, 0));  // the contact ends in the next step
+             try {
+                 step();
+                 ADD_FAILURE() << "the listener's failure is the script's";
+             } catch (const core::ScriptError& e) {
+                 EXPECT_STREQ(e.what(), "Invalid Cast");
+             }
+             const double y = r.box->body->getPosition().y;
+             step(3);
+             EXPECT_GT(r.box->body->getPosition().y, y) << "the world steps on";
+             return std::vector<Value>{Value(r.box), Value(r.floor)};
+         }},
+        {"the same, then a scene change: every body of the old world goes",
+         [&] {
+             Resting r = resting(100);
+             make(kBodyBox, 300, 60);  // made last, so destroyed after the failing one
+             call(core::box(r.floor->body->getFixtureList()).object(), "SetUserData", {Value(core::StrMap::make())});
+             const Value old = Registry::get(*engine, "world");
+             core::LogCapture log;
+             call(engine, "switchScene", {2, Value(), Value()});
+             frame(10);
+             frame(10);
+             EXPECT_EQ(engine->scene->ID, 2);
+             EXPECT_EQ(call(old.object(), "getBodyCount").toInt(), 0);
+             bool logged = false;
+             for (const std::string& line : log.texts()) logged = logged || line.find("Invalid Cast") != std::string::npos;
+             EXPECT_TRUE(logged) << "the listener's failure is logged";
+             return std::vector<Value>{Value(r.box), Value(r.floor), old};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        core::LogCapture log;
+        {
+            const std::vector<Value> held = row.run();
+            const std::weak_ptr<Engine> ended = engine;
+            engine = nullptr;
+            Engine::engine = nullptr;
+            Script::engine = nullptr;
+            EXPECT_TRUE(ended.expired()) << "the engine has ended";
+        }
+        if (*row.logged) {
+            bool logged = false;
+            for (const std::string& line : log.texts()) logged = logged || line.find(row.logged) != std::string::npos;
+            EXPECT_TRUE(logged) << row.logged;
+        }
+        start();
+        Engine::SCALE = 1;
+    }
 }
