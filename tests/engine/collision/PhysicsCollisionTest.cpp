@@ -9,6 +9,7 @@
 #include "core/ScriptError.h"
 #include "physics/collision/P2WorldManifold.h"
 #include "physics/dynamics/P2ContactListener.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -704,4 +705,33 @@ TEST_F(CollisionTest, HostileScriptsOnActorsAndTheirBodiesEndWithTheEngine) {
         start();
         Engine::SCALE = 1;
     }
+}
+
+// An actor that goes ends its touching contacts on both sides, and only those: a contact whose
+// boxes merely overlap never began, holds no key of its own and may carry the key of a contact
+// that did, so ending it would drop another pair's records.
+TEST_F(CollisionTest, ARemovedActorEndsOnlyItsTouchingContacts) {
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
+    listenTo(*box, listener([](const core::Ref<Collision>&) {}));
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    step();
+    ASSERT_EQ(box->contactCount, 1);
+    ASSERT_EQ(floor->contactCount, 1);
+    ASSERT_EQ(box->collisionsCount, 1);
+    // A wall beside the resting box, half a pixel short of it: their boxes overlap.
+    core::Ref<Actor> wall = make(kFloorType, 300, 100);
+    wall->body->setPosition(box->body->getPosition() + physics::P2Vec2(2.05, 0));
+    step();
+    const physics::P2Contact* near = nullptr;
+    const physics::P2Contact* resting = nullptr;
+    for (physics::P2ContactEdge* e = box->body->getContactList(); e; e = e->next)
+        (e->other == wall->body ? near : resting) = e->contact;
+    ASSERT_TRUE(near && resting);
+    ASSERT_FALSE(near->isTouching());
+    ASSERT_EQ(near->key, resting->key) << "the overlap carries the key the landing holds";
+
+    engine->removeActor(wall);
+    EXPECT_EQ(box->contactCount, 1);
+    EXPECT_EQ(floor->contactCount, 1);
+    EXPECT_EQ(box->collisionsCount, 1) << "the landing's record stays";
 }
