@@ -104,10 +104,9 @@ core::Value BehaviorManager::deliver(Behavior& b, const std::string& msg, const 
             }
         }
         script->forwardMessage(msg);
-    } catch (const core::ScriptError& e) {
-        // Logged, unlike the silent loss this once was; delivery goes on with the next script.
-        core::log("BehaviorManager", 231, "Error in " + msg + " for behavior: " + b.name);
-        core::log("BehaviorManager", 232, e.text());
+    } catch (const core::ScriptError&) {
+        // A thrown text is not logged: the script's forwardMessage hears the message instead and
+        // delivery goes on with the next script.
         called = false;
         script->forwardMessage(msg);
     }

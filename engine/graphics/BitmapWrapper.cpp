@@ -49,6 +49,7 @@ VOSTRIK_REGISTER(BitmapWrapper, "com.plindex.graphics.BitmapWrapper", "platform.
         .field("imgX", &BitmapWrapper::imgX)
         .field("imgY", &BitmapWrapper::imgY)
         .field("smoothing", &BitmapWrapper::smoothing)
+        .field("filters", &BitmapWrapper::filters)
         .method<&BitmapWrapper::set_imgX>("set_imgX")
         .method<&BitmapWrapper::get_imgX>("get_imgX")
         .method<&BitmapWrapper::set_imgY>("set_imgY")

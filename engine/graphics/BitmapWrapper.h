@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Array.h"
 #include "platform/display/Sprite.h"
 
 namespace platform {
@@ -19,6 +20,8 @@ class BitmapWrapper : public platform::Sprite {
     /// The `smoothing` property's own storage, reached by name without property access; the
     /// property itself reads and writes the image's smoothing.
     bool smoothing = false;
+    /// The display filters a script gave the sprite; this display layer draws none of them.
+    core::Ref<core::Array> filters = core::Array::make();
 
     double set_imgX(double value);
     double get_imgX() const { return imgX; }

@@ -245,20 +245,21 @@ void G::drawImage(core::Ref<platform::BitmapData> image, double px, double py, d
         sheet = std::make_shared<platform::Tilesheet>(image);
         sheet->addTileRect(*rect, point2.get());
     }
+    // The record is written over the entries from the first on; what lies past it stays (an
+    // incomplete record, which the batch skips).
     int flags;
-    data.resize(3);
-    data[0] = point->x;
-    data[1] = point->y;
-    data[2] = 0;
+    data.set(0, point->x);
+    data.set(1, point->y);
+    data.set(2, 0);
     if (angle == 0) {
-        data.push_back(alpha);
+        data.set(3, alpha);
         flags = platform::Tilesheet::TILE_ALPHA;
     } else {
-        data.push_back(angle);
-        data.push_back(alpha);
+        data.set(3, angle);
+        data.set(4, alpha);
         flags = platform::Tilesheet::TILE_ROTATION | platform::Tilesheet::TILE_ALPHA;
     }
-    sheet->drawTiles(canvas->graphics(), data, ProjectSettings::getBool("antialias"), flags);
+    sheet->drawTileArray(canvas->graphics(), *data.shared(), ProjectSettings::getBool("antialias"), flags);
     // Forget sheets whose image nobody else holds any more.
     if (sheets_.size() > 32)
         std::erase_if(sheets_, [](const auto& e) { return e.second.use_count() == 1 && e.second->image().use_count() == 1; });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/Shared.h"
 #include "core/Value.h"
 
 namespace platform {
@@ -46,13 +47,15 @@ class G : public core::Object {
     core::Ref<platform::Matrix> mtx;
     core::Ref<platform::Rectangle> rect, rect2;
     core::Ref<platform::Point> point, point2;
-    std::vector<double> data;
+    /// The tile record of `drawImage`; shared with scripts, which read and write it by name.
+    core::ArrayOf<double> data;
     bool drawPoly = false;  ///< the open polygon is outlined (true) or filled (false)
     int pointCounter = 0;
     double firstX = 0, firstY = 0;
     bool drawActor = false;
     core::Ref<Actor> actor;
-    std::vector<double> drawData;
+    /// The glyph records `drawString` builds; shared with scripts like `data`.
+    core::ArrayOf<double> drawData;
     static inline core::Value fontCache;
     /// Told of every `drawString` call (its context, text and game-pixel arguments) before it
     /// draws; null by default. Test harnesses record the game's texts through it.

@@ -113,7 +113,8 @@ void SoundChannel::stopSound() {
 
 void SoundChannel::fadeInSound(double time) {
     if (!currentSound) return;
-    platform::Tweener::shared().to(transform, time, {{"volume", masterVolume}})->onUpdate(updateHandler());
+    // The fade ends where the channel plays without one: its own volume at the master volume.
+    platform::Tweener::shared().to(transform, time, {{"volume", volume * masterVolume}})->onUpdate(updateHandler());
 }
 
 void SoundChannel::fadeOutSound(double time) {

@@ -79,8 +79,10 @@ core::Ref<core::Array> Script::getAllActorTypes() {
 }
 
 core::Ref<core::Array> Script::getActorsOfType(core::Ref<ActorType> type) {
-    // The engine's own live list, which the game's scripts walk, not a copy.
-    return engine ? engine->getActorsOfType(std::move(type)) : core::Array::make();
+    // The engine's own live list, which the game's scripts walk, not a copy; a type without live
+    // actors gives a new empty array, so an empty answer does not fill up later.
+    core::Ref<core::Array> list = engine ? engine->getActorsOfType(std::move(type)) : nullptr;
+    return list && !list->empty() ? list : core::Array::make();
 }
 
 core::Ref<Actor> Script::getActor(int actorID) {

@@ -129,11 +129,6 @@ std::string Script::imageToText(core::Ref<platform::BitmapData> img) {
     return std::to_string(w) + ";" + std::to_string(h) + ";" + toBase64(bytes);
 }
 
-namespace {
-/// The largest side of an image read from text: the same as for image files.
-constexpr int64_t kMaxImageSide = 16384;
-}  // namespace
-
 core::Ref<platform::BitmapData> Script::imageFromText(const std::string& text) {
     std::string_view parts[3];
     std::string_view rest = text;
@@ -144,13 +139,18 @@ core::Ref<platform::BitmapData> Script::imageFromText(const std::string& text) {
     }
     // Each side is read as a layer ID is; a missing or unreadable one is 0.
     const int64_t w = LayerStack::readID(std::string(parts[0])), h = LayerStack::readID(std::string(parts[1]));
-    // The size comes from outside: each side must be one an image file may have, and the pixel
-    // bytes must fill it, so neither the new image nor the read of its pixels can go past what
-    // the text holds (two negative sides would otherwise ask for a positive count of pixels).
-    if (w < 0 || h < 0 || w > kMaxImageSide || h > kMaxImageSide)
+    // The size comes from outside: it must be one the display layer can make (checked side by
+    // side before the pixel count is formed), and the pixel bytes must fill it, so neither the new
+    // image nor the read of its pixels can go past what the text holds (two negative sides would
+    // otherwise ask for a positive count of pixels).
+    if (w < 0 || h < 0)
         throw core::ScriptError("imageFromText: no image can have the size " + std::string(parts[0]) + " x " +
-                                std::string(parts[1]) + " (each side must be 0 to " +
-                                std::to_string(kMaxImageSide) + " pixels)");
+                                std::string(parts[1]) + " (a side is negative)");
+    try {
+        platform::BitmapData::checkSize(w, h);
+    } catch (const core::ScriptError& e) {
+        throw core::ScriptError(std::string("imageFromText: ") + e.text());
+    }
     const std::string bytes = fromBase64(std::string(parts[2]));
     if (w * h > int64_t(bytes.size() / 4))
         throw core::ScriptError("imageFromText: the text holds " + std::to_string(bytes.size()) +

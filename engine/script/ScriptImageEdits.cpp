@@ -118,6 +118,7 @@ void Script::clearImageUsingMask(core::Ref<BitmapData> dest, core::Ref<BitmapDat
             p = a == 0 ? 0 : (a << 24) | (p & 0xFFFFFF);
         }
     dest->changed();
+    wholeImage(*dest);  // the result is laid back over the whole image
 }
 
 void Script::retainImageUsingMask(core::Ref<BitmapData> dest, core::Ref<BitmapData> mask, int x, int y) {
@@ -171,12 +172,17 @@ void flip(BitmapData& img, bool horizontal) {
 }
 }  // namespace
 
+// The mirrored picture replaces the whole image, so the scratch pair is aimed at all of it.
 void Script::flipImageHorizontal(core::Ref<BitmapData> img) {
-    if (img) flip(*img, true);
+    if (!img) return;
+    flip(*img, true);
+    wholeImage(*img);
 }
 
 void Script::flipImageVertical(core::Ref<BitmapData> img) {
-    if (img) flip(*img, false);
+    if (!img) return;
+    flip(*img, false);
+    wholeImage(*img);
 }
 
 }  // namespace plindex

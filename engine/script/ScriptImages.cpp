@@ -90,23 +90,17 @@ void Script::loadImageFromURL(const std::string& URL, const core::Value& onCompl
     core::Ref<platform::UrlLoader> loader;
     try {
         loader = platform::UrlLoader::load({URL, "GET", ""});
-    } catch (const core::ScriptError& e) {
-        core::log("Script", 0, std::string("loadImageFromURL: ") + e.what());
-        return;
+    } catch (const core::ScriptError&) {
+        return;  // failures are not reported: the callback is never called
     }
     auto done = [URL, onComplete](std::span<const core::Value> args) {
         auto event = args.empty() ? nullptr : args[0].as<platform::Event>();
         auto l = event ? std::dynamic_pointer_cast<platform::UrlLoader>(event->target) : nullptr;
-        if (!l) return core::Value();
-        if (event->type != platform::UrlLoader::COMPLETE) {
-            core::log("Script", 0, "loadImageFromURL: no answer from " + URL);
-            return core::Value();
-        }
+        if (!l || event->type != platform::UrlLoader::COMPLETE) return core::Value();
         core::Ref<BitmapData> img;
         try {
             img = BitmapData::fromPngBytes(l->data, URL);
-        } catch (const core::ScriptError& e) {
-            core::log("Script", 0, std::string("loadImageFromURL: ") + e.what());
+        } catch (const core::ScriptError&) {
             return core::Value();
         }
         if (core::Closure* fn = onComplete.closure()) fn->call({core::Value(img)});
@@ -224,7 +218,8 @@ void Script::moveImageBy(core::Ref<BitmapWrapper> img, double x, double y, doubl
 
 void Script::setFilterForImage(core::Ref<BitmapWrapper>, const core::Value&) {}
 
-// Display objects carry no filters on this display layer: there is nothing to clear.
-void Script::clearFiltersForImage(core::Ref<BitmapWrapper>) {}
+void Script::clearFiltersForImage(core::Ref<BitmapWrapper> img) {
+    if (img) img->filters = core::Array::make();
+}
 
 }  // namespace plindex

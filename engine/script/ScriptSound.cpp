@@ -40,22 +40,13 @@ void startOnFreeChannel(const core::Ref<Sound>& clip, bool loop, const char* ful
     }
     core::log("Script", 0, full);
 }
-
-/// Every channel hears its own transform again, or silence while muted; a fade in progress
-/// keeps its place.
-void setMuted(bool muted) {
-    SoundChannel::muted = muted;
-    eachChannel([](SoundChannel& ch) { ch.apply(); });
-}
 }  // namespace
 
-void Script::mute() {
-    setMuted(true);
-}
+// Muting is not offered on this platform: the game silences its sounds through
+// setVolumeForAllSounds, and neither call touches `muted` or any volume.
+void Script::mute() {}
 
-void Script::unmute() {
-    setMuted(false);
-}
+void Script::unmute() {}
 
 core::Ref<Sound> Script::getSound(int soundID) {
     return script::resourceAs<Sound>(soundID);

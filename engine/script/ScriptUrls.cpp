@@ -4,6 +4,7 @@
 #include "core/ScriptError.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
+#include "platform/display/Event.h"
 #include "platform/net/PercentEncoding.h"
 #include "platform/net/UrlLoader.h"
 
@@ -36,9 +37,14 @@ core::Ref<platform::UrlLoader> request(platform::UrlRequest r, const core::Value
 
 }  // namespace
 
-void Script::defaultURLHandler(const core::Value&) {
-    // The target of a completion is the loader, never a request, so nothing is loaded again.
-    core::log("Script", 0, "Visited URL: null");
+void Script::defaultURLHandler(const core::Value& event) {
+    // An event about a request loads that request again; a completion's target is its loader, so
+    // nothing is loaded then. Either way the new loader has no answer yet.
+    const auto* e = dynamic_cast<const platform::Event*>(event.object().get());
+    const auto* target = e ? dynamic_cast<const platform::UrlRequestObject*>(e->target.get()) : nullptr;
+    std::string data;
+    if (target) data = platform::UrlLoader::load(target->request)->data;
+    core::log("Script", 0, "Visited URL: " + (data.empty() ? std::string("null") : data));
 }
 
 void Script::openURLInBrowser(const std::string& URL) {

@@ -88,9 +88,7 @@ double Utils::lerp(double a, double b, double t) {
 }
 
 double Utils::scale(double value, double min, double max, double min2, double max2) {
-    // A collapsed source range has no position inside it: answer the start of the target range
-    // instead of an infinite or NaN quotient.
-    if (max == min) return min2;
+    // A collapsed source range divides by zero; the infinite or NaN result is returned as it is.
     return min2 + (value - min) / (max - min) * (max2 - min2);
 }
 

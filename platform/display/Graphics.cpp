@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Registry.h"
+#include "core/Value.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Tilesheet.h"
 
@@ -299,6 +300,18 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* 
     newPayload(c);
     c.payload->sheet = sheet;
     c.payload->data.assign(data, data + count);
+    c.flag = smooth;
+    c.flags = flags;
+}
+
+void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Value* data, size_t count,
+                         bool smooth, int flags) {
+    if (!sheet) return;
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
+    newPayload(c);
+    c.payload->sheet = sheet;
+    c.payload->data.resize(count);
+    for (size_t i = 0; i < count; ++i) c.payload->data[i] = data[i].toFloat();
     c.flag = smooth;
     c.flags = flags;
 }

@@ -9,6 +9,10 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 
+namespace core {
+class Value;
+}
+
 namespace platform {
 
 class BitmapData;
@@ -84,6 +88,9 @@ class Graphics : public core::Object {
     void drawEllipse(double x, double y, double w, double h);
     /// Records one tile-sheet batch (see `Tilesheet::drawTiles`).
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count, bool smooth,
+                   int flags);
+    /// The same from a script's array of numbers (each read as its number).
+    void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Value* data, size_t count, bool smooth,
                    int flags);
 
     const std::vector<GraphicsCommand>& commands() const { return commands_; }

@@ -1,5 +1,6 @@
 #include "platform/display/Tilesheet.h"
 
+#include "core/Array.h"
 #include "core/Fatal.h"
 #include "core/Registry.h"
 
@@ -42,6 +43,12 @@ void Tilesheet::drawTiles(Graphics& g, const std::vector<double>& data, bool smo
     auto self = weak_from_this().lock();
     VOSTRIK_ASSERT(self != nullptr, "a tile sheet must be held by a shared pointer to draw");
     g.drawTiles(std::static_pointer_cast<Tilesheet>(self), data.data(), data.size(), smooth, flags);
+}
+
+void Tilesheet::drawTileArray(Graphics& g, const core::Array& data, bool smooth, int flags) {
+    auto self = weak_from_this().lock();
+    VOSTRIK_ASSERT(self != nullptr, "a tile sheet must be held by a shared pointer to draw");
+    g.drawTiles(std::static_pointer_cast<Tilesheet>(self), data.items.data(), data.items.size(), smooth, flags);
 }
 
 VOSTRIK_REGISTER(Tilesheet, "platform.display.Tilesheet", "") {

@@ -4,6 +4,10 @@
 
 #include "core/Class.h"
 
+namespace core {
+class Array;
+}
+
 namespace platform {
 
 class BitmapData;
@@ -37,6 +41,8 @@ class Tilesheet : public core::Object {
     /// the flags select, in the order scale, rotation, r, g, b, alpha. A record whose index
     /// names no tile is skipped.
     void drawTiles(Graphics& g, const std::vector<double>& data, bool smooth = false, int flags = 0);
+    /// The same from a shared array of numbers (a script's, or one it can reach by name).
+    void drawTileArray(Graphics& g, const core::Array& data, bool smooth = false, int flags = 0);
     /// Values per record for a set of flags.
     static int recordSize(int flags);
 

@@ -87,14 +87,13 @@ unsigned createFramebuffer() {
     return fb;
 }
 
-void rebuildAttachments(PassObjects& p, int w, int h) {
+void createTexture(PassObjects& p, int w, int h) {
     p.width = w, p.height = h;
     if (!available()) return;
     GLint oldFb = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFb);
     glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
     if (p.texture) glDeleteTextures(1, &p.texture);
-    if (p.renderbuffer) glDeleteRenderbuffers(1, &p.renderbuffer);
     glGenTextures(1, &p.texture);
     glBindTexture(GL_TEXTURE_2D, p.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
@@ -103,11 +102,21 @@ void rebuildAttachments(PassObjects& p, int w, int h) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
+}
+
+void createRenderbuffer(PassObjects& p, int w, int h) {
+    p.depthWidth = w, p.depthHeight = h;
+    if (!available()) return;
+    GLint oldFb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFb);
+    glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+    if (p.renderbuffer) glDeleteRenderbuffers(1, &p.renderbuffer);
     glGenRenderbuffers(1, &p.renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, p.renderbuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.renderbuffer);
-    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFb));
 }

@@ -38,10 +38,14 @@ void deleteProgram(unsigned program);
 struct PassObjects {
     unsigned framebuffer = 0, texture = 0, renderbuffer = 0, buffer = 0, vertexArray = 0;
     int width = 0, height = 0;  ///< of the texture
+    int depthWidth = 0, depthHeight = 0;  ///< of the depth buffer
 };
 unsigned createFramebuffer();
-/// Replaces the texture and depth buffer with new ones of w x h, attached to the framebuffer.
-void rebuildAttachments(PassObjects& p, int w, int h);
+/// Replaces the colour texture with a new one of w x h attached to the pass's framebuffer (the
+/// old one is deleted).
+void createTexture(PassObjects& p, int w, int h);
+/// Replaces the depth buffer likewise.
+void createRenderbuffer(PassObjects& p, int w, int h);
 /// The framebuffer's completeness status.
 unsigned framebufferStatus(unsigned framebuffer);
 /// Uploads the quad (x, y, u, v per vertex) once.

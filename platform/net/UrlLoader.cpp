@@ -311,6 +311,16 @@ int Browser::open(const std::string& url) {
     return int(pid);
 }
 
+VOSTRIK_REGISTER(UrlRequestObject, "platform.net.URLRequest", "") {
+    c.constructor<std::string>({core::Value("")})
+        .custom("url", [](UrlRequestObject& r) { return core::Value(r.request.url); },
+                [](UrlRequestObject& r, const core::Value& v) { r.request.url = v.toText(); })
+        .custom("method", [](UrlRequestObject& r) { return core::Value(r.request.method); },
+                [](UrlRequestObject& r, const core::Value& v) { r.request.method = v.toText(); })
+        .custom("data", [](UrlRequestObject& r) { return core::Value(r.request.variables); },
+                [](UrlRequestObject& r, const core::Value& v) { r.request.variables = v.isNull() ? std::string() : v.toText(); });
+}
+
 VOSTRIK_REGISTER(UrlLoader, "platform.net.URLLoader", "platform.display.EventDispatcher") {
     c.field("data", &UrlLoader::data)
         .readOnly("status", &UrlLoader::status)

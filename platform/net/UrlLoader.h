@@ -16,6 +16,14 @@ struct UrlRequest {
     std::string variables;
 };
 
+/// A request as an object that can be handed around as a value (an event's target, a script's
+/// variable). Made by name with its address; `method` and `data` (the URL variables) by name too.
+class UrlRequestObject : public core::Object {
+    VOSTRIK_CLASS(UrlRequestObject)
+    explicit UrlRequestObject(std::string url = "") { request.url = std::move(url); }
+    UrlRequest request;
+};
+
 /// Bounds on a request, taken when it starts. A request that passes one ends as an "ioError".
 struct UrlLimits {
     /// The largest answer body; a larger one (announced or sent) ends the request.

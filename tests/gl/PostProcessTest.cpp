@@ -230,6 +230,37 @@ TEST_F(PostProcessGL, ChainedPassesAndUniformsReachTheScreen) {
     EXPECT_LE(diff(shot->getPixel(100, 100), Rgb{0.7, 0, 0}), 2) << std::hex << shot->getPixel(100, 100);
 }
 
+// The GL objects are the pass's own and released with it: a handle written by name would have a
+// pass draw into, and on its end delete, another pass's object. Writes are refused.
+TEST_F(PostProcessGL, GLHandlesAreReadByNameButNeverWritten) {
+    InvertShader kept;
+    const char* handles[] = {"framebuffer", "renderbuffer", "texture", "buffer", "renderTo", "defaultFramebuffer"};
+    {
+        InvertShader other;
+        for (const char* handle : handles) {
+            const core::Value theirs = core::Registry::get(*kept.model, handle);
+            const core::Value own = core::Registry::get(*other.model, handle);
+            EXPECT_THROW(core::Registry::set(*other.model, handle, theirs), core::ScriptError) << handle;
+            EXPECT_EQ(core::Registry::get(*other.model, handle), own) << handle;
+        }
+        EXPECT_NE(core::Registry::get(*other.model, "texture"), core::Registry::get(*kept.model, "texture"));
+    }  // the other pass releases its own objects only
+    core::LogCapture log;
+    const auto shot = through(kept);
+    EXPECT_TRUE(log.texts().empty()) << ::testing::PrintToString(log.texts());
+    const Rgb c = rgbOf(kQuadrants[0]);
+    EXPECT_LE(diff(shot->getPixel32(kProbeX[0], kProbeY[0]), Rgb{1 - c.r, 1 - c.g, 1 - c.b}), 1);
+
+    // A uniform changed in place through the pass's map by name reaches the next frame.
+    TintShader red(0xFF0000);
+    const core::Value uniforms = core::Registry::get(*red.model, "uniforms");
+    ASSERT_TRUE(uniforms.object());
+    const auto amount = std::static_pointer_cast<core::StrMap>(uniforms.object())->get("amount");
+    ASSERT_TRUE(amount.object());
+    core::Registry::set(*amount.object(), "value", core::Value(0.0));
+    EXPECT_EQ(through(red)->getPixel(100, 100), 0xC83264u) << "no tint left";
+}
+
 TEST_F(PostProcessGL, OptionalArgumentsLeftOutByNameTakeTheirDefaults) {
     HueShader hue;
     const core::Value ninety[] = {core::Value(90)};

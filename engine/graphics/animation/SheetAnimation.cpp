@@ -25,23 +25,22 @@ SheetAnimation::SheetAnimation(core::Ref<platform::Tilesheet> sheet, Durations f
     tilesheet = std::move(sheet);
     durations = std::move(frameDurations);
     numFrames = int(durations.size());
-    data.assign(3, 0.0);
-    data.reserve(6);
+    data = core::ArrayOf<double>{0, 0, 0};
     updateBitmap();
 }
 
 void SheetAnimation::updateBitmap() {
-    data.resize(6);
-    data[0] = 0;
-    data[1] = 0;
-    data[2] = frameIndex;
+    // Entries are written in place, the array growing as needed; entries past them stay.
+    data.set(0, 0);
+    data.set(1, 0);
+    data.set(2, frameIndex);
     int flags = platform::Tilesheet::TILE_RGB;
     if (tint) {
-        data[3] = redValue;
-        data[4] = greenValue;
-        data[5] = blueValue;
+        data.set(3, redValue);
+        data.set(4, greenValue);
+        data.set(5, blueValue);
     } else {
-        data[3] = data[4] = data[5] = 1.0;
+        for (size_t i : {3, 4, 5}) data.set(i, 1.0);
         if (blendName == "ADD")
             flags |= platform::Tilesheet::TILE_BLEND_ADD;
         else if (blendName == "MULTIPLY")
@@ -50,20 +49,20 @@ void SheetAnimation::updateBitmap() {
             flags |= platform::Tilesheet::TILE_BLEND_SCREEN;
     }
     graphics().clear();
-    if (tilesheet) tilesheet->drawTiles(graphics(), data, ProjectSettings::antialias, flags);
+    if (tilesheet) tilesheet->drawTileArray(graphics(), *data.shared(), ProjectSettings::antialias, flags);
     needsUpdate = false;
 }
 
 void SheetAnimation::draw(G& g, double px, double py, double angle, double alpha) {
     if (!tilesheet || !g.graphics) return;
-    data.resize(6);
-    data[0] = px;
-    data[1] = py;
-    data[2] = frameIndex;
-    data[3] = angle;
-    data[4] = alpha;
-    // Rotation and alpha make a record of five values; the sixth entry is an incomplete record.
-    tilesheet->drawTiles(*g.graphics, data, ProjectSettings::antialias,
+    data.set(0, px);
+    data.set(1, py);
+    data.set(2, frameIndex);
+    data.set(3, angle);
+    data.set(4, alpha);
+    // Rotation and alpha make a record of five values; the sixth entry, left by updateBitmap,
+    // stays in place as an incomplete record, which the batch skips.
+    tilesheet->drawTileArray(*g.graphics, *data.shared(), ProjectSettings::antialias,
                          platform::Tilesheet::TILE_ROTATION | platform::Tilesheet::TILE_ALPHA);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Shared.h"
 #include "engine/graphics/animation/AbstractAnimation.h"
 #include "platform/display/Sprite.h"
 
@@ -30,7 +31,8 @@ class SheetAnimation : public platform::Sprite, public AbstractAnimation {
     int frameWidth = 0, frameHeight = 0;
     core::Ref<platform::Tilesheet> tilesheet;
     /// The tile record handed to the batch draw, reused for every draw.
-    std::vector<double> data;
+    /// The tile record of the batch draws; shared with scripts, which read and write it by name.
+    core::ArrayOf<double> data;
 
     void updateBitmap() override;
     void draw(G& g, double x, double y, double angle, double alpha) override;

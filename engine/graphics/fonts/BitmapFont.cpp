@@ -62,24 +62,24 @@ thread_local std::vector<int> scratchCodes;
 
 const core::Ref<platform::Point> BitmapFont::ZERO_POINT = std::make_shared<platform::Point>(0, 0);
 
-BitmapFont::BitmapFont() : _glyphs(core::IntMapOf<FontSymbol>::make()) {}
+BitmapFont::BitmapFont()
+    : _glyphs(core::IntMapOf<FontSymbol>::make()), _point(std::make_shared<platform::Point>()) {}
 
-std::unordered_map<std::string, core::Ref<BitmapFont>>& BitmapFont::storedFonts() {
-    static std::unordered_map<std::string, core::Ref<BitmapFont>> fonts;
+core::Ref<core::StrMap>& BitmapFont::storedFonts() {
+    static core::Ref<core::StrMap> fonts = core::StrMap::make();
     return fonts;
 }
 
 void BitmapFont::store(const std::string& name, core::Ref<BitmapFont> font) {
-    storedFonts()[name] = std::move(font);
+    storedFonts()->set(name, core::Value(std::move(font)));
 }
 
 core::Ref<BitmapFont> BitmapFont::fetch(const std::string& name) {
-    auto it = storedFonts().find(name);
-    return it == storedFonts().end() ? nullptr : it->second;
+    return storedFonts()->get(name).as<BitmapFont>();
 }
 
 void BitmapFont::resetStatics() {
-    storedFonts().clear();
+    storedFonts()->map.clear();
     ZERO_POINT->x = ZERO_POINT->y = 0;  // a script may have moved it by name
 }
 
@@ -207,30 +207,44 @@ const FontSymbol* BitmapFont::glyph(int code) const {
     return _glyphs.find(code);
 }
 
-void BitmapFont::render(std::vector<double>& data, const std::string& text, int color, double alpha, int x,
-                        int y, int letterSpacing, double scale, int, bool useColor) {
-    penX = x;
-    penY = y;
+namespace {
+/// Appends the records of `text` to `data` (a typed list or a shared array), moving `pen`.
+template <class Records>
+void renderInto(const BitmapFont& font, platform::Point& pen, std::vector<int>& codes, Records& data,
+                const std::string& text, int color, double alpha, int x, int y, int letterSpacing, double scale,
+                bool useColor) {
+    pen.x = x;
+    pen.y = y;
     double r = 1, g = 1, b = 1;
     if (useColor) {
         r = ((color >> 16) & 255) / 255.0;
         g = ((color >> 8) & 255) / 255.0;
         b = (color & 255) / 255.0;
     }
-    std::vector<int>& codes = scratchCodes;
     decode(text, codes);
     for (size_t i = 0, used = 1; i < codes.size(); i += used) {
-        const FontSymbol* s = glyph(codeAt(codes, i, used));
+        const FontSymbol* s = font.glyph(codeAt(codes, i, used));
         if (!s) continue;
-        data.push_back(penX + s->xoffset * scale);
-        data.push_back(penY + s->yoffset * scale);
+        data.push_back(pen.x + s->xoffset * scale);
+        data.push_back(pen.y + s->yoffset * scale);
         data.push_back(s->tileID);
-        if (!skipFlags) {
-            double rec[] = {scale, 0, r, g, b, alpha};
-            data.insert(data.end(), std::begin(rec), std::end(rec));
-        }
-        penX += s->xadvance * scale + letterSpacing;
+        if (!BitmapFont::skipFlags)
+            for (double v : {scale, 0.0, r, g, b, alpha}) data.push_back(v);
+        pen.x += s->xadvance * scale + letterSpacing;
     }
+}
+}  // namespace
+
+void BitmapFont::render(std::vector<double>& data, const std::string& text, int color, double alpha, int x,
+                        int y, int letterSpacing, double scale, int, bool useColor) {
+    if (!_point) _point = std::make_shared<platform::Point>();
+    renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
+}
+
+void BitmapFont::render(core::ArrayOf<double>& data, const std::string& text, int color, double alpha, int x,
+                        int y, int letterSpacing, double scale, int, bool useColor) {
+    if (!_point) _point = std::make_shared<platform::Point>();
+    renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
 }
 
 void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags,
@@ -239,21 +253,24 @@ void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data
     _tileSheet->drawTiles(g, data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
+void BitmapFont::drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags,
+                          int flags) {
+    if (!_tileSheet) return;
+    _tileSheet->drawTileArray(g, *data.shared(), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
+}
+
+// By name the draw data is the script's own array: records are appended to it and read from it.
 void BitmapFont::renderByName(const core::Ref<core::Array>& data, const std::string& text, int color, double alpha,
                               int x, int y, int letterSpacing, double scale, int unused, bool useColor) {
     if (!data) return;
-    std::vector<double> added;
-    render(added, text, color, alpha, x, y, letterSpacing, scale, unused, useColor);
-    for (double v : added) data->push(core::Value(v));
+    core::ArrayOf<double> records = core::Conv<core::ArrayOf<double>>::from(core::Value(data));
+    render(records, text, color, alpha, x, y, letterSpacing, scale, unused, useColor);
 }
 
 void BitmapFont::drawTextByName(const core::Ref<platform::Graphics>& g, const core::Ref<core::Array>& data,
                                 bool useGivenFlags, int flags) {
-    if (!g || !data) return;
-    std::vector<double> numbers;
-    numbers.reserve(data->items.size());
-    for (const core::Value& v : data->items) numbers.push_back(v.toFloat());
-    drawText(*g, numbers, useGivenFlags, flags);
+    if (!g || !data || !_tileSheet) return;
+    _tileSheet->drawTileArray(*g, *data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
 core::Ref<BitmapFont> BitmapFont::loadAngelCodeByName(std::shared_ptr<platform::BitmapData> image,
@@ -319,25 +336,13 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.fonts.BitmapFont", "") {
         .method<&BitmapFont::toARGB>("toARGB")
         .staticMethod<&BitmapFont::store>("store")
         .staticMethod<&BitmapFont::fetch>("fetch")
-        .custom(
-            "_point",
-            [](BitmapFont& f) { return core::Value(std::make_shared<platform::Point>(f.penX, f.penY)); },
-            [](BitmapFont& f, const core::Value& v) {
-                if (auto p = v.as<platform::Point>()) f.penX = p->x, f.penY = p->y;
-            })
+        .field("_point", &BitmapFont::_point)
         .methodOf<&prepareInto>("prepareBitmapData")
         .method<&BitmapFont::setGlyph>("setGlyph", {0, 0, 0})
         .staticCustom(
             "ZERO_POINT", [] { return core::Value(BitmapFont::ZERO_POINT); }, nullptr)
         .staticCustom(
-            "_storedFonts",
-            [] {
-                // A new map of the store's fonts by name.
-                auto view = core::StrMap::make();
-                for (const auto& [name, font] : BitmapFont::storedFonts()) view->set(name, core::Value(font));
-                return core::Value(view);
-            },
-            nullptr);
+            "_storedFonts", [] { return core::Value(BitmapFont::storedFonts()); }, nullptr);
 }
 
 }  // namespace plindex

@@ -10,6 +10,7 @@
 
 namespace core {
 class Array;
+class StrMap;
 }  // namespace core
 
 namespace platform {
@@ -55,8 +56,13 @@ class BitmapFont : public core::Object {
     /// 0xRRGGBB, alpha 0 to 1, letter spacing in pixels (not scaled).
     void render(std::vector<double>& data, const std::string& text, int color, double alpha, int x, int y,
                 int letterSpacing, double scale, int unused = 0, bool useColor = true);
+    /// The same into a shared array (one that scripts reach by name).
+    void render(core::ArrayOf<double>& data, const std::string& text, int color, double alpha, int x, int y,
+                int letterSpacing, double scale, int unused = 0, bool useColor = true);
     /// Draws a whole list of records into `g` in one batch.
     void drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags = false,
+                  int flags = 0);
+    void drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags = false,
                   int flags = 0);
     /// Width in pixels, with the spacing rules of `render`.
     int getTextWidth(const std::string& text, int letterSpacing = 0, double scale = 1.0) const;
@@ -89,12 +95,13 @@ class BitmapFont : public core::Object {
     std::shared_ptr<platform::Tilesheet> _tileSheet;
     std::string _glyphString;
     int _maxHeight = 0;
-    double penX = 0, penY = 0;  ///< the pen while `render` runs
+    /// The pen while `render` runs, pixels.
+    core::Ref<platform::Point> _point;
 
     /// (0, 0), offered to callers; this class does not use it.
     static const core::Ref<platform::Point> ZERO_POINT;
-    /// The font store by name.
-    static std::unordered_map<std::string, core::Ref<BitmapFont>>& storedFonts();
+    /// The font store by name (fonts under their names), the one map scripts read by name.
+    static core::Ref<core::StrMap>& storedFonts();
 };
 
 }  // namespace plindex

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Shared.h"
 #include "platform/display/Sprite.h"
 
 namespace plindex {
@@ -38,7 +39,7 @@ class Label : public platform::Sprite {
     int _fieldWidth = 1;  ///< at least 1
     bool _multiLine = false;
     double _alpha = 1.0;  ///< 0 to 1
-    std::vector<double> _drawData;
+    core::ArrayOf<double> _drawData;
 
     /// Stops redrawing: the label keeps its last picture.
     virtual void destroy();

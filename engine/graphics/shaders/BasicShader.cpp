@@ -1,7 +1,6 @@
 #include "engine/graphics/shaders/BasicShader.h"
 
 #include "core/Array.h"
-#include "core/Log.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/shaders/PostProcess.h"
@@ -30,16 +29,8 @@ void BasicShader::enable() {
 }
 
 void BasicShader::disable() {
-    if (Engine::engine) {
-        // Every effect goes, not only this one: say so when others were showing.
-        if (const auto& list = Engine::engine->shaders)
-            for (const core::Value& v : list->items)
-                if (v.as<PostProcess>() != model) {
-                    core::log("BasicShader", 0, "Disabling an effect removes every installed effect");
-                    break;
-                }
-        Engine::engine->clearShaders();
-    }
+    // Every installed effect goes, not only this one.
+    if (Engine::engine) Engine::engine->clearShaders();
     if (model && model->parent())
         model->parent()->removeChild(std::static_pointer_cast<platform::DisplayObject>(model));
 }

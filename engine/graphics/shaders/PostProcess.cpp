@@ -56,7 +56,7 @@ void stageSize(int& w, int& h) {
 }  // namespace
 
 PostProcess::PostProcess(const std::string& shaderText, bool literalText)
-    : gl_(std::make_unique<gl::PassObjects>()) {
+    : uniforms(core::StrMap::make()), gl_(std::make_unique<gl::PassObjects>()) {
     renderCallback = [this](const platform::Rectangle&) { renderPass(); };
     gl_->framebuffer = gl::createFramebuffer();
     rebuild();
@@ -135,22 +135,24 @@ void PostProcess::outputSize(int& w, int& h) {
 void PostProcess::rebuild() {
     int w = 0, h = 0;
     outputSize(w, h);
-    w = std::max(1, w), h = std::max(1, h);
-    gl::rebuildAttachments(*gl_, w, h);
+    createTexture(w, h);
+    createRenderbuffer(w, h);
 }
 
+// Each replaces its own object (the one it had is deleted) and attaches the new one to the
+// pass's own framebuffer; a side below 1 is made 1, which GL can allocate.
 void PostProcess::createTexture(int width, int height) {
-    // Texture and depth buffer are made together, so a partial rebuild keeps them the same size.
-    gl::rebuildAttachments(*gl_, std::max(1, width), std::max(1, height));
+    gl::createTexture(*gl_, std::max(1, width), std::max(1, height));
 }
 
 void PostProcess::createRenderbuffer(int width, int height) {
-    if (width != gl_->width || height != gl_->height) createTexture(width, height);
+    gl::createRenderbuffer(*gl_, std::max(1, width), std::max(1, height));
 }
 
 void PostProcess::capture() {
-    // The viewport is the texture's own size, whatever size the stage has.
-    gl::beginTarget(gl_->framebuffer, gl_->width, gl_->height);
+    int w = 0, h = 0;
+    stageSize(w, h);
+    gl::beginTarget(gl_->framebuffer, w, h);
 }
 
 void PostProcess::renderPass() {
@@ -171,15 +173,18 @@ void PostProcess::renderPass() {
     if (scale <= 0) scale = 1;
     d.resolution[0] = float(sw), d.resolution[1] = float(sh);
     d.resolutionUs[0] = float(core::truncToInt(sw / scale)), d.resolutionUs[1] = float(core::truncToInt(sh / scale));
-    for (const auto& [name, rec] : uniforms) d.uniforms.emplace_back(rec->id, float(rec->value));
+    if (uniforms)
+        uniforms->map.forEach([&d](const std::string&, const core::Value& v) {
+            if (const auto* rec = dynamic_cast<const UniformRecord*>(v.object().get()))
+                d.uniforms.emplace_back(rec->id, float(rec->value));
+        });
     if (gl::drawPass(*gl_, d) == gl::INVALID_FRAMEBUFFER_OPERATION)
         core::log("PostProcess", 0, "INVALID_FRAMEBUFFER_OPERATION!!");
 }
 
 UniformRecord* PostProcess::record(const std::string& name) {
-    for (auto& [n, rec] : uniforms)
-        if (n == name) return rec.get();
-    return nullptr;
+    const core::Value* v = uniforms ? uniforms->map.find(name) : nullptr;
+    return v ? dynamic_cast<UniformRecord*>(v->object().get()) : nullptr;
 }
 
 void PostProcess::setUniform(const std::string& name, double value) {
@@ -188,7 +193,9 @@ void PostProcess::setUniform(const std::string& name, double value) {
         return;
     }
     int loc = shader ? shader->uniform(name) : -1;
-    if (loc != -1) uniforms.emplace_back(name, std::make_shared<UniformRecord>(loc, value));
+    if (loc == -1) return;
+    if (!uniforms) uniforms = core::StrMap::make();
+    uniforms->set(name, core::Value(std::make_shared<UniformRecord>(loc, value)));
 }
 
 double PostProcess::getUniform(const std::string& name) {
@@ -197,12 +204,10 @@ double PostProcess::getUniform(const std::string& name) {
 }
 
 void PostProcess::tweenUniform(const std::string& name, double target, double duration, const core::Value& easing) {
-    for (auto& [n, rec] : uniforms)
-        if (n == name) {
-            auto t = platform::Tweener::shared().to(rec, duration, {{"value", target}});
-            if (auto e = easing.as<platform::Easing>()) t->ease(e);
-            return;
-        }
+    UniformRecord* rec = record(name);
+    if (!rec) return;
+    auto t = platform::Tweener::shared().to(rec->shared_from_this(), duration, {{"value", target}});
+    if (auto e = easing.as<platform::Easing>()) t->ease(e);
 }
 
 core::Ref<PostProcess> PostProcess::set_to(core::Ref<PostProcess> value) {
@@ -279,15 +284,7 @@ VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platf
         .method<&PostProcess::createRenderbuffer>("createRenderbuffer")
         .method<&PostProcess::createTexture>("createTexture")
         .method<&PostProcess::capture>("capture")
-        .custom(
-            "uniforms",
-            [](PostProcess& p) {
-                // A new map of the pass's own uniform records by name.
-                auto view = core::StrMap::make();
-                for (const auto& [name, record] : p.uniforms) view->set(name, core::Value(record));
-                return core::Value(view);
-            },
-            nullptr)
+        .field("uniforms", &PostProcess::uniforms)
         .staticCustom(
             "vertexShader", [] { return core::Value(PostProcess::vertexShader); }, nullptr)
         .staticCustom(

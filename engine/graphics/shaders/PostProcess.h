@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/StrMap.h"
 #include "platform/display/GLView.h"
 
 namespace platform::gl {
@@ -44,8 +45,9 @@ class PostProcess : public platform::GLView {
     double timeScale = 1.0;
     int vertexSlot = -1, texCoordSlot = -1;
     int imageUniform = -1, resolutionUniform = -1, resolutionUsUniform = -1, timeUniform = -1;
-    /// Extra float uniforms by name, in the order first set; only names the program has.
-    std::vector<std::pair<std::string, core::Ref<UniformRecord>>> uniforms;
+    /// Extra float uniforms by name (`UniformRecord`s), in the order first set; only names the
+    /// program has. Shared with scripts, which read and write it by name.
+    core::Ref<core::StrMap> uniforms;
 
     /// Sets an extra float uniform; a name the program lacks is ignored.
     virtual void setUniform(const std::string& name, double value);
@@ -60,7 +62,9 @@ class PostProcess : public platform::GLView {
     virtual void enable(core::Ref<PostProcess> to);
     /// Replaces the texture and depth buffer at the current output size.
     virtual void rebuild();
+    /// A new colour texture of width x height attached to the pass's framebuffer.
     virtual void createTexture(int width, int height);
+    /// A new depth buffer of width x height attached to the pass's framebuffer.
     virtual void createRenderbuffer(int width, int height);
     /// Makes the display layer's drawing of this frame land in this pass's texture.
     virtual void capture();

@@ -85,12 +85,14 @@ void BubblesTransition::draw(const core::Value&) {
         graphics->drawRect(0, 0, screenWidth, screenHeight);
         graphics->endFill();
         for (const auto& p : bubblePositions) {
+            if (!p) continue;  // a script put something else there
             graphics->beginBitmapFill(drawBitmap);
             graphics->drawCircle(p->x, p->y, radius);
             graphics->endFill();
         }
     } else if (dir == OUT) {
         for (const auto& p : bubblePositions) {
+            if (!p) continue;
             graphics->beginFill(uint32_t(color) & 0xFFFFFFu);
             graphics->drawCircle(p->x, p->y, radius);
             graphics->endFill();

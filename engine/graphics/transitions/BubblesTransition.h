@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Shared.h"
 #include <vector>
 
 #include "engine/graphics/transitions/Transition.h"
@@ -32,7 +33,8 @@ class BubblesTransition : public Transition {
     core::Ref<platform::Shape> rect;
     core::Ref<platform::Graphics> graphics;
     core::Ref<platform::BitmapData> drawBitmap;
-    std::vector<core::Ref<platform::Point>> bubblePositions;
+    /// The bubbles' centres, root pixels; shared with scripts, which read and write it by name.
+    core::ArrayOf<platform::Point> bubblePositions;
     core::Ref<platform::Rectangle> bubbleRect;
     int screenWidth = 0, screenHeight = 0;
 

@@ -193,7 +193,7 @@ TEST_F(BehaviorTest, DeferredInitRunsAtTheFirstEnablingOnly) {
     EXPECT_TRUE(w->scriptInit);
 }
 
-TEST_F(BehaviorTest, MessagesReachEnabledScriptsAndErrorsAreLogged) {
+TEST_F(BehaviorTest, MessagesReachEnabledScriptsAndThrownTextsGoToForwardMessage) {
     core::LogCapture log;
     auto t = walkerType(values(kWalkerID, {{"1", Value("1")}}));
     auto a = engine->createActorOfType(t, 0, 0, actortest::kLayerID);
@@ -214,10 +214,18 @@ TEST_F(BehaviorTest, MessagesReachEnabledScriptsAndErrorsAreLogged) {
     EXPECT_TRUE(a->shout("_customEvent_Nothing", nullptr).isNull());
     EXPECT_TRUE(a->say("Nobody", "_customEvent_Faster", nullptr).isNull());
 
+    // A text thrown by a member is not logged: each script's forwardMessage hears the message
+    // and delivery goes on with the next behaviour.
     log.clear();
+    older->forwarded.clear();
+    first->forwarded.clear();
     EXPECT_TRUE(a->shout("_customEvent_Fail", nullptr).isNull());
-    EXPECT_TRUE(logged(log, "Error in _customEvent_Fail for behavior: Walker")) << "a message error is logged";
-    EXPECT_TRUE(logged(log, "no way"));
+    EXPECT_FALSE(logged(log, "no way"));
+    EXPECT_FALSE(logged(log, "_customEvent_Fail"));
+    EXPECT_EQ(older->forwarded, std::vector<std::string>{"_customEvent_Fail"});
+    EXPECT_EQ(first->forwarded, std::vector<std::string>{"_customEvent_Fail"});
+    EXPECT_TRUE(a->say("Walker", "_customEvent_Fail", nullptr).isNull());
+    EXPECT_EQ(first->forwarded.size(), 2u);
 
     // Attribute access: the name map for reads, exact member names for writes.
     EXPECT_EQ(a->getValue("Walker", "Speed").toFloat(), 3);

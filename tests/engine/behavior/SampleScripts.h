@@ -2,6 +2,7 @@
 // Two script classes written as the game writes its own: attribute members with their display
 // names, listeners added with closures that remove by identity, timed tasks, custom events.
 #include <string>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -68,6 +69,9 @@ class SampleWalker : public plindex::ActorScript {
     void stopWalking() { actor->whenUpdatedListeners->remove(core::closure(this, &SampleWalker::onStep)); }
     double _customEvent_Faster(double by) { return _Speed += by; }
     double _customEvent_Fail() { throw core::ScriptError("no way"); }
+    /// Messages this script had no member for, or whose member threw a text.
+    std::vector<std::string> forwarded;
+    void forwardMessage(const std::string& msg) override { forwarded.push_back(msg); }
 };
 
 }  // namespace behaviortest

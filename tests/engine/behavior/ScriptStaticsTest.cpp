@@ -158,6 +158,15 @@ TEST_F(ScriptStaticsTest, ActorsAreCreatedRecycledAndFound) {
     EXPECT_EQ(Script::createRecycledActorOnLayer(t, 0, 0, 1, "Actors")->layerID, actortest::kLayerID);
 
     EXPECT_EQ(Script::getActorsOfType(t), engine->getActorsOfType(t)) << "the engine's own live list";
+    // Once the type has no live actors the answer is a new empty array, which stays empty.
+    for (const Value& v : std::vector<Value>(engine->getActorsOfType(t)->items)) engine->removeActor(v.as<plindex::Actor>());
+    const auto none = Script::getActorsOfType(t);
+    EXPECT_TRUE(none->empty());
+    EXPECT_NE(none, engine->getActorsOfType(t));
+    EXPECT_NE(none, Script::getActorsOfType(t));
+    onId2 = Script::createActor(t, 0, 0, actortest::kLayerID);
+    EXPECT_TRUE(none->empty()) << "a later actor does not show in an earlier empty answer";
+    EXPECT_EQ(Script::getActorsOfType(t)->length(), 1);
     EXPECT_EQ(Script::getActorTypeByName("Mode1"), t);
     EXPECT_FALSE(Script::getActorTypeByName("mode1"));
     EXPECT_EQ(Script::getActorType(t->ID), t);

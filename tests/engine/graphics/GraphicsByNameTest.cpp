@@ -11,6 +11,16 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
+#include "core/StrMap.h"
+#include "engine/graphics/G.h"
+#include "engine/graphics/animation/SheetAnimation.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/Label.h"
+#include "engine/graphics/transitions/BubblesTransition.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "platform/geom/Rectangle.h"
 #include "support/ByName.h"
 #include "tests/engine/core/EngineFixture.h"
 
@@ -154,6 +164,72 @@ TEST_F(GraphicsByNameTest, FarNumbersGivePlainResults) {
     // An animation of the smallest int size is centred on its origin.
     Value anim = make("com.plindex.graphics.SheetAnimation", {Value(), list({}), INT_MIN, INT_MIN, false});
     EXPECT_EQ(get(anim, "x").toFloat(), 1073741824.0);
+}
+
+// Arrays, maps and scratch objects read by name are the object's own: a change a script makes in
+// place through one is what the object then uses, and what it writes is seen through an earlier read.
+TEST_F(GraphicsByNameTest, ArraysAndMapsReadByNameAreTheObjectsOwn) {
+    const Value image = make("platform.display.BitmapData", {8, 8});
+    const Value sheet = make("platform.display.Tilesheet", {image});
+    call(sheet, "addTile", {0, 0, 8, 8});
+
+    // An animation's tile record: draw writes five entries and leaves the sixth, from its last
+    // bitmap update, in place; a value a script sets there is drawn.
+    Value anim = make("com.plindex.graphics.SheetAnimation", {sheet, list({100}), 8, 8, true});
+    const auto record = get(anim, "data").as<core::Array>();
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->length(), 6) << "grown by the first bitmap update";
+    record->set(5, Value(0.25));
+    auto g = std::make_shared<plindex::G>();
+    g->graphics = std::make_shared<platform::Graphics>();
+    anim.as<plindex::SheetAnimation>()->draw(*g, 3, 4, 0, 0.5);
+    EXPECT_EQ(get(anim, "data"), Value(record));
+    EXPECT_EQ(record->get(0).toFloat(), 3);
+    EXPECT_EQ(record->get(4).toFloat(), 0.5);
+    EXPECT_EQ(record->get(5).toFloat(), 0.25) << "the sixth entry stays in place";
+    EXPECT_EQ(g->graphics->commands().back().payload->data, (std::vector<double>{3, 4, 0, 0, 0.5, 0.25}));
+
+    // The drawing context's image record and text records.
+    const Value gv(g);
+    const auto data = get(gv, "data").as<core::Array>(), drawData = get(gv, "drawData").as<core::Array>();
+    ASSERT_TRUE(data && drawData);
+    g->canvas = std::make_shared<platform::Sprite>();
+    g->drawImage(image.as<platform::BitmapData>(), 1, 2);
+    EXPECT_EQ(data->length(), 4) << "position, tile and alpha written into the array read before";
+    EXPECT_EQ(data->get(0).toFloat(), g->x + g->scaleX * 1);
+    g->drawString("AB", 0, 0);
+    EXPECT_EQ(get(gv, "drawData"), Value(drawData));
+    EXPECT_EQ(size_t(drawData->length()), g->drawData.size());
+
+    // A label's records, a glyph font's pen and the font store.
+    Value label = make("com.plindex.graphics.fonts.Label", {Value()});
+    const auto records = get(label, "_drawData").as<core::Array>();
+    label.as<plindex::Label>()->setWidth(100);
+    call(label, "set_text", {"Hi"});
+    EXPECT_GT(records->length(), 0) << "redrawn into the array read before";
+    auto font = std::make_shared<plindex::BitmapFont>();
+    font->setGlyph(65, platform::Rectangle(0, 0, 4, 4), 0, 0, 0, 5);
+    const Value pen = get(Value(font), "_point");
+    std::vector<double> out;
+    font->render(out, "AA", 0, 1, 10, 0, 0, 1);
+    EXPECT_EQ(get(pen, "x").toFloat(), 20) << "the pen read by name moved with the text";
+    const auto store = core::Registry::getStatic(kGlyphFont, "_storedFonts").as<core::StrMap>();
+    ASSERT_TRUE(store);
+    plindex::BitmapFont::store("mine", font);
+    EXPECT_EQ(store->get("mine"), Value(font));
+    store->set("theirs", Value(font));
+    EXPECT_EQ(plindex::BitmapFont::fetch("theirs"), font) << "a script's entry is fetched";
+
+    // A bubble transition's centres.
+    Value bubbles = make("com.plindex.graphics.transitions.BubblesTransition", {"out", 1});
+    const auto centres = get(bubbles, "bubblePositions").as<core::Array>();
+    ASSERT_TRUE(centres);
+    centres->push(make("platform.geom.Point", {5, 6}));
+    centres->push(Value(3));  // not a point: drawn as nothing
+    auto& t = *bubbles.as<plindex::BubblesTransition>();
+    ASSERT_EQ(t.bubblePositions.size(), 2u);
+    EXPECT_EQ(t.bubblePositions[0]->x, 5);
+    EXPECT_FALSE(t.bubblePositions[1]);
 }
 
 }  // namespace

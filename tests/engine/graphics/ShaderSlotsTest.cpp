@@ -75,7 +75,36 @@ TEST_F(ShaderSlotsTest, CombineChainsPassesAndDisableRemovesThemAll) {
     b->disable();
     EXPECT_TRUE(installed().empty());
     EXPECT_EQ(engine->shaderLayer->numChildren(), 0);
-    EXPECT_EQ(log.texts(), std::vector<std::string>{"BasicShader:0: Disabling an effect removes every installed effect"});
+
+    // An effect never enabled still clears every installed pass, and nothing else happens.
+    a->enable();
+    auto idle = std::make_shared<InvertShader>();
+    idle->disable();
+    EXPECT_TRUE(installed().empty());
+    EXPECT_EQ(engine->shaderLayer->numChildren(), 0);
+    EXPECT_EQ(idle->model->parent(), nullptr);
+    EXPECT_TRUE(log.texts().empty()) << ::testing::PrintToString(log.texts());
+}
+
+// The pass's extra uniforms are its own shared map: what a script changes in it by name is what
+// the pass sends and reads. Without GL no location is found, so the records are written here.
+TEST_F(ShaderSlotsTest, UniformsAreReadAndWrittenInPlaceByName) {
+    auto pass = std::make_shared<PostProcess>(std::string(BasicShader::FRAME_INPUT) + "void main() {}", true);
+    const core::Value map = core::Registry::get(*pass, "uniforms");
+    ASSERT_TRUE(map.object());
+    EXPECT_EQ(core::Registry::get(*pass, "uniforms"), map) << "one map, not a copy per read";
+    auto rec = core::Registry::create("com.plindex.graphics.shaders.UniformRecord",
+                                      std::vector<core::Value>{core::Value(4), core::Value(0.5)});
+    std::static_pointer_cast<core::StrMap>(map.object())->set("uLevel", core::Value(rec));
+    EXPECT_EQ(pass->getUniform("uLevel"), 0.5);
+    core::Registry::set(*rec, "value", core::Value(0.25));
+    EXPECT_EQ(pass->getUniform("uLevel"), 0.25);
+    pass->setUniform("uLevel", 0.75);
+    EXPECT_EQ(core::Registry::get(*rec, "value").toFloat(), 0.75);
+
+    // A new map written by name replaces the old one.
+    core::Registry::set(*pass, "uniforms", core::Value(core::StrMap::make()));
+    EXPECT_EQ(pass->getUniform("uLevel"), -1);
 }
 
 TEST_F(ShaderSlotsTest, TheShaderLayerAndTheHudSwapPlaces) {

@@ -8,6 +8,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/core/Engine.h"
 #include "platform/display/BitmapData.h"
+#include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 
 using platform::BitmapData;
@@ -166,6 +167,27 @@ TEST_F(ScriptImageEdit, ScratchStaticsClearedByNameAreMadeAgain) {
         clearAll();
         EXPECT_TRUE(uses[i]()) << "use " << i;
         EXPECT_TRUE(Script::dummyRect) << "use " << i;
+    }
+}
+
+// The statics that lay a result back over the whole image leave the scratch pair aimed at it, as
+// every scratch user overwrites it.
+TEST_F(ScriptImageEdit, WholeImageEditsAimTheScratchPairAtTheImage) {
+    Engine::SCALE = 2;
+    const std::function<void(const core::Ref<BitmapData>&)> edits[] = {
+        [](const core::Ref<BitmapData>& img) { Script::flipImageHorizontal(img); },
+        [](const core::Ref<BitmapData>& img) { Script::flipImageVertical(img); },
+        [](const core::Ref<BitmapData>& img) { Script::clearImageUsingMask(img, filledImage(2, 2), 1, 1); },
+    };
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        Script::keepScratch();
+        *Script::dummyRect = platform::Rectangle(9, 9, 9, 9);
+        *Script::dummyPoint = platform::Point(5, 5);
+        edits[i](filledImage(5, 3));
+        const platform::Rectangle& r = *Script::dummyRect;
+        EXPECT_EQ(std::vector<double>({r.x, r.y, r.width, r.height}), std::vector<double>({0, 0, 5, 3})) << "edit " << i;
+        EXPECT_EQ(Script::dummyPoint->x, 0) << "edit " << i;
+        EXPECT_EQ(Script::dummyPoint->y, 0) << "edit " << i;
     }
 }
 

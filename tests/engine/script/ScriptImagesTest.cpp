@@ -137,6 +137,21 @@ TEST_F(ScriptImages, HudLayersOrderAndPosition) {
     EXPECT_DOUBLE_EQ(a->scaleY, 1);
 }
 
+TEST_F(ScriptImages, FiltersAreKeptBySetAndEmptiedByClear) {
+    auto img = wrapper();
+    // A script gives the sprite filters by name; setting a filter through the static keeps them.
+    auto given = core::Array::make({core::Value(Script::createGrayscaleFilter())});
+    core::Registry::set(*img, "filters", core::Value(given));
+    Script::setFilterForImage(img, core::Value(core::Array::make()));
+    EXPECT_EQ(core::Registry::get(*img, "filters"), core::Value(given));
+    Script::clearFiltersForImage(img);
+    const core::Value cleared = core::Registry::get(*img, "filters");
+    ASSERT_TRUE(cleared.array());
+    EXPECT_EQ(cleared.array()->length(), 0);
+    EXPECT_EQ(given->length(), 1) << "the script's own array is left as it was";
+    Script::clearFiltersForImage(nullptr);
+}
+
 TEST_F(ScriptImages, ExternalImagesStayInsideTheDataFolder) {
     core::LogCapture log;
     for (const char* name : {"../secret.png", "a/../../b.png", "/etc/passwd", "..", "a\\..\\b.png", ""})

@@ -135,44 +135,48 @@ TEST_F(ScriptSound, VolumesMasterVolumeAndMute) {
     EXPECT_DOUBLE_EQ(heard(0), 0.4);
     EXPECT_EQ(SoundChannel::masterVolume, 0.5);
 
+    // mute and unmute change nothing: every sound stays audible at its volume.
     Script::mute();
-    EXPECT_EQ(heard(0), 0);
-    EXPECT_EQ(heard(1), 0);
+    EXPECT_FALSE(SoundChannel::muted);
+    EXPECT_DOUBLE_EQ(heard(0), 0.4);
+    EXPECT_DOUBLE_EQ(heard(1), 0.25);
     Script::playSoundOnChannel(sound, 2);
-    EXPECT_EQ(heard(2), 0) << "a sound started while muted is silent";
-    Script::setVolumeForChannel(1, 1);
-    EXPECT_EQ(heard(1), 0);
+    EXPECT_DOUBLE_EQ(heard(2), 0.5) << "a sound started after mute is heard";
     Script::unmute();
     EXPECT_DOUBLE_EQ(heard(0), 0.4);
-    EXPECT_DOUBLE_EQ(heard(1), 0.5);
-    EXPECT_DOUBLE_EQ(heard(2), 0.5);
-    EXPECT_EQ(ch(0).volume, 0.8) << "muting changes no volume";
+    EXPECT_EQ(ch(0).volume, 0.8);
+    EXPECT_EQ(SoundChannel::masterVolume, 0.5);
 }
 
-TEST_F(ScriptSound, FadesEndAtTheMasterVolumeOrSilentButBusy) {
+TEST_F(ScriptSound, FadesEndAtTheChannelsVolumeOrSilentButBusy) {
+    Script::setVolumeForChannel(0.2, 0);
+    Script::setVolumeForChannel(0.8, 1);
+    Script::loopSound(sound);
     Script::loopSound(sound);
     Script::loopSound(sound);
     Script::setVolumeForAllSounds(0.5);
     Script::fadeOutForAllSounds(2);
     advance(1000);
-    EXPECT_NEAR(heard(0), 0.25, 1e-9);
+    EXPECT_NEAR(heard(2), 0.25, 1e-9);
     advance(1100);
     EXPECT_EQ(heard(0), 0);
     EXPECT_TRUE(ch(0).currentSound) << "silent and still busy";
     Script::playSound(sound);
-    EXPECT_TRUE(ch(2).currentSound);
+    EXPECT_TRUE(ch(3).currentSound);
+    // A fade-in comes back to what the channel would play without it: its volume times the
+    // master volume, not the master volume alone.
     Script::fadeInForAllSounds(2);
     advance(2100);
-    EXPECT_DOUBLE_EQ(heard(0), 0.5);
-    EXPECT_DOUBLE_EQ(heard(1), 0.5);
+    EXPECT_DOUBLE_EQ(heard(0), 0.1);
+    EXPECT_DOUBLE_EQ(heard(1), 0.4);
+    EXPECT_DOUBLE_EQ(heard(2), 0.5);
 
-    Script::fadeOutSoundOnChannel(1, 1);
-    Script::mute();
-    advance(500);
-    EXPECT_EQ(heard(1), 0) << "a fade runs on unheard while muted";
-    Script::unmute();
-    EXPECT_NEAR(heard(1), 0.25, 1e-9);
-    EXPECT_DOUBLE_EQ(heard(0), 0.5);
+    // A player who turned the sound off stays unheard after a fade-in.
+    Script::setVolumeForAllSounds(0);
+    Script::fadeInSoundOnChannel(1, 1);
+    advance(1100);
+    EXPECT_EQ(heard(1), 0);
+    EXPECT_EQ(ch(1).volume, 0.8) << "a fade changes no channel volume";
 }
 
 TEST_F(ScriptSound, ChannelNumbersOutsideTheChannelsAreIgnored) {

@@ -89,14 +89,23 @@ TEST(ScriptText, ImageTextRoundTripsAndRefusesSizesItCannotFill) {
         EXPECT_EQ(std::make_pair(back->width(), back->height()), std::make_pair(r.width, r.height)) << r.text;
     }
 
-    // Sizes the pixel bytes do not fill, and negative sides or sides no image file may have, are
-    // refused before anything is allocated or read: two negative sides ask for a positive count.
+    // Sizes the pixel bytes do not fill, negative sides and sizes the display layer cannot make
+    // are refused before anything is allocated or read: two negative sides ask for a positive
+    // count, and two huge ones a count past 64 bits.
     for (const char* bad : {"2;1;AAAA", "100000;100000;AAAAAAAAAAA=", "-1;1;", "1;-5;AAAAAA==",
                             "-2;-2;AAAAAAAAAAAAAAAAAAAAAA==", "0x-2;-0x2;AAAAAAAAAAAAAAAAAAAAAA==",
-                            "99999999999;99999999999;", "1;1;A*AA", "0;2147483647;", "2147483647;0;",
+                            "99999999999;99999999999;", "0x7fffffffffffffff;0x7fffffffffffffff;",
+                            "1;1;A*AA", "0;2147483647;", "2147483647;0;", "65537;0;", "65536;65536;",
                             "16385;1;", "1;2"})
         EXPECT_THROW(Script::imageFromText(bad), core::ScriptError) << bad;
-    EXPECT_EQ(Script::imageFromText("16384;1;" + Script::toBase64(std::string(4 * 16384, '\1')))->width(), 16384);
+
+    // Every image the display layer makes comes back from its text, however long a side.
+    auto wide = Script::resizeImage(std::make_shared<platform::BitmapData>(1, 1, true, 0xFF336699), 20000, 1);
+    ASSERT_EQ(wide->width(), 20000);
+    const auto back = Script::imageFromText(Script::imageToText(wide));
+    ASSERT_EQ(back->width(), 20000);
+    EXPECT_EQ(back->getPixel32(19999, 0), 0xFF336699u);
+    EXPECT_EQ(Script::imageFromText("65536;0;")->width(), 65536);
 }
 
 std::vector<double> numbers(const core::Ref<core::Array>& a) {

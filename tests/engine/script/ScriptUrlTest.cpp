@@ -21,8 +21,11 @@
 
 #include "core/Closure.h"
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/behavior/Script.h"
+#include "platform/assets/PngImage.h"
+#include "platform/display/BitmapData.h"
 #include "platform/display/Event.h"
 #include "platform/net/UrlLoader.h"
 
@@ -228,12 +231,61 @@ TEST(ScriptUrl, RequestsAreAnsweredOnTheCallingThread) {
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Script:0: Visited URL: null"});
 }
 
+TEST(ScriptUrl, TheDefaultHandlerLoadsARequestThatIsItsEventsTarget) {
+    LocalServer server("again");
+    // A request made by name, handed in as an event's target: a new loader starts it.
+    auto request = core::Registry::create("platform.net.URLRequest", std::vector<core::Value>{core::Value(server.url("/r"))});
+    core::Registry::set(*request, "method", core::Value("POST"));
+    core::Registry::set(*request, "data", core::Value("k=v"));
+    auto event = std::make_shared<platform::Event>("custom");
+    event->target = request;
+    core::LogCapture log;
+    Script::defaultURLHandler(core::Value(event));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Script:0: Visited URL: null"}) << "no answer has come yet";
+    deliverAll();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind("POST /r HTTP/1.1", 0), 0u);
+    EXPECT_EQ(server.requests()[0].substr(server.requests()[0].find("\r\n\r\n") + 4), "k=v");
+
+    // Any other target (or none) loads nothing.
+    event->target = std::make_shared<platform::Event>("other");
+    Script::defaultURLHandler(core::Value(event));
+    Script::defaultURLHandler(core::Value());
+    EXPECT_EQ(platform::UrlLoader::pending(), 0);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST(ScriptUrl, FailuresCallNoHandler) {
     LocalServer server("gone", 404);
     std::vector<std::string> seen;
     Script::visitURL(server.url("/missing"), recorder(seen));
     deliverAll();
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(ScriptUrl, ImagesLoadFromAnAddressAndFailuresAreNotReported) {
+    const uint32_t pixels[] = {0xFF112233, 0x80FFFFFF};
+    LocalServer png(platform::PngImage::encode(2, 1, pixels));
+    std::vector<core::Ref<platform::BitmapData>> images;
+    const core::Value keep(core::Closure::make([&images](std::span<const core::Value> args) {
+        images.push_back(args[0].as<platform::BitmapData>());
+        return core::Value();
+    }));
+    core::LogCapture log;
+    Script::loadImageFromURL(png.url("/a.png"), keep);
+    deliverAll();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->width(), 2);
+    EXPECT_EQ(images[0]->getPixel32(0, 0), 0xFF112233u);
+
+    // A refused address, an error status and a body that is no image: no callback, no log line.
+    LocalServer missing("gone", 404), text("not an image");
+    Script::loadImageFromURL("file:///etc/passwd", keep);
+    Script::loadImageFromURL(missing.url("/b.png"), keep);
+    Script::loadImageFromURL(text.url("/c.png"), keep);
+    deliverAll();
+    EXPECT_EQ(images.size(), 1u);
+    EXPECT_TRUE(log.lines().empty()) << ::testing::PrintToString(log.texts());
 }
 
 TEST(ScriptUrl, AnswersBeyondTheBodyLimitEndAsIoErrors) {

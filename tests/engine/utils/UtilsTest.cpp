@@ -82,10 +82,12 @@ TEST(Utils, LerpAndScale) {
     EXPECT_EQ(Utils::scaleClamp(20, 0, 10, 0, 100), 100);
     EXPECT_EQ(Utils::scaleClamp(20, 0, 10, 100, 0), 0);
     EXPECT_EQ(Utils::scaleClamp(-5, 0, 10, 100, 0), 100);
-    // A collapsed source range answers the start of the target range, never inf or NaN.
-    EXPECT_EQ(Utils::scale(5, 3, 3, 10, 20), 10);
-    EXPECT_EQ(Utils::scale(3, 3, 3, 10, 20), 10);
-    EXPECT_EQ(Utils::scaleClamp(7, 3, 3, 20, 10), 20);
+    // A collapsed source range gives the quotient's infinity or NaN unchanged; clamped, the
+    // infinity lands on the bound it points past.
+    EXPECT_EQ(Utils::scale(5, 3, 3, 10, 20), INFINITY);
+    EXPECT_TRUE(std::isnan(Utils::scale(3, 3, 3, 10, 20)));
+    EXPECT_EQ(Utils::scaleClamp(7, 3, 3, 20, 10), 10);
+    EXPECT_EQ(callUtilsByName("scaleClamp", {Value(7), Value(3), Value(3), Value(20), Value(10)}), Value(10.0));
 }
 
 TEST(Utils, AngleUsesTheEnginesDegreeFactor) {
