@@ -55,6 +55,15 @@ public:
     Element operator[](size_t i) const { return read(array_->items[i]); }
     /// The element at i, or what a null reads as when i is out of range.
     Element at(int i) const { return read(array_->get(i)); }
+    /// The object at i without taking a reference (valid while the array holds it); null when i
+    /// is out of range or the element is no T. For loops that run every step.
+    T* find(size_t i) const
+        requires(!detail::isPlainElement<T>)
+    {
+        return i < array_->items.size() ? detail::objectPtr<T>(array_->items[i].object().get()) : nullptr;
+    }
+    /// Removes and returns the last element (what a null reads as when the array is empty).
+    Element pop_back() { return read(array_->pop()); }
     void set(size_t i, const Element& v) { array_->set(int(i), write(v)); }
     void push_back(const Element& v) { array_->push(write(v)); }
     void clear() { array_->clear(); }

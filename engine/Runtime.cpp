@@ -37,7 +37,7 @@ void resetRuntime() {
     Engine::resetStatics();
     Actor::resetStatics();
     Collision::resetStatics();
-    CollisionInfo::infoArray.clear();
+    CollisionInfo::infoArray = core::ArrayOf<CollisionInfo>();
     ProjectSettings::CLASS_NAME = "scripts.MyAssets";
     ProjectSettings::pixelSnap = false;
     ProjectSettings::antialias = false;

@@ -10,6 +10,7 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/models/actor/Collision.h"
 #include "platform/geom/Point.h"
 #include "platform/audio/SoundTransform.h"
 #include "platform/geom/Rectangle.h"
@@ -37,6 +38,7 @@ core::Ref<platform::Point> Utils::point2 = std::make_shared<platform::Point>();
 core::Ref<platform::Rectangle> Utils::rect = std::make_shared<platform::Rectangle>();
 double Utils::_time = 0;
 double (*Utils::clock)() = &secondsSinceStart;
+core::Ref<Collision> Utils::collision = std::make_shared<Collision>();
 
 void Utils::resetStatics() {
     point = std::make_shared<platform::Point>();
@@ -44,6 +46,7 @@ void Utils::resetStatics() {
     rect = std::make_shared<platform::Rectangle>();
     _time = 0;
     clock = &secondsSinceStart;
+    collision = std::make_shared<Collision>();
     camera = std::make_shared<platform::Point>();
     _volume = 1;
     _pan = 0;
@@ -275,6 +278,7 @@ VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
         .staticField("point", &Utils::point, false)
         .staticField("point2", &Utils::point2, false)
         .staticField("rect", &Utils::rect, false)
+        .staticField("collision", &Utils::collision, false)
         .staticField("_time", &Utils::_time, false)
         .staticCustom("time", nullptr, [](const core::Value& v) { Utils::set_time(v.toFloat()); })
         .staticMethod<&Utils::set_time>("set_time")

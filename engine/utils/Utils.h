@@ -18,6 +18,8 @@ class SoundTransform;
 
 namespace plindex {
 
+class Collision;
+
 /// The engine's static helpers and shared constants: numbers, angles, distances, integer ranges,
 /// packed colours, arrays and text-keyed maps. Never instantiated.
 class Utils : public core::Object {
@@ -39,6 +41,8 @@ class Utils : public core::Object {
     static double _time;
     /// The time stamp source of `timeFlag` (seconds, fractional); replaceable for tests.
     static double (*clock)();
+    /// A scratch collision record, made at start-up like a new one.
+    static core::Ref<Collision> collision;
     /// Puts the changing statics (scratch objects, time mark and clock, camera point, kept volume
     /// and pan) back to their start values.
     static void resetStatics();

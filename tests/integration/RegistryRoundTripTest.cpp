@@ -159,12 +159,6 @@ const std::set<std::string>& readAsCopies() {
         "com.plindex.graphics.BitmapAnimation.durations",
         "com.plindex.graphics.BitmapFont.grabData",
         "com.plindex.graphics.shaders.PostProcess.vertices",
-        "com.plindex.models.actor.Animation.allAnimations",
-        "com.plindex.models.actor.Animation.physicsShapes",
-        "com.plindex.models.actor.Collision.recycledCollisions",
-        "com.plindex.models.collision.CollisionInfo.infoArray",
-        "com.plindex.models.collision.Masklist._masks",
-        "com.plindex.models.collision.Masklist._temp",
     };
     return members;
 }

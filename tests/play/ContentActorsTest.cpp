@@ -45,7 +45,7 @@ TEST(ContentActors, EveryActorTypeIsMadeInARoomAndLives) {
         auto sprite = plindex::Data::get()->resource<plindex::Sprite>(type->spriteID);
         auto first = sprite->animations.get(0);
         ASSERT_TRUE(first) << "actor type " << types[i];
-        if (first->physicsShapes.size() > 0) {
+        if (first->physicsShapes->table.size() > 0) {
             EXPECT_TRUE(made[i]->body) << "actor type " << types[i] << " has shapes but no body";
         }
     }

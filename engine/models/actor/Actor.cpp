@@ -20,6 +20,7 @@
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/collision/Mask.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "engine/utils/Utils.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
@@ -36,7 +37,8 @@
 
 namespace plindex {
 
-Actor::Actor() : tweenAngle(std::make_shared<AngleHolder>()), behaviors(std::make_shared<BehaviorManager>()) {}
+Actor::Actor()
+    : tweenAngle(std::make_shared<AngleHolder>()), behaviors(std::make_shared<BehaviorManager>()), _point(Utils::point) {}
 
 Actor::~Actor() {
     // A parked actor's body outlives it only when nothing keeps the actor: the body must not
@@ -91,9 +93,10 @@ void Actor::build(const ActorArgs& args) {
     layerID = args.layerID;
     groupID = args.groupID;
     typeID = args.typeID;
+    // The game model's own list of the group: a change made through either is seen by both.
     if (Data::instance)
         if (const core::Ref<core::Array> g = GameModel::get()->groupsCollidesWith.get(groupID))
-            for (const core::Value& id : g->items) groupsToCollideWith.push_back(id.toInt());
+            groupsToCollideWith.assign(core::Value(g));
     sprite = args.sprite;
 
     if (sprite) {
@@ -107,8 +110,7 @@ void Actor::build(const ActorArgs& args) {
             s->animations.forEach([&](int, const core::Ref<Animation>& anim) {
                 if (!anim) return;
                 AnimShapes shapes;
-                if (physicsMode == 1 || physicsMode == 2) shapes.values = anim->simpleShapes.shared();
-                else shapes.fixtures = &anim->physicsShapes;
+                shapes.values = physicsMode == 1 || physicsMode == 2 ? anim->simpleShapes.shared() : anim->physicsShapes;
                 addAnim(anim->animID, anim->animName, anim->imgData.as<platform::BitmapData>(), anim->frameCount,
                         anim->framesAcross, anim->framesDown, anim->originX, anim->originY, anim->durations.toVector(),
                         anim->looping, shapes, anim);
@@ -241,46 +243,12 @@ core::Value originView(Actor& a, core::Ref<core::StrMap>& view) {
     for (const auto& [name, origin] : a.originMap) view->set(name, core::box(origin));
     return core::Value(view);
 }
-core::Value shapeView(Actor& a, core::Ref<core::StrMap>& view) {
-    if (!view) view = core::StrMap::make();
-    view->map.clear();
-    for (auto& [name, fixtures] : a.shapeMap) {
-        auto defs = core::Array::make();
-        for (const AnimationFixture& f : fixtures) defs->push(core::box(f.def));
-        view->set(name, core::Value(defs));
-    }
-    // Modes 1 and 2: each animation's mask list.
-    for (auto& [name, mask] : a.maskMap) view->set(name, core::Value(mask));
-    return core::Value(view);
-}
-
 /// A map a script writes over one of the views: it becomes the view, and what it holds the
 /// actor's own table.
 core::Ref<core::StrMap> writtenMap(const core::Value& v) {
     auto m = v.as<core::StrMap>();
     if (!m) throw std::invalid_argument(core::objectNotNull(v));
     return m;
-}
-/// Animation name to its array of fixture definitions (mode 0) or its mask (mode 1); other
-/// entries and elements are passed over.
-void writeShapeView(Actor& a, const core::Value& v) {
-    core::Ref<core::StrMap> m = writtenMap(v);
-    std::map<std::string, std::vector<AnimationFixture>> shapes;
-    std::map<std::string, core::Ref<Mask>> masks;
-    m->map.forEach([&](const std::string& name, const core::Value& entry) {
-        if (auto mask = entry.as<Mask>()) {
-            masks[name] = std::move(mask);
-            return;
-        }
-        const core::Array* list = entry.array();
-        if (!list) return;
-        std::vector<AnimationFixture>& set = shapes[name];
-        for (const core::Value& item : list->items)
-            if (auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(item)) set.push_back(AnimationFixture::ownCopy(*def));
-    });
-    a.shapeMap = std::move(shapes);
-    a.maskMap = std::move(masks);
-    a.shapeMapView = std::move(m);
 }
 /// Animation name to its origin point; entries that are no `P2Vec2` are passed over.
 void writeOriginView(Actor& a, const core::Value& v) {
@@ -443,8 +411,8 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     objectField(c, "backupAnimationMap", &Actor::backupAnimationMap);
     c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);
     objectField(c, "sprite", &Actor::sprite);
-    c.custom("shapeMap", [](Actor& a) { return shapeView(a, a.shapeMapView); }, writeShapeView)
-        .custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, writeOriginView);
+    objectField(c, "shapeMap", &Actor::shapeMap);
+    c.custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, writeOriginView);
     c.field("defaultAnim", &Actor::defaultAnim);
     // The drawing step reads these three every frame: each keeps an object.
     c.field("currOrigin", &Actor::currOrigin);

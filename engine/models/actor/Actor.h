@@ -86,11 +86,10 @@ struct BodyShape {
     bool isArray = false;
 };
 
-/// The shape map `Actor::addAnim` is given (none when both are null), read by the actor's physics
-/// mode: a sprite animation's own fixtures, or a map of any values (an animation's simple shapes,
-/// or a script's map: fixture definitions in mode 0, masks in mode 1, anything in mode 2).
+/// The shape map `Actor::addAnim` is given (none when null), read by the actor's physics mode:
+/// fixture definitions in mode 0 (an animation's physics shapes), masks in mode 1 (its simple
+/// shapes), anything in mode 2.
 struct AnimShapes {
-    const core::IntTable<AnimationFixture>* fixtures = nullptr;
     core::Ref<core::IntMap> values;
 };
 
@@ -189,14 +188,16 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     bool animsBackedUp = false;
     bool tint = false;
     core::Ref<plindex::Sprite> sprite;
-    /// Animation name to its fixtures (mode 0; animations without physics shapes have none).
-    std::map<std::string, std::vector<AnimationFixture>> shapeMap;
+    /// Animation name to its shapes: an array of `P2FixtureDef`s in mode 0 (the animation's own
+    /// definitions), its mask list in modes 1 and 2; animations added without shapes have none.
+    /// Scripts read and change this map itself; an entry of another kind counts as none.
+    core::Ref<core::StrMap> shapeMap = core::StrMap::make();
     /// Animation name to its origin point (pixels from the frame's top-left corner). Each point is
     /// an object of its own: one a script keeps outlives the map and the actor.
     std::map<std::string, std::shared_ptr<physics::P2Vec2>> originMap;
-    /// The two maps above as read by name: every read gives the same map, brought in line with
-    /// the tables; a map a script writes becomes the view and its usable entries the table.
-    core::Ref<core::StrMap> shapeMapView, originMapView;
+    /// The map above as read by name: every read gives the same map, brought in line with the
+    /// table; a map a script writes becomes the view and its usable entries the table.
+    core::Ref<core::StrMap> originMapView;
     std::string defaultAnim;
     core::Ref<platform::Point> currOrigin = std::make_shared<platform::Point>();
     core::Ref<platform::Point> currOffset = std::make_shared<platform::Point>();
@@ -272,14 +273,16 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     core::Ref<core::IntMap> simpleCollisions = core::IntMap::make();
     core::Ref<core::Array> collidedList = core::Array::make();
     int listChecked = 0;
-    /// Scratch point of `moveActorTowards`: the step last taken towards the target, pixels.
-    core::Ref<platform::Point> _point = std::make_shared<platform::Point>();
+    /// Scratch point of `moveActorTowards`: the step last taken towards the target, pixels. Every
+    /// actor's is the utilities' shared `Utils::point`.
+    core::Ref<platform::Point> _point;
 
     // ---- construction and animations ----
     /// Builds one animation from a sheet image of `frameCount` frames in a grid of
     /// `framesAcross` x `framesDown`, with its durations (ms), origin and shapes: mode 0 keeps
-    /// the fixtures, mode 1 makes a mask list of the masks (hit boxes as this actor's copies), mode 2
-    /// an empty mask list. A value of the wrong kind for the mode is a cast error.
+    /// an array of the fixture definitions themselves, mode 1 makes a mask list of the masks (hit
+    /// boxes as this actor's copies), mode 2 an empty mask list. A value of the wrong kind for the
+    /// mode is a cast error.
     /// `model` is the sprite's animation resource (its shared clock is used when it is synchronised).
     virtual void addAnim(int animID, const std::string& name, std::shared_ptr<platform::BitmapData> imgData,
                          int frameCount, int framesAcross, int framesDown, double originX, double originY,
@@ -575,9 +578,6 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual void moveCollideY(core::Ref<Actor> hit);
     /// Fills `c` as this actor's record of hitting `a` while moving in (xDir, yDir).
     virtual void fillCollisionInfo(Collision& c, Actor& a, double xDir, double yDir);
-    /// Modes 1 and 2: the animation name to its mask list (empty in mode 2).
-    std::map<std::string, core::Ref<Mask>> maskMap;
-
     std::string toString() const override;
 
 protected:
@@ -593,6 +593,8 @@ private:
     /// Whether this actor, at its present box, overlaps a (setting `colMask` on a hit).
     bool overlapsActor(Actor& a);
     void switchFixtures(const std::string& name, double cx, double cy);
+    /// The fixture definitions `shapeMap` holds for an animation, null when it holds no array.
+    core::Ref<core::Array> fixtureSet(const std::string& animName) const;
     bool sameShapes(const std::string& oldName, const std::string& newName) const;
     /// Every sheet animation of the actor, in map order.
     template <class F>

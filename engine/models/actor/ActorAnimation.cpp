@@ -2,6 +2,7 @@
 // origin of each animation) and the frame accessors.
 #include <cmath>
 
+#include "core/Native.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
@@ -54,39 +55,33 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
                     const std::vector<int>& durations, bool looping, const AnimShapes& shapes,
                     const core::Ref<Animation>& source) {
     (void)animID;
-    if (shapes.fixtures || shapes.values) {
+    if (shapes.values) {
         if (physicsMode == 0) {
-            std::vector<AnimationFixture> set;
-            if (shapes.fixtures) shapes.fixtures->forEach([&set](int, const AnimationFixture& f) { set.push_back(f); });
-            if (shapes.values)
-                shapes.values->table.forEach([&set](int, const core::Value& v) {
-                    const auto def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::from(v);
-                    if (!def) throw core::CastError("Cannot cast " + v.toText() + " to a fixture definition");
-                    set.push_back(AnimationFixture::ownCopy(*def));
-                });
-            maskMap.erase(animName);
-            shapeMap[animName] = std::move(set);
+            // The definitions themselves: a change made to one later is what the next rebuild of
+            // the fixtures reads.
+            auto set = core::Array::make();
+            shapes.values->table.forEach([&set](int, const core::Value& v) {
+                if (!core::ConvOf<physics::P2FixtureDef*>::from(v))
+                    throw core::CastError("Cannot cast " + v.toText() + " to a fixture definition");
+                set->push(v);
+            });
+            if (shapeMap) shapeMap->set(animName, core::Value(set));
         } else {
             // Mode 1: the masks, each hit box as a copy of this actor's own; mode 2 ignores them.
             const core::Ref<core::Object> self = shared_from_this();
             std::vector<core::Ref<Mask>> masks;
-            if (physicsMode == 1) {
-                if (shapes.fixtures && !shapes.fixtures->empty())
-                    throw core::CastError("Cannot cast a fixture definition to a mask");
-                if (shapes.values)
-                    shapes.values->table.forEach([&](int, const core::Value& v) {
-                        core::Ref<Mask> m = v.as<Mask>();
-                        if (!m && !v.isNull()) throw core::CastError("Cannot cast " + v.toText() + " to a mask");
-                        if (auto* h = dynamic_cast<Hitbox*>(m.get())) {
-                            core::Ref<Hitbox> copy = h->clone();
-                            copy->assignTo(self);
-                            m = copy;
-                        }
-                        masks.push_back(std::move(m));
-                    });
-            }
-            shapeMap.erase(animName);
-            maskMap[animName] = Masklist::make(masks, self);
+            if (physicsMode == 1)
+                shapes.values->table.forEach([&](int, const core::Value& v) {
+                    core::Ref<Mask> m = v.as<Mask>();
+                    if (!m && !v.isNull()) throw core::CastError("Cannot cast " + v.toText() + " to a mask");
+                    if (auto* h = dynamic_cast<Hitbox*>(m.get())) {
+                        core::Ref<Hitbox> copy = h->clone();
+                        copy->assignTo(self);
+                        m = copy;
+                    }
+                    masks.push_back(std::move(m));
+                });
+            if (shapeMap) shapeMap->set(animName, core::Value(Masklist::make(masks, self)));
         }
     }
     core::Ref<SheetAnimation> anim;
@@ -141,19 +136,39 @@ int Actor::getNumFrames() {
     return currAnim ? currAnim->getNumFrames() : 0;
 }
 
+namespace {
+/// The fixture definition an entry of a shape set holds, null when it holds none.
+physics::P2FixtureDef* definitionOf(const core::Value& v) {
+    return core::ConvOf<physics::P2FixtureDef*>::from(v);
+}
+/// Whether the shape a definition holds by name is gone (the shape of a destroyed fixture).
+bool shapeGone(const physics::P2FixtureDef& def) {
+    return def.m_heldShape && !static_cast<core::NativeBox*>(static_cast<core::Object*>(def.m_heldShape.get()))->live();
+}
+/// The definition's shape, null when it has none or it is gone.
+const physics::P2Shape* liveShape(const physics::P2FixtureDef& def) {
+    return shapeGone(def) ? nullptr : def.shape;
+}
+}  // namespace
+
+core::Ref<core::Array> Actor::fixtureSet(const std::string& animName) const {
+    if (!shapeMap) return nullptr;
+    const core::Value v = shapeMap->get(animName);
+    return v.array() ? std::static_pointer_cast<core::Array>(v.object()) : nullptr;
+}
+
 bool Actor::sameShapes(const std::string& oldName, const std::string& newName) const {
-    auto oldIt = shapeMap.find(oldName);
-    auto newIt = shapeMap.find(newName);
-    if (oldIt == shapeMap.end() || newIt == shapeMap.end()) return false;
-    const std::vector<AnimationFixture>& a = oldIt->second;
-    const std::vector<AnimationFixture>& b = newIt->second;
+    const core::Ref<core::Array> oldSet = fixtureSet(oldName), newSet = fixtureSet(newName);
+    if (!oldSet || !newSet) return false;
+    const std::vector<core::Value>& a = oldSet->items;
+    const std::vector<core::Value>& b = newSet->items;
     if (a.size() != b.size() || a.size() > 1) return false;
     if (a.empty()) return true;
-    const physics::P2FixtureDef* da = a[0].def.get();
-    const physics::P2FixtureDef* db = b[0].def.get();
+    const physics::P2FixtureDef* da = definitionOf(a[0]);
+    const physics::P2FixtureDef* db = definitionOf(b[0]);
     if (!da || !db || da->isSensor != db->isSensor || da->groupID != db->groupID) return false;
-    const physics::P2Shape* sa = a[0].shape.get();
-    const physics::P2Shape* sb = b[0].shape.get();
+    const physics::P2Shape* sa = liveShape(*da);
+    const physics::P2Shape* sb = liveShape(*db);
     if (!sa || !sb) return sa == sb;
     if (sa->getType() != sb->getType()) return false;
     // `!(x == y)` so that any NaN counts as a difference.
@@ -196,24 +211,26 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
 
     const physics::P2Vec2 origin = originOf(originMap, animName);
     const double dx = Engine::toPhysicalUnits(cx), dy = Engine::toPhysicalUnits(cy);
-    for (const AnimationFixture& fixture : shapeMap[animName]) {
+    // The set as it stands now (the contacts' listeners have run); its entries are held while the
+    // fixtures are made.
+    const core::Ref<core::Array> set = fixtureSet(animName);
+    const std::vector<core::Value> entries = set ? set->items : std::vector<core::Value>();
+    for (const core::Value& entry : entries) {
+        const physics::P2FixtureDef* given = definitionOf(entry);
+        if (!given) continue;
         physics::P2FixtureDef def;
         if (bodyDef && bodyDef->friction < Utils::NUMBER_MAX_VALUE) {
             def.friction = bodyDef->friction;
             def.restitution = bodyDef->bounciness;
         }
-        if (fixture.def) {
-            def.density = fixture.def->density;
-            def.isSensor = fixture.def->isSensor;
-            def.groupID = fixture.def->groupID;
-        } else {
-            def.density = 0;
-            def.groupID = 0;
-        }
+        def.density = given->density;
+        def.isSensor = given->isSensor;
+        def.groupID = given->groupID;
         body->origin = physics::P2Vec2(Engine::toPhysicalUnits(-origin.x), Engine::toPhysicalUnits(-origin.y));
         physics::P2PolygonShape polygon;
         physics::P2CircleShape circle;
-        if (auto* p = dynamic_cast<const physics::P2PolygonShape*>(fixture.shape.get())) {
+        const physics::P2Shape* shape = liveShape(*given);
+        if (auto* p = dynamic_cast<const physics::P2PolygonShape*>(shape)) {
             std::vector<physics::P2Vec2> moved(p->getVertices().begin(), p->getVertices().begin() + p->getVertexCount());
             for (physics::P2Vec2& v : moved) {
                 v.x += dx;
@@ -221,12 +238,12 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
             }
             polygon.setAsArray(moved, double(moved.size()));
             def.shape = &polygon;
-        } else if (auto* c = dynamic_cast<const physics::P2CircleShape*>(fixture.shape.get())) {
+        } else if (auto* c = dynamic_cast<const physics::P2CircleShape*>(shape)) {
             circle.m_radius = c->m_radius;
             circle.m_p = physics::P2Vec2(c->m_p.x + dx, c->m_p.y + dy);
             def.shape = &circle;
         } else {
-            def.shape = fixture.shape.get();
+            def.shape = shape;
         }
         if (!def.shape) continue;
         def.userData = this;
@@ -252,8 +269,14 @@ void Actor::switchAnimation(const std::string& animName) {
 
     // An animation without fixtures of its own keeps the body's present ones: a body without
     // fixtures would fall through everything.
-    const bool rebuild = body && physicsMode == 0 && shapeMap.count(animName) &&
-                         !sameShapes(currAnimationName, animName);
+    const bool rebuild = body && physicsMode == 0 && fixtureSet(animName) && !sameShapes(currAnimationName, animName);
+    // A definition whose shape went with its fixture builds nothing: refused before anything
+    // changes.
+    if (rebuild)
+        for (const core::Value& entry : fixtureSet(animName)->items)
+            if (const physics::P2FixtureDef* def = definitionOf(entry); def && shapeGone(*def))
+                throw core::ScriptError("Actor.switchAnimation: a fixture definition of \"" + animName +
+                                        "\" holds a shape that was destroyed with its fixture");
 
     currAnimationName = animName;
     currAnimation = anim;
@@ -273,9 +296,9 @@ void Actor::switchAnimation(const std::string& animName) {
     const double cx = (w / Engine::SCALE) * 0.5 - origin.x;
     const double cy = (h / Engine::SCALE) * 0.5 - origin.y;
     if (rebuild) switchFixtures(animName, cx, cy);
-    if (physicsMode == 1)
-        if (auto m = maskMap.find(animName); m != maskMap.end()) {
-            set_shape(m->second);
+    if (physicsMode == 1 && shapeMap)
+        if (core::Ref<Mask> m = shapeMap->get(animName).as<Mask>()) {
+            set_shape(m);
             HITBOX = _mask;
         }
 

@@ -361,8 +361,7 @@ void Actor::destroy() {
     lastCollided = nullptr;
     // What the actor held goes; the tables and lists stay readable (empty) so that a script
     // holding a destroyed actor can still touch it.
-    shapeMap.clear();
-    maskMap.clear();
+    shapeMap = core::StrMap::make();
     originMap.clear();
     defaultAnim.clear();
     animationMap = core::StrMap::make();

@@ -19,28 +19,30 @@
 
 namespace plindex {
 
-std::vector<core::Ref<Animation>> Animation::allAnimations;
+core::ArrayOf<Animation> Animation::allAnimations;
 
-AnimationFixture AnimationFixture::ownCopy(const physics::P2FixtureDef& def) {
-    if (def.m_heldShape) static_cast<core::NativeBox*>(static_cast<core::Object*>(def.m_heldShape.get()))->get();
-    AnimationFixture f;
-    f.def = std::make_shared<physics::P2FixtureDef>(def);
-    f.def->m_heldShape = nullptr;
-    f.shape = def.shape ? std::shared_ptr<physics::P2Shape>(def.shape->copy()) : nullptr;
-    f.def->shape = f.shape.get();
-    return f;
+core::Ref<core::IntMap> fixtureMap(const core::IntTable<AnimationFixture>& fixtures) {
+    auto out = core::IntMap::make();
+    fixtures.forEach([&](int id, const AnimationFixture& f) {
+        if (!f.def) return;
+        // The definition holds its shape as a definition given a shape by name does.
+        f.def->shape = f.shape.get();
+        f.def->m_heldShape = f.shape ? core::ConvOf<std::shared_ptr<physics::P2Shape>>::to(f.shape).object() : nullptr;
+        out->table.set(id, core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::to(f.def));
+    });
+    return out;
 }
 
 Animation::Animation(int animID, std::string animName, int parentID,
                      core::IntMapOf<Hitbox> simpleShapes,
-                     core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync, int imgWidth,
+                     core::Ref<core::IntMap> physicsShapes, bool looping, bool sync, int imgWidth,
                      int imgHeight, double originX, double originY, std::vector<int> durations,
                      int frameCount, int framesAcross, int framesDown, int atlasID)
     : animID(animID),
       animName(std::move(animName)),
       parentID(parentID),
       simpleShapes(simpleShapes ? std::move(simpleShapes) : core::IntMapOf<Hitbox>::make()),
-      physicsShapes(std::move(physicsShapes)),
+      physicsShapes(physicsShapes ? std::move(physicsShapes) : core::IntMap::make()),
       looping(looping),
       sync(sync),
       durations(durations),
@@ -61,6 +63,17 @@ core::Ref<Animation> Animation::create(int animID, std::string animName, int par
                                        int imgWidth, int imgHeight, double originX, double originY,
                                        std::vector<int> durations, int frameCount, int framesAcross,
                                        int framesDown, int atlasID) {
+    return createWithMap(animID, std::move(animName), parentID, std::move(simpleShapes),
+                         fixtureMap(physicsShapes), looping, sync, imgWidth, imgHeight, originX, originY,
+                         std::move(durations), frameCount, framesAcross, framesDown, atlasID);
+}
+
+core::Ref<Animation> Animation::createWithMap(int animID, std::string animName, int parentID,
+                                              core::IntMapOf<Hitbox> simpleShapes,
+                                              core::Ref<core::IntMap> physicsShapes, bool looping, bool sync,
+                                              int imgWidth, int imgHeight, double originX, double originY,
+                                              std::vector<int> durations, int frameCount, int framesAcross,
+                                              int framesDown, int atlasID) {
     auto a = std::make_shared<Animation>(animID, std::move(animName), parentID, std::move(simpleShapes),
                                          std::move(physicsShapes), looping, sync, imgWidth, imgHeight,
                                          originX, originY, std::move(durations), frameCount, framesAcross,
@@ -100,25 +113,11 @@ void Animation::update(double elapsed) {
 }
 
 void Animation::updateAll(double elapsed) {
-    for (auto& a : allAnimations) a->update(elapsed);
+    // The list is the scripts' array too: what is no animation there is passed over. Stepping a
+    // clock runs no script, so the array stays as it is during the walk.
+    for (const core::Value& v : allAnimations.shared()->items)
+        if (Animation* a = core::detail::objectPtr<Animation>(v.object().get())) a->update(elapsed);
 }
-
-namespace {
-/// A script's map of shape ID to fixture definition, each definition with the shape it holds.
-core::IntTable<AnimationFixture> fixturesOf(const core::Ref<core::IntMap>& map) {
-    core::IntTable<AnimationFixture> out;
-    if (!map) return out;
-    map->table.forEach([&](int id, const core::Value& v) {
-        AnimationFixture f;
-        f.def = core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::fromParam(v);
-        if (f.def && f.def->m_heldShape)
-            f.shape = core::ConvOf<std::shared_ptr<physics::P2Shape>>::fromParam(
-                core::Value(std::static_pointer_cast<core::Object>(f.def->m_heldShape)));
-        if (f.def) out.set(id, std::move(f));
-    });
-    return out;
-}
-}  // namespace
 
 VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
     // Made by name as the sprite reader makes it: one that loops over several frames joins
@@ -129,11 +128,11 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
                      const core::Ref<core::IntMap>& physicsShapes, bool looping, bool sync, int imgWidth,
                      int imgHeight, double originX, double originY, std::vector<int> durations, int frameCount,
                      int framesAcross, int framesDown, int atlasID) {
-                      return Animation::create(animID, std::move(animName), parentID,
-                                               core::ConvOf<core::IntMapOf<Hitbox>>::from(simpleShapes),
-                                               fixturesOf(physicsShapes), looping, sync, imgWidth, imgHeight,
-                                               originX, originY, std::move(durations), frameCount, framesAcross,
-                                               framesDown, atlasID);
+                      return Animation::createWithMap(animID, std::move(animName), parentID,
+                                                      core::ConvOf<core::IntMapOf<Hitbox>>::from(simpleShapes),
+                                                      physicsShapes, looping, sync, imgWidth, imgHeight, originX,
+                                                      originY, std::move(durations), frameCount, framesAcross,
+                                                      framesDown, atlasID);
                   }),
               16)
         .field("animID", &Animation::animID)
@@ -156,28 +155,8 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
         .method<&Animation::loadGraphics>("loadGraphics")
         .method<&Animation::unloadGraphics>("unloadGraphics")
         .method<&Animation::update>("update")
-        .custom(
-            "physicsShapes",
-            [](Animation& a) {
-                // A new map of shape ID to the animation's own fixture definitions.
-                auto view = core::IntMap::make();
-                a.physicsShapes.forEach([&](int id, const AnimationFixture& f) {
-                    view->table.set(id, core::ConvOf<std::shared_ptr<physics::P2FixtureDef>>::to(f.def));
-                });
-                return core::Value(view);
-            },
-            [](Animation& a, const core::Value& v) {
-                a.physicsShapes = fixturesOf(core::ConvOf<core::Ref<core::IntMap>>::fromParam(v));
-            })
-        .staticCustom(
-            "allAnimations", [] { return core::ConvOf<decltype(Animation::allAnimations)>::to(Animation::allAnimations); },
-            [](const core::Value& v) {
-                auto all = core::ConvOf<decltype(Animation::allAnimations)>::from(v);
-                // Every frame steps each of them.
-                for (const auto& a : all)
-                    if (!a) throw core::ScriptError("Animation.allAnimations: the shared clocks hold no null animation");
-                Animation::allAnimations = std::move(all);
-            })
+        .field("physicsShapes", &Animation::physicsShapes)
+        .staticField("allAnimations", &Animation::allAnimations)
         .staticMethod<&Animation::updateAll>("updateAll");
 }
 

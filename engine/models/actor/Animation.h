@@ -21,19 +21,18 @@ struct AnimationFixture {
     std::shared_ptr<physics::P2FixtureDef> def;
     /// The shape `def->shape` points at; null when the data gave no physics shape.
     std::shared_ptr<physics::P2Shape> shape;
-
-    /// A fixture of its own made from a definition a script handed in: the definition and its
-    /// shape are copied, so nothing the script changes or lets go of later reaches a body. A
-    /// shape held through a script's handle that is gone is a script error.
-    static AnimationFixture ownCopy(const physics::P2FixtureDef& def);
 };
+
+/// The fixture definitions of an animation as scripts reach them: shape ID to a definition that
+/// holds its shape (one made from `fixtures` for each of them).
+core::Ref<core::IntMap> fixtureMap(const core::IntTable<AnimationFixture>& fixtures);
 
 /// One animation of a sprite: a frame sheet (frames in a grid), frame durations, collision shapes
 /// for both collision modes, origin point, and one shared clock for synchronised actors.
 class Animation : public core::Object {
     VOSTRIK_CLASS(Animation)
     Animation(int animID, std::string animName, int parentID, core::IntMapOf<Hitbox> simpleShapes,
-              core::IntTable<AnimationFixture> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
+              core::Ref<core::IntMap> physicsShapes, bool looping, bool sync, int imgWidth, int imgHeight,
               double originX, double originY, std::vector<int> durations, int frameCount, int framesAcross,
               int framesDown, int atlasID);
 
@@ -44,13 +43,21 @@ class Animation : public core::Object {
                                        int imgWidth, int imgHeight, double originX, double originY,
                                        std::vector<int> durations, int frameCount, int framesAcross,
                                        int framesDown, int atlasID);
+    /// The same with the fixture definitions as scripts hand them in (null: none).
+    static core::Ref<Animation> createWithMap(int animID, std::string animName, int parentID,
+                                              core::IntMapOf<Hitbox> simpleShapes,
+                                              core::Ref<core::IntMap> physicsShapes, bool looping, bool sync,
+                                              int imgWidth, int imgHeight, double originX, double originY,
+                                              std::vector<int> durations, int frameCount, int framesAcross,
+                                              int framesDown, int atlasID);
 
     int animID;
     std::string animName;
     /// ID of the owning sprite.
     int parentID;
     core::IntMapOf<Hitbox> simpleShapes;
-    core::IntTable<AnimationFixture> physicsShapes;
+    /// Shape ID to `P2FixtureDef`, each holding its shape; what scripts read and change by name.
+    core::Ref<core::IntMap> physicsShapes;
     bool looping;
     bool sync;
     /// Frame durations in milliseconds (multiples of 10 as read).
@@ -70,7 +77,7 @@ class Animation : public core::Object {
     int sharedFrameIndex = 0;
 
     /// Every looping animation of more than one frame, in construction order.
-    static std::vector<core::Ref<Animation>> allAnimations;
+    static core::ArrayOf<Animation> allAnimations;
     /// One shared-clock step for every member of `allAnimations` (elapsed in ms).
     static void updateAll(double elapsed);
 

@@ -71,9 +71,9 @@ core::Ref<Collision> Collision::switchData(core::Ref<Collision> t) {
 }
 
 core::Ref<Collision> Collision::get() {
-    if (recycledCollisions.empty()) return std::make_shared<Collision>();
-    core::Ref<Collision> c = std::move(recycledCollisions.back());
-    recycledCollisions.pop_back();
+    // The pool is a script's array too: what it put there that is no record gives a new one.
+    core::Ref<Collision> c = recycledCollisions.pop_back();
+    if (!c) return std::make_shared<Collision>();
     // `clear` keeps the groups; a record handed out again reads like a new one.
     c->groupA = c->groupB = 0;
     return c;
@@ -115,7 +115,7 @@ int Collision::responseBetween(int groupA, int groupB) {
 }
 
 void Collision::resetStatics() {
-    recycledCollisions.clear();
+    recycledCollisions = core::ArrayOf<Collision>();
     collisionResponses = core::IntMap::make();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Class.h"
+#include "core/Shared.h"
 
 namespace physics {
 class P2Fixture;
@@ -96,7 +97,8 @@ class Collision : public core::Object {
     /// The response between two groups: 0 none, 1 sensor, 2 solid.
     static int responseBetween(int groupA, int groupB);
 
-    static inline std::vector<core::Ref<Collision>> recycledCollisions;
+    /// The pool, the array scripts read by name.
+    static inline core::ArrayOf<Collision> recycledCollisions;
     /// Group ID to (group ID to response text).
     static inline core::Ref<core::IntMap> collisionResponses = core::IntMap::make();
     /// Records alive (pooled ones included): the lifetime checks read it.

@@ -81,6 +81,7 @@ bool runEntry(const core::StrMap& table, const std::string& name, Mask& other, b
 const core::Ref<core::StrMap>& Mask::checkMap() {
     if (_check) return _check;
     _check = core::StrMap::make();
+    tablesByName = true;
     const auto self = std::static_pointer_cast<Mask>(shared_from_this());
     std::vector<std::string> names;
     for (const auto& [name, check] : *checks_) names.push_back(name);
@@ -208,6 +209,7 @@ VOSTRIK_REGISTER(Mask, "com.plindex.models.collision.Mask", "") {
                 core::Ref<core::StrMap> table = v.as<core::StrMap>();
                 if (!table) throw std::invalid_argument(core::objectNotNull(v));
                 m._check = std::move(table);
+                Mask::tablesByName = true;
             })
         .custom(
             "list", [](Mask& m) { return core::Value(m.list.lock()); },

@@ -52,6 +52,9 @@ class Mask : public core::Object {
     const CheckTable* checks_;
     /// `_check`, made first when it is null.
     const core::Ref<core::StrMap>& checkMap();
+    /// Set once any mask's `_check` is made or written: from then on a test may run a script's
+    /// entry, which may change the masks it is given.
+    static inline bool tablesByName = false;
 
     /// Dispatching test; throws "Mask must be attached to a parent Entity" without a parent.
     virtual bool collide(Mask& other);

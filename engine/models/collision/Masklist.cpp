@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "core/Registry.h"
@@ -25,8 +26,8 @@ bool holds(const Mask* start, const Mask* target, std::unordered_set<const Mask*
     if (!seen.insert(start).second) return false;
     const auto* list = dynamic_cast<const Masklist*>(start);
     if (!list) return false;
-    for (const core::Ref<Mask>& m : list->_masks)
-        if (m && holds(m.get(), target, seen)) return true;
+    for (size_t i = 0; i < list->_masks.size(); ++i)
+        if (const Mask* m = list->_masks.find(i); m && holds(m, target, seen)) return true;
     return false;
 }
 bool holds(const Mask* start, const Mask* target) {
@@ -44,7 +45,50 @@ bool within(const Mask* start, const Mask* target) {
     return false;
 }
 int clampToInt(long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+/// The mask a value of the member array holds, null when it holds none. The usual member classes
+/// are told by their type's identity, sparing the general cast in the tests that run every step.
+inline Mask* maskIn(const core::Value& v) {
+    core::Object* o = v.object().get();
+    if (!o) return nullptr;
+    const std::type_info& t = typeid(*o);
+    if (&t == &typeid(Hitbox)) return static_cast<Hitbox*>(o);
+    if (&t == &typeid(Masklist)) return static_cast<Masklist*>(o);
+    return dynamic_cast<Mask*>(o);
+}
+/// The member `v` holds while it tests, null when it holds none. Once scripts reach the dispatch
+/// tables an entry may change the members meanwhile, so `held` then keeps it.
+inline Mask* testedMember(const core::Value& v, core::Ref<Mask>& held) {
+    Mask* m = maskIn(v);
+    if (m && Mask::tablesByName) [[unlikely]]
+        held = core::Ref<Mask>(v.object(), m);
+    return m;
+}
+/// The mask that hit, as recorded: `held`, or (no script having run) the one `v` still holds.
+inline core::Ref<Mask> hitMember(const core::Value& v, Mask* m, const core::Ref<Mask>& held) {
+    return held ? held : core::Ref<Mask>(v.object(), m);
+}
+
+/// How deep lists may nest while they test: a list a script placed inside itself through its
+/// member array would test itself without end.
+constexpr int kMostNestedLists = 100;
+int nestedLists = 0;
+struct NestedList {
+    NestedList() {
+        if (nestedLists >= kMostNestedLists)
+            throw core::ScriptError("Masklist: a mask list cannot hold itself or a list that holds it");
+        ++nestedLists;
+    }
+    ~NestedList() { --nestedLists; }
+    NestedList(const NestedList&) = delete;
+    NestedList& operator=(const NestedList&) = delete;
+};
 }  // namespace
+
+Mask* Masklist::member(int i) const {
+    const std::vector<core::Value>& items = _masks.shared()->items;
+    return i >= 0 && i < _count && size_t(i) < items.size() ? maskIn(items[size_t(i)]) : nullptr;
+}
 
 void Masklist::checkMember(const Mask& m) const {
     // A list inside itself would test and size itself without end.
@@ -71,8 +115,7 @@ core::Ref<Mask> Masklist::add(core::Ref<Mask> m) {
     if (!m) return m;
     checkMember(*m);
     m->checkListLink(this);
-    _masks.resize(size_t(_count));
-    _masks.push_back(m);
+    _masks.set(size_t(_count), m);
     ++_count;
     m->list = std::static_pointer_cast<Mask>(shared_from_this());
     m->parent = parent;
@@ -90,13 +133,18 @@ core::Ref<Mask> Masklist::add(core::Ref<Mask> m) {
 }
 
 core::Ref<Mask> Masklist::remove(core::Ref<Mask> m) {
-    auto it = std::find(_masks.begin(), _masks.begin() + _count, m);
-    if (!m || it == _masks.begin() + _count) return m;
-    _masks.erase(it);
-    m->list.reset();
-    m->parent.reset();
-    --_count;
-    update();
+    if (!m) return m;
+    std::vector<core::Value>& items = _masks.shared()->items;
+    const size_t n = std::min(items.size(), size_t(std::max(_count, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        if (items[i].object().get() != m.get()) continue;
+        items.erase(items.begin() + std::ptrdiff_t(i));
+        m->list.reset();
+        m->parent.reset();
+        --_count;
+        update();
+        break;
+    }
     return m;
 }
 
@@ -105,12 +153,13 @@ void Masklist::removeAt(int index) {
     _temp.clear();
     index %= _count;
     if (index < 0) index += _count;
+    const core::Ref<core::Array> members = _masks.shared();
     for (int i = _count - 1; i >= 0; --i) {
         if (i == index) {
-            _masks[size_t(i)]->list.reset();
+            if (Mask* m = member(i)) m->list.reset();
             continue;
         }
-        _temp.push_back(_masks[size_t(i)]);
+        _temp.shared()->push(members->get(i));
     }
     --_count;
     std::swap(_masks, _temp);
@@ -118,7 +167,8 @@ void Masklist::removeAt(int index) {
 }
 
 void Masklist::removeAll() {
-    for (int i = 0; i < _count; ++i) _masks[size_t(i)]->list.reset();
+    for (int i = 0; i < _count; ++i)
+        if (Mask* m = member(i)) m->list.reset();
     _count = 0;
     _masks.clear();
     _temp.clear();
@@ -129,19 +179,26 @@ core::Ref<Mask> Masklist::getMask(int index) {
     if (_count <= 0) return nullptr;
     index %= _count;
     if (index < 0) index += _count;
-    return _masks[size_t(index)];
+    return _masks.at(index);
 }
 
 bool Masklist::collide(Mask& other) {
+    const NestedList nested;
     const bool filtered = other._class != _class && other.groupID != GameModel::REGION_ID;
     for (int i = 0; i < _count; ++i) {
-        Mask& q = *_masks[size_t(i)];
-        resolveGroup(q);
+        // Read afresh for each member: a script's dispatch entry may have changed the array.
+        const std::vector<core::Value>& items = _masks.shared()->items;
+        if (size_t(i) >= items.size()) break;
+        const core::Value& v = items[size_t(i)];
+        core::Ref<Mask> held;
+        Mask* q = testedMember(v, held);
+        if (!q) continue;
+        resolveGroup(*q);
         // A group outside the collision table collides with nothing.
-        if (filtered && !GameModel::collides(q.groupID, other.groupID)) continue;
-        if (!q.collide(other)) continue;
-        *lastBounds = *q.lastBounds;
-        lastCheckedMask = _masks[size_t(i)];
+        if (filtered && !GameModel::collides(q->groupID, other.groupID)) continue;
+        if (!q->collide(other)) continue;
+        *lastBounds = *q->lastBounds;
+        lastCheckedMask = hitMember(v, q, held);
         lastColID = other.groupID;
         return true;
     }
@@ -151,16 +208,27 @@ bool Masklist::collide(Mask& other) {
 bool Masklist::collideMasklist(Mask& otherMask) {
     auto* other = dynamic_cast<Masklist*>(&otherMask);
     if (!other) return otherMask.collide(*this);
+    const NestedList nested;
+    const core::Ref<Mask> keepOther = std::static_pointer_cast<Mask>(other->shared_from_this());
     for (int i = 0; i < _count; ++i) {
-        Mask& a = *_masks[size_t(i)];
-        resolveGroup(a);
+        const std::vector<core::Value>& mine = _masks.shared()->items;
+        if (size_t(i) >= mine.size()) break;
+        core::Ref<Mask> heldA;
+        Mask* a = testedMember(mine[size_t(i)], heldA);
+        if (!a) continue;
+        resolveGroup(*a);
         for (int j = 0; j < other->_count; ++j) {
-            Mask& b = *other->_masks[size_t(j)];
-            other->resolveGroup(b);
-            if (!a.collide(b)) continue;
-            *other->lastBounds = *b.lastBounds;
-            other->lastCheckedMask = other->_masks[size_t(j)];
-            other->lastColID = a.groupID;
+            const std::vector<core::Value>& theirs = other->_masks.shared()->items;
+            if (size_t(j) >= theirs.size()) break;
+            const core::Value& v = theirs[size_t(j)];
+            core::Ref<Mask> heldB;
+            Mask* b = testedMember(v, heldB);
+            if (!b) continue;
+            other->resolveGroup(*b);
+            if (!a->collide(*b)) continue;
+            *other->lastBounds = *b->lastBounds;
+            other->lastCheckedMask = hitMember(v, b, heldB);
+            other->lastColID = a->groupID;
             return true;
         }
     }
@@ -168,19 +236,22 @@ bool Masklist::collideMasklist(Mask& otherMask) {
 }
 
 void Masklist::assignTo(core::Ref<core::Object> owner) {
-    for (int i = 0; i < _count; ++i) _masks[size_t(i)]->parent = owner;
+    for (int i = 0; i < _count; ++i)
+        if (Mask* m = member(i)) m->parent = owner;
     Mask::assignTo(std::move(owner));
 }
 
 void Masklist::update() {
     // Members' sizes are script-written: the union is summed wide and kept to the int range.
     long long left = 100000, top = 100000, right = 0, bottom = 0;
+    const core::Array& members = *_masks.shared();
     for (int i = _count - 1; i >= 0; --i) {
-        // Every member is a hit box, with a rectangle of its own; a plain mask is refused.
-        const Mask* m = _masks[size_t(i)].get();
-        if (!m) continue;
-        const auto* h = dynamic_cast<const Hitbox*>(m);
-        if (!h) throw core::CastError("Cannot cast " + m->toString() + " to com.plindex.models.collision.Hitbox");
+        // Every member is a hit box, with a rectangle of its own; a plain mask (or any other
+        // value a script put there) is refused.
+        if (size_t(i) >= members.items.size() || members.items[size_t(i)].isNull()) continue;
+        const core::Value& m = members.items[size_t(i)];
+        const auto* h = dynamic_cast<const Hitbox*>(m.object().get());
+        if (!h) throw core::CastError("Cannot cast " + m.toText() + " to com.plindex.models.collision.Hitbox");
         left = std::min<long long>(left, h->_x);
         top = std::min<long long>(top, h->_y);
         right = std::max(right, (long long)h->_x + h->_width);
@@ -194,28 +265,19 @@ void Masklist::update() {
 }
 
 VOSTRIK_REGISTER(Masklist, "com.plindex.models.collision.Masklist", "com.plindex.models.collision.Hitbox") {
-    c.custom(
-         "_masks", [](Masklist& l) { return core::ConvOf<std::vector<core::Ref<Mask>>>::to(l._masks); },
-         [](Masklist& l, const core::Value& v) {
-             auto masks = core::ConvOf<std::vector<core::Ref<Mask>>>::from(v);
-             if (masks.size() < size_t(l._count))
-                 throw core::ScriptError("Masklist._masks: the list counts " + std::to_string(l._count) +
-                                         " members, more than the " + std::to_string(masks.size()) + " written");
-             for (const core::Ref<Mask>& m : masks) {
-                 if (!m) throw core::ScriptError("Masklist._masks: a mask list holds no null member");
-                 l.checkMember(*m);
-             }
-             l._masks = std::move(masks);
-         })
-        .custom(
-            "_temp", [](Masklist& l) { return core::ConvOf<std::vector<core::Ref<Mask>>>::to(l._temp); },
-            [](Masklist& l, const core::Value& v) {
-                // Scratch of `removeAt`, emptied before use; it keeps what it holds until then.
-                auto masks = core::ConvOf<std::vector<core::Ref<Mask>>>::from(v);
-                for (const core::Ref<Mask>& m : masks)
-                    if (m) l.checkMember(*m);
-                l._temp = std::move(masks);
-            })
+    // Both arrays are the list's own: a change made through one is what the list uses. A list
+    // written that holds this list is refused here; one placed inside itself through the array
+    // fails when it tests.
+    auto members = [](core::ArrayOf<Mask> Masklist::*array) {
+        return [array](Masklist& l, const core::Value& v) {
+            if (const core::Array* items = v.array())
+                for (const core::Value& item : items->items)
+                    if (auto m = item.as<Mask>()) l.checkMember(*m);
+            (l.*array).assign(v);
+        };
+    };
+    c.custom("_masks", [](Masklist& l) { return core::Value(l._masks.shared()); }, members(&Masklist::_masks))
+        .custom("_temp", [](Masklist& l) { return core::Value(l._temp.shared()); }, members(&Masklist::_temp))
         .method<&Masklist::get_count>("get_count");
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {
          std::vector<core::Ref<Mask>> masks;

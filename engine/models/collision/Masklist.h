@@ -15,8 +15,12 @@ class Masklist : public Hitbox {
     /// A list of `parent` holding `masks` in order.
     static core::Ref<Masklist> make(const std::vector<core::Ref<Mask>>& masks, const core::Ref<core::Object>& parent);
 
-    std::vector<core::Ref<Mask>> _masks;
-    std::vector<core::Ref<Mask>> _temp;
+    /// The members in the order added. Scripts read and change this array itself, so every loop
+    /// over the first `_count` entries takes a short array, a null or a value of another kind as
+    /// no member.
+    core::ArrayOf<Mask> _masks;
+    /// Scratch of `removeAt`, swapped with `_masks`.
+    core::ArrayOf<Mask> _temp;
     int _count = 0;
 
     core::Ref<Mask> add(core::Ref<Mask> mask);
@@ -38,6 +42,8 @@ class Masklist : public Hitbox {
     void update() override;
     /// Refuses `m` as a member when it is this list or holds it, at any depth (script error).
     void checkMember(const Mask& m) const;
+    /// The member at i (below `_count`), null when there is none there.
+    Mask* member(int i) const;
 
 private:
     /// A member that inherits its group takes its parent actor's.

@@ -80,10 +80,9 @@ void CollisionInfo::reset() {
 }
 
 core::Ref<CollisionInfo> CollisionInfo::getCollisionInfo() {
-    if (infoArray.empty()) return std::make_shared<CollisionInfo>();
-    core::Ref<CollisionInfo> c = std::move(infoArray.back());
-    infoArray.pop_back();
-    return c;
+    // The pool is a script's array too: what it put there that is no record gives a new one.
+    core::Ref<CollisionInfo> c = infoArray.pop_back();
+    return c ? c : std::make_shared<CollisionInfo>();
 }
 
 void CollisionInfo::recycle(const core::Ref<CollisionInfo>& info) {

@@ -38,7 +38,8 @@ class CollisionInfo : public core::Object {
     static core::Ref<CollisionInfo> getCollisionInfo();
     /// Puts the record back into the pool as it is.
     static void recycle(const core::Ref<CollisionInfo>& info);
-    static inline std::vector<core::Ref<CollisionInfo>> infoArray;
+    /// The pool, the array scripts read by name.
+    static inline core::ArrayOf<CollisionInfo> infoArray;
 };
 
 }  // namespace plindex

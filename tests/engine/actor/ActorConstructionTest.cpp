@@ -310,10 +310,6 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
     EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(5, 6));
 }
 
-// The animations' shapes and origins by name are maps a script may replace: a read gives the map
-// written, and its fixture definitions and origins are what the next switch builds from. `addAnim`
-// by name reads its shape map by the physics mode: fixture definitions, masks (hit boxes as the
-// actor's copies) or nothing; a value of another kind is a cast error.
 // An animation added by name takes the shared clock of the sprite's animation of its ID when
 // that one is synchronised, and a clock of its own otherwise.
 TEST_F(ActorTest, AnAnimationAddedByNameSharesItsSynchronisedSpriteAnimationsClock) {
@@ -332,7 +328,12 @@ TEST_F(ActorTest, AnAnimationAddedByNameSharesItsSynchronisedSpriteAnimationsClo
     EXPECT_EQ(addAnim(9, "none")->model, nullptr) << "no animation of that ID";
 }
 
-TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
+// The animations' shapes by name are the actor's own map: an entry a script sets in place, or a
+// definition it changes in an animation's array, is what the next switch builds from; a map
+// written over it is used the same way, and origins by name are a map a script may replace.
+// `addAnim` by name reads its shape map by the physics mode: the fixture definitions themselves,
+// masks (hit boxes as the actor's copies) or nothing; a value of another kind is a cast error.
+TEST_F(ActorTest, ByNameShapesAreTheActorsOwnMapAndOriginsTakeTheMapWritten) {
     // The value is passed in a shape map of one entry, or (`inMap` false) as the shape map itself.
     const auto addAnimWith = [](Actor& actor, const char* name, const Value& value, bool inMap = true) {
         Value shapes = value;
@@ -346,43 +347,89 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
                                                 Value(1), Value(0.0), Value(0.0), Value(core::Array::make()),
                                                 Value(true), shapes});
     };
+    const auto boxWidth = [](const Actor& actor) {
+        const auto* box = dynamic_cast<const physics::P2PolygonShape*>(actor.body->getFixtureList()->getShape());
+        return box ? box->getVertices()[2].x - box->getVertices()[0].x : -1.0;
+    };
     core::Ref<Actor> a = spawn(0);
     const Value shapes = core::Registry::get(*a, "shapeMap");
     ASSERT_TRUE(shapes.as<core::StrMap>());
     EXPECT_EQ(core::Registry::get(*a, "shapeMap"), shapes) << "one map at every read";
+    const Value walk = shapes.as<core::StrMap>()->get("walk");
+    ASSERT_TRUE(walk.array());
+    EXPECT_EQ(shapes.as<core::StrMap>()->get("walk"), walk) << "one array of each animation at every read";
+    EXPECT_EQ(walk.array()->items.at(0), sprite->animations.get(1)->physicsShapes->table.get(0))
+        << "the sprite animation's own definition";
+
+    // An entry set in place: the jump takes the walk's box twice.
+    const Value walkDef = walk.array()->items.at(0);
+    const Value twice(core::Array::make({walkDef, walkDef}));
+    shapes.as<core::StrMap>()->set("jump", twice);
+    EXPECT_EQ(core::Registry::get(*a, "shapeMap").as<core::StrMap>()->get("jump"), twice) << "still there at the next read";
+    a->switchAnimation("jump");
+    int fixtures = 0;
+    for (const physics::P2Fixture* f = a->body->getFixtureList(); f; f = f->getNext()) ++fixtures;
+    EXPECT_EQ(fixtures, 2);
+    EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9) << "the walk's 20 pixels";
+
+    // A definition changed in place: the next rebuild makes sensors.
+    core::Registry::set(*walkDef.object(), "isSensor", Value(true));
+    a->switchAnimation("walk");
+    a->switchAnimation("jump");
+    EXPECT_TRUE(a->body->getFixtureList()->isSensor());
+    core::Registry::set(*walkDef.object(), "isSensor", Value(false));
+
+    // A map written over it is the map, and so are origins.
     auto written = core::StrMap::make();
-    written->set("walk", shapes.as<core::StrMap>()->get("walk"));
-    written->set("jump", shapes.as<core::StrMap>()->get("walk"));  // the jump takes the walk's box
+    written->set("walk", walk);
     core::Registry::set(*a, "shapeMap", Value(written));
     EXPECT_EQ(core::Registry::get(*a, "shapeMap"), Value(written));
+    addAnimWith(*a, "run", walkDef);
     auto origins = core::StrMap::make();
-    origins->set("jump", core::ConvOf<physics::P2Vec2>::to(physics::P2Vec2(3, 4)));
+    origins->set("run", core::ConvOf<physics::P2Vec2>::to(physics::P2Vec2(3, 4)));
     core::Registry::set(*a, "originMap", Value(origins));
     EXPECT_EQ(core::Registry::get(*a, "originMap"), Value(origins));
-
-    a->switchAnimation("jump");
-    const auto* box = dynamic_cast<const physics::P2PolygonShape*>(a->body->getFixtureList()->getShape());
-    ASSERT_TRUE(box);
-    EXPECT_NEAR(box->getVertices()[2].x - box->getVertices()[0].x, 2.0, 1e-9) << "the walk's 20 pixels";
-    EXPECT_EQ(*a->originMap.at("jump"), physics::P2Vec2(3, 4));
+    a->switchAnimation("run");
+    EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9);
+    EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(3, 4));
     EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
-    EXPECT_THROW(core::Registry::set(*a, "shapeMap", Value(3)), core::ScriptError);
     EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
-    const Value walkDef = shapes.as<core::StrMap>()->get("walk").array()->items.at(0);
-    addAnimWith(*a, "def", walkDef);
-    ASSERT_EQ(a->shapeMap.at("def").size(), 1u);
-    EXPECT_EQ(a->shapeMap.at("def")[0].def->density, core::ConvOf<physics::P2FixtureDef*>::from(walkDef)->density);
+    ASSERT_TRUE(written->get("run").array());
+    EXPECT_EQ(written->get("run").array()->items, std::vector<Value>{walkDef}) << "the definition itself";
     EXPECT_THROW(addAnimWith(*a, "bad", Value(std::make_shared<Hitbox>(4, 4))), core::CastError) << "a mask in mode 0";
     EXPECT_THROW(addAnimWith(*a, "bad", Value(3), false), core::CastError) << "a shape map that is no map";
 
-    // In mode 1 an animation's shapes are its mask list.
+    // A definition holding the shape of a fixture destroyed since builds nothing: the switch is
+    // refused before anything changes.
+    core::Ref<Actor> other = spawn(0, 400, 50);
+    const Value fixture = core::ConvOf<physics::P2Fixture*>::to(other->body->getFixtureList());
+    const Value gone = core::Registry::create("physics.dynamics.P2FixtureDef");
+    core::Registry::set(*gone.object(), "shape", core::Registry::call(*fixture.object(), "getShape", {}));
+    addAnimWith(*a, "gone", gone);
+    other->body->DestroyFixture(other->body->getFixtureList());
+    EXPECT_THROW(a->switchAnimation("gone"), core::ScriptError);
+    EXPECT_EQ(a->currAnimationName, "run");
+    EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9);
+
+    // What is no array of definitions counts as no shapes: the body keeps its fixtures. A map
+    // written as a value of another class leaves none.
+    written->set("walk", Value(5));
+    a->switchAnimation("walk");
+    EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9);
+    core::Registry::set(*a, "shapeMap", Value(3));
+    EXPECT_FALSE(a->shapeMap);
+    addAnimWith(*a, "later", walkDef);
+    a->switchAnimation("later");
+    EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9);
+
+    // In mode 1 an animation's shapes are its mask list; one set in place is what a switch takes.
     core::Ref<Actor> b = spawn(1);
     auto lists = core::Registry::get(*b, "shapeMap").as<core::StrMap>();
     ASSERT_TRUE(lists);
-    EXPECT_EQ(lists->get("walk").as<Mask>(), b->maskMap.at("walk"));
+    EXPECT_EQ(lists, b->shapeMap);
+    EXPECT_TRUE(lists->get("walk").as<Masklist>());
     auto list = Masklist::make({std::make_shared<Hitbox>(4, 4)}, b);
     lists->set("jump", Value(list));
-    core::Registry::set(*b, "shapeMap", Value(lists));
     b->switchAnimation("jump");
     EXPECT_EQ(b->get_shape(), list);
     EXPECT_EQ(b->HITBOX, list);
@@ -396,6 +443,9 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     EXPECT_EQ(made->getMask(0)->parent.lock(), b);
     EXPECT_FALSE(given->parent.lock()) << "the script's hit box stays its own";
     EXPECT_THROW(addAnimWith(*b, "bad", walkDef), core::CastError) << "a fixture definition in mode 1";
+    lists->set("walk", Value(7));
+    b->switchAnimation("walk");
+    EXPECT_EQ(b->get_shape(), made) << "no mask list there: the mask stays";
 
     // In mode 2 the animations' shapes are ignored: each has an empty mask list of its own.
     core::Ref<Actor> c = spawn(2);
@@ -410,7 +460,7 @@ TEST_F(ActorTest, ByNameShapesAndOriginsTakeTheMapsWritten) {
     EXPECT_NE(empties->get("walk"), empties->get("jump"));
     EXPECT_FALSE(empties->exists("recyclingDefault")) << "added without shapes";
     addAnimWith(*c, "any", Value(3));
-    EXPECT_EQ(std::dynamic_pointer_cast<Masklist>(c->maskMap.at("any"))->get_count(), 0) << "mode 2 reads no value";
+    EXPECT_EQ(empties->get("any").as<Masklist>()->get_count(), 0) << "mode 2 reads no value";
 }
 
 // The display transform is the drawing matrix once the transform is first refreshed; a matrix a

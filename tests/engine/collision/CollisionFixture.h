@@ -9,6 +9,7 @@
 #include "engine/models/actor/Collision.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/Region.h"
+#include "engine/utils/Utils.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "tests/engine/actor/ActorFixture.h"
@@ -74,9 +75,10 @@ protected:
             (*list)->push(listener([&events, what](const core::Ref<plindex::Collision>&) { events.push_back(what); }));
         }
     }
-    /// Records in use (alive and not pooled).
+    /// Records in use (alive, not pooled and not the utilities' scratch record).
     static int recordsInUse() {
-        return plindex::Collision::alive - int(plindex::Collision::recycledCollisions.size());
+        return plindex::Collision::alive - int(plindex::Collision::recycledCollisions.size()) -
+               (plindex::Utils::collision ? 1 : 0);
     }
 
 private:

@@ -85,8 +85,9 @@ TEST_F(MadeByNameTest, SceneReadsOneLayerBlockByName) {
                                     std::vector<Value>{Value(block.substr(0, 12)), Value(int(block.size()))}));
 }
 
-// An animation made by name is made as the sprite reader makes it: its fixture definitions keep
-// their shapes, and one that loops over several frames joins the shared clocks.
+// An animation made by name is made as the sprite reader makes it: it keeps the map of fixture
+// definitions it is given (the map itself), and one that loops over several frames joins the
+// shared clocks.
 TEST_F(MadeByNameTest, AnimationByNameKeepsItsFixturesAndJoinsTheSharedClocks) {
     setFiles(datatest::kGame);
     load();
@@ -97,11 +98,10 @@ TEST_F(MadeByNameTest, AnimationByNameKeepsItsFixturesAndJoinsTheSharedClocks) {
     const size_t before = Animation::allAnimations.size();
     const Value anim = make("com.plindex.models.actor.Animation",
                             {1, "run", 9, Value(), Value(physics), true, true, 32, 16, 0.0, 0.0, Value(), 2, 2, 1, -99});
-    const auto* kept = anim.as<Animation>()->physicsShapes.find(4);
-    ASSERT_TRUE(kept);
-    EXPECT_TRUE(kept->def && kept->shape);
+    EXPECT_EQ(Registry::get(*anim.object(), "physicsShapes"), Value(physics));
+    EXPECT_EQ(anim.as<Animation>()->physicsShapes->table.get(4), fixture);
     ASSERT_EQ(Animation::allAnimations.size(), before + 1);
-    EXPECT_EQ(Animation::allAnimations.back(), anim.as<Animation>());
+    EXPECT_EQ(Animation::allAnimations[before], anim.as<Animation>());
 }
 
 // A corner piece's source is the tile class's own scratch rectangle, placed anew at each call.
@@ -153,17 +153,28 @@ TEST_F(MadeByNameTest, TileLayerCellsByNameStayWithinBounds) {
     EXPECT_EQ(layer.as<TileLayer>()->numCols, 1);
 }
 
-// The shared animation clocks by name hold no null, and a frame index written to the largest int
-// steps back to the first frame.
-TEST_F(MadeByNameTest, SharedAnimationClocksRefuseNullAndWrapTheLargestIndex) {
+// The shared animation clocks by name are the array the step walks: an animation a script puts
+// there is stepped, a null or another value there is passed over; a frame index written to the
+// largest int steps back to the first frame.
+TEST_F(MadeByNameTest, SharedAnimationClocksPassOverWhatIsNoAnimationAndWrapTheLargestIndex) {
     setFiles(datatest::kGame);
     load();
-    auto withNull = core::Array::make();
-    withNull->push(Value());
-    EXPECT_EQ(failure([&] { Registry::setStatic("com.plindex.models.actor.Animation", "allAnimations", Value(withNull)); }),
-              "Animation.allAnimations: the shared clocks hold no null animation");
     const Value anim = make("com.plindex.models.actor.Animation",
-                            {1, "run", 9, Value(), Value(), true, true, 32, 16, 0.0, 0.0, Value(), 2, 2, 1, -99});
+                            {1, "run", 9, Value(), Value(), false, true, 32, 16, 0.0, 0.0, Value(), 2, 2, 1, -99});
+    const Value clocks = Registry::getStatic("com.plindex.models.actor.Animation", "allAnimations");
+    EXPECT_EQ(Registry::getStatic("com.plindex.models.actor.Animation", "allAnimations"), clocks);
+    ASSERT_TRUE(clocks.array());
+    auto* items = const_cast<core::Array*>(clocks.array());
+    items->clear();
+    items->push(Value());
+    items->push(Value(7));
+    items->push(anim);
+    Registry::callStatic("com.plindex.models.actor.Animation", "updateAll", std::vector<Value>{Value(5.0)});
+    EXPECT_EQ(anim.as<Animation>()->sharedTimer, 5.0) << "an animation put in by a script steps with the others";
+    Registry::set(*anim.object(), "sharedFrameIndex", Value(2147483647));
+    Registry::call(*anim.object(), "update", std::vector<Value>{Value(1.0)});
+    EXPECT_EQ(anim.as<Animation>()->sharedFrameIndex, 1) << "a clock that does not loop holds its last frame";
+    Registry::set(*anim.object(), "looping", Value(true));
     Registry::set(*anim.object(), "sharedFrameIndex", Value(2147483647));
     Registry::call(*anim.object(), "update", std::vector<Value>{Value(1.0)});
     EXPECT_EQ(anim.as<Animation>()->sharedFrameIndex, 0);

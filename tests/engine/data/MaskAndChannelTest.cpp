@@ -10,6 +10,7 @@
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/Sound.h"
+#include "engine/models/GameModel.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/collision/Hitbox.h"
@@ -110,8 +111,8 @@ TEST(MaskTest, CloneAndSetters) {
 }
 
 // Mask lists misused by name: a list inside itself (at any depth), a loop of the lists a mask
-// sits in, null members and counts beyond the members held are script errors; the list stays
-// usable after each refusal.
+// sits in and counts beyond the members held are script errors; the list stays usable after each
+// refusal.
 TEST(MaskTest, MaskListsRefuseLoopsAndCountsBeyondTheirMembers) {
     using byname::call;
     using byname::make;
@@ -164,15 +165,6 @@ TEST(MaskTest, MaskListsRefuseLoopsAndCountsBeyondTheirMembers) {
              set(a, "_temp", core::Value(arr));
          },
          inItself},
-        {"members written with null",
-         [](auto& a, auto&) {
-             auto arr = core::Array::make();
-             arr->push(core::Value());
-             set(a, "_masks", core::Value(arr));
-         },
-         "Masklist._masks: a mask list holds no null member"},
-        {"members fewer than counted", [](auto& a, auto&) { set(a, "_masks", core::Value(core::Array::make())); },
-         "Masklist._masks: the list counts 1 members, more than the 0 written"},
         {"count beyond members", [](auto& a, auto&) { set(a, "_count", 5); },
          "Masklist._count: 5 is outside 0..1, the members the list holds"},
         {"negative count", [](auto& a, auto&) { set(a, "_count", -1); },
@@ -192,6 +184,53 @@ TEST(MaskTest, MaskListsRefuseLoopsAndCountsBeyondTheirMembers) {
         call(a, "update");
         EXPECT_EQ(byname::get(a, "count").toInt(), 1);
         EXPECT_EQ(call(a, "getMask", {0}), member);
+    }
+}
+
+// A list's two arrays are its own by name: a member put in place and counted is tested, what is
+// no member there (a null, a number, an index past a shortened array) is passed over, and a list
+// placed inside itself through its array is a script error when it tests.
+TEST(MaskTest, MaskListMembersAreTheArraysScriptsChange) {
+    const core::Ref<Actor> owner = actorAt(0, 0, 40, 40);
+    auto list = Masklist::make({}, owner);
+    const core::Value byName(list);
+    const core::Value members = byname::get(byName, "_masks");
+    ASSERT_TRUE(members.array());
+    EXPECT_EQ(byname::get(byName, "_masks"), members);
+    auto target = std::make_shared<Mask>();
+    target->groupID = GameModel::REGION_ID;  // tested whatever the collision table says
+    target->assignTo(actorAt(30, 30, 5, 5));
+    auto reaching = std::make_shared<Hitbox>(10, 10, 28, 28);
+    reaching->assignTo(owner);
+
+    auto& items = *std::static_pointer_cast<core::Array>(members.object());
+    items.push(core::Value());
+    items.push(core::Value(3));
+    items.push(core::Value(reaching));
+    byname::set(byName, "_count", 3);
+    EXPECT_TRUE(list->collide(*target));
+    EXPECT_EQ(list->lastCheckedMask.lock(), reaching);
+    EXPECT_EQ(byname::call(byName, "getMask", {2}), core::Value(reaching));
+
+    items.items.resize(1);
+    EXPECT_FALSE(list->collide(*target)) << "the array shortened under the count";
+    byname::call(byName, "removeAt", {1});
+    EXPECT_EQ(list->get_count(), 2);
+    EXPECT_EQ(byname::get(byName, "_temp"), members) << "removing swaps the two arrays";
+
+    list->removeAll();
+    auto inner = Masklist::make({}, owner);
+    list->add(inner);
+    const core::Value innerMembers = byname::get(core::Value(inner), "_masks");
+    std::static_pointer_cast<core::Array>(innerMembers.object())->push(byName);
+    byname::set(core::Value(inner), "_count", 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            list->collide(*target);
+            ADD_FAILURE() << "no refusal";
+        } catch (const core::ScriptError& e) {
+            EXPECT_STREQ(e.what(), "Masklist: a mask list cannot hold itself or a list that holds it");
+        }
     }
 }
 

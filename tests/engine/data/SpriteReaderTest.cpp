@@ -92,7 +92,8 @@ TEST_F(SpriteReaderTest, HitBoxesOnlyFromFourPointPolys) {
               std::make_tuple(2, 3, 10, 5, 4, true));
     for (int id : {1, 2}) {
         EXPECT_TRUE(s->animations.get(id)->simpleShapes.empty()) << id;
-        EXPECT_TRUE(s->animations.get(id)->physicsShapes.get(1).shape) << id;
+        const auto* def = core::ConvOf<physics::P2FixtureDef*>::from(s->animations.get(id)->physicsShapes->table.get(1));
+        EXPECT_TRUE(def && def->shape) << id;
     }
     auto sensorBox = s->animations.get(3)->simpleShapes.get(1);
     EXPECT_EQ(sensorBox->_x, 2);
@@ -105,17 +106,20 @@ TEST_F(SpriteReaderTest, FixtureDefinitionsCarryTheShapeAndMaterial) {
         R"(<poly id="1" gid="-1000" sensor="true" data="4,0,0,16,0,16,16,0,16" density="2" fric="0.5" rest="0.25"/>
                                  <star id="2" gid="3" sensor="false" data="1" density="1" fric="1" rest="1"/>)"));
     auto a = s->animations.get(0);
-    auto f = a->physicsShapes.get(1);
-    ASSERT_TRUE(f.def);
-    EXPECT_EQ(f.def->shape, f.shape.get());
-    EXPECT_EQ(f.def->density, 2);
-    EXPECT_EQ(f.def->friction, 0.5);
-    EXPECT_EQ(f.def->restitution, 0.25);
-    EXPECT_TRUE(f.def->isSensor);
-    EXPECT_EQ(f.def->groupID, -1000);
-    auto none = a->physicsShapes.get(2);
-    ASSERT_TRUE(none.def);
-    EXPECT_FALSE(none.def->shape);
+    const core::Value held = a->physicsShapes->table.get(1);
+    const auto* def = core::ConvOf<physics::P2FixtureDef*>::from(held);
+    ASSERT_TRUE(def);
+    // The definition holds its shape, which reads back by name as that shape.
+    ASSERT_TRUE(def->shape);
+    EXPECT_EQ(core::ConvOf<const physics::P2Shape*>::from(core::Registry::get(*held.object(), "shape")), def->shape);
+    EXPECT_EQ(def->density, 2);
+    EXPECT_EQ(def->friction, 0.5);
+    EXPECT_EQ(def->restitution, 0.25);
+    EXPECT_TRUE(def->isSensor);
+    EXPECT_EQ(def->groupID, -1000);
+    const auto* none = core::ConvOf<physics::P2FixtureDef*>::from(a->physicsShapes->table.get(2));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->shape);
 }
 
 TEST_F(SpriteReaderTest, ShapeTexts) {
