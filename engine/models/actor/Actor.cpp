@@ -235,31 +235,6 @@ void addOwnContact(Actor& a, physics::P2Contact* contact) {
     (a.*Add)(contact);
 }
 
-/// The view by name of the actor's animation origins and fixtures: one map per actor, brought in
-/// line with the actor's own tables at each read.
-core::Value originView(Actor& a, core::Ref<core::StrMap>& view) {
-    if (!view) view = core::StrMap::make();
-    view->map.clear();
-    for (const auto& [name, origin] : a.originMap) view->set(name, core::box(origin));
-    return core::Value(view);
-}
-/// A map a script writes over one of the views: it becomes the view, and what it holds the
-/// actor's own table.
-core::Ref<core::StrMap> writtenMap(const core::Value& v) {
-    auto m = v.as<core::StrMap>();
-    if (!m) throw std::invalid_argument(core::objectNotNull(v));
-    return m;
-}
-/// Animation name to its origin point; entries that are no `P2Vec2` are passed over.
-void writeOriginView(Actor& a, const core::Value& v) {
-    core::Ref<core::StrMap> m = writtenMap(v);
-    std::map<std::string, std::shared_ptr<physics::P2Vec2>> origins;
-    m->map.forEach([&](const std::string& name, const core::Value& entry) {
-        if (auto p = core::ConvOf<std::shared_ptr<physics::P2Vec2>>::from(entry)) origins[name] = std::move(p);
-    });
-    a.originMap = std::move(origins);
-    a.originMapView = std::move(m);
-}
 /// A table of the actor's handed out as itself, kept alive by the actor.
 core::Value contactTable(Actor& a, ContactTable& table) {
     return core::Value(core::Ref<core::Object>(a.shared_from_this(), &table));
@@ -412,7 +387,7 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
     c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);
     objectField(c, "sprite", &Actor::sprite);
     objectField(c, "shapeMap", &Actor::shapeMap);
-    c.custom("originMap", [](Actor& a) { return originView(a, a.originMapView); }, writeOriginView);
+    objectField(c, "originMap", &Actor::originMap);
     c.field("defaultAnim", &Actor::defaultAnim);
     // The drawing step reads these three every frame: each keeps an object.
     c.field("currOrigin", &Actor::currOrigin);

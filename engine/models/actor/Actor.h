@@ -192,12 +192,10 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// definitions), its mask list in modes 1 and 2; animations added without shapes have none.
     /// Scripts read and change this map itself; an entry of another kind counts as none.
     core::Ref<core::StrMap> shapeMap = core::StrMap::make();
-    /// Animation name to its origin point (pixels from the frame's top-left corner). Each point is
-    /// an object of its own: one a script keeps outlives the map and the actor.
-    std::map<std::string, std::shared_ptr<physics::P2Vec2>> originMap;
-    /// The map above as read by name: every read gives the same map, brought in line with the
-    /// table; a map a script writes becomes the view and its usable entries the table.
-    core::Ref<core::StrMap> originMapView;
+    /// Animation name to its origin point, a `P2Vec2` (pixels from the frame's top-left corner).
+    /// Each point is an object of its own: one a script keeps outlives the map and the actor.
+    /// Scripts read and change this map itself; an entry of another kind, or none, is (0, 0).
+    core::Ref<core::StrMap> originMap = core::StrMap::make();
     std::string defaultAnim;
     core::Ref<platform::Point> currOrigin = std::make_shared<platform::Point>();
     core::Ref<platform::Point> currOffset = std::make_shared<platform::Point>();
@@ -340,6 +338,14 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// false), the world keeps it no more pointing at this actor (its fixtures neither), and
     /// destroys it when it is not stepping.
     void letGoOfBody(bool endContacts = true);
+    /// Ends the body's touching contacts through its world's contact listener, as the world ends
+    /// them when it destroys the body, so that the actors and regions on the other side drop them.
+    /// A contact whose boxes merely overlap never began: it is left alone. A listener that fails
+    /// on one (a fixture whose user data a script replaced) is logged, and the others still end.
+    static void endTouchingContacts(physics::P2Body& body);
+    /// A world that is stepping makes and destroys no body or fixture: the engine's own makers
+    /// refuse then with a script error naming the operation, before anything changes.
+    static void requireWorldOpen(const physics::P2World* world, const char* operation);
     void addContact(physics::P2Contact* contact) override;
     void removeContact(physics::P2Contact* contact) override;
     void addRegionContact(physics::P2Contact* contact) override;

@@ -1,7 +1,10 @@
 // The actor's named animations: building them from the sprite, switching (with the fixtures and
 // origin of each animation) and the frame accessors.
 #include <cmath>
+#include <exception>
+#include <string>
 
+#include "core/Log.h"
 #include "core/Native.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
@@ -16,7 +19,6 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
-#include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
@@ -43,10 +45,9 @@ SheetAnimation* asSheet(const core::Value& v) {
     return dynamic_cast<SheetAnimation*>(v.object().get());
 }
 
-/// An animation's origin point, (0, 0) when it has none.
-physics::P2Vec2 originOf(const std::map<std::string, std::shared_ptr<physics::P2Vec2>>& origins, const std::string& name) {
-    const auto found = origins.find(name);
-    return found != origins.end() && found->second ? *found->second : physics::P2Vec2();
+/// An animation's origin point, (0, 0) when the map holds no point under its name.
+physics::P2Vec2 originOf(const core::Ref<core::StrMap>& origins, const std::string& name) {
+    return origins ? core::ConvOf<physics::P2Vec2>::from(origins->get(name)) : physics::P2Vec2();
 }
 }  // namespace
 
@@ -101,7 +102,7 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
         anim->framesAcross = framesAcross;
     }
     if (animationMap) animationMap->set(animName, core::Value(anim));
-    originMap[animName] = std::make_shared<physics::P2Vec2>(originX, originY);
+    if (originMap) originMap->set(animName, core::box(std::make_shared<physics::P2Vec2>(originX, originY)));
 }
 
 void Actor::addAnimation(const std::string& animName, const core::Value& animation) {
@@ -188,26 +189,31 @@ bool Actor::sameShapes(const std::string& oldName, const std::string& newName) c
 }
 
 void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
-    physics::P2World* world = body->getWorld();
-    // Contacts end first, so that the other actors and regions drop them; the regions touched
-    // are remembered, to take the actor in again where the new fixtures still overlap them.
-    physics::P2ContactListener* listener = world ? world->m_contactManager.m_contactListener : nullptr;
+    // The regions touched are remembered, to take the actor in again where the new fixtures still
+    // overlap them. Then the touching contacts end, so that the other actors and regions drop
+    // them; one whose boxes merely overlap never began, and may carry the key of another pair's.
     std::vector<std::shared_ptr<core::Object>> touchedRegions;
-    for (physics::P2ContactEdge* e = body->getContactList(); e;) {
-        physics::P2ContactEdge* next = e->next;
+    for (physics::P2ContactEdge* e = body->getContactList(); e; e = e->next) {
         auto* owner = e->other ? dynamic_cast<Actor*>(e->other->getUserData()) : nullptr;
         if (owner && owner->contactKind() == physics::P2ContactActor::Kind::Region && e->contact->isTouching())
             touchedRegions.push_back(owner->shared_from_this());
-        if (listener) listener->endContact(e->contact);
-        e = next;
     }
+    endTouchingContacts(*body);
     collisions = core::IntMap::make();
     simpleCollisions = core::IntMap::make();
     contacts.clear();
     regionContacts.clear();
     contactCount = 0;
     collisionsCount = 0;
-    while (physics::P2Fixture* f = body->getFixtureList()) body->DestroyFixture(f);
+    // The world ends those contacts again as their fixtures go; a fixture goes all the same when
+    // the listener fails on one, and the rebuild goes on.
+    while (physics::P2Fixture* f = body->getFixtureList()) {
+        try {
+            body->DestroyFixture(f);
+        } catch (const std::exception& failure) {
+            core::log("Actor", 0, std::string("A contact of the body could not end: ") + failure.what());
+        }
+    }
 
     const physics::P2Vec2 origin = originOf(originMap, animName);
     const double dx = Engine::toPhysicalUnits(cx), dy = Engine::toPhysicalUnits(cy);
@@ -272,11 +278,14 @@ void Actor::switchAnimation(const std::string& animName) {
     const bool rebuild = body && physicsMode == 0 && fixtureSet(animName) && !sameShapes(currAnimationName, animName);
     // A definition whose shape went with its fixture builds nothing: refused before anything
     // changes.
-    if (rebuild)
+    if (rebuild) {
+        // A world that is stepping destroys no fixture: the rebuild could never finish.
+        requireWorldOpen(body->getWorld(), "Actor.switchAnimation");
         for (const core::Value& entry : fixtureSet(animName)->items)
             if (const physics::P2FixtureDef* def = definitionOf(entry); def && shapeGone(*def))
                 throw core::ScriptError("Actor.switchAnimation: a fixture definition of \"" + animName +
                                         "\" holds a shape that was destroyed with its fixture");
+    }
 
     currAnimationName = animName;
     currAnimation = anim;

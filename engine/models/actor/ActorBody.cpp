@@ -27,12 +27,9 @@ namespace {
 physics::P2World* sceneWorld() {
     return Engine::engine ? Engine::engine->physicsBridge.world.get() : nullptr;
 }
+}  // namespace
 
-/// Ends the body's touching contacts through its world's contact listener, as the world ends them
-/// when it destroys the body, so that the actors and regions on the other side drop them. A
-/// listener that fails on one (a fixture whose user data a script replaced) is logged, and the
-/// others still end.
-void endTouchingContacts(physics::P2Body& body) {
+void Actor::endTouchingContacts(physics::P2Body& body) {
     physics::P2World* world = body.getWorld();
     physics::P2ContactListener* listener = world ? world->m_contactManager.m_contactListener : nullptr;
     if (!listener || body.isDestroyed()) return;
@@ -42,13 +39,18 @@ void endTouchingContacts(physics::P2Body& body) {
             try {
                 listener->endContact(e->contact);
             } catch (const std::exception& failure) {
-                core::log("Actor", 0, std::string("A contact of a body let go of could not end: ") + failure.what());
+                core::log("Actor", 0, std::string("A contact of the body could not end: ") + failure.what());
             }
         }
         e = next;
     }
 }
-}  // namespace
+
+void Actor::requireWorldOpen(const physics::P2World* world, const char* operation) {
+    if (world && world->isLocked())
+        throw core::ScriptError(std::string(operation) +
+                                ": the physics world is stepping and makes or destroys no body or fixture now");
+}
 
 void Actor::letGoOfBody(bool endContacts) {
     if (!body) return;
@@ -73,6 +75,8 @@ bool Actor::ownsContact(const physics::P2Contact* contact) const {
 }
 
 void Actor::initFromBody(const physics::P2BodyDef& def) {
+    // A world that is stepping makes no body: refused before anything changes.
+    requireWorldOpen(sceneWorld(), "Actor.initFromBody");
     // A body made again replaces the one before, which must not go on pointing at this actor.
     letGoOfBody();
     bodyDef = std::make_shared<physics::P2BodyDef>(def);
@@ -86,6 +90,7 @@ void Actor::initFromBody(const physics::P2BodyDef& def) {
 
 void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
                      const BodyShape& shape) {
+    requireWorldOpen(sceneWorld(), "Actor.initBody");
     letGoOfBody();
     auto def = std::make_shared<physics::P2BodyDef>();
     def->groupID = group;
@@ -124,8 +129,9 @@ void Actor::initBody(int group, bool isSensor, bool isStationary, bool isKinemat
 }
 
 namespace {
-/// A fixture of density 1 owned by the actor.
-void addFixture(Actor& a, const physics::P2Shape& shape) {
+/// A fixture of density 1 owned by the actor; a world that is stepping makes none, a script error.
+void addFixture(Actor& a, const physics::P2Shape& shape, const char* operation) {
+    Actor::requireWorldOpen(a.body->getWorld(), operation);
     physics::P2FixtureDef fd;
     fd.shape = &shape;
     fd.density = 1.0;
@@ -150,21 +156,21 @@ void Actor::addRectangularShape(double rx, double ry, double w, double h) {
     corners.emplace_back(lt.x, lt.y + ph);
     physics::P2PolygonShape box;
     box.setAsArray(corners);
-    addFixture(*this, box);
+    addFixture(*this, box, "Actor.addRectangularShape");
 }
 
 void Actor::addCircularShape(double cx, double cy, double radius) {
     if (physicsMode != 0 || !body) return;
     physics::P2CircleShape circle(Engine::toPhysicalUnits(radius));
     circle.m_p = physics::P2Vec2(Engine::toPhysicalUnits(cx), Engine::toPhysicalUnits(cy));
-    addFixture(*this, circle);
+    addFixture(*this, circle, "Actor.addCircularShape");
 }
 
 void Actor::addPolygonalShape(const std::vector<physics::P2Vec2>& vertices) {
     if (physicsMode != 0 || !body) return;
     physics::P2PolygonShape polygon;
     polygon.setAsArray(vertices);
-    addFixture(*this, polygon);
+    addFixture(*this, polygon, "Actor.addPolygonalShape");
 }
 
 physics::P2Fixture* Actor::getLastCreatedFixture() {
@@ -211,6 +217,9 @@ void Actor::addContact(physics::P2Contact* contact) {
 
 void Actor::removeContact(physics::P2Contact* contact) {
     if (!contact) throw core::ScriptError("removeContact: no contact");
+    // Another contact filed under the key (a contact ending that never began carries the key of
+    // one that did) keeps its entry and its record.
+    if (physics::P2Contact* const* filed = contacts.find(contact->key); filed && *filed != contact) return;
     if (dropRecord(collisions.get(), contact->key)) --collisionsCount;
     if (contacts.remove(contact->key)) --contactCount;
 }
@@ -223,7 +232,8 @@ void Actor::addRegionContact(physics::P2Contact* contact) {
 
 void Actor::removeRegionContact(physics::P2Contact* contact) {
     if (!contact) throw core::ScriptError("removeRegionContact: no contact");
-    regionContacts.remove(contact->key);
+    if (physics::P2Contact* const* filed = regionContacts.find(contact->key); filed && *filed == contact)
+        regionContacts.remove(contact->key);
 }
 
 void Actor::forEachRegionContact(physics::P2FunctionRef<bool(physics::P2Contact*)> visit) const {

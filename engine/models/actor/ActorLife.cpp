@@ -362,7 +362,7 @@ void Actor::destroy() {
     // What the actor held goes; the tables and lists stay readable (empty) so that a script
     // holding a destroyed actor can still touch it.
     shapeMap = core::StrMap::make();
-    originMap.clear();
+    originMap = core::StrMap::make();
     defaultAnim.clear();
     animationMap = core::StrMap::make();
     backupAnimationMap = nullptr;

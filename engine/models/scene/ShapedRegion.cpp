@@ -19,8 +19,9 @@
 namespace plindex::shaped {
 
 void makeBody(Actor& owner, double x, double y) {
+    if (Engine::NO_PHYSICS || !Engine::engine || !Engine::engine->physicsBridge.world) return owner.letGoOfBody();
+    Actor::requireWorldOpen(Engine::engine->physicsBridge.world.get(), owner.isRegion ? "Region" : "Terrain");
     owner.letGoOfBody();
-    if (Engine::NO_PHYSICS || !Engine::engine || !Engine::engine->physicsBridge.world) return;
     physics::P2BodyDef def;
     def.type = physics::P2Body::p2_staticBody;
     def.position = physics::P2Vec2(x, y);

@@ -307,7 +307,7 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
     a->setAnimation("run");
     EXPECT_EQ(a->getNumFrames(), 2);
     EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
-    EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(5, 6));
+    EXPECT_EQ(core::ConvOf<physics::P2Vec2>::from(a->originMap->get("run")), physics::P2Vec2(5, 6));
 }
 
 // An animation added by name takes the shared clock of the sprite's animation of its ID when
@@ -326,6 +326,39 @@ TEST_F(ActorTest, AnAnimationAddedByNameSharesItsSynchronisedSpriteAnimationsClo
     EXPECT_EQ(addAnim(1, "synced")->model, sprite->animations.get(1));
     EXPECT_EQ(addAnim(2, "own")->model, nullptr) << "the jump is not synchronised";
     EXPECT_EQ(addAnim(9, "none")->model, nullptr) << "no animation of that ID";
+}
+
+// The origins by name are the actor's own map: an origin a script sets, changes or removes in the
+// map it read is there at the next read and is what the next switch uses (the fixtures and the
+// drawing offset); a value of another class written over it leaves no map, and no origin.
+TEST_F(ActorTest, ByNameOriginsAreTheActorsOwnMap) {
+    core::Ref<Actor> a = spawn(0);
+    const auto origins = core::Registry::get(*a, "originMap").as<core::StrMap>();
+    ASSERT_TRUE(origins);
+    EXPECT_EQ(core::Registry::get(*a, "originMap").as<core::StrMap>(), origins) << "one map at every read";
+    const auto switched = [&](const char* name, physics::P2Vec2 origin) {
+        SCOPED_TRACE(name);
+        a->switchAnimation(name);
+        EXPECT_EQ(a->body->origin, physics::P2Vec2(-origin.x / 10, -origin.y / 10));
+        EXPECT_EQ(std::make_pair(a->currOffset->x, a->currOffset->y),
+                  std::make_pair(std::trunc(origin.x - a->cacheWidth / 2), std::trunc(origin.y - a->cacheHeight / 2)));
+    };
+    origins->set("jump", core::ConvOf<physics::P2Vec2>::to(physics::P2Vec2(4, 2)));
+    const Value jump = core::Registry::get(*a, "originMap").as<core::StrMap>()->get("jump");
+    EXPECT_EQ(core::ConvOf<physics::P2Vec2>::from(jump), physics::P2Vec2(4, 2)) << "still there at the next read";
+    switched("jump", physics::P2Vec2(4, 2));
+
+    origins->remove("walk");
+    EXPECT_FALSE(core::Registry::get(*a, "originMap").as<core::StrMap>()->exists("walk")) << "still gone";
+    switched("walk", physics::P2Vec2(0, 0));
+
+    core::Registry::set(*jump.object(), "x", Value(6.0));
+    switched("jump", physics::P2Vec2(6, 2));
+
+    core::Registry::set(*a, "originMap", Value(3));
+    EXPECT_FALSE(a->originMap);
+    switched("walk", physics::P2Vec2(0, 0));
+    switched("jump", physics::P2Vec2(0, 0));
 }
 
 // The animations' shapes by name are the actor's own map: an entry a script sets in place, or a
@@ -391,9 +424,8 @@ TEST_F(ActorTest, ByNameShapesAreTheActorsOwnMapAndOriginsTakeTheMapWritten) {
     EXPECT_EQ(core::Registry::get(*a, "originMap"), Value(origins));
     a->switchAnimation("run");
     EXPECT_NEAR(boxWidth(*a), 2.0, 1e-9);
-    EXPECT_EQ(*a->originMap.at("run"), physics::P2Vec2(3, 4));
-    EXPECT_FALSE(a->originMap.count("walk")) << "the origins are the map's";
-    EXPECT_THROW(core::Registry::set(*a, "originMap", Value()), core::ScriptError);
+    EXPECT_EQ(a->body->origin, physics::P2Vec2(-0.3, -0.4)) << "the origin written";
+    EXPECT_EQ(a->originMap, origins);
     ASSERT_TRUE(written->get("run").array());
     EXPECT_EQ(written->get("run").array()->items, std::vector<Value>{walkDef}) << "the definition itself";
     EXPECT_THROW(addAnimWith(*a, "bad", Value(std::make_shared<Hitbox>(4, 4))), core::CastError) << "a mask in mode 0";

@@ -735,3 +735,150 @@ TEST_F(CollisionTest, ARemovedActorEndsOnlyItsTouchingContacts) {
     EXPECT_EQ(floor->contactCount, 1);
     EXPECT_EQ(box->collisionsCount, 1) << "the landing's record stays";
 }
+
+// A fixture rebuild on an animation switch ends the body's touching contacts, and only those: a
+// wall that switches animation half a pixel short of a box resting on a floor must not take the
+// box's landing with it through the overlap contact that carries the landing's key. The end of a
+// contact that is not the one filed under its key leaves the filed one alone on either side.
+TEST_F(CollisionTest, AFixtureRebuildEndsOnlyItsTouchingContacts) {
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
+    listenTo(*box, listener([](const core::Ref<Collision>&) {}));
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    step();
+    core::Ref<Actor> wall = make(kFloorType, 300, 100);
+    wall->body->setPosition(box->body->getPosition() + physics::P2Vec2(2.05, 0));
+    step();
+    physics::P2Contact* near = nullptr;
+    physics::P2Contact* resting = nullptr;
+    for (physics::P2ContactEdge* e = box->body->getContactList(); e; e = e->next)
+        (e->other == wall->body ? near : resting) = e->contact;
+    ASSERT_TRUE(near && resting);
+    ASSERT_FALSE(near->isTouching());
+    ASSERT_EQ(near->key, resting->key) << "the overlap carries the key the landing holds";
+    const int key = resting->key;
+    const Value landing = box->collisions->table.get(key);
+    ASSERT_TRUE(landing.as<Collision>());
+    const auto standing = [&] {
+        EXPECT_EQ(box->contactCount, 1);
+        EXPECT_EQ(floor->contactCount, 1);
+        EXPECT_EQ(box->collisionsCount, 1);
+        EXPECT_EQ(box->contacts.get(key), resting);
+        EXPECT_EQ(floor->contacts.get(key), resting);
+        EXPECT_EQ(box->collisions->table.get(key), landing) << "the landing's record stays";
+    };
+
+    {
+        SCOPED_TRACE("the overlap's end heard on both sides");
+        box->removeContact(near);
+        floor->removeContact(near);
+        standing();
+    }
+    {
+        SCOPED_TRACE("the wall's fixtures rebuilt");
+        wall->switchAnimation("jump");
+        const auto* shape = dynamic_cast<const physics::P2PolygonShape*>(wall->body->getFixtureList()->getShape());
+        ASSERT_TRUE(shape);
+        EXPECT_NEAR(shape->getVertices()[2].x - shape->getVertices()[0].x, 1.6, 1e-9) << "the jump's box";
+        standing();
+        step(3);
+        standing();
+    }
+
+    // A region's contact filed under the key stays when another contact of that key ends.
+    core::Ref<Region> region = engine->createBoxRegion(0, 0, 400, 200);
+    step();
+    physics::P2Contact* inRegion = nullptr;
+    for (physics::P2ContactEdge* e = box->body->getContactList(); e; e = e->next)
+        if (e->other == region->body) inRegion = e->contact;
+    ASSERT_TRUE(inRegion && inRegion->isTouching());
+    ASSERT_EQ(box->regionContacts.get(inRegion->key), inRegion);
+    const int heldKey = resting->key;
+    resting->key = inRegion->key;  // as when the key counter comes round to it
+    box->removeRegionContact(resting);
+    resting->key = heldKey;
+    EXPECT_EQ(box->regionContacts.get(inRegion->key), inRegion);
+    EXPECT_TRUE(region->containsActor(box));
+}
+
+// A contact listener that fails on a contact the rebuild ends (the floor's fixture given a map
+// as user data by name) is logged, and the rebuild finishes.
+TEST_F(CollisionTest, AFixtureRebuildWhoseListenerFailsIsLoggedAndFinishes) {
+    core::Ref<Actor> box = make(kBodyBox, 100, 60), floor = make(kFloorType, 100, 100);
+    for (int i = 0; i < 300 && box->contactCount == 0; ++i) step();
+    ASSERT_EQ(box->contactCount, 1);
+    core::Registry::call(*core::box(floor->body->getFixtureList()).object(), "SetUserData",
+                         std::vector<Value>{Value(core::StrMap::make())});
+    core::LogCapture log;
+    EXPECT_NO_THROW(core::Registry::call(*box, "switchAnimation", std::vector<Value>{Value("jump")}));
+    EXPECT_EQ(box->currAnimationName, "jump");
+    int fixtures = 0;
+    for (const physics::P2Fixture* f = box->body->getFixtureList(); f; f = f->getNext(), ++fixtures) {
+        const auto* shape = dynamic_cast<const physics::P2PolygonShape*>(f->getShape());
+        ASSERT_TRUE(shape);
+        EXPECT_NEAR(shape->getVertices()[2].x - shape->getVertices()[0].x, 1.6, 1e-9) << "the jump's box";
+        EXPECT_EQ(f->getUserData(), box.get());
+    }
+    EXPECT_EQ(fixtures, 1);
+    EXPECT_EQ(box->contactCount, 0);
+    bool logged = false;
+    for (const std::string& line : log.texts()) logged = logged || line.find("Invalid Cast") != std::string::npos;
+    EXPECT_TRUE(logged) << "the listener's failure is logged";
+}
+
+// While the world steps (its flags written to locked by name) it makes no body or fixture: every
+// maker of the engine's refuses with a script error and changes nothing, where a null body or a
+// rebuild that never ends would follow.
+TEST_F(CollisionTest, WhileTheWorldStepsTheEnginesMakersRefuseWithAScriptError) {
+    using core::Registry;
+    core::Ref<Actor> box = make(kBodyBox, 100, 60);
+    physics::P2Body* const body = box->body;
+    const physics::P2Fixture* const fixture = body->getFixtureList();
+    const Value world = Registry::get(*engine, "world");
+    const int flags = Registry::get(*world.object(), "m_flags").toInt();
+    const int bodies = engine->physicsBridge.world->getBodyCount();
+    const Value radius[] = {0.5};
+    const Value circle(Registry::create("physics.collision.shapes.P2CircleShape", radius));
+    const Value bodyDef(Registry::create("physics.dynamics.P2BodyDef"));
+    const auto vertices = core::Array::make();
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {2.0, 0.0}, {2.0, 1.0}})
+        vertices->push(core::ConvOf<physics::P2Vec2>::to(physics::P2Vec2(x, y)));
+    const auto call = [&](const char* name, std::vector<Value> args) { Registry::call(*box, name, args); };
+    const Value none;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } rows[] = {
+        {"an actor made by name with a box body",
+         [&] { Registry::create("com.plindex.models.Actor", std::vector<Value>{Value(engine), 40, 3, 3.0, 4.0}); }},
+        {"an actor made by name from a body definition",
+         [&] {
+             Registry::create("com.plindex.models.Actor",
+                              std::vector<Value>{Value(engine), 41, 3, 3.0, 4.0, actortest::kLayerID, 32.0, 32.0, none,
+                                                 none, none, bodyDef});
+         }},
+        {"initBody", [&] { call("initBody", {0, false, false, false, false, circle}); }},
+        {"initFromBody", [&] { call("initFromBody", {bodyDef}); }},
+        {"a region", [&] { engine->createBoxRegion(0, 0, 40, 40); }},
+        {"terrain", [&] { engine->createBoxTerrainRegion(0, 0, 40, 40, 1); }},
+        {"addRectangularShape", [&] { call("addRectangularShape", {0.0, 0.0, 10.0, 10.0}); }},
+        {"addCircularShape", [&] { call("addCircularShape", {0.0, 0.0, 5.0}); }},
+        {"addPolygonalShape", [&] { call("addPolygonalShape", {Value(vertices)}); }},
+        {"a switch that rebuilds the fixtures", [&] { call("switchAnimation", {Value("jump")}); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Registry::set(*world.object(), "m_flags", Value(flags | 2));
+        EXPECT_THROW(row.run(), core::ScriptError);
+        Registry::set(*world.object(), "m_flags", Value(flags));
+        EXPECT_EQ(box->body, body);
+        EXPECT_EQ(body->getFixtureList(), fixture);
+        EXPECT_EQ(fixture->getNext(), nullptr);
+        EXPECT_EQ(box->currAnimationName, "walk");
+        EXPECT_EQ(engine->physicsBridge.world->getBodyCount(), bodies) << "no body left behind";
+    }
+    // Open again, the same calls make what they make.
+    call("switchAnimation", {Value("jump")});
+    EXPECT_NE(body->getFixtureList(), fixture);
+    call("addCircularShape", {0.0, 0.0, 5.0});
+    EXPECT_EQ(body->getFixtureList()->getShape()->getType(), physics::P2Shape::e_circleShape);
+}

@@ -154,7 +154,7 @@ TEST_F(MadeByNameTest, TileLayerCellsByNameStayWithinBounds) {
 }
 
 // The shared animation clocks by name are the array the step walks: an animation a script puts
-// there is stepped, a null or another value there is passed over; a frame index written to the
+// there is stepped, a null or another value (an object of another class too) there is passed over; a frame index written to the
 // largest int steps back to the first frame.
 TEST_F(MadeByNameTest, SharedAnimationClocksPassOverWhatIsNoAnimationAndWrapTheLargestIndex) {
     setFiles(datatest::kGame);
@@ -168,6 +168,7 @@ TEST_F(MadeByNameTest, SharedAnimationClocksPassOverWhatIsNoAnimationAndWrapTheL
     items->clear();
     items->push(Value());
     items->push(Value(7));
+    items->push(Value(core::StrMap::make()));
     items->push(anim);
     Registry::callStatic("com.plindex.models.actor.Animation", "updateAll", std::vector<Value>{Value(5.0)});
     EXPECT_EQ(anim.as<Animation>()->sharedTimer, 5.0) << "an animation put in by a script steps with the others";

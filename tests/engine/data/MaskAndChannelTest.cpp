@@ -234,6 +234,31 @@ TEST(MaskTest, MaskListMembersAreTheArraysScriptsChange) {
     }
 }
 
+// Lists nested more than 100 deep (the depth a list placed inside itself reaches first) are a
+// script error when they test, against a mask or against another list; 100 deep still test.
+TEST(MaskTest, MaskListsNestedOver100DeepAreAScriptError) {
+    const core::Ref<Actor> owner = actorAt(0, 0, 40, 40);
+    const auto nested = [&](int depth) {
+        auto member = std::make_shared<Hitbox>(10, 10, 0, 0);
+        member->groupID = GameModel::REGION_ID;
+        core::Ref<Mask> m = member;
+        for (int i = 0; i < depth; ++i) m = Masklist::make({m}, owner);
+        return std::static_pointer_cast<Masklist>(m);
+    };
+    auto target = std::make_shared<Mask>();
+    target->groupID = GameModel::REGION_ID;  // tested whatever the collision table says
+    target->assignTo(actorAt(5, 5, 5, 5));
+    const core::Ref<Masklist> flat = Masklist::make({target}, nullptr);
+    EXPECT_TRUE(nested(100)->collide(*target));
+    EXPECT_TRUE(nested(100)->collideMasklist(*flat));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_THROW(nested(101)->collide(*target), core::ScriptError);
+        EXPECT_THROW(nested(101)->collideMasklist(*flat), core::ScriptError);
+        EXPECT_TRUE(nested(100)->collide(*target)) << "the depth counted goes back down";
+    }
+}
+
 // A list's box is the union of its members' boxes, kept to the int range when a member's size
 // is written to the largest int.
 TEST(MaskTest, MaskListUnionOfHugeMembersStaysInRange) {
