@@ -878,7 +878,7 @@ TEST_F(CollisionTest, WhileTheWorldStepsTheEnginesMakersRefuseWithAScriptError) 
     }
     // Open again, the same calls make what they make.
     call("switchAnimation", {Value("jump")});
-    EXPECT_NE(body->getFixtureList(), fixture);
+    EXPECT_EQ(box->currAnimationName, "jump");
     call("addCircularShape", {0.0, 0.0, 5.0});
     EXPECT_EQ(body->getFixtureList()->getShape()->getType(), physics::P2Shape::e_circleShape);
 }

@@ -238,17 +238,26 @@ TEST(MaskTest, MaskListMembersAreTheArraysScriptsChange) {
 // script error when they test, against a mask or against another list; 100 deep still test.
 TEST(MaskTest, MaskListsNestedOver100DeepAreAScriptError) {
     const core::Ref<Actor> owner = actorAt(0, 0, 40, 40);
+    // A list holds a hit box; each further list holds the one before through its member array.
     const auto nested = [&](int depth) {
         auto member = std::make_shared<Hitbox>(10, 10, 0, 0);
         member->groupID = GameModel::REGION_ID;
-        core::Ref<Mask> m = member;
-        for (int i = 0; i < depth; ++i) m = Masklist::make({m}, owner);
-        return std::static_pointer_cast<Masklist>(m);
+        core::Ref<Masklist> list = Masklist::make({member}, owner);
+        for (int i = 1; i < depth; ++i) {
+            auto outer = Masklist::make({}, owner);
+            const core::Value members = byname::get(core::Value(outer), "_masks");
+            std::static_pointer_cast<core::Array>(members.object())->push(core::Value(list));
+            byname::set(core::Value(outer), "_count", 1);
+            list = outer;
+        }
+        return list;
     };
     auto target = std::make_shared<Mask>();
     target->groupID = GameModel::REGION_ID;  // tested whatever the collision table says
     target->assignTo(actorAt(5, 5, 5, 5));
-    const core::Ref<Masklist> flat = Masklist::make({target}, nullptr);
+    auto box = std::make_shared<Hitbox>(5, 5, 0, 0);
+    box->groupID = GameModel::REGION_ID;
+    const core::Ref<Masklist> flat = Masklist::make({box}, actorAt(5, 5, 5, 5));
     EXPECT_TRUE(nested(100)->collide(*target));
     EXPECT_TRUE(nested(100)->collideMasklist(*flat));
     for (int attempt = 0; attempt < 2; ++attempt) {
