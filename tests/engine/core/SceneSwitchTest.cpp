@@ -204,6 +204,7 @@ TEST_F(SceneSwitchTest, AMissingFirstSceneLeavesTheEngineWithoutAScene) {
     scenes->scenes.clear();
     core::LogCapture log;
     EXPECT_NO_THROW(start(false));
+    ASSERT_TRUE(engine);
     EXPECT_EQ(log.texts().back(), "Engine:810: Could not load scene: 1");
     EXPECT_TRUE(engine->loopStopped());
     EXPECT_FALSE(engine->scene);
