@@ -188,6 +188,8 @@ class Engine : public core::Object {
     // ---- start-up ----
     /// Prepares everything that lives for the whole run and loads the first scene.
     virtual void begin(int initSceneID);
+    /// Loads the scene (-1 or an unknown ID: the default scene). With no default scene either, it
+    /// logs so and stops the loop for good: the engine stays without a scene.
     virtual void loadScene(int sceneID);
     virtual void initPhysics();
     /// Brings the loaded atlases in line with a new scene and the scripts' requests.

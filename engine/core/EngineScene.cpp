@@ -1,7 +1,6 @@
 // Start-up, scene switching, scene loading and scene clean-up.
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -137,12 +136,10 @@ void Engine::loadScene(int sceneID) {
 
     scene = sceneSource().find(sceneID);
     if (!scene) {
-        const std::string message = "Could not load scene: " + std::to_string(sceneID);
-        core::log("Engine", 810, message);
+        core::log("Engine", 810, "Could not load scene: " + std::to_string(sceneID));
+        // The loop is over for good and the engine stays without a scene.
         stopLoop();
-        // The loop is over for good; the top level tells the player why instead of leaving a
-        // black window that no longer responds.
-        throw std::runtime_error(message);
+        return;
     }
     sceneSource().load(*scene);
     auto factsRef = std::make_shared<SceneSource::SceneFacts>(sceneSource().facts(*scene));

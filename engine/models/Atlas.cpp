@@ -6,7 +6,7 @@
 namespace plindex {
 
 VOSTRIK_REGISTER(Atlas, "com.plindex.models.Atlas", "") {
-    c.constructor<int, std::string, bool, std::vector<int>>()
+    c.constructor<int, std::string, bool, core::ArrayOf<int>>()
         .field("ID", &Atlas::ID)
         .field("name", &Atlas::name)
         .field("allScenes", &Atlas::allScenes)

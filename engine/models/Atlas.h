@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <vector>
 
 #include "core/Class.h"
 #include "core/Shared.h"
@@ -10,7 +9,8 @@ namespace plindex {
 /// A group of resources whose graphics are loaded and released together.
 class Atlas : public core::Object {
     VOSTRIK_CLASS(Atlas)
-    Atlas(int ID, std::string name, bool allScenes, std::vector<int> members)
+    /// Keeps the members array it is given (none: a new empty one), not a copy.
+    Atlas(int ID, std::string name, bool allScenes, core::ArrayOf<int> members)
         : ID(ID),
           name(std::move(name)),
           allScenes(allScenes),

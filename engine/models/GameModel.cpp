@@ -177,7 +177,7 @@ core::IntMapOf<Atlas> GameModel::readAtlases(const platform::XmlElement& list) {
     for (auto& el : list.children()) {
         int id = DataParse::toInt(el.att("id"));
         std::string nm = el.att("name");
-        std::vector<int> members;
+        core::ArrayOf<int> members;
         std::string text = el.att("members");
         if (!text.empty()) {
             for (auto& piece : DataParse::split(text, ",")) members.push_back(DataParse::toInt(piece));

@@ -74,8 +74,7 @@ core::Ref<Collision> Collision::get() {
     // The pool is a script's array too: what it put there that is no record gives a new one.
     core::Ref<Collision> c = recycledCollisions.pop_back();
     if (!c) return std::make_shared<Collision>();
-    // `clear` keeps the groups; a record handed out again reads like a new one.
-    c->groupA = c->groupB = 0;
+    // As `clear` does, the groups are kept: whoever fills the record sets them.
     return c;
 }
 

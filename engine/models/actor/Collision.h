@@ -87,8 +87,8 @@ class Collision : public core::Object {
     virtual core::Ref<Collision> switchData(core::Ref<Collision> target);
     core::Ref<Collision> linked() const { return linkedCollision.lock(); }
 
-    /// A record from the pool, reading like a new one (its groups 0 again), or a new one when the
-    /// pool is empty.
+    /// A record from the pool (cleared when it was recycled; its groups kept), or a new one when
+    /// the pool is empty.
     static core::Ref<Collision> get();
     /// Clears the record and puts it back into the pool.
     static void recycle(const core::Ref<Collision>& c);

@@ -20,7 +20,7 @@ namespace {
 constexpr long long kMaxCells = 1LL << 22;
 }  // namespace
 
-Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) : tileW_(tileWidth), tileH_(tileHeight) {
+Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) {
     if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0)
         throw core::ScriptError("Illegal Grid, sizes cannot be 0.");
     _class = "com.plindex.models.collision.Grid";
@@ -60,6 +60,22 @@ bool Grid::cell(int column, int row) const {
     return line && line->get(column).toBool();
 }
 
+int Grid::get_tileWidth() const {
+    return _tile ? core::truncToInt(_tile->width) : 0;
+}
+
+int Grid::get_tileHeight() const {
+    return _tile ? core::truncToInt(_tile->height) : 0;
+}
+
+Grid::TileSize Grid::tileSize() const {
+    const TileSize size{get_tileWidth(), get_tileHeight()};
+    if (size.width < 1 || size.height < 1)
+        throw core::ScriptError("Illegal Grid, the tile size " + std::to_string(size.width) + " x " +
+                                std::to_string(size.height) + " is less than 1 pixel.");
+    return size;
+}
+
 bool Grid::checkTile(int column, int row) const {
     return column >= 0 && column < columns && row >= 0 && row < rows;
 }
@@ -69,8 +85,9 @@ bool Grid::checkTile(int column, int row) const {
 void Grid::setTile(int column, int row, bool solid) {
     if (!checkTile(column, row)) return;
     if (usePositions) {
-        column = cellOf(column, tileW_);
-        row = cellOf(row, tileH_);
+        const TileSize size = tileSize();
+        column /= size.width;
+        row /= size.height;
     }
     if (!data) data = core::Array::make();
     setCell(*data, column, row, solid);
@@ -89,8 +106,9 @@ void Grid::setCell(core::Array& cells, int column, int row, bool solid) {
 bool Grid::getTile(int column, int row) const {
     if (!checkTile(column, row)) return false;
     if (usePositions) {
-        column = cellOf(column, tileW_);
-        row = cellOf(row, tileH_);
+        const TileSize size = tileSize();
+        column /= size.width;
+        row /= size.height;
     }
     return cell(column, row);
 }
@@ -109,14 +127,16 @@ void cellsWithin(double first, double last, double size, int count, int& lo, int
 }  // namespace
 
 void Grid::setRect(int column, int row, int width, int height, bool solid) {
-    // Positions become cells here, each of the four divided by the tile size, and not again in
-    // `setTile`: a cell number divided once more would name another cell.
+    // Positions become cells here, each of the four divided by the tile size and truncated
+    // toward zero, and not again in `setTile`: a cell number divided once more would name
+    // another cell.
     double c = column, r = row, w = width, h = height;
     if (usePositions) {
-        c = cellOf(column, tileW_);
-        r = cellOf(row, tileH_);
-        w = std::trunc(double(width) / tileW_);
-        h = std::trunc(double(height) / tileH_);
+        const TileSize size = tileSize();
+        c = column / size.width;
+        r = row / size.height;
+        w = width / size.width;
+        h = height / size.height;
     }
     int c0, c1, r0, r1;
     cellsWithin(c, c + w - 1, 1, columns, c0, c1);
@@ -128,16 +148,13 @@ void Grid::setRect(int column, int row, int width, int height, bool solid) {
     usePositions = saved;
 }
 
-int Grid::cellOf(double pixels, int size) {
-    return int(std::floor(pixels / size));
-}
-
-bool Grid::firstSolid(double left, double top, double width, double height, int& column, int& row) const {
+bool Grid::firstSolid(TileSize size, double left, double top, double width, double height, int& column,
+                      int& row) const {
     // The last pixel of the box is left + width - 1: a box ending on a cell edge stays out of
-    // the next cell.
+    // the next cell. Floor division: a box wholly left of or above the grid touches no cell.
     int c0, c1, r0, r1;
-    cellsWithin(left, left + width - 1, tileW_, columns, c0, c1);
-    cellsWithin(top, top + height - 1, tileH_, rows, r0, r1);
+    cellsWithin(left, left + width - 1, size.width, columns, c0, c1);
+    cellsWithin(top, top + height - 1, size.height, rows, r0, r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             if (cell(c, r)) {
@@ -159,20 +176,22 @@ void placeScratch(double x, double y) {
 }  // namespace
 
 bool Grid::collideHitbox(Hitbox& other) {
+    const TileSize size = tileSize();
     const Box o = other.parentBox();
     placeScratch(o.left + other._x, o.top + other._y);
     int c, r;
-    if (!firstSolid(o.left + other._x, o.top + other._y, other._width, other._height, c, r)) return false;
-    lastBounds->setTo(double(c) * tileW_, double(r) * tileH_, tileW_, tileH_);
+    if (!firstSolid(size, o.left + other._x, o.top + other._y, other._width, other._height, c, r)) return false;
+    lastBounds->setTo(double(c) * size.width, double(r) * size.height, size.width, size.height);
     other.lastColID = groupID;
     return true;
 }
 
 bool Grid::collideMask(Mask& other) {
+    const TileSize size = tileSize();
     const Box o = other.parentBox(), own = parentBox();
     placeScratch(o.left - own.left, o.top - own.top);
     int c, r;
-    return firstSolid(o.left - own.left, o.top - own.top, o.width, o.height, c, r);
+    return firstSolid(size, o.left - own.left, o.top - own.top, o.width, o.height, c, r);
 }
 
 bool Grid::collidePixelmask(Mask&) {
@@ -199,7 +218,7 @@ VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.
      }, 6)
         .field("usePositions", &Grid::usePositions)
         .fieldOrNull("data", &Grid::data)
-        .readOnly("_tile", &Grid::_tile)
+        .field("_tile", &Grid::_tile)
         .field("columns", &Grid::columns)
         .field("rows", &Grid::rows)
         .custom(

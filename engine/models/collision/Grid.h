@@ -21,7 +21,8 @@ class Grid : public Hitbox {
 
     /// The cell operations take pixel positions (divided by the tile size) instead of cells.
     bool usePositions = false;
-    /// (0, 0, tile width, tile height).
+    /// (0, 0, tile width, tile height) at construction. Its width and height, truncated, are the
+    /// tile size at every use: a script may change them in place or put another rectangle here.
     core::Ref<platform::Rectangle> _tile;
     int columns = 0, rows = 0;
     /// The cells: one array per row, cell (column, row) is element column of row array row,
@@ -36,13 +37,15 @@ class Grid : public Hitbox {
     /// The cell's state; false outside the grid.
     bool getTile(int column = 0, int row = 0) const;
     /// Cells from (column, row), width across and height down. With `usePositions` the four are
-    /// pixels, each turned into cells once (a width of less than a tile covers no cell).
+    /// pixels, each turned into cells once, truncated toward zero (a width of less than a tile
+    /// covers no cell; a corner less than a tile left of the grid is column 0).
     void setRect(int column = 0, int row = 0, int width = 1, int height = 1, bool solid = true);
     void clearRect(int column = 0, int row = 0, int width = 1, int height = 1) {
         setRect(column, row, width, height, false);
     }
-    int get_tileWidth() const { return tileW_; }
-    int get_tileHeight() const { return tileH_; }
+    /// `_tile`'s width and height, truncated.
+    int get_tileWidth() const;
+    int get_tileHeight() const;
 
     /// The other's parent box (relative to this grid's parent) against the solid cells; records
     /// nothing.
@@ -61,15 +64,17 @@ class Grid : public Hitbox {
     static void setCell(core::Array& cells, int column, int row, bool solid);
 
 private:
-    /// The cell of a pixel position: floor division, so positions left of or above the grid
-    /// fall outside it.
-    static int cellOf(double pixels, int size);
-    /// The first solid cell in the rectangle's cells, row by row; false when none.
-    bool firstSolid(double left, double top, double width, double height, int& column, int& row) const;
+    /// The tile size a cell operation divides by: a size below 1 (a script wrote it) is a
+    /// script error.
+    struct TileSize {
+        int width, height;
+    };
+    TileSize tileSize() const;
+    /// The first solid cell in the rectangle's cells (pixels over tiles of `size`), row by row;
+    /// false when none.
+    bool firstSolid(TileSize size, double left, double top, double width, double height, int& column, int& row) const;
     /// The cell's flag; no bounds check against `columns` and `rows`.
     bool cell(int column, int row) const;
-
-    int tileW_, tileH_;
 };
 
 }  // namespace plindex

@@ -40,7 +40,8 @@ constexpr Neighbour kNeighbours[] = {
 };
 
 /// Source rectangles by tile-set ID x multiplier + tile ID, shared by every layer and scene (and
-/// by scripts, which read the table itself). Made on first use and kept for the program.
+/// by scripts, which read the table itself). Made on first use and kept for the program; a table
+/// a script writes in its place is the one every layer uses from then on.
 core::IntMapOf<platform::Rectangle> sourceRects;
 core::IntMapOf<platform::Rectangle>& cacheSource() {
     if (!sourceRects) {
@@ -383,7 +384,13 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
             "TILESET_CACHE_MULTIPLIER", [] { return core::Value(TileLayer::TILESET_CACHE_MULTIPLIER); },
             nullptr)
         .staticCustom(
-            "cacheSource", [] { return core::Value(cacheSource().shared()); }, nullptr)
+            "cacheSource", [] { return core::Value(cacheSource().shared()); },
+            [](const core::Value& v) {
+                if (v.kind() != core::Kind::IntMap)
+                    throw core::ScriptError("Cannot write TileLayer.cacheSource: " + v.toText() +
+                                            " is no integer-keyed map");
+                sourceRects.assign(v);
+            })
         .staticCustom(
             "autotileFlagPointMap", [] { return core::Value(TileLayer::autotileFlagPointMap()); }, nullptr)
         .method<&TileLayer::reset>("reset")

@@ -274,10 +274,8 @@ void poolAUsedRecord() {
     Collision::recycle(used);
 }
 
-/// The fields a contact's record does not set read as in a new record.
+/// The fields a contact's record does not set, but for the groups, read as in a new record.
 void expectUnsetFieldsAsNew(const Collision& c) {
-    EXPECT_EQ(c.groupA, 0);
-    EXPECT_EQ(c.groupB, 0);
     EXPECT_FALSE(c.maskA);
     EXPECT_FALSE(c.maskB);
     EXPECT_EQ(c.bounds->x, 0);
@@ -291,12 +289,15 @@ void expectUnsetFieldsAsNew(const Collision& c) {
 }
 }  // namespace
 
-// A record taken again from the pool, and the record of a contact made while the pool holds a
-// record of other groups, read like new ones.
+// A record taken again from the pool reads like a new one but for its groups, which clearing and
+// taking it keep (the simple path sets them); the record of a contact made while the pool holds a
+// record of other groups is a new one, groups and all.
 TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     poolAUsedRecord();
     core::Ref<Collision> again = Collision::get();
     expectUnsetFieldsAsNew(*again);
+    EXPECT_EQ(again->groupA, 7) << "the groups stay through the pool";
+    EXPECT_EQ(again->groupB, 9);
     EXPECT_EQ(again->points->length(), 0);
     EXPECT_FALSE(again->thisActor || again->otherActor || again->actorA || again->actorB);
     EXPECT_FALSE(again->thisShape || again->otherShape);
@@ -325,6 +326,8 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_FALSE(seen->otherCollidedWithTile || seen->otherCollidedWithSensor || seen->otherCollidedWithTerrain);
     EXPECT_EQ(seen->points->length(), 2);
     expectUnsetFieldsAsNew(*seen);
+    EXPECT_EQ(seen->groupA, 0);
+    EXPECT_EQ(seen->groupB, 0);
     EXPECT_EQ(core::Registry::get(*seen, "groupA").toInt(), 0) << "by name as well";
     EXPECT_EQ(core::Registry::get(*seen, "groupB").toInt(), 0);
 

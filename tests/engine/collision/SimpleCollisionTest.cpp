@@ -363,9 +363,9 @@ TEST(Grid, CellsAndTheirTests) {
     EXPECT_FALSE(g.getTile(0, 1));
 }
 
-// With positions, a rectangle's corner and size are each turned into cells once: its cells are
-// those of its corner cell and its size in whole tiles, not those its pixels touch, and no cell
-// number is divided again.
+// With positions, a rectangle's corner and size are each turned into cells once, truncated toward
+// zero: its cells are those of its corner cell and its size in whole tiles, not those its pixels
+// touch, and no cell number is divided again.
 TEST(Grid, RectanglesInPixelsBecomeCellsOnce) {
     struct Case {
         int x, y, w, h;
@@ -376,6 +376,8 @@ TEST(Grid, RectanglesInPixelsBecomeCellsOnce) {
         {32, 16, 32, 16, {{2, 1}, {3, 1}}},   // column 2, not 2 / 16 = 0
         {0, 0, 8, 8, {}},                     // less than a tile covers no cell
         {150, 48, 32, 16, {{9, 3}}},          // the span is cut at the grid's edge
+        {-8, 0, 32, 16, {{0, 0}, {1, 0}}},    // -8 / 16 is column 0, not -1
+        {0, -20, 16, 48, {{0, 0}, {0, 1}}},   // -20 / 16 is row -1
     };
     for (const Case& k : cases) {
         Grid g(10 * kTile, 4 * kTile, kTile, kTile);
@@ -448,6 +450,60 @@ TEST(Grid, HitBoxesFindTheUpperLeftSolidCellAndNothingBeyondTheirEdges) {
             EXPECT_EQ(g.lastBounds->y, k.cellY);
             EXPECT_EQ(box.lastColID, GameModel::TERRAIN_ID);
         }
+    }
+}
+
+// The tile size is `_tile`'s, read at every use: a rectangle changed in place or written by name
+// is the size the grid divides by and records, and a size below 1 is refused where it is used.
+TEST(Grid, TheTileRectangleIsTheTileSize) {
+    auto g = std::make_shared<Grid>(64 * kTile, 16 * kTile, kTile, kTile);
+    const Value tile = core::Registry::get(*g, "_tile");
+    ASSERT_EQ(tile, Value(g->_tile));
+    g->_tile->width = 32.9;
+    EXPECT_EQ(core::Registry::get(*g, "tileWidth"), Value(32)) << "truncated";
+    EXPECT_EQ(g->get_tileWidth(), 32);
+    EXPECT_EQ(g->columns, 64) << "the cell counts are the constructor's";
+
+    g->usePositions = true;
+    g->setTile(40, 10);
+    EXPECT_TRUE(g->getTile(32, 0)) << "pixel 40 in a 32-wide tile";
+    g->usePositions = false;
+    EXPECT_TRUE(g->getTile(1, 0));
+    EXPECT_FALSE(g->getTile(2, 0));
+
+    ActorArgs args;
+    args.physicsMode = 1;
+    args.mask = std::make_shared<Hitbox>(4, 4, 0, 0);
+    core::Ref<Actor> owner = Actor::create(args);
+    owner->colX = 60;
+    owner->colY = 4;
+    auto& box = static_cast<Hitbox&>(*owner->_mask);
+    ASSERT_TRUE(g->collideHitbox(box)) << "x 60 lies in column 1 of 32-pixel tiles";
+    EXPECT_EQ(g->lastBounds->x, 32);
+    EXPECT_EQ(g->lastBounds->width, 32);
+    EXPECT_EQ(g->lastBounds->height, 16);
+
+    // Another rectangle written by name; null is refused.
+    core::Registry::set(*g, "_tile", Value(std::make_shared<platform::Rectangle>(0, 0, 8, 4)));
+    EXPECT_EQ(core::Registry::get(*g, "tileHeight"), Value(4));
+    g->usePositions = true;
+    g->setTile(17, 9);
+    g->usePositions = false;
+    EXPECT_TRUE(g->getTile(2, 2));
+    EXPECT_ANY_THROW(core::Registry::set(*g, "_tile", Value()));
+
+    // Below 1: a script error at the next division, not a division by zero.
+    for (double size : {0.5, 0.0, -16.0, std::nan("")}) {
+        g->_tile->width = size;
+        EXPECT_EQ(g->get_tileWidth(), core::truncToInt(size));
+        g->usePositions = true;
+        EXPECT_THROW(g->setTile(3, 0), core::ScriptError) << size;
+        EXPECT_THROW(g->getTile(3, 0), core::ScriptError) << size;
+        EXPECT_THROW(g->setRect(0, 0, 16, 16), core::ScriptError) << size;
+        g->usePositions = false;
+        EXPECT_THROW(g->collideHitbox(box), core::ScriptError) << size;
+        g->setTile(3, 0);
+        EXPECT_TRUE(g->getTile(3, 0)) << "cell numbers need no tile size";
     }
 }
 

@@ -104,11 +104,21 @@ TEST_F(JointTableTest, HingesTakeTheirPointInPixelsAndDefaultToTheGround) {
     EXPECT_EQ(hinge->getMotorSpeed(), 3);
     EXPECT_EQ(hinge->getMotorTorque(), 30);
 
-    // Without a point the hinge sits at body one's centre of mass.
+    // Without a point the hinge sits at body one's centre of mass, which is in physics units
+    // already: it is not divided as a point in pixels is.
     P2Body* b = body(4, 0);
-    auto* centred = joints().createHingeJoint(a, b);
-    expectNear(centred->getAnchorA(), a->getWorldCenter().x, a->getWorldCenter().y);
-    expectNear(centred->getAnchorB(), a->getWorldCenter().x, a->getWorldCenter().y);
+    physics::P2CircleShape offCentre(0.5);
+    offCentre.m_p.set(2, 1);
+    physics::P2BodyDef def;
+    def.type = P2Body::p2_dynamicBody;
+    def.position.set(1, 1);
+    P2Body* c = world().createBody(def);
+    c->createFixture2(offCentre, 1.0);
+    ASSERT_EQ(c->getLocalCenter(), P2Vec2(2, 1));
+    auto* centred = joints().createHingeJoint(c, b);
+    expectNear(centred->m_localAnchor1, 2, 1);
+    expectNear(centred->getAnchorA(), c->getWorldCenter().x, c->getWorldCenter().y);
+    expectNear(centred->getAnchorB(), c->getWorldCenter().x, c->getWorldCenter().y);
 }
 
 TEST_F(JointTableTest, SlidesNormaliseTheirAxisAndConvertPixels) {
@@ -225,6 +235,29 @@ TEST_F(JointTableTest, TheScenesJointDefinitionsBecomeJoints) {
     EXPECT_NEAR(two->body->getPosition().x, 13.0, 1e-9);
     EXPECT_NEAR((three->body->getWorldCenter() - one->body->getWorldCenter()).length(), 3.0, 0.01);
     EXPECT_NEAR(h->getJointSpeed(), -2.0, 1e-9);  // the hinge's motor
+}
+
+// Clean-up leaves a new empty joint table, which the joint operations by name find: none of the
+// scene's joints (the world destroyed them) is filed there any more. A table a script kept stays
+// as it was.
+TEST_F(JointTableTest, CleanUpLeavesANewEmptyTable) {
+    ASSERT_FALSE(core::Registry::call(*engine, "createStickJoint",
+                                      std::vector<core::Value>{core::box(body(0, 0)), core::box(body(2, 0))})
+                     .isNull());
+    const core::Value kept = core::Registry::get(*engine, "joints");
+    core::Registry::call(*engine, "cleanup", {});
+
+    const core::Value table = core::Registry::get(*engine, "joints");
+    ASSERT_EQ(table.kind(), core::Kind::IntMap);
+    EXPECT_NE(table, kept);
+    EXPECT_TRUE(table.as<core::IntMap>()->table.empty());
+    EXPECT_EQ(core::Registry::call(*engine, "nextJointID", {}).toInt(), 0);
+    const core::Value zero[] = {core::Value(0)};
+    EXPECT_TRUE(core::Registry::call(*engine, "getJoint", zero).isNull());
+    const core::Value none[] = {core::Value()};
+    EXPECT_NO_THROW(core::Registry::call(*engine, "destroyJoint", none));
+    EXPECT_EQ(kept.as<core::IntMap>()->table.size(), 1u);
+    engine->loadScene(1);
 }
 
 TEST_F(JointTableTest, GroupsByIDAndNameAndGlobalSleeping) {

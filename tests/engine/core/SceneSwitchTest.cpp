@@ -1,5 +1,4 @@
 // Scene switching through transitions, scene loading and clean-up of scenes with no content.
-#include <stdexcept>
 #include <tuple>
 
 #include "core/Registry.h"
@@ -184,23 +183,33 @@ TEST_F(SceneSwitchTest, UnknownSceneFallsBackToTheDefault) {
     EXPECT_EQ(engine->scene->ID, 1);
 }
 
-TEST_F(SceneSwitchTest, MissingDefaultSceneStopsTheLoopAndTellsThePlayer) {
+// A scene that is missing with no default scene either is logged; the loop stops for good and the
+// engine stays without a scene, and nothing is thrown, at start-up as at a scene change.
+TEST_F(SceneSwitchTest, MissingDefaultSceneStopsTheLoopForGoodWithoutThrowing) {
     start();
     scenes->scenes.clear();
     core::LogCapture log;
     engine->switchScene(4, nullptr, nullptr);
-    try {
-        frame(10);
-        FAIL() << "the load should report the missing scene to the top level";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Could not load scene: 4");
-    }
+    EXPECT_NO_THROW(frame(10));
     EXPECT_EQ(log.texts().back(), "Engine:810: Could not load scene: 4");
     EXPECT_TRUE(engine->loopStopped());
     EXPECT_FALSE(engine->scene);
     engine->whenDrawingListeners = core::Array::make({recorder("draw")});
     frame(10);
     EXPECT_EQ(count("draw"), 0) << "no frame is processed after the loop stopped";
+    EXPECT_FALSE(engine->scene);
+}
+
+TEST_F(SceneSwitchTest, AMissingFirstSceneLeavesTheEngineWithoutAScene) {
+    scenes->scenes.clear();
+    core::LogCapture log;
+    EXPECT_NO_THROW(start(false));
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(log.texts().back(), "Engine:810: Could not load scene: 1");
+    EXPECT_TRUE(engine->loopStopped());
+    EXPECT_FALSE(engine->scene);
+    EXPECT_NO_THROW(frame(700));
+    EXPECT_FALSE(engine->scene);
 }
 
 TEST_F(SceneSwitchTest, CleanupDropsPerSceneStateAndKeepsWhatLivesAcrossScenes) {

@@ -126,6 +126,19 @@ TEST_F(GameModelTest, AtlasMembersDropThePieceAfterTheLastComma) {
     EXPECT_FALSE(m->atlases.get(4)->allScenes);
 }
 
+// An atlas keeps the members array it is made with: the caller's array is the one read by name,
+// the same object at every read, and a change made in place through it is the atlas's.
+TEST_F(GameModelTest, AnAtlasKeepsTheMembersArrayItIsGiven) {
+    auto given = core::Array::make({core::Value(4), core::Value(9)});
+    const core::Value args[] = {core::Value(2), core::Value("Forest"), core::Value(false), core::Value(given)};
+    core::Ref<core::Object> atlas = core::Registry::create("com.plindex.models.Atlas", args);
+    const core::Value members = core::Registry::get(*atlas, "members");
+    EXPECT_EQ(members, core::Value(given)) << "the array given, not a copy";
+    EXPECT_EQ(core::Registry::get(*atlas, "members"), members);
+    given->push(core::Value(12));
+    EXPECT_EQ(std::static_pointer_cast<Atlas>(atlas)->members, (std::vector<int>{4, 9, 12}));
+}
+
 TEST_F(GameModelTest, CollisionShapesAreScaledBy3Point1InPositiveWinding) {
     auto m = model(
         game(R"(<collisions><s id="4" pts="0,0#10,0#10,10"/><s id="5" pts="0,0#10,10#10,0"/></collisions>)"));

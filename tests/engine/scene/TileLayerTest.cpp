@@ -2,6 +2,8 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
+#include "core/StrMap.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Data.h"
 #include "engine/models/scene/AutotileFormat.h"
@@ -181,4 +183,34 @@ TEST_F(TileLayerTest, ByNameTheCellsAndTablesAreTheOnesDrawnFrom) {
     const int key = set->ID * TileLayer::TILESET_CACHE_MULTIPLIER + 1;
     EXPECT_TRUE(cache.as<core::IntMap>()->table.get(key).as<platform::Rectangle>()) << "the draw fills the shared cache";
     EXPECT_EQ(core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource"), cache);
+}
+
+// A source cache written by name is the one every layer fills from then on; what is no
+// integer-keyed map is refused and the cache stays.
+TEST_F(TileLayerTest, ASourceCacheWrittenByNameIsTheOneEveryLayerUses) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    constexpr const char* kLayer = "com.plindex.models.scene.TileLayer";
+    const core::Value before = core::Registry::getStatic(kLayer, "cacheSource");
+    auto mine = core::IntMap::make();
+    core::Registry::setStatic(kLayer, "cacheSource", core::Value(mine));
+    EXPECT_EQ(core::Registry::getStatic(kLayer, "cacheSource"), core::Value(mine));
+
+    auto one = layer(2, 1), two = layer(2, 1);
+    one->setTileAt(0, 0, tile(1), false);
+    two->setTileAt(0, 1, tile(0), false);
+    const auto sizeBefore = before.as<core::IntMap>()->table.size();
+    one->draw(0, 0);
+    two->draw(0, 0);
+    const int set = Data::get()->resource<Tileset>(4)->ID * TileLayer::TILESET_CACHE_MULTIPLIER;
+    EXPECT_TRUE(mine->table.get(set + 1).as<platform::Rectangle>());
+    EXPECT_TRUE(mine->table.get(set + 0).as<platform::Rectangle>());
+    EXPECT_EQ(before.as<core::IntMap>()->table.size(), sizeBefore) << "the former cache is left alone";
+
+    for (const core::Value& bad : {core::Value(), core::Value(3), core::Value(core::StrMap::make()),
+                                   core::Value(core::Array::make())}) {
+        EXPECT_THROW(core::Registry::setStatic(kLayer, "cacheSource", bad), core::ScriptError) << bad.toText();
+        EXPECT_EQ(core::Registry::getStatic(kLayer, "cacheSource"), core::Value(mine));
+    }
 }
