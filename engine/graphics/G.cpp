@@ -138,10 +138,12 @@ void G::drawString(const std::string& text, double px, double py) {
         tx += Engine::cameraX;
         ty += Engine::cameraY;
     }
-    drawData.clear();
+    BitmapFont::RecordWriter records(*drawData.shared());
+    if (font && font->font && graphics)
+        font->font->render(records, text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
+                           font->fontScale, 0, false);
+    records.finish();
     if (!font || !font->font || !graphics) return;
-    font->font->render(drawData, text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
-                       font->fontScale, 0, false);
     font->font->drawText(*graphics, drawData);
 }
 

@@ -59,6 +59,28 @@ class BitmapFont : public core::Object {
     /// The same into a shared array (one that scripts reach by name).
     void render(core::ArrayOf<double>& data, const std::string& text, int color, double alpha, int x, int y,
                 int letterSpacing, double scale, int unused = 0, bool useColor = true);
+    /// Records written over a shared array in place, from its first entry on: each number goes
+    /// into an entry the array already has (or one it grows by), so a text redrawn every frame
+    /// stays in the same array and storage. `finish` drops the entries past the last record.
+    class RecordWriter {
+    public:
+        explicit RecordWriter(core::Array& records);
+        void push_back(double v) {
+            if (next_ < items_.size())
+                items_[next_] = core::Value(v);
+            else
+                items_.emplace_back(v);
+            ++next_;
+        }
+        void finish();
+
+    private:
+        std::vector<core::Value>& items_;
+        size_t next_ = 0;
+    };
+    /// The same over a shared array's entries (see `RecordWriter`).
+    void render(RecordWriter& data, const std::string& text, int color, double alpha, int x, int y,
+                int letterSpacing, double scale, int unused = 0, bool useColor = true);
     /// Draws a whole list of records into `g` in one batch.
     void drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags = false,
                   int flags = 0);
