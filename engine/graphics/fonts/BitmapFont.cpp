@@ -247,10 +247,21 @@ void BitmapFont::render(core::ArrayOf<double>& data, const std::string& text, in
     renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
 }
 
-BitmapFont::RecordWriter::RecordWriter(core::Array& records) : items_(records.items) {}
+namespace {
+/// The plain list a record writer keeps, reused by every writer of the thread (one at a time:
+/// a text is written and drawn before the next is begun).
+std::vector<double>& writerNumbers() {
+    thread_local std::vector<double> numbers;
+    numbers.clear();
+    return numbers;
+}
+}  // namespace
 
-void BitmapFont::RecordWriter::finish() {
+BitmapFont::RecordWriter::RecordWriter(core::Array& records) : items_(records.items), numbers_(writerNumbers()) {}
+
+const std::vector<double>& BitmapFont::RecordWriter::finish() {
     if (next_ < items_.size()) items_.resize(next_);
+    return numbers_;
 }
 
 void BitmapFont::render(RecordWriter& data, const std::string& text, int color, double alpha, int x, int y,

@@ -197,8 +197,7 @@ void Label::updateBitmapData() {
         _font->render(records, s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
                       _letterSpacing, _fontScale, 0, _useColor);
     }
-    records.finish();
-    _font->drawText(canvas, _drawData);
+    _font->drawText(canvas, records.finish());
     _pendingTextChange = false;
 }
 
