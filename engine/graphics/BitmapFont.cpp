@@ -61,7 +61,8 @@ void BitmapFont::init(const std::string& chars) {
     int64_t x = offsetX, y = offsetY;
     int count = 0;
     for (char c : chars) {
-        grabData[static_cast<unsigned char>(c)] = platform::Rectangle(x, y, characterWidth, characterHeight);
+        grabData.set(static_cast<unsigned char>(c),
+                     std::make_shared<platform::Rectangle>(double(x), double(y), characterWidth, characterHeight));
         if (++count == characterPerRow) {
             x = offsetX;
             y += int64_t(characterSpacingY) + characterHeight;
@@ -73,8 +74,7 @@ void BitmapFont::init(const std::string& chars) {
 }
 
 const platform::Rectangle* BitmapFont::cell(char c) const {
-    const auto& r = grabData[static_cast<unsigned char>(c)];
-    return r ? &*r : nullptr;
+    return grabData.find(static_cast<unsigned char>(c));
 }
 
 std::string BitmapFont::set_text(const std::string& text) {
@@ -209,17 +209,7 @@ VOSTRIK_REGISTER(BitmapFont, "com.plindex.graphics.BitmapFont", "platform.displa
         .staticField("TEXT_SET9", &BitmapFont::TEXT_SET9)
         .staticField("TEXT_SET10", &BitmapFont::TEXT_SET10)
         .staticField("TEXT_SET11", &BitmapFont::TEXT_SET11)
-        .custom(
-            "grabData",
-            [](BitmapFont& f) {
-                // A new list by character code: the cell of each character, or null.
-                auto cells = core::Array::make();
-                for (const auto& cell : f.grabData)
-                    cells->push(cell ? core::Value(std::make_shared<platform::Rectangle>(*cell))
-                                     : core::Value());
-                return core::Value(cells);
-            },
-            nullptr)
+        .field("grabData", &BitmapFont::grabData)
         .method<&BitmapFont::pasteLine>("pasteLine", {0, 0, 0});
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-#include <array>
-#include <optional>
 #include <string>
 
+#include "core/Shared.h"
 #include "platform/display/Bitmap.h"
 #include "platform/geom/Rectangle.h"
 
@@ -37,7 +36,9 @@ class BitmapFont : public platform::Bitmap {
     int characterWidth = 0, characterHeight = 0;
     int characterSpacingX = 0, characterSpacingY = 0;
     int characterPerRow = 0;
-    std::array<std::optional<platform::Rectangle>, 256> grabData;  ///< the cell of each character code
+    /// The cell of each character, by character code: a rectangle, or null. The one array scripts
+    /// read and write by name; an entry that is no rectangle counts as no cell.
+    core::ArrayOf<platform::Rectangle> grabData;
 
     std::string set_text(const std::string& text);
     const std::string& get_text() const { return _text; }

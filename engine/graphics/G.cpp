@@ -138,11 +138,13 @@ void G::drawString(const std::string& text, double px, double py) {
         tx += Engine::cameraX;
         ty += Engine::cameraY;
     }
-    drawData.clear();
+    BitmapFont::RecordWriter records(*drawData.shared());
+    if (font && font->font && graphics)
+        font->font->render(records, text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
+                           font->fontScale, 0, false);
+    const std::vector<double>& numbers = records.finish();
     if (!font || !font->font || !graphics) return;
-    font->font->render(drawData, text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
-                       font->fontScale, 0, false);
-    font->font->drawText(*graphics, drawData);
+    font->font->drawText(*graphics, numbers);
 }
 
 void G::drawLine(double x1, double y1, double x2, double y2) {

@@ -135,16 +135,7 @@ void SoundChannel::onUpdate() {
 }
 
 void SoundChannel::apply() {
-    if (!currentSound) return;
-    if (!muted) {
-        currentSound->setSoundTransform(transform);
-        return;
-    }
-    // Muting silences what is heard and keeps the transform, so unmuting (or a fade that is
-    // running meanwhile) restores the volume the channel would have had.
-    if (!silent_) silent_ = std::make_shared<platform::SoundTransform>(0, 0);
-    silent_->pan = transform->pan;
-    currentSound->setSoundTransform(silent_);
+    if (currentSound) currentSound->setSoundTransform(transform);
 }
 
 void SoundChannel::setVolume(double v) {

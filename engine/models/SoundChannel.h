@@ -37,7 +37,8 @@ class SoundChannel : public core::Object {
 
     /// Multiplies every channel's volume.
     static double masterVolume;
-    /// While set, every playing sound is silent; volumes and fades go on unheard.
+    /// A flag kept for scripts; the channels never read it (the game silences its sounds
+    /// through the master volume).
     static bool muted;
     /// Told of every sound a channel starts (play or loop, not a resume); null by default. Test
     /// harnesses record the game's sounds through it.
@@ -60,7 +61,7 @@ class SoundChannel : public core::Object {
     /// Tween-update handler: applies the transform.
     virtual void onUpdate();
     virtual void setVolume(double v);
-    /// Applies the transform to the playing sound (silence while muted).
+    /// Applies the transform to the playing sound.
     void apply();
 
 private:
@@ -69,7 +70,6 @@ private:
     core::Value updateHandler();
     core::Value stoppedHandler_;
     core::Value loopedHandler_;
-    core::Ref<platform::SoundTransform> silent_;
 };
 
 }  // namespace plindex

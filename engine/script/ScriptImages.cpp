@@ -80,10 +80,11 @@ core::Ref<BitmapData> Script::getExternalImage(const std::string& filename) {
         core::log("Script", 0, "getExternalImage: refused a name that leaves the data folder: " + filename);
         return nullptr;
     }
+    // No image there is answered with null alone: the script tests the answer.
     platform::AssetLibrary* lib = platform::AssetLibrary::get();
-    core::Ref<BitmapData> img = lib ? lib->getImage("assets/data/" + filename, false) : nullptr;
-    if (!img) core::log("Script", 0, "getExternalImage: no image at assets/data/" + filename);
-    return img;
+    const std::string path = "assets/data/" + filename;
+    if (!lib || !lib->exists(path)) return nullptr;
+    return lib->getImage(path, false);
 }
 
 void Script::loadImageFromURL(const std::string& URL, const core::Value& onComplete) {

@@ -1,5 +1,8 @@
 // Post-processing passes and screen effects drawn for real with OpenGL and read back, each effect
 // against a CPU reference of its formula; and every effect's shader checked by glslang.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -259,6 +262,49 @@ TEST_F(PostProcessGL, GLHandlesAreReadByNameButNeverWritten) {
     ASSERT_TRUE(amount.object());
     core::Registry::set(*amount.object(), "value", core::Value(0.0));
     EXPECT_EQ(through(red)->getPixel(100, 100), 0xC83264u) << "no tint left";
+}
+
+// Each half of a rebuild called by itself (by name, with another framebuffer bound) replaces the
+// pass's own object: the one it had is deleted, the new one is attached to the pass's framebuffer
+// and the bound framebuffer keeps its own. Attached to the bound one instead, the frame would be
+// captured into the old texture and the pass would draw the new, empty one, and the other pass
+// would draw into this one's texture.
+TEST_F(PostProcessGL, TextureAndDepthBufferAreReplacedOnThePassesOwnFramebuffer) {
+    InvertShader pass, other;
+    auto attached = [](unsigned framebuffer, GLenum attachment) {
+        GLint bound = 0, name = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        return unsigned(name);
+    };
+    const unsigned oldTexture = pass.model->texture(), oldDepth = pass.model->renderbuffer();
+    const unsigned otherTexture = other.model->texture(), otherDepth = other.model->renderbuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, other.model->framebuffer());
+    const core::Value size[] = {core::Value(960), core::Value(640)};
+    core::Registry::call(*pass.model, "createTexture", size);
+    core::Registry::call(*pass.model, "createRenderbuffer", size);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EXPECT_EQ(unsigned(bound), other.model->framebuffer()) << "the bound framebuffer stays bound";
+
+    // A deleted name may be handed out again at once; a name still in use never is.
+    EXPECT_TRUE(pass.model->texture() == oldTexture || !glIsTexture(oldTexture)) << "the texture replaced is deleted";
+    EXPECT_TRUE(pass.model->renderbuffer() == oldDepth || !glIsRenderbuffer(oldDepth))
+        << "the depth buffer replaced is deleted";
+    EXPECT_EQ(attached(pass.model->framebuffer(), GL_COLOR_ATTACHMENT0), pass.model->texture());
+    EXPECT_EQ(attached(pass.model->framebuffer(), GL_DEPTH_ATTACHMENT), pass.model->renderbuffer());
+    EXPECT_EQ(attached(other.model->framebuffer(), GL_COLOR_ATTACHMENT0), otherTexture);
+    EXPECT_EQ(attached(other.model->framebuffer(), GL_DEPTH_ATTACHMENT), otherDepth);
+
+    core::LogCapture log;
+    const auto shot = through(pass);
+    EXPECT_TRUE(log.texts().empty()) << ::testing::PrintToString(log.texts());
+    const Rgb c = rgbOf(kQuadrants[0]);
+    EXPECT_LE(diff(shot->getPixel32(kProbeX[0], kProbeY[0]), Rgb{1 - c.r, 1 - c.g, 1 - c.b}), 1)
+        << "the frame is captured into the texture the pass draws";
 }
 
 TEST_F(PostProcessGL, OptionalArgumentsLeftOutByNameTakeTheirDefaults) {

@@ -156,8 +156,6 @@ std::vector<const core::Member*> fieldsOf(const core::ClassInfo* cls) {
 /// each read gives a new array, map or record, so a change made in place through one is not seen.
 const std::set<std::string>& readAsCopies() {
     static const std::set<std::string> members = {
-        "com.plindex.graphics.BitmapAnimation.durations",
-        "com.plindex.graphics.BitmapFont.grabData",
         "com.plindex.graphics.shaders.PostProcess.vertices",
     };
     return members;

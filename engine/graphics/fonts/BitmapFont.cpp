@@ -247,6 +247,43 @@ void BitmapFont::render(core::ArrayOf<double>& data, const std::string& text, in
     renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
 }
 
+namespace {
+/// The plain list a record writer keeps, reused by every writer of the thread (one at a time:
+/// a text is written and drawn before the next is begun).
+std::vector<double>& writerNumbers() {
+    thread_local std::vector<double> numbers;
+    numbers.clear();
+    return numbers;
+}
+}  // namespace
+
+BitmapFont::RecordWriter::RecordWriter(core::Array& records) : items_(records.items), numbers_(writerNumbers()) {}
+
+const std::vector<double>& BitmapFont::RecordWriter::finish() {
+    if (next_ < items_.size()) items_.resize(next_);
+    return numbers_;
+}
+
+void BitmapFont::render(RecordWriter& data, const std::string& text, int color, double alpha, int x, int y,
+                        int letterSpacing, double scale, int, bool useColor) {
+    if (!_point) _point = std::make_shared<platform::Point>();
+    renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
+}
+
+namespace {
+/// A shared array's records as the numbers the batch takes: a number as itself, anything else a
+/// script put there by the value conventions. The list is reused by every draw of the thread.
+const std::vector<double>& numbersOf(const core::Array& data) {
+    thread_local std::vector<double> numbers;
+    numbers.resize(data.items.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const core::Value& v = data.items[i];
+        numbers[i] = v.kind() == core::Kind::Float ? v.rawFloat() : v.toFloat();
+    }
+    return numbers;
+}
+}  // namespace
+
 void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags,
                           int flags) {
     if (!_tileSheet) return;
@@ -256,7 +293,8 @@ void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data
 void BitmapFont::drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags,
                           int flags) {
     if (!_tileSheet) return;
-    _tileSheet->drawTileArray(g, *data.shared(), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
+    _tileSheet->drawTiles(g, numbersOf(*data.shared()), ProjectSettings::getBool("antialias"),
+                          useGivenFlags ? flags : _flags);
 }
 
 // By name the draw data is the script's own array: records are appended to it and read from it.
@@ -270,7 +308,7 @@ void BitmapFont::renderByName(const core::Ref<core::Array>& data, const std::str
 void BitmapFont::drawTextByName(const core::Ref<platform::Graphics>& g, const core::Ref<core::Array>& data,
                                 bool useGivenFlags, int flags) {
     if (!g || !data || !_tileSheet) return;
-    _tileSheet->drawTileArray(*g, *data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
+    _tileSheet->drawTiles(*g, numbersOf(*data), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
 core::Ref<BitmapFont> BitmapFont::loadAngelCodeByName(std::shared_ptr<platform::BitmapData> image,

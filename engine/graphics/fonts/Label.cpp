@@ -170,7 +170,8 @@ void Label::updateBitmapData() {
         canvas.drawRect(0, 0, layoutWidth_, layoutHeight_);
         canvas.endFill();
     }
-    _drawData.clear();
+    // The records are written over the shared array's entries: the same array, no new one.
+    BitmapFont::RecordWriter records(*_drawData.shared());
     const double lineStep = std::floor(_fontScale * fontHeight) + _lineSpacing;
     for (int i = 0; i < n; ++i) {
         const std::string& s = lines_[size_t(i)];
@@ -185,18 +186,18 @@ void Label::updateBitmapData() {
         if (_outline) {
             for (int oy = 0; oy <= 2; ++oy)
                 for (int ox = 0; ox <= 2; ++ox)
-                    _font->render(_drawData, s, _outlineColor, _alpha, pixels(_padding + dx + ox),
+                    _font->render(records, s, _outlineColor, _alpha, pixels(_padding + dx + ox),
                                   pixels(_padding + top + oy), _letterSpacing, _fontScale);
             dx += 1;
             dy = 1;
         }
         if (_shadow)
-            _font->render(_drawData, s, _shadowColor, _alpha, pixels(_padding + dx + 1),
+            _font->render(records, s, _shadowColor, _alpha, pixels(_padding + dx + 1),
                           pixels(_padding + top + dy + 1), _letterSpacing, _fontScale);
-        _font->render(_drawData, s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
+        _font->render(records, s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
                       _letterSpacing, _fontScale, 0, _useColor);
     }
-    _font->drawText(canvas, _drawData);
+    _font->drawText(canvas, records.finish());
     _pendingTextChange = false;
 }
 

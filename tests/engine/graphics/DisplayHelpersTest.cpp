@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Array.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
 
@@ -27,9 +28,11 @@ core::Ref<platform::BitmapData> gridImage() {
 
 TEST(GridText, CellsFollowTheAlphabetRowByRow) {
     graphics::BitmapFont f(gridImage(), 8, 8, graphics::BitmapFont::TEXT_SET10, 10, 0, 2);
-    ASSERT_TRUE(f.grabData['K'].has_value());
-    EXPECT_EQ(f.grabData['K']->x, 0);
-    EXPECT_EQ(f.grabData['K']->y, 8 + 2);
+    ASSERT_TRUE(f.grabData.find('K'));
+    EXPECT_EQ(f.grabData.find('K')->x, 0);
+    EXPECT_EQ(f.grabData.find('K')->y, 8 + 2);
+    EXPECT_EQ(f.grabData.size(), size_t('Z' + 1)) << "indexed by character code";
+    EXPECT_FALSE(f.grabData.find('A' - 1));
     EXPECT_EQ(graphics::BitmapFont::TEXT_SET1.size(), 95u);
     EXPECT_EQ(graphics::BitmapFont::TEXT_SET2.size(), 59u);
     EXPECT_EQ(graphics::BitmapFont::TEXT_SET25.size(), 55u);
@@ -79,6 +82,41 @@ TEST(GridText, LinesAreSizedAndAligned) {
     EXPECT_EQ(core::Registry::call(f, "removeUnsupportedCharacters", {}).toText(), "AB") << "by name too";
     EXPECT_EQ(f.getCharacter("B")->bitmapData->getPixel32(7, 7), colourOf('B'));
     EXPECT_EQ(f.getCharacter(" ")->bitmapData->getPixel32(0, 0), 15u);
+}
+
+// The cells are one array by name: what a script changes in it, in place or by writing another
+// array, is what the text is built from.
+TEST(GridText, TheCellsAreOneArrayScriptsChangeInPlace) {
+    auto f = std::make_shared<graphics::BitmapFont>(gridImage(), 8, 8, graphics::BitmapFont::TEXT_SET10, 10);
+    auto colourOf = [](int cell) { return 0xFF000000u + uint32_t(cell + 1); };
+    const core::Value cells = core::Registry::get(*f, "grabData");
+    ASSERT_TRUE(cells.array());
+    EXPECT_EQ(core::Registry::get(*f, "grabData"), cells) << "the same array at every read";
+
+    // A cell moved in place, a character given a cell, and a cell replaced by a value that is none.
+    core::Value a = cells.array()->get('A');
+    ASSERT_TRUE(a.as<platform::Rectangle>());
+    core::Registry::set(*a.object(), "y", core::Value(10));
+    cells.array()->set('1', core::Value(std::make_shared<platform::Rectangle>(16, 20, 8, 8)));
+    cells.array()->set('B', core::Value(3));
+    f->set_text("A1B");
+    ASSERT_NE(f->bitmapData, nullptr);
+    EXPECT_EQ(f->bitmapData->getPixel32(0, 0), colourOf(10)) << "the moved cell";
+    EXPECT_EQ(f->bitmapData->getPixel32(8, 0), colourOf(22)) << "the added cell";
+    EXPECT_EQ(f->bitmapData->getPixel32(16, 0), 15u) << "no cell: not drawn";
+    EXPECT_EQ(f->removeUnsupportedCharacters(), "A1");
+    EXPECT_EQ(f->getCharacter("1")->bitmapData->getPixel32(0, 0), colourOf(22));
+
+    // Another array written by name is the one used; a value that is no array leaves no cells.
+    auto other = core::Array::make();
+    other->set('C', core::Value(std::make_shared<platform::Rectangle>(8, 0, 8, 8)));
+    core::Registry::set(*f, "grabData", core::Value(other));
+    EXPECT_EQ(core::Registry::get(*f, "grabData"), core::Value(other));
+    f->set_text("CA");
+    EXPECT_EQ(f->bitmapData->getPixel32(0, 0), colourOf(1));
+    EXPECT_EQ(f->bitmapData->getPixel32(8, 0), 15u);
+    core::Registry::set(*f, "grabData", core::Value());
+    EXPECT_EQ(f->removeUnsupportedCharacters(), "");
 }
 
 TEST(BlendModes, NamesMatchExactly) {

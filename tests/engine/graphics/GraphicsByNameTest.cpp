@@ -207,6 +207,19 @@ TEST_F(GraphicsByNameTest, ArraysAndMapsReadByNameAreTheObjectsOwn) {
     label.as<plindex::Label>()->setWidth(100);
     call(label, "set_text", {"Hi"});
     EXPECT_GT(records->length(), 0) << "redrawn into the array read before";
+    // Each redraw writes over the array's entries: a shorter text leaves no records of the longer
+    // one, and the batch drawn is the array's numbers.
+    const int two = records->length();
+    call(label, "set_text", {"Hello there"});
+    EXPECT_GT(records->length(), two);
+    call(label, "set_text", {"Ho"});
+    EXPECT_EQ(get(label, "_drawData"), Value(records));
+    ASSERT_EQ(records->length(), two);
+    std::vector<double> numbers;
+    for (const Value& v : records->items) numbers.push_back(v.toFloat());
+    const auto& drawn = label.as<plindex::Label>()->graphics().commands();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().payload->data, numbers);
     auto font = std::make_shared<plindex::BitmapFont>();
     font->setGlyph(65, platform::Rectangle(0, 0, 4, 4), 0, 0, 0, 5);
     const Value pen = get(Value(font), "_point");

@@ -159,8 +159,7 @@ TEST_F(ScriptImages, ExternalImagesStayInsideTheDataFolder) {
     EXPECT_EQ(log.lines().size(), 6u) << "every refusal is reported";
     log.clear();
     EXPECT_EQ(Script::getExternalImage("missing.png"), nullptr);
-    ASSERT_FALSE(log.texts().empty());
-    EXPECT_EQ(log.texts().back(), "Script:0: getExternalImage: no image at assets/data/missing.png");
+    EXPECT_TRUE(log.lines().empty()) << "no image there is answered with null alone";
 }
 
 TEST_F(ScriptImages, TextOnImageDrawsGlyphsAtTheScaledPlaceAndLeavesTheSkipFlagOff) {

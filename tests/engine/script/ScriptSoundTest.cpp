@@ -146,6 +146,19 @@ TEST_F(ScriptSound, VolumesMasterVolumeAndMute) {
     EXPECT_DOUBLE_EQ(heard(0), 0.4);
     EXPECT_EQ(ch(0).volume, 0.8);
     EXPECT_EQ(SoundChannel::masterVolume, 0.5);
+
+    // `muted` is a flag kept for scripts: written by name, no channel reads it.
+    core::Registry::setStatic("com.plindex.models.SoundChannel", "muted", core::Value(true));
+    Script::setVolumeForChannel(0.6, 0);
+    Script::loopSoundOnChannel(sound, 3);
+    const double heardMuted[] = {heard(0), heard(3)};
+    Script::fadeOutSoundOnChannel(3, 1);
+    advance(500);
+    const double halfFaded = heard(3);
+    SoundChannel::muted = false;
+    EXPECT_DOUBLE_EQ(heardMuted[0], 0.3);
+    EXPECT_DOUBLE_EQ(heardMuted[1], 0.5);
+    EXPECT_NEAR(halfFaded, 0.25, 1e-9);
 }
 
 TEST_F(ScriptSound, FadesEndAtTheChannelsVolumeOrSilentButBusy) {
