@@ -12,6 +12,9 @@
 #include "core/IntMap.h"
 #include "core/Registry.h"
 #include "core/Value.h"
+#include "core/Native.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Island.h"
 #include "physics/dynamics/P2World.h"
 #include "support/ByName.h"
@@ -519,13 +522,16 @@ TEST(PhysicsInPlaceByName, ARefusedListNamesItselfAndTheOthersStillGoIn) {
     s.step();
     const Value queue = Registry::getStatic("physics.dynamics.P2World", "s_queue");
     const Value stack = get(s.world, "s_stack");
-    stack.array()->set(0, Value(3));
-    queue.array()->push(a);
-    const std::size_t queued = P2World::s_queue.size();
-    EXPECT_EQ(ipError([&] { s.step(); }), "s_stack holds P2Body only, not 3");
-    ASSERT_EQ(P2World::s_queue.size(), queued + 1) << "the queue went in";
-    EXPECT_NE(P2World::s_queue.back(), nullptr);
-    EXPECT_TRUE(ipItem(get(s.world, "s_stack"), 0).isNull()) << "the stack took its list back";
+    const int last = ipLength(stack);
+    queue.array()->push(Value(3));
+    stack.array()->set(last, a);
+    EXPECT_EQ(ipError([&] { s.step(); }), "s_queue holds P2Body only, not 3");
+    const auto* world = static_cast<const P2World*>(core::unboxNative(s.world, &core::nativeClassInfo<P2World>()));
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->s_stack.size(), std::size_t(last + 1)) << "the stack went in";
+    EXPECT_EQ(world->s_stack.back(), core::unboxNative(a, &core::nativeClassInfo<physics::P2Body>()));
+    EXPECT_EQ(ipLength(Registry::getStatic("physics.dynamics.P2World", "s_queue")), ipLength(queue));
+    EXPECT_NE(ipItem(queue, ipLength(queue) - 1), Value(3)) << "the queue took its list back";
     s.step();
 }
 
