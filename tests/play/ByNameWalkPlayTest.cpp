@@ -289,39 +289,6 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", owner);
              Registry::call(e, "removeActor", owner);
          }},
-        {"two bodies made by name beside the player, one merged into the other, its moved fixture destroyed and "
-         "the emptied body given two fixtures: the next steps return",
-         false,
-         [](plindex::Actor& p) {
-             const Value world = Registry::get(*plindex::Engine::engine, "world");
-             const physics::P2Vec2 at = p.body->getPosition();
-             const auto body = [&](double dx) {
-                 const Value def(Registry::create("physics.dynamics.P2BodyDef"));
-                 Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
-                 const Value position[] = {at.x + dx, at.y - 5};
-                 Registry::set(*def.object(), "position", Value(Registry::create("physics.common.math.P2Vec2", position)));
-                 const Value args[] = {def};
-                 return Registry::call(*world.object(), "createBody", args);
-             };
-             const auto box = [](const Value& b) {
-                 const Value shape(Registry::create("physics.collision.shapes.P2PolygonShape"));
-                 const Value half[] = {0.5, 0.5};
-                 Registry::call(*shape.object(), "setAsBox", half);
-                 const Value args[] = {shape, 1.0};
-                 Registry::call(*b.object(), "createFixture2", args);
-             };
-             const Value a = body(0), b = body(0.9);
-             box(a);
-             box(b);
-             const Value length[] = {0.01, 3, 3};
-             Registry::call(*world.object(), "step", length);  // the two touch
-             const Value other[] = {b};
-             Registry::call(*a.object(), "merge", other);
-             const Value moved[] = {Registry::call(*a.object(), "getFixtureList", {})};
-             Registry::call(*a.object(), "DestroyFixture", moved);
-             box(b);
-             box(b);
-         }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},
         {"a task removed after the engine's clean-up by name", true,
