@@ -181,9 +181,18 @@ Ref<Object> Registry::create(std::string_view name, std::span<const Value> args)
 }
 
 namespace {
+/// A method read as a value: called later, it fails as the same call by name does.
+Ref<Closure> methodClosure(Ref<Object> self, const ClassInfo* c, const Member& m) {
+    void* target = self && m.adjust ? m.adjust(self.get()) : nullptr;
+    const Member* member = &m;
+    return Closure::make(std::move(self), m.id, [c, member, target](std::span<const Value> args) {
+        return asScriptError(c, member->name, [&] {
+            return member->defaults ? member->defaults->call(member->invoker, target, args) : member->invoker(target, args);
+        });
+    });
+}
 Value boundMethod(Object& obj, const Member& m) {
-    void* target = m.adjust ? m.adjust(&obj) : nullptr;
-    return Value(Closure::fromInvoker(obj.shared_from_this(), target, m.id, m.invoker, m.defaults.get()));
+    return Value(methodClosure(obj.shared_from_this(), obj.classInfo(), m));
 }
 
 // Kept small so that field reads, the hot case, inline into their callers.
@@ -228,8 +237,7 @@ Value Registry::getStatic(std::string_view cls, std::string_view name, bool* fou
     const Member* m = c ? c->findStatic(name) : nullptr;
     if (found) *found = m != nullptr;
     if (!m) return Value();
-    if (m->type == Member::Type::Method)
-        return Value(Closure::fromInvoker(nullptr, nullptr, m->id, m->invoker, m->defaults.get()));
+    if (m->type == Member::Type::Method) return Value(methodClosure(nullptr, c, *m));
     return m->get ? asScriptError(c, name, [&] { return m->get(nullptr); }) : Value();
 }
 

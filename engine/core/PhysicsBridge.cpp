@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/physics/DebugGraphics.h"
+#include "engine/physics/SharedLists.h"
 #include "physics/common/P2ThrownText.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
@@ -116,6 +117,14 @@ void PhysicsBridge::step() {
     // The contact listener fails on a fixture whose user data a script replaced by name with what
     // is no actor: the step stops there (the world stays whole and steps on next time) and the
     // script's misuse ends in a script error, as it does when a script steps a world itself.
+    // What scripts wrote in place in the physics' lists they hold goes in first, as at a step by
+    // name; a list that refuses it is a script error once the step is done.
+    std::exception_ptr refused;
+    try {
+        flushSharedLists();
+    } catch (const core::ScriptError&) {
+        refused = std::current_exception();
+    }
     bool failed = false;
     std::string reason;
     try {
@@ -131,6 +140,7 @@ void PhysicsBridge::step() {
     destroyReleased();
     if (failed) throw core::ScriptError(reason);
     if (Engine::DEBUG_DRAW) world->drawDebugData();
+    if (refused) std::rethrow_exception(refused);
 }
 
 void PhysicsBridge::destroyReleased() {

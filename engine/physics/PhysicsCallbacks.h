@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/physics/SharedLists.h"
 #include "core/Closure.h"
 #include "core/Convert.h"
 #include "physics/common/P2FunctionRef.h"
@@ -73,8 +74,6 @@ struct SharedListAccess {
     bool classWide = false;
 };
 core::Value sharedList(const void* holder, const char* member, SharedListAccess access);
-/// Writes through what scripts changed in the arrays of `sharedList` since their last read.
-void flushSharedLists();
 
 /// The entries of a list held inside `holder` (a native object) as a script reads them: objects
 /// are handles on the list's own elements, kept alive with their holder (`box`, when a script

@@ -24,8 +24,9 @@ std::shared_ptr<void> physicsOwner(const P2Body* b);
 std::shared_ptr<void> physicsOwner(const P2World* w);
 
 // A contact lives in its world's pool until the world goes; the pool hands a destroyed one to a
-// later pair (its serial is odd while pooled), so a handle reads as destroyed from then on (and
-// from when a fixture it had is destroyed). Even a retired fixture points at its last body. A contact made alone is kept by its own handles.
+// later pair, and it stays the same contact: a handle reads as destroyed only while a fixture it
+// names is gone. Even a retired fixture points at its last body. A contact made alone is kept by
+// its own handles.
 std::shared_ptr<void> physicsOwner(const P2Contact* c) {
     if (!c) return nullptr;
     if (auto alone = contactsMadeAlone().find(c); alone != contactsMadeAlone().end()) return alone->second.lock();
@@ -33,16 +34,13 @@ std::shared_ptr<void> physicsOwner(const P2Contact* c) {
         physicsOwner(c->m_fixtureA ? c->m_fixtureA->m_body : nullptr), c,
         sameContact, c->m_serial, &core::nativeClassInfo<P2Contact>());
 }
-bool sameContact(const void* p, std::uint32_t serial) {
+bool sameContact(const void* p, std::uint32_t) {
+    // Pooled and handed out again, it is the same contact: destroyed only while a fixture it
+    // names is gone.
     const auto* c = static_cast<const P2Contact*>(p);
-    if (c->m_serial == serial) {
-        if (serial % 2 == 0) return true;
-    } else if (serial % 2 != 0 || c->m_serial != serial + 1) {
-        return false;
-    }
-    // Pooled: the same contact while its fixtures are the ones it had.
-    return c->m_fixtureA && c->m_fixtureB && c->m_fixtureA->m_serial == c->m_pooledFixtureSerials[0] &&
-           c->m_fixtureB->m_serial == c->m_pooledFixtureSerials[1];
+    return c->m_fixtureA && c->m_fixtureB && c->m_fixtureA->m_serial == c->m_fixtureSerials[0] &&
+           c->m_fixtureB->m_serial == c->m_fixtureSerials[1] && c->m_fixtureSerials[0] % 2 == 0 &&
+           c->m_fixtureSerials[1] % 2 == 0;
 }
 // A contact edge is part of its contact.
 std::shared_ptr<void> physicsOwner(const P2ContactEdge* e) {

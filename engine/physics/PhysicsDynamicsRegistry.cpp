@@ -240,6 +240,19 @@ void islandListWrite(P2Island& island, const core::Value& v, const char* member)
     listWrite(island.*M, v, member);
     holdWorldsOf(&island, physicsOwner(&island), island.*M);
 }
+/// An island's list by name is the list itself (`sharedList`): what a script writes in place
+/// is written through.
+template <class T, std::vector<T*> P2Island::*M>
+struct IslandList {
+    static std::function<core::Value(P2Island&)> get(const char* member) {
+        return [member](P2Island& i) {
+            return listView(i, member, i.*M, [&i, member](const core::Value& v) { islandListWrite<T, M>(i, v, member); });
+        };
+    }
+    static std::function<void(P2Island&, const core::Value&)> set(const char* member) {
+        return [member](P2Island& i, const core::Value& v) { islandListWrite<T, M>(i, v, member); };
+    }
+};
 /// A constraint's manifold is its contact's, in the world that keeps the constraint (its solver's
 /// world, or the worlds a script's solver holds).
 core::Value constraintManifold(P2ContactConstraint& c) {
@@ -438,14 +451,11 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
         .custom(
             "m_allocator", [](P2Island&) { return core::Value(); }, nullptr)
         .custom(
-            "m_bodies", [](P2Island& i) { return listView(i, "m_bodies", i.m_bodies); },
-            [](P2Island& i, const core::Value& v) { islandListWrite<P2Body, &P2Island::m_bodies>(i, v, "m_bodies"); })
+            "m_bodies", IslandList<P2Body, &P2Island::m_bodies>::get("m_bodies"), IslandList<P2Body, &P2Island::m_bodies>::set("m_bodies"))
         .custom(
-            "m_contacts", [](P2Island& i) { return listView(i, "m_contacts", i.m_contacts); },
-            [](P2Island& i, const core::Value& v) { islandListWrite<P2Contact, &P2Island::m_contacts>(i, v, "m_contacts"); })
+            "m_contacts", IslandList<P2Contact, &P2Island::m_contacts>::get("m_contacts"), IslandList<P2Contact, &P2Island::m_contacts>::set("m_contacts"))
         .custom(
-            "m_joints", [](P2Island& i) { return listView(i, "m_joints", i.m_joints); },
-            [](P2Island& i, const core::Value& v) { islandListWrite<P2Joint, &P2Island::m_joints>(i, v, "m_joints"); })
+            "m_joints", IslandList<P2Joint, &P2Island::m_joints>::get("m_joints"), IslandList<P2Joint, &P2Island::m_joints>::set("m_joints"))
         .field("m_bodyCount", &P2Island::m_bodyCount)
         .field("m_jointCount", &P2Island::m_jointCount)
         .field("m_contactCount", &P2Island::m_contactCount)
@@ -532,6 +542,14 @@ struct ImpulseList {
     }
     static std::function<core::Value(P2ContactImpulse&)> get(const char* member) {
         return [member](P2ContactImpulse& r) {
+            // The islands' record is class-wide: its lists are shared as the world's queue is.
+            if (&r == &P2Island::s_impulse)
+                return sharedList(&r, member,
+                                  SharedListAccess{[&r] { return listEntries(r, nullptr, r.*M); },
+                                                   [&r, member](const std::vector<core::Value>& entries) {
+                                                       set(r, core::Value(std::make_shared<core::Array>(entries)), member);
+                                                   },
+                                                   nullptr, 0, true});
             return listView(r, member, r.*M, [&r, member](const core::Value& v) { set(r, v, member); });
         };
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <vector>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "core/IntMap.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 #include "core/StrMap.h"
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
@@ -913,17 +915,26 @@ std::map<std::pair<const void*, const char*>, SharedListState>& sharedLists() {
 bool holderGone(const SharedListState& state) {
     return state.view.expired() || (state.hasHolder && state.keep.expired());
 }
+/// Whether the array's entries differ from those seen at the last read (nothing is made).
+bool changedSince(const std::vector<core::Value>& items, const std::vector<EntrySeen>& seen) {
+    if (items.size() != seen.size()) return true;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!(entrySeen(items[i]) == seen[i])) return true;
+    return false;
+}
 /// Brings the array and the list in line: the script's change goes into the list when the list
-/// has not changed since; otherwise (or when refused) the array takes the list.
-void syncSharedList(SharedListState& state, core::Array& view) {
+/// has not changed since; otherwise (or when refused) the array takes the list. A refusal is a
+/// script error naming the list.
+void syncSharedList(SharedListState& state, core::Array& view, const char* member) {
     std::vector<core::Value> now = state.access.read();
-    if (entriesSeen(view.items) != state.array && entriesSeen(now) == state.list) {
+    if (changedSince(view.items, state.array) && entriesSeen(now) == state.list) {
         try {
             state.access.write(view.items);
-        } catch (...) {
+        } catch (const std::exception& refused) {
             view.items = now;
             state.array = state.list = entriesSeen(now);
-            throw;
+            if (dynamic_cast<const core::ScriptError*>(&refused)) throw;
+            throw core::ScriptError(std::string(member) + ": " + refused.what());
         }
         now = state.access.read();
     }
@@ -951,16 +962,27 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
         state.array = state.list = entriesSeen(view->items);
         return core::Value(view);
     }
-    syncSharedList(state, *view);
+    syncSharedList(state, *view, member);
     return core::Value(view);
 }
 
 void flushSharedLists() {
     auto& lists = sharedLists();
+    if (lists.empty()) return;  // no script holds a list: the engine's step pays nothing more
     std::erase_if(lists, [](const auto& entry) { return holderGone(entry.second); });
-    for (auto& [key, state] : lists)
-        if (core::Ref<core::Array> view = state.view.lock())
-            if (entriesSeen(view->items) != state.array) syncSharedList(state, *view);
+    // A list that refuses what a script wrote takes the list back; the others still flush, and
+    // the first refusal is passed on.
+    std::exception_ptr refused;
+    for (auto& [key, state] : lists) {
+        core::Ref<core::Array> view = state.view.lock();
+        if (!view || !changedSince(view->items, state.array)) continue;
+        try {
+            syncSharedList(state, *view, key.second);
+        } catch (const core::ScriptError&) {
+            if (!refused) refused = std::current_exception();
+        }
+    }
+    if (refused) std::rethrow_exception(refused);
 }
 
 namespace {
@@ -1099,7 +1121,11 @@ void unlinkControllerKept(P2World& w, const core::Value& controller) {
     P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
     if (!c) return;
     (w.*Unlink)(c);
-    if (!c->m_world) hold(c, kController, &w, core::Value());
+    // Held while the world lists it (a removed one still names the world, which it leaves when
+    // it ends).
+    for (const P2Controller* listed = w.m_controllerList; listed; listed = listed->m_next)
+        if (listed == c) return;
+    hold(c, kController, &w, core::Value());
 }
 
 // User data by name. An engine object of a user-data kind (an actor, a region) is carried as it

@@ -1,5 +1,7 @@
 #include "physics/collision/P2DynamicTreeBroadPhase.h"
 
+#include <algorithm>
+
 #include "physics/collision/P2DynamicTreeNode.h"
 
 namespace physics {
@@ -12,7 +14,8 @@ IBroadPhase::Proxy* P2DynamicTreeBroadPhase::createProxy(const P2AABB& aabb, voi
 }
 
 void P2DynamicTreeBroadPhase::destroyProxy(Proxy* proxy) {
-    unBufferMove(proxy);
+    // A destroyed proxy must not be queried later: every listing goes (the order of the rest kept).
+    std::erase(m_moveBuffer, proxy);
     --m_proxyCount;
     m_tree.destroyProxy(proxy);
 }
@@ -34,12 +37,8 @@ const P2AABB& P2DynamicTreeBroadPhase::getFatAABB(Proxy* proxy) const {
 }
 
 void P2DynamicTreeBroadPhase::unBufferMove(Proxy* proxy) {
-    // A destroyed proxy must not be queried later, so every listing goes (order of the rest kept).
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < m_moveBuffer.size(); ++i) {
-        if (m_moveBuffer[i] != proxy) m_moveBuffer[out++] = m_moveBuffer[i];
-    }
-    m_moveBuffer.resize(out);
+    const auto it = std::find(m_moveBuffer.begin(), m_moveBuffer.end(), proxy);
+    if (it != m_moveBuffer.end()) m_moveBuffer.erase(it);
 }
 
 void P2DynamicTreeBroadPhase::updatePairs(PairCallback callback) {

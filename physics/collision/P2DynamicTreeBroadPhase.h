@@ -38,7 +38,7 @@ public:
     void rebalance(int iterations) override { m_tree.rebalance(iterations); }
 
     void bufferMove(Proxy* proxy) { m_moveBuffer.push_back(proxy); }
-    /// Removes every listing of proxy from the move buffer.
+    /// Removes the first listing of proxy from the move buffer; later listings stay.
     void unBufferMove(Proxy* proxy);
     int comparePairs(const P2DynamicTreePair&, const P2DynamicTreePair&) const { return 0; }
 };

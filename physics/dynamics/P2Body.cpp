@@ -106,6 +106,15 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
     // A listener's error ends no contact half-way: the fixture still goes, then the error is
     // passed on.
     std::exception_ptr failure;
+    endContactsOf(fixture, failure);
+    if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
+    --m_fixtureCount;
+    m_world->retireFixture(fixture);
+    if (failure) std::rethrow_exception(failure);
+    resetMassData();
+}
+
+void P2Body::endContactsOf(const P2Fixture* fixture, std::exception_ptr& failure) {
     P2ContactEdge* edge = m_contactList;
     while (edge) {
         P2Contact* c = edge->contact;
@@ -118,11 +127,21 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
             }
         }
     }
-    if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
-    --m_fixtureCount;
-    m_world->retireFixture(fixture);
-    if (failure) std::rethrow_exception(failure);
-    resetMassData();
+}
+
+void P2Body::adoptFixture(P2Fixture* fixture) {
+    fixture->m_next = m_fixtureList;
+    m_fixtureList = fixture;
+    ++m_fixtureCount;
+    fixture->m_body = this;
+    // Its old proxy was met only with the old body's neighbours, and an unmoved proxy is never
+    // paired again.
+    IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
+    fixture->releaseProxy(broadPhase);
+    if (m_flags & e_activeFlag) {
+        fixture->createProxy(broadPhase, m_xf);
+        m_world->m_flags |= P2World::e_newFixture;
+    }
 }
 
 void P2Body::setPositionAndAngle(const P2Vec2& position, double angle) {
@@ -218,21 +237,22 @@ P2Body* P2Body::split(P2FunctionRef<bool(P2Fixture*)> callback) {
     const P2Vec2& center = getWorldCenter();
     P2Body* body2 = m_world->createBody(getDefinition());
     if (body2 == nullptr) return nullptr;
+    // A moved fixture's contacts end here: they are linked with this body, which no longer
+    // holds it. A listener's error ends no other; it is passed on once the split is done.
+    std::exception_ptr failure;
     P2Fixture* prev = nullptr;
     P2Fixture* f = m_fixtureList;
     while (f) {
         P2Fixture* next = f->m_next;
         if (callback(f)) {
+            endContactsOf(f, failure);
             if (prev) {
                 prev->m_next = next;
             } else {
                 m_fixtureList = next;
             }
             --m_fixtureCount;
-            f->m_next = body2->m_fixtureList;
-            body2->m_fixtureList = f;
-            ++body2->m_fixtureCount;
-            f->m_body = body2;
+            body2->adoptFixture(f);
         } else {
             prev = f;
         }
@@ -248,6 +268,7 @@ P2Body* P2Body::split(P2FunctionRef<bool(P2Fixture*)> callback) {
     body2->m_angularVelocity = angularVelocity;
     synchronizeFixtures();
     body2->synchronizeFixtures();
+    if (failure) std::rethrow_exception(failure);
     return body2;
 }
 
@@ -255,18 +276,28 @@ void P2Body::merge(P2Body* other) {
     if (other == nullptr || other == this) return;
     if (other->m_world != m_world) throw std::invalid_argument("the body to merge is of another world");
     if (other->m_destroyed || m_destroyed) throw std::invalid_argument("a destroyed body cannot merge");
+    if (m_world->isLocked()) {
+        m_world->refuseLocked("merge");
+        return;
+    }
+    // Every contact of the other body is one of its fixtures', linked with it: they end here
+    // (a listener's error ends no other and is passed on once the merge is done).
+    std::exception_ptr failure;
+    try {
+        m_world->m_contactManager.destroyContacts(*other);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     while (other->m_fixtureList) {
         P2Fixture* f = other->m_fixtureList;
         other->m_fixtureList = f->m_next;
         --other->m_fixtureCount;
-        f->m_next = m_fixtureList;
-        m_fixtureList = f;
-        ++m_fixtureCount;
-        f->m_body = this;
+        adoptFixture(f);
     }
     other->resetMassData();
     resetMassData();
     synchronizeFixtures();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void P2Body::getMassData(P2MassData& data) const {

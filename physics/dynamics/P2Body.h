@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "physics/common/P2FunctionRef.h"
 #include "physics/common/math/P2Sweep.h"
 #include "physics/common/math/P2Transform.h"
@@ -201,6 +203,12 @@ private:
         }
     }
     void moveCenterTo(const P2Vec2& center);
+    /// Ends the contacts of `fixture` listed with this body; a listener's error ends no other and
+    /// the first is kept in `failure`.
+    void endContactsOf(const P2Fixture* fixture, std::exception_ptr& failure);
+    /// Takes `fixture`, which another body held until now, at the head of this body's list, with
+    /// a new proxy (or none while this body is inactive) that the next pair update meets anew.
+    void adoptFixture(P2Fixture* fixture);
     // Rotation of the angle m_R0Angle, kept for synchronizeFixtures.
     P2Mat22 m_R0;
     double m_R0Angle = 0.0;

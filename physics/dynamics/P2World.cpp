@@ -80,11 +80,18 @@ P2World::P2World(std::shared_ptr<P2Vec2> gravity, bool doSleep)
 }
 
 P2World::~P2World() {
-    // Controllers outlive the world that holds them: they leave it, and its bodies, first.
-    while (P2Controller* c = m_controllerList) destroyController(c);
-    // A controller of no world (or another) may still act on bodies of this one: they leave it.
+    // Controllers outlive the world that holds them: they leave it, and its bodies, first, and
+    // name it no more (removed ones included).
+    while (P2Controller* c = m_controllerList) {
+        c->clear();
+        removeController(c);
+    }
+    for (P2Controller* c : m_controllersNamingThis) c->m_world = nullptr;
+    // A controller of no world (or another) may still act on bodies of this one: they leave it,
+    // and every edge that named one of them (removed before or now) goes with the bodies.
     for (const std::unique_ptr<P2Body>& b : m_bodies)
         while (P2ControllerEdge* edge = b->m_controllerList) edge->controller->removeBody(b.get());
+    P2Controller::letGoEdgesOf(*this);
     // The shared queue names no body of a world that is gone.
     for (P2Body*& b : s_queue)
         if (b && b->m_world == this) b = nullptr;
@@ -282,7 +289,19 @@ void P2World::destroyJoint(P2Joint* j) {
     }
 }
 
+bool P2World::listsController(const P2Controller* c) const {
+    for (const P2Controller* listed = m_controllerList; listed; listed = listed->m_next)
+        if (listed == c) return true;
+    return false;
+}
+
 P2Controller* P2World::addController(P2Controller* c) {
+    // Linked twice, the list would run in a circle; listed by two worlds, each would unlink it
+    // from the other's.
+    if (listsController(c)) return c;
+    if (c->m_world && c->m_world != this) c->m_world->removeController(c);
+    c->leaveWorld();
+    m_controllersNamingThis.push_back(c);
     c->m_next = m_controllerList;
     c->m_prev = nullptr;
     if (m_controllerList) m_controllerList->m_prev = c;
@@ -293,13 +312,10 @@ P2Controller* P2World::addController(P2Controller* c) {
 }
 
 void P2World::removeController(P2Controller* c) {
-    if (c->m_world != this) return;  // not one of this world's
+    if (!listsController(c)) return;  // not one this world lists
     if (c->m_prev) c->m_prev->m_next = c->m_next;
     if (c->m_next) c->m_next->m_prev = c->m_prev;
     if (m_controllerList == c) m_controllerList = c->m_next;
-    // It belongs to no world any more: it may join another, and may end without this one.
-    c->m_next = c->m_prev = nullptr;
-    c->m_world = nullptr;
     --m_controllerCount;
 }
 
@@ -311,7 +327,7 @@ P2Controller* P2World::createController(P2Controller* controller) {
 }
 
 void P2World::destroyController(P2Controller* controller) {
-    if (controller->m_world != this) return;
+    if (controller->m_world != this || !listsController(controller)) return;
     controller->clear();
     removeController(controller);
 }

@@ -120,9 +120,12 @@ public:
     /// Unlinks the joint and wakes both bodies; the object stays valid (inert) until the world
     /// is destroyed. A joint already destroyed is left alone.
     void destroyJoint(P2Joint* joint);
+    /// Links the controller at the head of the list; one that another world lists leaves that
+    /// world first, and one this world lists already stays where it is.
     P2Controller* addController(P2Controller* c);
-    /// Unlinks one of this world's controllers (another world's is left alone); it then belongs
-    /// to no world.
+    /// Unlinks a controller this world lists (any other is left alone). It keeps its `m_world`
+    /// while this world lives and may join it again; another world's `createController` refuses
+    /// it meanwhile.
     void removeController(P2Controller* c);
     /// Throws std::logic_error "Controller can only be a member of one world" for another
     /// world's controller.
@@ -222,6 +225,11 @@ private:
     /// bodies' lists.
     std::vector<std::unique_ptr<P2Fixture>> m_fixtures;
     std::vector<P2Fixture*> m_spareFixtures;
+    /// Every controller whose `m_world` is this world, listed or removed: when the world ends
+    /// they name it no more. A controller that ends first leaves this list.
+    std::vector<P2Controller*> m_controllersNamingThis;
+    bool listsController(const P2Controller* c) const;
+    friend class P2Controller;
 };
 
 }  // namespace physics

@@ -12,10 +12,17 @@
 #include "core/IntMap.h"
 #include "core/Registry.h"
 #include "core/Value.h"
+#include "core/Native.h"
+#include "engine/physics/PhysicsNatives.h"
+#include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2Island.h"
+#include "physics/dynamics/P2World.h"
 #include "support/ByName.h"
 
 using core::Registry;
 using core::Value;
+using physics::P2Island;
+using physics::P2World;
 
 namespace {
 
@@ -313,10 +320,9 @@ TEST(PhysicsInPlaceByName, SolveByNameClearsTheContactsIslandFlags) {
     EXPECT_EQ(get(get(s.world, "m_island"), "m_contactCount").toInt(), 1);
 }
 
-// A pooled contact is the same contact until its next reset, as long as its fixtures are still
-// the ones it had; a destroyed fixture's memory goes to a later fixture, so from then on the
-// contact reads as destroyed.
-TEST(PhysicsInPlaceByName, APooledContactLivesUntilItsNextReset) {
+// A pooled contact is the same contact, handed out again or not; it reads as destroyed only while
+// a fixture it names is gone (a destroyed fixture's memory goes to a later fixture).
+TEST(PhysicsInPlaceByName, APooledContactIsTheSameContactHandedOutAgain) {
     IpScene s;
     const Value a = s.body(0, 0), b = s.body(0.9, 0);
     IpScene::box(a);
@@ -331,8 +337,20 @@ TEST(PhysicsInPlaceByName, APooledContactLivesUntilItsNextReset) {
     const Value factory = get(get(s.world, "m_contactManager"), "m_contactFactory");
     EXPECT_EQ(get(ipItem(ipItem(get(factory, "m_registers"), 1), 1), "pool"), contact);
 
+    // Handed out again for the same pair, it is the same contact by name.
+    call(b, "setPosition", {vec(0.9, 0)});
+    s.step();
+    EXPECT_EQ(call(s.world, "getContactList"), contact);
+    EXPECT_EQ(call(contact, "getFixtureB"), fixtureB);
+    EXPECT_TRUE(call(contact, "isTouching").toBool());
+
     call(b, "DestroyFixture", {fixtureB});
     EXPECT_EQ(ipError([&] { call(contact, "getFixtureB"); }), "P2PolygonContact is destroyed");
+    // Handed out again for a pair of fixtures that are there, it answers again.
+    const Value fixtureC = IpScene::box(b);
+    s.step();
+    EXPECT_EQ(call(s.world, "getContactList"), contact);
+    EXPECT_EQ(call(contact, "getFixtureB"), fixtureC);
 }
 
 // The texts the physics throws reach a script as they stand.
@@ -351,10 +369,10 @@ TEST(PhysicsInPlaceByName, ThePhysicsTextsReachAScriptAsTheyStand) {
               "Controller can only be a member of one world");
 }
 
-// A controller taken out of its world belongs to none: kept pointing at its world, it would
-// leave that world again when it ends (unlinking itself from a list it is no longer in) or,
-// the world gone, reach into freed memory.
-TEST(PhysicsInPlaceByName, ARemovedControllerBelongsToNoWorld) {
+// A controller taken out of its world keeps naming it while the world lives (another world's
+// `createController` refuses it meanwhile, and it may join its own again); once the world is
+// gone it names none, and it ends without reaching into the world's memory.
+TEST(PhysicsInPlaceByName, ARemovedControllerKeepsItsWorldWhileTheWorldLives) {
     const Value controller = make("physics.dynamics.controllers.P2Controller");
     IpScene other;
     {
@@ -363,13 +381,34 @@ TEST(PhysicsInPlaceByName, ARemovedControllerBelongsToNoWorld) {
         call(s.world, "addController", {kept});
         call(s.world, "addController", {controller});
         call(s.world, "removeController", {controller});
-        EXPECT_TRUE(get(controller, "m_world").isNull());
+        EXPECT_EQ(get(controller, "m_world"), s.world);
         EXPECT_EQ(get(s.world, "m_controllerList"), kept);
         EXPECT_EQ(get(s.world, "m_controllerCount").toInt(), 1);
+        call(s.world, "removeController", {controller});
+        EXPECT_EQ(get(s.world, "m_controllerCount").toInt(), 1) << "removed once only";
+        EXPECT_EQ(ipError([&] { call(other.world, "createController", {controller}); }),
+                  "Controller can only be a member of one world");
+        call(s.world, "addController", {controller});
+        call(s.world, "addController", {controller});
+        EXPECT_EQ(get(s.world, "m_controllerCount").toInt(), 2) << "listed once";
+        s.step();
+        call(s.world, "removeController", {controller});
     }
     EXPECT_TRUE(get(controller, "m_world").isNull()) << "the world is gone";
     EXPECT_EQ(call(other.world, "createController", {controller}), controller);
     EXPECT_EQ(get(controller, "m_world"), other.world);
+}
+
+// A controller that ends after the world it was removed from reaches into nothing of it.
+TEST(PhysicsInPlaceByName, AControllerRemovedFromAWorldEndsAfterIt) {
+    Value controller = make("physics.dynamics.controllers.P2Controller");
+    {
+        IpScene s;
+        call(s.world, "addController", {controller});
+        call(controller, "addBody", {s.body(0, 0)});
+        call(s.world, "removeController", {controller});
+    }
+    controller = Value();  // ends here, under the sanitizers
 }
 
 // An island initialised with a capacity below 0 grows nothing and still takes what is added.
@@ -385,19 +424,115 @@ TEST(PhysicsInPlaceByName, ANegativeIslandCapacityGrowsNothing) {
     EXPECT_EQ(get(island, "m_bodyCount").toInt(), 1);
 }
 
-// The edge a controller lets go reads as destroyed: kept alive with its links, its `body` would
-// name a body of a world that is gone once the world takes its bodies out of the controller.
-TEST(PhysicsInPlaceByName, AControllersRemovedEdgeReadsAsDestroyed) {
+// The edge a controller lets go keeps its links and answers while its body's world lives; once
+// that world is gone it reads as destroyed (its `body` would name a body that is gone).
+TEST(PhysicsInPlaceByName, AControllersRemovedEdgeAnswersWhileItsWorldLives) {
     const Value controller = make("physics.dynamics.controllers.P2Controller");
     Value edge;
     {
         IpScene s;
-        call(controller, "addBody", {s.body(0, 0)});
+        const Value first = s.body(0, 0), second = s.body(1, 0);
+        call(controller, "addBody", {first});
+        call(controller, "addBody", {second});
         edge = get(controller, "m_bodyList");
-        EXPECT_FALSE(get(edge, "body").isNull());
+        const Value below = get(edge, "nextBody");
+        call(controller, "removeBody", {second});
+        EXPECT_EQ(get(controller, "m_bodyList"), below);
+        EXPECT_EQ(get(edge, "body"), second);
+        EXPECT_EQ(get(edge, "nextBody"), below) << "its links stay";
+        EXPECT_EQ(get(edge, "controller"), controller);
+        call(controller, "addBody", {second});
+        EXPECT_NE(get(controller, "m_bodyList"), edge) << "a new edge while the old one answers";
     }
-    EXPECT_TRUE(get(controller, "m_bodyList").isNull()) << "the world took its body out";
+    EXPECT_TRUE(get(controller, "m_bodyList").isNull()) << "the world took its bodies out";
     EXPECT_EQ(ipError([&] { get(edge, "body"); }), "P2ControllerEdge is destroyed");
+}
+
+// A member read as a value and called later fails as the same call by name does: with a script
+// error carrying the same text.
+TEST(PhysicsInPlaceByName, AMemberReadAsAValueFailsAsTheCallByName) {
+    IpScene s, other;
+    const Value body = s.body(0, 0);
+    const Value stranger = other.body(0, 0);
+    const Value controller = make("physics.dynamics.controllers.P2Controller");
+    call(s.world, "addController", {controller});
+    struct Row {
+        Value holder;
+        const char* member;
+        std::vector<Value> args;
+    };
+    const std::vector<Row> rows = {
+        {other.world, "createController", {controller}},  // the physics' own text
+        {body, "merge", {stranger}},                       // a refused argument
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.member);
+        const std::string byName = ipError([&] { call(row.holder, row.member, row.args); });
+        ASSERT_NE(byName, "");
+        const Value closure = get(row.holder, row.member);
+        ASSERT_TRUE(closure.closure());
+        EXPECT_EQ(ipError([&] { closure.closure()->call(std::span<const Value>(row.args)); }), byName);
+    }
+    const Value assertion = Registry::getStatic("physics.common.P2Settings", "p2Assert");
+    ASSERT_TRUE(assertion.closure());
+    EXPECT_EQ(ipError([&] { assertion.closure()->call({Value(false)}); }),
+              ipError([&] { ipStatic("physics.common.P2Settings", "p2Assert", {Value(false)}); }));
+}
+
+// The islands' impulse record and an island's lists are the lists themselves: what a script
+// writes in place is there at the next read and is what the physics holds.
+TEST(PhysicsInPlaceByName, TheIslandsListsAreWrittenThrough) {
+    for (const char* member : {"normalImpulses", "tangentImpulses"}) {
+        SCOPED_TRACE(member);
+        const Value values = get(Registry::getStatic("physics.dynamics.P2Island", "s_impulse"), member);
+        values.array()->push(Value(7.5));
+        const Value again = get(Registry::getStatic("physics.dynamics.P2Island", "s_impulse"), member);
+        EXPECT_EQ(again, values);
+        EXPECT_EQ(ipItem(again, ipLength(again) - 1).toFloat(), 7.5);
+    }
+    ASSERT_FALSE(P2Island::s_impulse.tangentImpulses.empty());
+    EXPECT_EQ(P2Island::s_impulse.tangentImpulses.back(), 7.5);
+
+    IpScene s;
+    const Value island = make("physics.dynamics.P2Island");
+    call(island, "initialize",
+         {2, 2, 2, Value(), make("physics.dynamics.P2ContactListener"), make("physics.dynamics.contacts.P2ContactSolver")});
+    for (const char* member : {"m_bodies", "m_contacts", "m_joints"}) {
+        SCOPED_TRACE(member);
+        const Value entries = get(island, member);
+        ASSERT_EQ(ipLength(entries), 2);
+        EXPECT_EQ(get(island, member), entries);
+    }
+    const Value body = s.body(0, 0);
+    const Value bodies = get(island, "m_bodies");
+    bodies.array()->set(1, body);
+    EXPECT_EQ(ipItem(get(island, "m_bodies"), 1), body);
+    call(island, "addBody", {s.body(1, 0)});
+    EXPECT_EQ(ipItem(get(island, "m_bodies"), 1), body) << "the island added at 0";
+    const Value contacts = get(island, "m_contacts");
+    contacts.array()->set(0, Value(3));
+    EXPECT_NE(ipError([&] { get(island, "m_contacts"); }).find("m_contacts"), std::string::npos);
+}
+
+// The physics' lists a script changed in place go in before the physics next uses them: one that
+// refuses what it was given is a script error naming it, and the others still go in.
+TEST(PhysicsInPlaceByName, ARefusedListNamesItselfAndTheOthersStillGoIn) {
+    IpScene s;
+    const Value a = s.body(0, 0);
+    s.step();
+    const Value queue = Registry::getStatic("physics.dynamics.P2World", "s_queue");
+    const Value stack = get(s.world, "s_stack");
+    const int last = ipLength(stack);
+    queue.array()->push(Value(3));
+    stack.array()->set(last, a);
+    EXPECT_EQ(ipError([&] { s.step(); }), "s_queue holds P2Body only, not 3");
+    const auto* world = static_cast<const P2World*>(core::unboxNative(s.world, &core::nativeClassInfo<P2World>()));
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->s_stack.size(), std::size_t(last + 1)) << "the stack went in";
+    EXPECT_EQ(world->s_stack.back(), core::unboxNative(a, &core::nativeClassInfo<physics::P2Body>()));
+    EXPECT_EQ(ipLength(Registry::getStatic("physics.dynamics.P2World", "s_queue")), ipLength(queue));
+    EXPECT_NE(ipItem(queue, ipLength(queue) - 1), Value(3)) << "the queue took its list back";
+    s.step();
 }
 
 // A wireframe's edges are built on the outline's point objects themselves: one edge's second

@@ -114,6 +114,66 @@ TEST(P2Body, SplitAndConnectEdges) {
     EXPECT_EQ(e1.m_cornerDir2, e2.m_cornerDir1);
 }
 
+// Fixtures that change bodies (merge, split) leave no contact behind in the body they left: a
+// contact retired from there would go back to the pool still linked, and the next contact made
+// from it would link its edge in front of itself (the next step would never return).
+TEST(P2Body, MergeLeavesNoContactInTheBodyItEmptied) {
+    WorldFixture f(0.0);
+    P2Body* a = f.createBox(0, 0);
+    P2Body* b = f.createBox(0.9, 0);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    ASSERT_EQ(f.world->getContactCount(), 1);
+    a->merge(b);
+    EXPECT_EQ(f.contactListsFault(), "");
+    a->DestroyFixture(a->getFixtureList());  // the moved one
+    EXPECT_EQ(f.contactListsFault(), "");
+    P2PolygonShape box;
+    box.setAsBox(0.5, 0.5);
+    b->createFixture2(box, 1.0);
+    b->createFixture2(box, 1.0);
+    ASSERT_EQ(f.contactListsFault(), "") << "the step would never return";
+    f.world->step(WorldFixture::kDt, 3, 3);
+    EXPECT_EQ(f.contactListsFault(), "");
+}
+
+// The moved fixtures meet their neighbours again at the next step: both boxes of the merged body
+// rest on the floor, and each half of a split body does.
+TEST(P2Body, MovedFixturesMeetTheirNeighboursAgain) {
+    for (const bool merging : {true, false}) {
+        SCOPED_TRACE(merging ? "merge" : "split");
+        WorldFixture f(0.0);
+        f.createFloor(0.0);
+        P2BodyDef bd;
+        bd.type = P2Body::p2_dynamicBody;
+        bd.position.set(0, -0.45);
+        P2Body* a = f.world->createBody(bd);
+        P2PolygonShape left, right;
+        left.setAsOrientedBox(0.5, 0.5, P2Vec2(-2, 0));
+        right.setAsOrientedBox(0.5, 0.5, P2Vec2(2, 0));
+        a->createFixture2(left, 1.0);
+        P2Body* b = merging ? f.world->createBody(bd) : a;
+        b->createFixture2(right, 1.0);
+        f.world->step(WorldFixture::kDt, 3, 3);
+        ASSERT_EQ(f.world->getContactCount(), 2);
+        P2Body* moved = b;
+        if (merging) {
+            a->merge(b);
+            moved = a;
+        } else {
+            P2Fixture* second = a->getFixtureList();
+            moved = a->split([second](P2Fixture* fx) { return fx == second; });
+            ASSERT_NE(moved, nullptr);
+        }
+        EXPECT_EQ(f.contactListsFault(), "");
+        f.world->step(WorldFixture::kDt, 3, 3);
+        EXPECT_EQ(f.contactListsFault(), "");
+        EXPECT_EQ(f.world->getContactCount(), 2);
+        int touching = 0;
+        for (P2ContactEdge* e = moved->m_contactList; e; e = e->next) touching += e->contact->isTouching();
+        EXPECT_EQ(touching, merging ? 2 : 1);
+    }
+}
+
 TEST(P2World, QueriesAndRayCasts) {
     WorldFixture f(0.0);
     P2Body* ground = f.world->createBody(P2BodyDef());

@@ -295,4 +295,14 @@ TEST(P2DynamicTreeBroadPhase, PairsAndMoveBuffer) {
     EXPECT_TRUE(pairs.empty());
     EXPECT_EQ(bp.getProxyCount(), 2);
     EXPECT_TRUE(bp.testOverlap(pa, pb));
+
+    // unBufferMove takes out the first listing only; destroying the proxy then takes the rest.
+    auto* pd = bp.createProxy(box(0.3, 0.3), &c);
+    bp.moveProxy(pd, box(5, 5), P2Vec2(5, 5));
+    bp.unBufferMove(pd);
+    EXPECT_EQ(bp.m_moveBuffer, std::vector<P2DynamicTreeNode*>{pd});
+    bp.moveProxy(pd, box(30, 30), P2Vec2(25, 25));
+    EXPECT_EQ(bp.m_moveBuffer.size(), 2u);
+    bp.destroyProxy(pd);
+    EXPECT_TRUE(bp.m_moveBuffer.empty());
 }

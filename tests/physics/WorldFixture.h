@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/shapes/P2CircleShape.h"
@@ -13,6 +16,7 @@
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 
 namespace physics_test {
 
@@ -92,6 +96,37 @@ public:
             mix(b->getAngularVelocity());
         }
         return h;
+    }
+
+    /// What is wrong with the world's contact lists, empty when they are whole: every body's
+    /// edges name contacts of the world's list that have a fixture of that body on the edge's
+    /// side and the other body as `other`, with consistent links and no loop.
+    std::string contactListsFault() const {
+        std::vector<const physics::P2Contact*> contacts;
+        const int most = world->getContactCount() + 1;
+        for (const physics::P2Contact* c = world->getContactList(); c; c = c->m_next) {
+            if (static_cast<int>(contacts.size()) >= most) return "the world's contact list loops";
+            contacts.push_back(c);
+        }
+        if (static_cast<int>(contacts.size()) != world->getContactCount()) return "the world's contact count is off";
+        for (physics::P2Body* b = world->getBodyList(); b; b = b->getNext()) {
+            int seen = 0;
+            const physics::P2ContactEdge* prev = nullptr;
+            for (const physics::P2ContactEdge* e = b->m_contactList; e; prev = e, e = e->next) {
+                if (++seen > most) return "a body's contact list loops";
+                if (e->prev != prev) return "a body's contact edge has a stale back link";
+                const physics::P2Contact* c = e->contact;
+                if (std::find(contacts.begin(), contacts.end(), c) == contacts.end())
+                    return "a body's contact list holds a contact the world no longer has";
+                const bool sideA = e == &c->m_nodeA;
+                if (!sideA && e != &c->m_nodeB) return "a body's contact edge is not its contact's";
+                const physics::P2Fixture* own = sideA ? c->m_fixtureA : c->m_fixtureB;
+                const physics::P2Fixture* far = sideA ? c->m_fixtureB : c->m_fixtureA;
+                if (own->m_body != b) return "a body's contact list holds a contact of another body's fixture";
+                if (e->other != far->m_body) return "a contact edge names another body than its contact's";
+            }
+        }
+        return "";
     }
 
     std::unique_ptr<physics::P2World> world;

@@ -426,9 +426,11 @@ TEST(P2Controller, LeavesItsWorldWhenEitherEnds) {
     P2Controller removed, kept;
     f.world->addController(&removed);
     f.world->removeController(&removed);
-    EXPECT_EQ(removed.m_world, nullptr);
+    EXPECT_EQ(removed.m_world, f.world.get()) << "it names its world while the world lives";
+    EXPECT_EQ(f.world->m_controllerCount, 0);
     P2World other(P2Vec2(), false);
-    other.createController(&removed);  // free to join another world
+    EXPECT_THROW(other.createController(&removed), std::logic_error);
+    other.addController(&removed);
     EXPECT_EQ(removed.m_world, &other);
     other.removeController(&kept);  // not one of its own: nothing changes
     EXPECT_EQ(other.m_controllerCount, 1);
@@ -436,9 +438,12 @@ TEST(P2Controller, LeavesItsWorldWhenEitherEnds) {
         auto world = std::make_unique<P2World>(P2Vec2(), false);
         world->addController(&kept);
         kept.addBody(world->getGroundBody());
+        world->removeController(&kept);  // removed, it still names the world as it ends
     }
     EXPECT_EQ(kept.m_world, nullptr);
     EXPECT_EQ(kept.m_bodyCount, 0);
+    other.createController(&kept);  // free to join another world
+    EXPECT_EQ(kept.m_world, &other);
 }
 
 TEST(P2World, SteadyStepsAllocateNothing) {

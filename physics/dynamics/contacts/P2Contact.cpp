@@ -43,6 +43,8 @@ void P2Contact::reset(P2Fixture* fixtureA, P2Fixture* fixtureB) {
     if (fixtureA->isSensor() || fixtureB->isSensor()) m_flags |= e_sensorFlag;
     m_fixtureA = fixtureA;
     m_fixtureB = fixtureB;
+    m_fixtureSerials[0] = fixtureA->m_serial;
+    m_fixtureSerials[1] = fixtureB->m_serial;
     computeContinuous();
     m_manifold->m_pointCount = 0;
     m_prev = nullptr;

@@ -58,9 +58,10 @@ public:
     /// The key this contact holds from beginning to end of touching, -1 for none (`key` may be
     /// written by name meanwhile).
     int heldKey = -1;
-    /// Its fixtures' serials when the factory pooled it: a pooled contact stays the same contact
-    /// until its next reset, as long as its fixtures are still the ones it had.
-    std::uint32_t m_pooledFixtureSerials[2] = {0, 0};
+    /// Its fixtures' serials when `reset` took them: pooled and handed out again, the contact
+    /// stays the same contact to a holder, who finds it destroyed only while a fixture it names
+    /// is gone (its memory spare or another fixture's).
+    std::uint32_t m_fixtureSerials[2] = {0, 0};
 
     P2Contact();
     /// A contact that goes lets go of its key.

@@ -209,8 +209,6 @@ void P2ContactFactory::destroy(P2Contact* contact) {
     P2ContactRegister& reg = *m_registers[contact->m_fixtureA->getType()][contact->m_fixtureB->getType()];
     ++reg.poolCount;
     ++contact->m_serial;
-    contact->m_pooledFixtureSerials[0] = contact->m_fixtureA->m_serial;
-    contact->m_pooledFixtureSerials[1] = contact->m_fixtureB->m_serial;
     contact->m_next = reg.pool;
     reg.pool = contact;
     if (reg.customDestroy) {

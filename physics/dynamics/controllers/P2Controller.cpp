@@ -1,17 +1,44 @@
 #include "physics/dynamics/controllers/P2Controller.h"
 
+#include <vector>
+
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/controllers/P2ControllerEdge.h"
 
 namespace physics {
 
-P2Controller::P2Controller() = default;
+std::vector<P2Controller*>& P2Controller::alive() {
+    static std::vector<P2Controller*> controllers;
+    return controllers;
+}
+
+P2Controller::P2Controller() {
+    alive().push_back(this);
+}
+
 P2Controller::~P2Controller() {
-    // A controller that ends while a world holds it leaves that world and its bodies first; one
-    // of no world leaves its bodies (their worlds take them out of it when they go first).
+    // A controller that ends while a world lists it leaves that world and its bodies first; any
+    // other leaves its bodies (their worlds take them out of it when they go first) and stops
+    // naming its world (a world that ended named it no more).
     if (m_world) m_world->destroyController(this);
-    else clear();
+    clear();
+    leaveWorld();
+    std::erase(alive(), this);
+}
+
+void P2Controller::leaveWorld() {
+    if (m_world) std::erase(m_world->m_controllersNamingThis, this);
+    m_world = nullptr;
+}
+
+void P2Controller::letGoEdgesOf(const P2World& world) {
+    for (P2Controller* c : alive())
+        for (const std::unique_ptr<P2ControllerEdge>& edge : c->m_edges)
+            if (edge->serial % 2 == 0 && edge->body && edge->body->m_world == &world) {
+                ++edge->serial;
+                c->m_spareEdges.push_back(edge.get());
+            }
 }
 
 void P2Controller::addBody(P2Body* body) {
@@ -42,7 +69,6 @@ void P2Controller::removeBody(P2Body* body) {
     P2ControllerEdge* edge = body->m_controllerList;
     while (edge && edge->controller != this) edge = edge->nextController;
     if (edge == nullptr) return;
-    m_spareEdges.reserve(m_edges.size());
     if (edge->prevBody) edge->prevBody->nextBody = edge->nextBody;
     if (edge->nextBody) edge->nextBody->prevBody = edge->prevBody;
     if (edge->nextController) edge->nextController->prevController = edge->prevController;
@@ -51,8 +77,7 @@ void P2Controller::removeBody(P2Body* body) {
     if (body->m_controllerList == edge) body->m_controllerList = edge->nextController;
     --body->m_controllerCount;
     --m_bodyCount;
-    ++edge->serial;
-    m_spareEdges.push_back(edge);
+    // The edge keeps its links: nothing reads them, but a holder may while the body's world lives.
 }
 
 void P2Controller::clear() {

@@ -36,11 +36,21 @@ public:
     P2World* getWorld() const { return m_world; }
     P2ControllerEdge* getBodyList() const { return m_bodyList; }
 
+    /// The world's end: every edge of any controller whose body is one of the world's is let go
+    /// (a later body may take it), so that no edge names a body that is gone.
+    static void letGoEdgesOf(const P2World& world);
+
 private:
-    /// Every edge the controller made; those of bodies it let go wait in `m_spareEdges`, so that
-    /// a holder of one reads valid memory while the controller lives.
+    /// Stops naming `m_world` (whose list no longer holds this controller), telling it so.
+    void leaveWorld();
+    /// Every edge the controller made. An edge `removeBody` takes out keeps its links while its
+    /// body's world lives; once that world ends, it waits in `m_spareEdges` for a later body, so
+    /// that a holder of one reads valid memory while the controller lives.
     std::vector<std::unique_ptr<P2ControllerEdge>> m_edges;
     std::vector<P2ControllerEdge*> m_spareEdges;
+    /// Every controller alive, for the worlds' ends.
+    static std::vector<P2Controller*>& alive();
+    friend class P2World;
 };
 
 }  // namespace physics

@@ -177,17 +177,17 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          destroyFixtureA, [](const Value& node) { lifetimeGet(node, "userData"); }, "P2DynamicTreeNode is destroyed"},
         {"contact of a destroyed fixture", [](LifetimeScene& s) { return s.contact(); }, destroyFixtureA,
          [](const Value& c) { lifetimeCall(c, "getFixtureA"); }, "P2PolygonContact is destroyed"},
-        {"contact of a destroyed body, made again", [](LifetimeScene& s) { return s.contact(); },
+        {"contact of a destroyed body, made again (its fixtures are there again)", [](LifetimeScene& s) { return s.contact(); },
          [](LifetimeScene& s, const Value& old) {
              lifetimeCall(s.world, "destroyBody", {s.bodyA});
              s.bodyA = s.body(0, 0);
              s.fixtureA = LifetimeScene::box(s.bodyA);
              s.step();
              Value again = s.contact();
-             EXPECT_NE(again, old) << "a contact in reused memory is a new handle";
+             EXPECT_EQ(again, old) << "a pooled contact handed out again is the same contact";
              EXPECT_FALSE(lifetimeCall(again, "getFixtureA").isNull());
          },
-         [](const Value& c) { lifetimeCall(c, "isTouching"); }, "P2PolygonContact is destroyed"},
+         [](const Value& c) { lifetimeCall(c, "isTouching"); }, ""},
         {"manifold of a destroyed contact", [](LifetimeScene& s) { return lifetimeCall(s.contact(), "getManifold"); },
          destroyFixtureA, [](const Value& m) { lifetimeGet(m, "m_pointCount"); },
          "P2Manifold belongs to a destroyed P2Contact"},
@@ -205,7 +205,7 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          keepAll, [](const Value& v) { lifetimeCall(v, "set", {lifetimeMake("physics.collision.P2SimplexVertex")}); }, ""},
         {"contact edge of a destroyed contact", [](LifetimeScene& s) { return lifetimeCall(s.bodyB, "getContactList"); },
          destroyFixtureA, [](const Value& e) { lifetimeGet(e, "other"); }, "P2ContactEdge belongs to a destroyed P2Contact"},
-        {"controller edge of a body the controller let go",
+        {"controller edge of a body the controller let go (it answers while its world lives)",
          [](LifetimeScene& s) {
              Value controller = lifetimeMake("physics.dynamics.controllers.P2Controller");
              lifetimeCall(s.world, "addController", {controller});
@@ -215,10 +215,10 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          [](LifetimeScene& s, const Value& edge) {
              Value controller = lifetimeGet(edge, "controller");
              lifetimeCall(controller, "removeBody", {s.bodyA});
-             lifetimeCall(controller, "addBody", {s.bodyB});  // takes the edge's memory
+             lifetimeCall(controller, "addBody", {s.bodyB});  // a new edge: the removed one answers
              EXPECT_NE(lifetimeCall(s.bodyB, "getControllerList"), edge);
          },
-         [](const Value& e) { lifetimeGet(e, "body"); }, "P2ControllerEdge is destroyed"},
+         [](const Value& e) { lifetimeGet(e, "body"); }, ""},
         {"fixture definition's shape, the script's handle dropped",
          [](LifetimeScene& s) {
              Value def = lifetimeMake("physics.dynamics.P2FixtureDef");

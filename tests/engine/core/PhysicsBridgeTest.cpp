@@ -2,13 +2,21 @@
 // camera, and body release.
 #include <gtest/gtest.h>
 
+#include "core/Array.h"
+#include "core/Native.h"
+#include "core/Registry.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Actor.h"
 #include "physics/collision/P2AABB.h"
+#include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2DebugDraw.h"
+#include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 #include "platform/display/Sprite.h"
 
 using namespace plindex;
@@ -90,4 +98,37 @@ TEST_F(PhysicsBridgeTest, DestroyingTheContentsMakesEveryActorForgetItsBody) {
     bridge.dropWorld();
     bridge.destroyContents();  // without a world: nothing to do
     EXPECT_FALSE(bridge.world);
+}
+
+// The engine's step takes in what a script wrote in place in the physics' lists it holds, as a
+// step by name does: a proxy pushed into the move buffer is queried at the step's pair update.
+TEST_F(PhysicsBridgeTest, TheStepTakesInWhatAScriptWroteInPlaceInThePhysicsLists) {
+    using core::Registry;
+    using core::Value;
+    bridge.createWorld(0, 0, nullptr);
+    physics::P2PolygonShape box;
+    box.setAsBox(0.5, 0.5);
+    physics::P2BodyDef def;  // inside the screen bounds
+    def.position.set(5, 5);
+    bridge.world->createBody(def)->createFixture2(box);
+    def.type = physics::P2Body::p2_dynamicBody;
+    def.position.set(5.5, 5);
+    physics::P2FixtureDef sensor;  // never pushed apart: its proxy stays where it is
+    sensor.shape = &box;
+    sensor.isSensor = true;
+    physics::P2Body* b = bridge.world->createBody(def);
+    b->createFixture(sensor);
+    bridge.step();
+    ASSERT_EQ(bridge.world->getContactCount(), 1);
+    bridge.world->m_contactManager.destroy(bridge.world->getContactList());
+    bridge.step();
+    ASSERT_EQ(bridge.world->getContactCount(), 0) << "nothing moved: the pair is not met again";
+
+    const Value world = core::box(bridge.world);
+    const Value broadPhase = Registry::get(*Registry::get(*world.object(), "m_contactManager").object(), "m_broadPhase");
+    const Value buffer = Registry::get(*broadPhase.object(), "m_moveBuffer");
+    const Value fixture = core::box(b->getFixtureList());
+    buffer.array()->push(Registry::get(*fixture.object(), "m_proxy"));
+    bridge.step();
+    EXPECT_EQ(bridge.world->getContactCount(), 1) << "the pushed proxy was queried";
 }
