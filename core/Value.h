@@ -37,6 +37,13 @@ public:
     Value(const Ref<T>& obj) : Value(std::static_pointer_cast<Object>(obj)) {}
 
     Kind kind() const { return kind_; }
+    /// Makes this value the float `f` in place: what it held is let go, and no temporary is made
+    /// (the text drawing rewrites thousands of numbers a frame this way).
+    void setFloat(double f) {
+        if (obj_) obj_.reset();
+        kind_ = Kind::Float;
+        f_ = f;
+    }
     bool isNull() const { return kind_ == Kind::Null; }
     bool isBool() const { return kind_ == Kind::Bool; }
     bool isInt() const { return kind_ == Kind::Int; }

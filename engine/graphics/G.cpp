@@ -140,7 +140,7 @@ void G::drawString(const std::string& text, double px, double py) {
     }
     BitmapFont::RecordWriter records(*drawData.shared());
     if (font && font->font && graphics)
-        font->font->render(records, text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
+        font->font->render(records.numbers(), text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
                            font->fontScale, 0, false);
     const std::vector<double>& numbers = records.finish();
     if (!font || !font->font || !graphics) return;

@@ -310,8 +310,10 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Va
     GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
     newPayload(c);
     c.payload->sheet = sheet;
-    c.payload->data.resize(count);
-    for (size_t i = 0; i < count; ++i) c.payload->data[i] = data[i].toFloat();
+    std::vector<double>& numbers = c.payload->data;
+    numbers.clear();
+    numbers.reserve(count);
+    for (size_t i = 0; i < count; ++i) numbers.push_back(data[i].isFloat() ? data[i].rawFloat() : data[i].toFloat());
     c.flag = smooth;
     c.flags = flags;
 }

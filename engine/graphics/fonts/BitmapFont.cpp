@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
@@ -228,8 +230,14 @@ void renderInto(const BitmapFont& font, platform::Point& pen, std::vector<int>& 
         data.push_back(pen.x + s->xoffset * scale);
         data.push_back(pen.y + s->yoffset * scale);
         data.push_back(s->tileID);
-        if (!BitmapFont::skipFlags)
-            for (double v : {scale, 0.0, r, g, b, alpha}) data.push_back(v);
+        if (!BitmapFont::skipFlags) {
+            const double flags[] = {scale, 0.0, r, g, b, alpha};
+            // A plain list takes the six at once (one check of its room rather than six).
+            if constexpr (std::is_same_v<Records, std::vector<double>>)
+                data.insert(data.end(), std::begin(flags), std::end(flags));
+            else
+                for (double v : flags) data.push_back(v);
+        }
         pen.x += s->xadvance * scale + letterSpacing;
     }
 }
@@ -248,8 +256,8 @@ void BitmapFont::render(core::ArrayOf<double>& data, const std::string& text, in
 }
 
 namespace {
-/// The plain list a record writer keeps, reused by every writer of the thread (one at a time:
-/// a text is written and drawn before the next is begun).
+/// The plain numbers a record writer gathers, reused by every writer of the thread (one at a
+/// time: a text is written and drawn before the next is begun).
 std::vector<double>& writerNumbers() {
     thread_local std::vector<double> numbers;
     numbers.clear();
@@ -257,32 +265,20 @@ std::vector<double>& writerNumbers() {
 }
 }  // namespace
 
-BitmapFont::RecordWriter::RecordWriter(core::Array& records) : items_(records.items), numbers_(writerNumbers()) {}
+BitmapFont::RecordWriter::RecordWriter(core::Array& records) : records_(records), numbers_(writerNumbers()) {}
 
 const std::vector<double>& BitmapFont::RecordWriter::finish() {
-    if (next_ < items_.size()) items_.resize(next_);
+    std::vector<core::Value>& items = records_.items;
+    const size_t count = numbers_.size(), kept = std::min(count, items.size());
+    // Plain pointers: a store into an entry cannot then make the loop read its bounds again.
+    core::Value* const out = items.data();
+    const double* const in = numbers_.data();
+    for (size_t i = 0; i < kept; ++i) out[i].setFloat(in[i]);
+    if (count < items.size()) items.resize(count);
+    for (size_t i = kept; i < count; ++i) items.emplace_back(numbers_[i]);
     return numbers_;
 }
 
-void BitmapFont::render(RecordWriter& data, const std::string& text, int color, double alpha, int x, int y,
-                        int letterSpacing, double scale, int, bool useColor) {
-    if (!_point) _point = std::make_shared<platform::Point>();
-    renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
-}
-
-namespace {
-/// A shared array's records as the numbers the batch takes: a number as itself, anything else a
-/// script put there by the value conventions. The list is reused by every draw of the thread.
-const std::vector<double>& numbersOf(const core::Array& data) {
-    thread_local std::vector<double> numbers;
-    numbers.resize(data.items.size());
-    for (size_t i = 0; i < numbers.size(); ++i) {
-        const core::Value& v = data.items[i];
-        numbers[i] = v.kind() == core::Kind::Float ? v.rawFloat() : v.toFloat();
-    }
-    return numbers;
-}
-}  // namespace
 
 void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags,
                           int flags) {
@@ -293,8 +289,9 @@ void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data
 void BitmapFont::drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags,
                           int flags) {
     if (!_tileSheet) return;
-    _tileSheet->drawTiles(g, numbersOf(*data.shared()), ProjectSettings::getBool("antialias"),
-                          useGivenFlags ? flags : _flags);
+    // A shared array's records are numbers as they are, anything else a script put there by the
+    // value conventions.
+    _tileSheet->drawTileArray(g, *data.shared(), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
 // By name the draw data is the script's own array: records are appended to it and read from it.
@@ -308,7 +305,7 @@ void BitmapFont::renderByName(const core::Ref<core::Array>& data, const std::str
 void BitmapFont::drawTextByName(const core::Ref<platform::Graphics>& g, const core::Ref<core::Array>& data,
                                 bool useGivenFlags, int flags) {
     if (!g || !data || !_tileSheet) return;
-    _tileSheet->drawTiles(*g, numbersOf(*data), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
+    _tileSheet->drawTileArray(*g, *data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
 core::Ref<BitmapFont> BitmapFont::loadAngelCodeByName(std::shared_ptr<platform::BitmapData> image,

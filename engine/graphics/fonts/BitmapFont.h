@@ -59,33 +59,20 @@ class BitmapFont : public core::Object {
     /// The same into a shared array (one that scripts reach by name).
     void render(core::ArrayOf<double>& data, const std::string& text, int color, double alpha, int x, int y,
                 int letterSpacing, double scale, int unused = 0, bool useColor = true);
-    /// Records written over a shared array in place, from its first entry on: each number goes
-    /// into an entry the array already has (or one it grows by), so a text redrawn every frame
-    /// stays in the same array and storage. The numbers are also kept as a plain list for the
-    /// batch, the same numbers the array holds once `finish` has dropped the entries past the
-    /// last record.
+    /// Records for a shared array: rendered into the plain list `numbers`, then written over the
+    /// array's entries in place by `finish` (each number into an entry the array already has, or
+    /// one it grows by; entries past the last record dropped), so a text redrawn every frame
+    /// stays in the same array and storage. The plain numbers are the batch `drawText` draws.
     class RecordWriter {
     public:
         explicit RecordWriter(core::Array& records);
-        void push_back(double v) {
-            if (next_ < items_.size())
-                items_[next_] = core::Value(v);
-            else
-                items_.emplace_back(v);
-            ++next_;
-            numbers_.push_back(v);
-        }
-        /// The records as numbers, for `drawText`.
+        std::vector<double>& numbers() { return numbers_; }
         const std::vector<double>& finish();
 
     private:
-        std::vector<core::Value>& items_;
-        size_t next_ = 0;
+        core::Array& records_;
         std::vector<double>& numbers_;
     };
-    /// The same over a shared array's entries (see `RecordWriter`).
-    void render(RecordWriter& data, const std::string& text, int color, double alpha, int x, int y,
-                int letterSpacing, double scale, int unused = 0, bool useColor = true);
     /// Draws a whole list of records into `g` in one batch.
     void drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags = false,
                   int flags = 0);

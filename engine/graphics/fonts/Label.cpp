@@ -186,15 +186,15 @@ void Label::updateBitmapData() {
         if (_outline) {
             for (int oy = 0; oy <= 2; ++oy)
                 for (int ox = 0; ox <= 2; ++ox)
-                    _font->render(records, s, _outlineColor, _alpha, pixels(_padding + dx + ox),
+                    _font->render(records.numbers(), s, _outlineColor, _alpha, pixels(_padding + dx + ox),
                                   pixels(_padding + top + oy), _letterSpacing, _fontScale);
             dx += 1;
             dy = 1;
         }
         if (_shadow)
-            _font->render(records, s, _shadowColor, _alpha, pixels(_padding + dx + 1),
+            _font->render(records.numbers(), s, _shadowColor, _alpha, pixels(_padding + dx + 1),
                           pixels(_padding + top + dy + 1), _letterSpacing, _fontScale);
-        _font->render(records, s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
+        _font->render(records.numbers(), s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
                       _letterSpacing, _fontScale, 0, _useColor);
     }
     _font->drawText(canvas, records.finish());
