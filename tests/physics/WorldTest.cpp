@@ -319,6 +319,7 @@ TEST(P2World, ChangesWhileLockedAreRefusedLoudly) {
     public:
         void beginContact(P2Contact* c) override {
             P2Body* b = c->getFixtureB()->getBody();
+            c->getFixtureA()->getBody()->merge(b);
             world->destroyBody(b);
             created = world->createBody(P2BodyDef());
         }
@@ -328,14 +329,17 @@ TEST(P2World, ChangesWhileLockedAreRefusedLoudly) {
     WorldFixture f;
     destroyer.world = f.world.get();
     f.world->setContactListener(&destroyer);
-    f.createFloor(0.0);
+    P2Body* floor = f.createFloor(0.0);
     P2Body* box = f.createBox(0.0, -0.5);
     const int bodies = f.world->getBodyCount();
     f.stepFor(50);
-    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(refused, 3);
     EXPECT_EQ(destroyer.created, nullptr);
     EXPECT_EQ(f.world->getBodyCount(), bodies);
     EXPECT_NE(box->getFixtureList(), nullptr);
+    // The merge moved no fixture: each body keeps its own.
+    EXPECT_EQ(floor->m_fixtureCount, 1);
+    EXPECT_EQ(box->m_fixtureCount, 1);
     // After the step the same change goes through, and the body object stays safe to read.
     f.world->setContactListener(&P2ContactListener::p2_defaultListener);
     f.world->destroyBody(box);
