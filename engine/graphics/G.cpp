@@ -142,9 +142,9 @@ void G::drawString(const std::string& text, double px, double py) {
     if (font && font->font && graphics)
         font->font->render(records.numbers(), text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
                            font->fontScale, 0, false);
-    const std::vector<double>& numbers = records.finish();
+    records.finish();
     if (!font || !font->font || !graphics) return;
-    font->font->drawText(*graphics, numbers);
+    font->font->drawText(*graphics, records);
 }
 
 void G::drawLine(double x1, double y1, double x2, double y2) {

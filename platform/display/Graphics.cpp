@@ -318,6 +318,18 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Va
     c.flags = flags;
 }
 
+void Graphics::takeTiles(const std::shared_ptr<Tilesheet>& sheet, std::vector<double>& data, bool smooth,
+                         int flags) {
+    if (!sheet) return;
+    GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
+    newPayload(c);
+    c.payload->sheet = sheet;
+    c.payload->data.swap(data);
+    data.clear();
+    c.flag = smooth;
+    c.flags = flags;
+}
+
 const std::vector<Vertex>& Graphics::vertices() const {
     if (dirty_) tessellate();
     return verts_;

@@ -267,7 +267,7 @@ std::vector<double>& writerNumbers() {
 
 BitmapFont::RecordWriter::RecordWriter(core::Array& records) : records_(records), numbers_(writerNumbers()) {}
 
-const std::vector<double>& BitmapFont::RecordWriter::finish() {
+void BitmapFont::RecordWriter::finish() {
     std::vector<core::Value>& items = records_.items;
     const size_t count = numbers_.size(), kept = std::min(count, items.size());
     // Plain pointers: a store into an entry cannot then make the loop read its bounds again.
@@ -276,7 +276,6 @@ const std::vector<double>& BitmapFont::RecordWriter::finish() {
     for (size_t i = 0; i < kept; ++i) out[i].setFloat(in[i]);
     if (count < items.size()) items.resize(count);
     for (size_t i = kept; i < count; ++i) items.emplace_back(numbers_[i]);
-    return numbers_;
 }
 
 
@@ -284,6 +283,11 @@ void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data
                           int flags) {
     if (!_tileSheet) return;
     _tileSheet->drawTiles(g, data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
+}
+
+void BitmapFont::drawText(platform::Graphics& g, RecordWriter& records, bool useGivenFlags, int flags) {
+    if (!_tileSheet) return;
+    _tileSheet->takeTiles(g, records.numbers(), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
 void BitmapFont::drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags,

@@ -62,12 +62,12 @@ class BitmapFont : public core::Object {
     /// Records for a shared array: rendered into the plain list `numbers`, then written over the
     /// array's entries in place by `finish` (each number into an entry the array already has, or
     /// one it grows by; entries past the last record dropped), so a text redrawn every frame
-    /// stays in the same array and storage. The plain numbers are the batch `drawText` draws.
+    /// stays in the same array and storage. `drawText` then hands the plain numbers to the batch.
     class RecordWriter {
     public:
         explicit RecordWriter(core::Array& records);
         std::vector<double>& numbers() { return numbers_; }
-        const std::vector<double>& finish();
+        void finish();
 
     private:
         core::Array& records_;
@@ -76,6 +76,8 @@ class BitmapFont : public core::Object {
     /// Draws a whole list of records into `g` in one batch.
     void drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags = false,
                   int flags = 0);
+    /// Draws a finished writer's records, handing its plain numbers to the batch.
+    void drawText(platform::Graphics& g, RecordWriter& records, bool useGivenFlags = false, int flags = 0);
     void drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags = false,
                   int flags = 0);
     /// Width in pixels, with the spacing rules of `render`.

@@ -197,7 +197,8 @@ void Label::updateBitmapData() {
         _font->render(records.numbers(), s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
                       _letterSpacing, _fontScale, 0, _useColor);
     }
-    _font->drawText(canvas, records.finish());
+    records.finish();
+    _font->drawText(canvas, records);
     _pendingTextChange = false;
 }
 
