@@ -278,7 +278,6 @@ void BitmapFont::RecordWriter::finish() {
     for (size_t i = kept; i < count; ++i) items.emplace_back(numbers_[i]);
 }
 
-
 void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags,
                           int flags) {
     if (!_tileSheet) return;
