@@ -114,9 +114,6 @@ void PhysicsBridge::step() {
     for (physics::P2Body* b = world->getBodyList(); b; b = b->getNext())
         if (settleNotFinite(*b))
             core::log("PhysicsBridge", 0, "A body's motion or place was no finite number: it was stopped");
-    // The contact listener fails on a fixture whose user data a script replaced by name with what
-    // is no actor: the step stops there (the world stays whole and steps on next time) and the
-    // script's misuse ends in a script error, as it does when a script steps a world itself.
     // What scripts wrote in place in the physics' lists they hold goes in first, as at a step by
     // name; a list that refuses it is a script error once the step is done.
     std::exception_ptr refused;
@@ -125,6 +122,9 @@ void PhysicsBridge::step() {
     } catch (const core::ScriptError&) {
         refused = std::current_exception();
     }
+    // The contact listener fails on a fixture whose user data a script replaced by name with what
+    // is no actor: the step stops there (the world stays whole and steps on next time) and the
+    // script's misuse ends in a script error, as it does when a script steps a world itself.
     bool failed = false;
     std::string reason;
     try {

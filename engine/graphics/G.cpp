@@ -138,13 +138,14 @@ void G::drawString(const std::string& text, double px, double py) {
         tx += Engine::cameraX;
         ty += Engine::cameraY;
     }
+    // Nothing to draw with leaves the records empty.
     BitmapFont::RecordWriter records(*drawData.shared());
-    if (font && font->font && graphics)
-        font->font->render(records.numbers(), text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty), font->letterSpacing,
-                           font->fontScale, 0, false);
+    const bool drawn = font && font->font && graphics;
+    if (drawn)
+        font->font->render(records.numbers(), text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty),
+                           font->letterSpacing, font->fontScale, 0, false);
     records.finish();
-    if (!font || !font->font || !graphics) return;
-    font->font->drawText(*graphics, records);
+    if (drawn) font->font->drawText(*graphics, records);
 }
 
 void G::drawLine(double x1, double y1, double x2, double y2) {

@@ -1123,9 +1123,7 @@ void unlinkControllerKept(P2World& w, const core::Value& controller) {
     (w.*Unlink)(c);
     // Held while the world lists it (a removed one still names the world, which it leaves when
     // it ends).
-    for (const P2Controller* listed = w.m_controllerList; listed; listed = listed->m_next)
-        if (listed == c) return;
-    hold(c, kController, &w, core::Value());
+    if (!w.listsController(c)) hold(c, kController, &w, core::Value());
 }
 
 // User data by name. An engine object of a user-data kind (an actor, a region) is carried as it

@@ -123,6 +123,8 @@ public:
     /// Links the controller at the head of the list; one that another world lists leaves that
     /// world first, and one this world lists already stays where it is.
     P2Controller* addController(P2Controller* c);
+    /// Whether the controller is in this world's list.
+    bool listsController(const P2Controller* c) const;
     /// Unlinks a controller this world lists (any other is left alone). It keeps its `m_world`
     /// while this world lives and may join it again; another world's `createController` refuses
     /// it meanwhile.
@@ -228,7 +230,6 @@ private:
     /// Every controller whose `m_world` is this world, listed or removed: when the world ends
     /// they name it no more. A controller that ends first leaves this list.
     std::vector<P2Controller*> m_controllersNamingThis;
-    bool listsController(const P2Controller* c) const;
     friend class P2Controller;
 };
 

@@ -293,41 +293,34 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
     c.p[0] = x, c.p[1] = y, c.p[2] = w, c.p[3] = h;
 }
 
-void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count,
-                         bool smooth, int flags) {
-    if (!sheet) return;
+std::vector<double>& Graphics::tileBatch(const std::shared_ptr<Tilesheet>& sheet, bool smooth, int flags) {
     GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
     newPayload(c);
     c.payload->sheet = sheet;
-    c.payload->data.assign(data, data + count);
     c.flag = smooth;
     c.flags = flags;
+    return c.payload->data;
+}
+
+void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const double* data, size_t count,
+                         bool smooth, int flags) {
+    if (sheet) tileBatch(sheet, smooth, flags).assign(data, data + count);
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Value* data, size_t count,
                          bool smooth, int flags) {
     if (!sheet) return;
-    GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
-    newPayload(c);
-    c.payload->sheet = sheet;
-    std::vector<double>& numbers = c.payload->data;
+    std::vector<double>& numbers = tileBatch(sheet, smooth, flags);
     numbers.clear();
     numbers.reserve(count);
     for (size_t i = 0; i < count; ++i) numbers.push_back(data[i].isFloat() ? data[i].rawFloat() : data[i].toFloat());
-    c.flag = smooth;
-    c.flags = flags;
 }
 
 void Graphics::takeTiles(const std::shared_ptr<Tilesheet>& sheet, std::vector<double>& data, bool smooth,
                          int flags) {
     if (!sheet) return;
-    GraphicsCommand& c = add(GraphicsCommand::Type::DrawTiles);
-    newPayload(c);
-    c.payload->sheet = sheet;
-    c.payload->data.swap(data);
+    tileBatch(sheet, smooth, flags).swap(data);
     data.clear();
-    c.flag = smooth;
-    c.flags = flags;
 }
 
 const std::vector<Vertex>& Graphics::vertices() const {

@@ -121,6 +121,8 @@ private:
     GraphicsCommand& add(GraphicsCommand::Type t);
     /// A payload for a new command, reusing one that `clear` let go when there is one.
     std::shared_ptr<GraphicsPayload>& newPayload(GraphicsCommand& c);
+    /// A new tile-sheet batch of `sheet`: its numbers, for the caller to fill.
+    std::vector<double>& tileBatch(const std::shared_ptr<Tilesheet>& sheet, bool smooth, int flags);
     void tessellate() const;
     std::vector<GraphicsCommand> commands_;
     /// Payloads of cleared commands that nobody else held, emptied, with their storage kept:
