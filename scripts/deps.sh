@@ -6,7 +6,7 @@ kind=${1:-run}
 pkgs=(build-essential cmake ninja-build pkg-config libsdl2-dev libpugixml-dev libvorbis-dev
       libpng-dev libcurl4-openssl-dev libx11-dev libgl-dev libgl1-mesa-dri python3)
 case "$kind" in
-  test) pkgs+=(libgtest-dev libgmock-dev xvfb xauth xdotool glslang-tools lld clang libclang-rt-14-dev) ;;
+  test) pkgs+=(libgtest-dev libgmock-dev xvfb xauth xdotool glslang-tools lld clang libclang-rt-14-dev openssl) ;;
   bench) pkgs+=(libchipmunk-dev) ;;
   fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
 esac
