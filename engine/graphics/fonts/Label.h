@@ -40,6 +40,8 @@ class Label : public platform::Sprite {
     bool _multiLine = false;
     double _alpha = 1.0;  ///< 0 to 1
     core::ArrayOf<double> _drawData;
+    /// Where the text is drawn: the sprite's own graphics unless a script put others here.
+    core::Ref<platform::Graphics> canvas;
 
     /// Stops redrawing: the label keeps its last picture.
     virtual void destroy();
