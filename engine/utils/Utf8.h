@@ -7,13 +7,16 @@ namespace plindex::utf8 {
 
 /// How many bytes the character starting at s[i] takes (i below s.size()): a lead byte and its
 /// continuation bytes, or 1 for a byte that starts no whole sequence (a stray continuation byte,
-/// a sequence broken or cut short by the end of the text). Fonts and labels all count by it.
+/// a sequence broken or cut short by the end of the text, one past the last code 0x10FFFF).
+/// Fonts and labels all count by it.
 inline size_t lengthAt(std::string_view s, size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     if (len == 0 || i + len > s.size()) return 1;
     for (size_t k = 1; k < len; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    // Above 0x10FFFF: a lead byte past 0xF4, or 0xF4 with a second byte past 0x8F.
+    if (len == 4 && (c > 0xF4 || (c == 0xF4 && static_cast<unsigned char>(s[i + 1]) > 0x8F))) return 1;
     return len;
 }
 
