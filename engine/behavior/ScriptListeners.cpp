@@ -227,6 +227,8 @@ void Script::addSceneCollisionListener(const core::Value& key1, const core::Valu
     if (!e || !e->collisionListeners || !typeGroupKey(key1, className(), "addSceneCollisionListener", k1) ||
         !typeGroupKey(key2, className(), "addSceneCollisionListener", k2))
         return;
+    // Each key has its inner map from here on, the second's empty when it had none.
+    mapIn(*e->collisionListeners, k2);
     join(listIn(mapIn(*e->collisionListeners, k1), k2), fn);
     if (auto* self = dynamic_cast<ActorScript*>(this))
         if (self->actor) ++self->actor->collisionListenerCount;

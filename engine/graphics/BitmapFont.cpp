@@ -5,6 +5,7 @@
 
 #include "core/Registry.h"
 #include "engine/io/DataParse.h"
+#include "engine/utils/Utf8.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Point.h"
@@ -60,9 +61,8 @@ void BitmapFont::init(const std::string& chars) {
     // Cells are placed in 64 bits: a script may give any ints for sizes, spacings and offsets.
     int64_t x = offsetX, y = offsetY;
     int count = 0;
-    for (char c : chars) {
-        grabData.set(static_cast<unsigned char>(c),
-                     std::make_shared<platform::Rectangle>(double(x), double(y), characterWidth, characterHeight));
+    utf8::forEach(chars, [&](int code, size_t, size_t) {
+        grabData.set(code, std::make_shared<platform::Rectangle>(double(x), double(y), characterWidth, characterHeight));
         if (++count == characterPerRow) {
             x = offsetX;
             y += int64_t(characterSpacingY) + characterHeight;
@@ -70,11 +70,11 @@ void BitmapFont::init(const std::string& chars) {
         } else {
             x += int64_t(characterSpacingX) + characterWidth;
         }
-    }
+    });
 }
 
-const platform::Rectangle* BitmapFont::cell(char c) const {
-    return grabData.find(static_cast<unsigned char>(c));
+const platform::Rectangle* BitmapFont::cell(int code) const {
+    return grabData.find(code);
 }
 
 std::string BitmapFont::set_text(const std::string& text) {
@@ -103,7 +103,7 @@ void BitmapFont::buildBitmapFontText() {
     const int64_t lineStep = int64_t(characterHeight) + customSpacingY;
     std::vector<std::string> lines =
         multiLine ? DataParse::split(_text, "\n") : std::vector<std::string>{_text};
-    const int64_t w = multiLine ? getLongestLine() * step : int64_t(_text.size()) * step;
+    const int64_t w = multiLine ? getLongestLine() * step : int64_t(utf8::count(_text)) * step;
     const int64_t h = multiLine ? int64_t(lines.size()) * lineStep - customSpacingY : characterHeight;
     // An empty text (or cells of no size) has no image to show.
     if (w <= 0 || h <= 0) {
@@ -114,7 +114,7 @@ void BitmapFont::buildBitmapFontText() {
     auto image = std::make_shared<platform::BitmapData>(int(w), int(h), true, kClear);
     int64_t x = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const int64_t len = int64_t(lines[i].size());
+        const int64_t len = int64_t(utf8::count(lines[i]));
         if (align == ALIGN_LEFT || !multiLine)
             x = 0;
         else if (align == ALIGN_RIGHT)
@@ -133,35 +133,37 @@ void BitmapFont::pasteLine(platform::BitmapData& target, const std::string& line
 void BitmapFont::pasteAt(platform::BitmapData& target, const std::string& line, int64_t x, int64_t y,
                          int spacingX) {
     const int64_t step = int64_t(characterWidth) + spacingX;
-    for (char c : line) {
-        if (c == ' ') {
+    utf8::forEach(line, [&](int code, size_t, size_t) {
+        if (code == ' ') {
             x += step;
-        } else if (const platform::Rectangle* r = cell(c)) {
+        } else if (const platform::Rectangle* r = cell(code)) {
             if (fontSet) target.copyPixels(*fontSet, *r, platform::Point(double(x), double(y)));
             x += step;
         }
-    }
+    });
 }
 
 core::Ref<platform::Bitmap> BitmapFont::getCharacter(const std::string& character) {
     auto image = std::make_shared<platform::BitmapData>(std::max(1, characterWidth), std::max(1, characterHeight),
                                                         true, kClear);
-    if (!character.empty() && character[0] != ' ' && fontSet)
-        if (const platform::Rectangle* r = cell(character[0]))
+    const int first = character.empty() ? ' ' : utf8::codeAt(character, 0, utf8::lengthAt(character, 0));
+    if (first != ' ' && fontSet)
+        if (const platform::Rectangle* r = cell(first))
             image->copyPixels(*fontSet, *r, platform::Point(0, 0));
     return std::make_shared<platform::Bitmap>(image);
 }
 
 int BitmapFont::getLongestLine() const {
     int longest = 0;
-    for (const std::string& l : DataParse::split(_text, "\n")) longest = std::max(longest, int(l.size()));
+    for (const std::string& l : DataParse::split(_text, "\n")) longest = std::max(longest, int(utf8::count(l)));
     return longest;
 }
 
 std::string BitmapFont::removeUnsupportedCharacters(bool stripLineBreaks) const {
     std::string out;
-    for (char c : _text)
-        if (cell(c) || c == ' ' || (!stripLineBreaks && c == '\n')) out += c;
+    utf8::forEach(_text, [&](int code, size_t start, size_t length) {
+        if (cell(code) || code == ' ' || (!stripLineBreaks && code == '\n')) out.append(_text, start, length);
+    });
     return out;
 }
 

@@ -57,7 +57,8 @@ private:
     void init(const std::string& chars);
     /// `pasteLine` with the pen in 64 bits.
     void pasteAt(platform::BitmapData& target, const std::string& line, int64_t x, int64_t y, int spacingX);
-    const platform::Rectangle* cell(char c) const;
+    /// The cell of a character code; null when it has none.
+    const platform::Rectangle* cell(int code) const;
 };
 
 }  // namespace plindex::graphics

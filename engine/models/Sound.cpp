@@ -35,12 +35,9 @@ core::Ref<platform::AudioClip> Sound::openMusic() const {
 
 void Sound::loadGraphics() {
     if (streaming) return;
+    // A sound without its file stays silent and says so only when it is played.
     auto* lib = platform::AssetLibrary::get();
-    src = lib ? lib->getSound(effectPath(), false) : nullptr;
-    // The library said what is wrong with the file; this says which sound goes silent.
-    if (lib && !src)
-        core::log("Sound", 1, "Sound " + std::to_string(ID) + " (" + name + "): " + effectPath() +
-                                  " could not be loaded; the sound stays silent");
+    src = lib && lib->exists(effectPath()) ? lib->getSound(effectPath(), false) : nullptr;
 }
 
 void Sound::unloadGraphics() {

@@ -50,7 +50,7 @@ void tween(const core::Ref<BitmapWrapper>& img, double duration, const core::Val
 
 /// A name under the data folder that stays inside it: relative, no ".." part, no backslash.
 bool staysInside(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    if (name.starts_with('/') || name.find('\\') != std::string::npos) return false;
     size_t start = 0;
     for (;;) {
         const size_t cut = name.find('/', start);

@@ -35,9 +35,9 @@ core::Ref<Tile> tileAt(double row, double col, int refType, const std::string& r
     return l ? l->tiles->getTileAt(core::truncToInt(row), core::truncToInt(col)) : nullptr;
 }
 
-/// Whether the tile has a collision shape.
+/// Whether the tile has a collision shape: any collision ID but -1.
 bool solid(const Tile* t) {
-    return t && t->collisionID >= 0;
+    return t && t->collisionID != -1;
 }
 
 int sceneTileWidth() {

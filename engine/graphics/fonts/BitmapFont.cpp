@@ -12,6 +12,7 @@
 #include "core/StrMap.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/io/DataParse.h"
+#include "engine/utils/Utf8.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
@@ -24,27 +25,8 @@ namespace plindex {
 
 namespace {
 
-// Character codes of a UTF-8 text; a byte that starts no valid sequence counts as one code.
-void decode(const std::string& s, std::vector<int>& out) {
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size();
-    for (size_t i = 0; i < n;) {
-        unsigned c = p[i];
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = len > 0 && i + size_t(len) <= n;
-        for (int k = 1; ok && k < len; ++k) ok = (p[i + size_t(k)] & 0xC0) == 0x80;
-        if (!ok || len == 1) {
-            out.push_back(int(c));
-            ++i;
-            continue;
-        }
-        unsigned v = c & (0x7Fu >> len);
-        for (int k = 1; k < len; ++k) v = (v << 6) | (p[i + size_t(k)] & 0x3F);
-        out.push_back(int(v));
-        i += size_t(len);
-    }
-}
+// Character codes of a UTF-8 text, counted as every font and label counts them.
+using utf8::decode;
 
 // The code at `i` and how many characters it takes: "~x" and the four characters after it
 // name a code in hexadecimal. Near the end of the text the escape takes what is left.

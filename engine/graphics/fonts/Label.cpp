@@ -10,6 +10,7 @@
 #include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "engine/graphics/fonts/TextAlign.h"
 #include "engine/io/DataParse.h"
+#include "engine/utils/Utf8.h"
 #include "platform/display/Graphics.h"
 
 namespace plindex {
@@ -34,23 +35,17 @@ std::string upper(std::string s) {
 
 // The text without its final character (a whole UTF-8 sequence).
 std::string withoutLast(const std::string& s) {
-    size_t n = s.size();
-    if (n == 0) return s;
-    --n;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
+    return s.substr(0, utf8::lastStart(s));
 }
 
 // Length in bytes of the UTF-8 character starting at s[i].
 size_t charLength(const std::string& s, size_t i) {
-    size_t k = i + 1;
-    while (k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
-    return k - i;
+    return utf8::lengthAt(s, i);
 }
 
 }  // namespace
 
-Label::Label(core::Ref<BitmapFont> font) : _font(std::move(font)) {
+Label::Label(core::Ref<BitmapFont> font) : _font(std::move(font)), canvas(graphicsRef()) {
     if (!_font) {
         _font = BitmapFont::fetch("default");
         if (!_font) {
@@ -80,7 +75,7 @@ int Label::widthOf(const std::string& s) const {
 }
 
 void Label::updateBitmapData() {
-    if (!_font) return;
+    if (!_font || !canvas) return;
     int w0 = _fieldWidth;
     int fontHeight = _font->getFontHeight();
     lines_.clear();
@@ -163,7 +158,7 @@ void Label::updateBitmapData() {
     layoutWidth_ = pixels(width);
     layoutHeight_ = pixels(height);
 
-    platform::Graphics& canvas = graphics();
+    platform::Graphics& canvas = *this->canvas;
     canvas.clear();
     if (_background) {
         canvas.beginFill(uint32_t(_backgroundColor), _alpha);
@@ -387,8 +382,7 @@ VOSTRIK_REGISTER(Label, "com.plindex.graphics.fonts.Label", "platform.display.Sp
         .field("_multiLine", &Label::_multiLine)
         .field("_alpha", &Label::_alpha)
         .field("_drawData", &Label::_drawData)
-        .custom(
-            "canvas", [](Label& l) { return core::Registry::get(l, "graphics"); }, nullptr)
+        .field("canvas", &Label::canvas)
         .methodOf<&stored<&Label::_background>>("get_background")
         .methodOf<&stored<&Label::_backgroundColor>>("get_backgroundColor")
         .methodOf<&stored<&Label::_shadow>>("get_shadow")

@@ -10,8 +10,9 @@ namespace plindex {
 class BitmapFont;
 
 /// A block of bitmap-font text: lines broken, wrapped or cut at a field width, aligned, with an
-/// optional outline or drop shadow and background, drawn as one tile batch into the sprite's
-/// own graphics. Every property change redraws it at once. Pixels, in the label's coordinates.
+/// optional outline or drop shadow and background, drawn as one tile batch into its `canvas`
+/// (the sprite's own graphics unless a script wrote others there). Every property change
+/// redraws it at once. Pixels, in the label's coordinates.
 class Label : public platform::Sprite {
     VOSTRIK_CLASS(Label)
     /// Without a font the label uses the stored font "default", generating it first.
@@ -40,6 +41,8 @@ class Label : public platform::Sprite {
     bool _multiLine = false;
     double _alpha = 1.0;  ///< 0 to 1
     core::ArrayOf<double> _drawData;
+    /// Where the text is drawn; never null by name.
+    core::Ref<platform::Graphics> canvas;
 
     /// Stops redrawing: the label keeps its last picture.
     virtual void destroy();

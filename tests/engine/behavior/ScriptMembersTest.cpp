@@ -88,6 +88,13 @@ TEST_F(ScriptMembersTest, KeyedListsAndBadTargets) {
     const Value inner = engine->collisionListeners->table.get(1);
     ASSERT_EQ(inner.kind(), core::Kind::IntMap);
     EXPECT_EQ(static_cast<core::IntMap&>(*inner.object()).table.get(2).array()->length(), 1);
+    const Value second = engine->collisionListeners->table.get(2);
+    ASSERT_EQ(second.kind(), core::Kind::IntMap) << "the second key has its inner map too";
+    EXPECT_EQ(static_cast<core::IntMap&>(*second.object()).table.size(), 0u);
+    scene->addSceneCollisionListener(Value(2), Value(1), note("back"));
+    EXPECT_EQ(static_cast<core::IntMap&>(*inner.object()).table.get(2).array()->length(), 1)
+        << "a map a key already has is kept";
+    EXPECT_EQ(static_cast<core::IntMap&>(*second.object()).table.get(1).array()->length(), 1);
 
     log.clear();
     wa->addWhenKilledListener(nullptr, note("x"));

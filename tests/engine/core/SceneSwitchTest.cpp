@@ -1,4 +1,5 @@
 // Scene switching through transitions, scene loading and clean-up of scenes with no content.
+#include <algorithm>
 #include <tuple>
 
 #include "core/Registry.h"
@@ -154,6 +155,25 @@ TEST_F(SceneSwitchTest, RunningTransitionsFrameTheChangeAndDropLateRequests) {
     frame(10);
     EXPECT_EQ(calls.back(), "enter cleanup");
     EXPECT_FALSE(engine->enter);
+}
+
+// An enter transition already complete is not started, but the leave transition's picture still
+// goes before the new scene is built.
+TEST_F(SceneSwitchTest, TheLeaveTransitionIsCleanedUpAlsoWhenTheEnterOneIsComplete) {
+    start();
+    std::vector<std::string> calls;
+    auto leave = std::make_shared<ScriptedTransition>(calls, "leave");
+    auto enter = std::make_shared<ScriptedTransition>(calls, "enter");
+    engine->switchScene(2, leave, enter);
+    enter->stop();
+    leave->stop();
+    frame(11);
+    EXPECT_EQ(engine->scene->ID, 2);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "leave start");
+    EXPECT_EQ(calls[1], "leave cleanup");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "enter start"), 0);
+    EXPECT_FALSE(engine->leave);
 }
 
 TEST_F(SceneSwitchTest, ACompletedLeaveTransitionIsResetAndAZeroLengthOneReplaced) {

@@ -410,10 +410,7 @@ TEST_F(ResourcesTest, SoundsAlwaysUseOgg) {
     EXPECT_EQ(s->atlasID, 3);
     EXPECT_EQ(s->effectPath(), "assets/sfx/sound-912.ogg");
     EXPECT_FALSE(s->src);  // no such file here
-    EXPECT_NE(std::find(log.texts().begin(), log.texts().end(),
-                        "Sound:1: Sound 912 (Jump): assets/sfx/sound-912.ogg could not be loaded; the sound stays silent"),
-              log.texts().end());
-    log.clear();
+    EXPECT_TRUE(log.texts().empty()) << "a sound without its file says so only when played: " << log.texts()[0];
     EXPECT_FALSE(s->play(0));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().message, "Trying to play uninitialized sound: Jump - 912");

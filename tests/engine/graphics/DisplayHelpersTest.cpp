@@ -84,6 +84,44 @@ TEST(GridText, LinesAreSizedAndAligned) {
     EXPECT_EQ(f.getCharacter(" ")->bitmapData->getPixel32(0, 0), 15u);
 }
 
+// Characters outside ASCII (UTF-8 in the texts) take one cell each, under their character code,
+// and every width and count counts them once.
+TEST(GridText, CountsCharactersNotBytes) {
+    const std::string ae = "\xC3\x84", euro = "\xE2\x82\xAC";  // A with diaeresis (0xC4), euro sign (0x20AC)
+    graphics::BitmapFont f(gridImage(), 8, 8, "A" + ae + "B" + euro + "C", 10);
+    auto colourOf = [](int cell) { return 0xFF000000u + uint32_t(cell + 1); };
+    struct Cell {
+        int code, x;
+    } cells[] = {{'A', 0}, {0xC4, 8}, {'B', 16}, {0x20AC, 24}, {'C', 32}};
+    for (const Cell& c : cells) {
+        ASSERT_TRUE(f.grabData.find(c.code)) << c.code;
+        EXPECT_EQ(f.grabData.find(c.code)->x, c.x) << c.code;
+    }
+    EXPECT_FALSE(f.grabData.find(0xC3)) << "no cell for a byte of a sequence";
+    EXPECT_FALSE(f.grabData.find(0xAC));
+
+    f.set_text(ae + euro + "B");
+    ASSERT_NE(f.bitmapData, nullptr);
+    EXPECT_EQ(f.bitmapData->width(), 24);
+    EXPECT_EQ(f.bitmapData->getPixel32(0, 0), colourOf(1));
+    EXPECT_EQ(f.bitmapData->getPixel32(8, 0), colourOf(3));
+    EXPECT_EQ(f.bitmapData->getPixel32(16, 0), colourOf(2));
+
+    f.setText(ae + "\xC3\xA9\n" + euro + euro + euro, true, 0, 0, "right");  // an e with acute has no cell
+    EXPECT_EQ(f.getLongestLine(), 3);
+    EXPECT_EQ(f.bitmapData->width(), 24);
+    EXPECT_EQ(f.bitmapData->getPixel32(8, 0), colourOf(1)) << "the line of two characters starts one step in";
+    EXPECT_EQ(f.bitmapData->getPixel32(16, 8), colourOf(3));
+    EXPECT_EQ(f.removeUnsupportedCharacters(), ae + euro + euro + euro);
+    EXPECT_EQ(f.removeUnsupportedCharacters(false), ae + "\n" + euro + euro + euro);
+    EXPECT_EQ(f.getCharacter(euro)->bitmapData->getPixel32(0, 0), colourOf(3));
+
+    platform::BitmapData target(16, 8, true, 15);
+    f.pasteLine(target, euro + "A");
+    EXPECT_EQ(target.getPixel32(0, 0), colourOf(3));
+    EXPECT_EQ(target.getPixel32(8, 0), colourOf(0));
+}
+
 // The cells are one array by name: what a script changes in it, in place or by writing another
 // array, is what the text is built from.
 TEST(GridText, TheCellsAreOneArrayScriptsChangeInPlace) {

@@ -245,4 +245,23 @@ TEST_F(GraphicsByNameTest, ArraysAndMapsReadByNameAreTheObjectsOwn) {
     EXPECT_FALSE(t.bubblePositions[1]);
 }
 
+// A label's canvas is written by name like its other fields: the label draws on the graphics
+// written there, and null is refused.
+TEST_F(GraphicsByNameTest, ALabelDrawsOnTheCanvasWrittenByName) {
+    Value label = make("com.plindex.graphics.fonts.Label", {Value()});
+    auto& l = *label.as<plindex::Label>();
+    EXPECT_EQ(get(label, "canvas"), Value(l.graphicsRef())) << "the sprite's own graphics at first";
+    l.setWidth(100);
+    const Value other = make("platform.display.Graphics");
+    set(label, "canvas", other);
+    EXPECT_EQ(get(label, "canvas"), other);
+    const size_t own = l.graphics().commands().size();
+    call(label, "set_text", {"Hi"});
+    EXPECT_FALSE(other.as<platform::Graphics>()->commands().empty()) << "drawn on the canvas written";
+    EXPECT_EQ(l.graphics().commands().size(), own) << "not on the sprite's own graphics";
+    expectErrors({{"a label's canvas taken away", [&] { set(label, "canvas", Value()); },
+                   "Label.canvas: takes an object, not null"}});
+    EXPECT_EQ(get(label, "canvas"), other);
+}
+
 }  // namespace

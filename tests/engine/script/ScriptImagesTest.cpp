@@ -154,12 +154,14 @@ TEST_F(ScriptImages, FiltersAreKeptBySetAndEmptiedByClear) {
 
 TEST_F(ScriptImages, ExternalImagesStayInsideTheDataFolder) {
     core::LogCapture log;
-    for (const char* name : {"../secret.png", "a/../../b.png", "/etc/passwd", "..", "a\\..\\b.png", ""})
+    for (const char* name : {"../secret.png", "a/../../b.png", "/etc/passwd", "..", "a\\..\\b.png"})
         EXPECT_EQ(Script::getExternalImage(name), nullptr) << name;
-    EXPECT_EQ(log.lines().size(), 6u) << "every refusal is reported";
+    EXPECT_EQ(log.lines().size(), 5u) << "every refusal is reported";
     log.clear();
-    EXPECT_EQ(Script::getExternalImage("missing.png"), nullptr);
-    EXPECT_TRUE(log.lines().empty()) << "no image there is answered with null alone";
+    // No image there, the data folder itself among them, is answered with null alone.
+    for (const char* name : {"missing.png", "", "."})
+        EXPECT_EQ(Script::getExternalImage(name), nullptr) << name;
+    EXPECT_TRUE(log.lines().empty()) << log.texts()[0];
 }
 
 TEST_F(ScriptImages, TextOnImageDrawsGlyphsAtTheScaledPlaceAndLeavesTheSkipFlagOff) {

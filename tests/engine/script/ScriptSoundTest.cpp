@@ -120,6 +120,30 @@ TEST_F(ScriptSound, PausedChannelsStayBusyAndAResumedOneShotStillEnds) {
     EXPECT_TRUE(ch(0).currentSound);
 }
 
+// A resume whose sound cannot start again leaves the channel paused, busy at its place, and a
+// later resume that can start plays on from there.
+TEST_F(ScriptSound, AResumeThatCannotStartKeepsTheChannelPaused) {
+    Script::loopSoundOnChannel(sound, 0);
+    advance(length / 2);
+    Script::pauseSoundOnChannel(0);
+    const auto paused = ch(0).currentSound;
+    const double at = ch(0).position;
+    const core::Ref<platform::AudioClip> file = sound->src;
+    sound->src = nullptr;  // the clip gives nothing to play
+    core::LogCapture log;
+    ch(0).setPause(false);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Sound:0: Trying to play uninitialized sound: Jump - 12"});
+    EXPECT_EQ(ch(0).currentSound, paused) << "still busy with the paused playback";
+    EXPECT_EQ(ch(0).position, at);
+    EXPECT_TRUE(ch(0).looping);
+
+    sound->src = file;
+    ch(0).setPause(false);
+    ASSERT_TRUE(ch(0).currentSound);
+    EXPECT_NE(ch(0).currentSound, paused);
+    EXPECT_NEAR(ch(0).currentSound->position(), at, 1);
+}
+
 TEST_F(ScriptSound, VolumesMasterVolumeAndMute) {
     Script::setVolumeForChannel(0.8, 0);
     Script::playSound(sound);

@@ -33,11 +33,11 @@ namespace {
 constexpr int kW = 16, kH = 8;  // the scene's tiles: 16 x 8 pixels
 constexpr int kGround = 3, kDeco = 4;
 constexpr int kTileset = 40;
-enum TileID { kPlain = 0, kRock = 1, kAnimated = 2, kSlope = 3 };
+enum TileID { kPlain = 0, kRock = 1, kAnimated = 2, kSlope = 3, kOdd = 4 };
 
 /// The collision scene with two more tile layers, "Ground" (3) and "Deco" (4), of 30 x 40 cells,
-/// a tile set "Blocks" (40) of a plain, a solid, an animated and a sloped tile, and the tiles'
-/// shapes: a full 32 x 32 box (1) and a slope rising to the right (2). Group 0 collides with the
+/// a tile set "Blocks" (40) of a plain, a solid, an animated and a sloped tile and one whose
+/// collision ID is -2 (a shape ID of no shape, but not -1), and the tiles' shapes: a full 32 x 32 box (1) and a slope rising to the right (2). Group 0 collides with the
 /// terrain. The parameter runs it without physics.
 class ScriptTiles : public collisiontest::CollisionTest {
 protected:
@@ -61,7 +61,8 @@ protected:
             return std::make_shared<Tile>(id, col, data, id, std::move(durations), nullptr, nullptr, set);
         };
         set->tiles = {tile(kPlain, -1, "grass", {0}), tile(kRock, 1, "rock", {0}),
-                      tile(kAnimated, -1, "water", {100, 100}), tile(kSlope, 2, "slope", {0})};
+                      tile(kAnimated, -1, "water", {100, 100}), tile(kSlope, 2, "slope", {0}),
+                      tile(kOdd, -2, "odd", {0})};
         set->tiles[kAnimated]->pixels = std::make_shared<platform::BitmapData>(2 * kW, kH, true, 0xFF0000FFu);
         Data::get()->resources.set(kTileset, set);
         Data::get()->resourceMap->set("Blocks", Value(set));
@@ -133,6 +134,10 @@ TEST_F(ScriptTiles, Queries) {
     EXPECT_FALSE(Script::tileCollisionAt(1, 2, 1, "Deco"));
     EXPECT_TRUE(Script::tileCollisionAt(1, 2, 0, "-1"));
     EXPECT_FALSE(Script::tileCollisionAt(3, 3, 0, "-1")) << "a tile without a collision shape";
+    // Only the ID -1 means no shape.
+    put(3, 3, kOdd);
+    EXPECT_TRUE(Script::tileCollisionAt(3, 3, 1, "Ground"));
+    EXPECT_TRUE(Script::tileCollisionAt(3, 3, 0, "-1"));
 }
 
 TEST_F(ScriptTiles, PlacingTilesRedrawsAndKeepsAnimatedTilesOnce) {
@@ -302,6 +307,11 @@ TEST_F(ScriptTilesNoPhysics, GridCellsFollowTheTiles) {
     Script::removeTileAt(4, 6, 1, "Ground");
     EXPECT_FALSE(grid.getTile(6, 4));
     EXPECT_FALSE(deco->tiles->grid->getTile(6, 4));
+    // Any collision ID but -1 closes the cell, and removing the tile opens it again.
+    put(4, 6, kOdd);
+    EXPECT_TRUE(grid.getTile(6, 4));
+    Script::removeTileAt(4, 6, 1, "Ground");
+    EXPECT_FALSE(grid.getTile(6, 4));
 }
 
 }  // namespace
