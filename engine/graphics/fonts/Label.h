@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Shared.h"
+#include "engine/graphics/fonts/TextRecords.h"
 #include "platform/display/Sprite.h"
 
 namespace plindex {
@@ -39,7 +39,8 @@ class Label : public platform::Sprite {
     int _fieldWidth = 1;  ///< at least 1
     bool _multiLine = false;
     double _alpha = 1.0;  ///< 0 to 1
-    core::ArrayOf<double> _drawData;
+    /// The glyph records of the last redraw; scripts read them by name as one shared array.
+    TextRecords _drawData;
 
     /// Stops redrawing: the label keeps its last picture.
     virtual void destroy();
