@@ -139,12 +139,12 @@ void G::drawString(const std::string& text, double px, double py) {
         ty += Engine::cameraY;
     }
     // Nothing to draw with leaves the records empty.
-    BitmapFont::RecordWriter records(*drawData.shared());
+    std::vector<double>& records = drawData.rewrite();
     const bool drawn = font && font->font && graphics;
     if (drawn)
-        font->font->render(records.numbers(), text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty),
+        font->font->render(records, text, 0, alpha, core::truncToInt(tx), core::truncToInt(ty),
                            font->letterSpacing, font->fontScale, 0, false);
-    records.finish();
+    drawData.finish();
     if (drawn) font->font->drawText(*graphics, records);
 }
 
@@ -286,7 +286,9 @@ VOSTRIK_REGISTER(G, "com.plindex.graphics.G", "") {
     c.constructor<>()
         .field("defaultFont", &G::defaultFont)
         .field("data", &G::data)
-        .field("drawData", &G::drawData)
+        .custom(
+            "drawData", [](G& g) { return core::Value(g.drawData.shared()); },
+            [](G& g, const core::Value& v) { g.drawData.assign(v); })
         .field("graphics", &G::graphics)
         .field("canvas", &G::canvas)
         .field("x", &G::x)

@@ -7,6 +7,7 @@
 #include "core/Class.h"
 #include "core/Shared.h"
 #include "core/Value.h"
+#include "engine/graphics/fonts/TextRecords.h"
 
 namespace platform {
 class BitmapData;
@@ -54,8 +55,8 @@ class G : public core::Object {
     double firstX = 0, firstY = 0;
     bool drawActor = false;
     core::Ref<Actor> actor;
-    /// The glyph records `drawString` builds; shared with scripts like `data`.
-    core::ArrayOf<double> drawData;
+    /// The glyph records of the last `drawString`; scripts read them by name as one shared array.
+    TextRecords drawData;
     static inline core::Value fontCache;
     /// Told of every `drawString` call (its context, text and game-pixel arguments) before it
     /// draws; null by default. Test harnesses record the game's texts through it.

@@ -316,13 +316,6 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Va
     for (size_t i = 0; i < count; ++i) numbers.push_back(data[i].isFloat() ? data[i].rawFloat() : data[i].toFloat());
 }
 
-void Graphics::takeTiles(const std::shared_ptr<Tilesheet>& sheet, std::vector<double>& data, bool smooth,
-                         int flags) {
-    if (!sheet) return;
-    tileBatch(sheet, smooth, flags).swap(data);
-    data.clear();
-}
-
 const std::vector<Vertex>& Graphics::vertices() const {
     if (dirty_) tessellate();
     return verts_;

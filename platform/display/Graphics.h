@@ -92,9 +92,6 @@ class Graphics : public core::Object {
     /// The same from a script's array of numbers (each read as its number).
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, const core::Value* data, size_t count, bool smooth,
                    int flags);
-    /// The same, taking the numbers of `data` rather than copying them: `data` is left empty,
-    /// holding the storage of a batch drawn before (a list refilled every frame keeps its room).
-    void takeTiles(const std::shared_ptr<Tilesheet>& sheet, std::vector<double>& data, bool smooth, int flags);
 
     const std::vector<GraphicsCommand>& commands() const { return commands_; }
     bool empty() const { return commands_.empty(); }

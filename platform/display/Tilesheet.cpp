@@ -51,12 +51,6 @@ void Tilesheet::drawTileArray(Graphics& g, const core::Array& data, bool smooth,
     g.drawTiles(std::static_pointer_cast<Tilesheet>(self), data.items.data(), data.items.size(), smooth, flags);
 }
 
-void Tilesheet::takeTiles(Graphics& g, std::vector<double>& data, bool smooth, int flags) {
-    auto self = weak_from_this().lock();
-    VOSTRIK_ASSERT(self != nullptr, "a tile sheet must be held by a shared pointer to draw");
-    g.takeTiles(std::static_pointer_cast<Tilesheet>(self), data, smooth, flags);
-}
-
 VOSTRIK_REGISTER(Tilesheet, "platform.display.Tilesheet", "") {
     c.constructor<core::Ref<BitmapData>>().method<&Tilesheet::addTile>("addTile").custom(
         "tileCount", [](Tilesheet& t) { return core::Value(t.tileCount()); }, nullptr);

@@ -43,8 +43,6 @@ class Tilesheet : public core::Object {
     void drawTiles(Graphics& g, const std::vector<double>& data, bool smooth = false, int flags = 0);
     /// The same from a shared array of numbers (a script's, or one it can reach by name).
     void drawTileArray(Graphics& g, const core::Array& data, bool smooth = false, int flags = 0);
-    /// The same, taking the numbers of `data` (see `Graphics::takeTiles`).
-    void takeTiles(Graphics& g, std::vector<double>& data, bool smooth = false, int flags = 0);
     /// Values per record for a set of flags.
     static int recordSize(int flags);
 

@@ -237,46 +237,10 @@ void BitmapFont::render(core::ArrayOf<double>& data, const std::string& text, in
     renderInto(*this, *_point, scratchCodes, data, text, color, alpha, x, y, letterSpacing, scale, useColor);
 }
 
-namespace {
-/// The plain numbers a record writer gathers, reused by every writer of the thread (one at a
-/// time: a text is written and drawn before the next is begun).
-std::vector<double>& writerNumbers() {
-    thread_local std::vector<double> numbers;
-    numbers.clear();
-    return numbers;
-}
-}  // namespace
-
-BitmapFont::RecordWriter::RecordWriter(core::Array& records) : records_(records), numbers_(writerNumbers()) {}
-
-void BitmapFont::RecordWriter::finish() {
-    std::vector<core::Value>& items = records_.items;
-    const size_t count = numbers_.size(), kept = std::min(count, items.size());
-    // Plain pointers: a store into an entry cannot then make the loop read its bounds again.
-    core::Value* const out = items.data();
-    const double* const in = numbers_.data();
-    for (size_t i = 0; i < kept; ++i) out[i].setFloat(in[i]);
-    if (count < items.size()) items.resize(count);
-    for (size_t i = kept; i < count; ++i) items.emplace_back(numbers_[i]);
-}
-
 void BitmapFont::drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags,
                           int flags) {
     if (!_tileSheet) return;
     _tileSheet->drawTiles(g, data, ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
-}
-
-void BitmapFont::drawText(platform::Graphics& g, RecordWriter& records, bool useGivenFlags, int flags) {
-    if (!_tileSheet) return;
-    _tileSheet->takeTiles(g, records.numbers(), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
-}
-
-void BitmapFont::drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags,
-                          int flags) {
-    if (!_tileSheet) return;
-    // A shared array's records are numbers as they are, anything else a script put there by the
-    // value conventions.
-    _tileSheet->drawTileArray(g, *data.shared(), ProjectSettings::getBool("antialias"), useGivenFlags ? flags : _flags);
 }
 
 // By name the draw data is the script's own array: records are appended to it and read from it.

@@ -59,26 +59,8 @@ class BitmapFont : public core::Object {
     /// The same into a shared array (one that scripts reach by name).
     void render(core::ArrayOf<double>& data, const std::string& text, int color, double alpha, int x, int y,
                 int letterSpacing, double scale, int unused = 0, bool useColor = true);
-    /// Records for a shared array: rendered into the plain list `numbers`, then written over the
-    /// array's entries in place by `finish` (each number into an entry the array already has, or
-    /// one it grows by; entries past the last record dropped), so a text redrawn every frame
-    /// stays in the same array and storage. `drawText` then hands the plain numbers to the batch.
-    class RecordWriter {
-    public:
-        explicit RecordWriter(core::Array& records);
-        std::vector<double>& numbers() { return numbers_; }
-        void finish();
-
-    private:
-        core::Array& records_;
-        std::vector<double>& numbers_;
-    };
     /// Draws a whole list of records into `g` in one batch.
     void drawText(platform::Graphics& g, const std::vector<double>& data, bool useGivenFlags = false,
-                  int flags = 0);
-    /// Draws a finished writer's records, handing its plain numbers to the batch.
-    void drawText(platform::Graphics& g, RecordWriter& records, bool useGivenFlags = false, int flags = 0);
-    void drawText(platform::Graphics& g, const core::ArrayOf<double>& data, bool useGivenFlags = false,
                   int flags = 0);
     /// Width in pixels, with the spacing rules of `render`.
     int getTextWidth(const std::string& text, int letterSpacing = 0, double scale = 1.0) const;

@@ -165,8 +165,7 @@ void Label::updateBitmapData() {
         canvas.drawRect(0, 0, layoutWidth_, layoutHeight_);
         canvas.endFill();
     }
-    // The records are written over the shared array's entries: the same array, no new one.
-    BitmapFont::RecordWriter records(*_drawData.shared());
+    std::vector<double>& records = _drawData.rewrite();
     const double lineStep = std::floor(_fontScale * fontHeight) + _lineSpacing;
     for (int i = 0; i < n; ++i) {
         const std::string& s = lines_[size_t(i)];
@@ -181,18 +180,18 @@ void Label::updateBitmapData() {
         if (_outline) {
             for (int oy = 0; oy <= 2; ++oy)
                 for (int ox = 0; ox <= 2; ++ox)
-                    _font->render(records.numbers(), s, _outlineColor, _alpha, pixels(_padding + dx + ox),
+                    _font->render(records, s, _outlineColor, _alpha, pixels(_padding + dx + ox),
                                   pixels(_padding + top + oy), _letterSpacing, _fontScale);
             dx += 1;
             dy = 1;
         }
         if (_shadow)
-            _font->render(records.numbers(), s, _shadowColor, _alpha, pixels(_padding + dx + 1),
+            _font->render(records, s, _shadowColor, _alpha, pixels(_padding + dx + 1),
                           pixels(_padding + top + dy + 1), _letterSpacing, _fontScale);
-        _font->render(records.numbers(), s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
+        _font->render(records, s, _color, _alpha, pixels(_padding + dx), pixels(_padding + top + dy),
                       _letterSpacing, _fontScale, 0, _useColor);
     }
-    records.finish();
+    _drawData.finish();
     _font->drawText(canvas, records);
     _pendingTextChange = false;
 }
@@ -381,7 +380,9 @@ VOSTRIK_REGISTER(Label, "com.plindex.graphics.fonts.Label", "platform.display.Sp
         .field("_fieldWidth", &Label::_fieldWidth)
         .field("_multiLine", &Label::_multiLine)
         .field("_alpha", &Label::_alpha)
-        .field("_drawData", &Label::_drawData)
+        .custom(
+            "_drawData", [](Label& l) { return core::Value(l._drawData.shared()); },
+            [](Label& l, const core::Value& v) { l._drawData.assign(v); })
         .field("canvas", &Label::canvas)
         .methodOf<&stored<&Label::_background>>("get_background")
         .methodOf<&stored<&Label::_backgroundColor>>("get_backgroundColor")

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Shared.h"
+#include "engine/graphics/fonts/TextRecords.h"
 #include "platform/display/Sprite.h"
 
 namespace plindex {
@@ -40,7 +40,8 @@ class Label : public platform::Sprite {
     int _fieldWidth = 1;  ///< at least 1
     bool _multiLine = false;
     double _alpha = 1.0;  ///< 0 to 1
-    core::ArrayOf<double> _drawData;
+    /// The glyph records of the last redraw; scripts read them by name as one shared array.
+    TextRecords _drawData;
     /// Where the text is drawn; never null by name.
     core::Ref<platform::Graphics> canvas;
 

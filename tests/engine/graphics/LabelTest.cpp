@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/Array.h"
 #include "engine/graphics/fonts/Label.h"
 #include "engine/graphics/fonts/TextAlign.h"
 #include "FontFixture.h"
 #include "platform/display/Graphics.h"
+#include "support/ByName.h"
 
 using namespace plindex;
 using graphicstest::smallFont;
@@ -134,4 +138,41 @@ TEST(Label, SettersStoreAndRedrawAsTheyShould) {
     l.destroy();
     l.set_color(0xFF);
     EXPECT_TRUE(l._pendingTextChange) << "without a font a change waits";
+}
+
+// A label's records read by name after redraws that no script held them through: the same array,
+// holding the records drawn last; a change a script makes in place stays until the next redraw,
+// and an array a script stores is read as it was given.
+TEST(Label, RecordsReadByNameAfterRedrawsNobodyHeldThemThrough) {
+    using byname::get;
+    const core::Value label(std::make_shared<Label>(smallFont()));
+    Label& l = *label.as<Label>();
+    l.setWidth(100);
+    const core::Array* const array = get(label, "_drawData").array();
+    const auto numbers = [](const core::Array& a) {
+        std::vector<double> out;
+        for (const core::Value& v : a.items) out.push_back(v.toFloat());
+        return out;
+    };
+    const auto drawn = [&] { return l.graphics().commands().back().payload->data; };
+
+    l.set_text("AB");
+    l.set_text("A");
+    core::Value records = get(label, "_drawData");
+    ASSERT_EQ(records.array(), array);
+    EXPECT_EQ(numbers(*array), drawn());
+    ASSERT_EQ(array->length(), 9);
+
+    records.array()->set(0, core::Value(-7));
+    records = core::Value();
+    EXPECT_EQ(get(label, "_drawData").array()->get(0).toFloat(), -7) << "changed in place, then read again";
+    l.set_text("AB");
+    EXPECT_EQ(numbers(*get(label, "_drawData").array()), drawn()) << "written over by the redraw";
+
+    l.set_text("B");
+    byname::set(label, "_drawData", byname::list({1, 2}));
+    EXPECT_EQ(numbers(*get(label, "_drawData").array()), (std::vector<double>{1, 2}));
+    l.set_text("A");
+    EXPECT_EQ(numbers(*get(label, "_drawData").array()), drawn()) << "the stored array, redrawn into";
+    EXPECT_EQ(l._drawData.size(), 9u);
 }
