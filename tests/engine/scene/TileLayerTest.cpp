@@ -214,3 +214,28 @@ TEST_F(TileLayerTest, ASourceCacheWrittenByNameIsTheOneEveryLayerUses) {
         EXPECT_EQ(core::Registry::getStatic(kLayer, "cacheSource"), core::Value(mine));
     }
 }
+
+// A tile set's ID written by name past what the key's multiplier leaves room for makes a key in
+// 32 bits that wrap, as a script's integers do; the keys below that stay as they were.
+TEST_F(TileLayerTest, ALargeTileSetIDMakesASourceKeyThatWraps) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto set = Data::get()->resource<Tileset>(4);
+    const int savedID = set->ID;
+    auto& cache = *core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource").as<core::IntMap>();
+    auto l = layer(1, 1);
+    l->setTileAt(0, 0, tile(1), false);
+    const struct {
+        int id, key;
+    } rows[] = {{2147, 2147000001}, {2148, -2146967295}, {5000, 705032705}, {-1, -999999}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        core::Registry::set(*set, "ID", core::Value(row.id));
+        cache.table.clear();
+        l->draw(0, 0);
+        EXPECT_EQ(cache.table.keys(), std::vector<int32_t>{row.key});
+        EXPECT_TRUE(cache.table.get(row.key).as<platform::Rectangle>());
+    }
+    set->ID = savedID;
+}
