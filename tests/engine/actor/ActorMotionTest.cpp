@@ -1,8 +1,10 @@
-// Motion operations in both kinds of mode, tweens, and the frame clock of the animations.
+// Motion operations in both kinds of mode, tweens, the frame clock of the animations, and numbers
+// written by name that no int holds.
 #include <cmath>
 #include <functional>
 #include <limits>
 
+#include "core/Registry.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/animation/BitmapAnimation.h"
 #include "engine/graphics/animation/SheetAnimation.h"
@@ -10,6 +12,7 @@
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/Tileset.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
