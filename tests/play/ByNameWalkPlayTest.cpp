@@ -170,7 +170,8 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
             if (auto layer = v.as<plindex::Layer>(); layer && layer->tiles)
                 for (int r = 0; r < layer->tiles->numRows; ++r)
                     for (int c = 0; c < layer->tiles->numCols; ++c)
-                        if (core::Ref<plindex::Tile> t = layer->tiles->getTileAt(r, c)) out.emplace_back(layer->tiles, t);
+                        if (core::Ref<plindex::Tile> t = layer->tiles->getTileAt(r, c))
+                            out.emplace_back(layer->tiles, t);
         return out;
     };
     const Row rows[] = {

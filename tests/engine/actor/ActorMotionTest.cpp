@@ -294,18 +294,21 @@ TEST_F(ActorTest, NumbersWrittenByNameBeyondTheIntsConvertAsScriptsConvertThem) 
         {"a colour matrix of no numbers",
          [&] {
              core::Ref<Actor> a = spawn(2);
-             a->animationMap->get("walk").as<SheetAnimation>()->tilesheet->image()->setPixel32(0, 0, 0x40FF8000u);
+             a->animationMap->get("walk").as<SheetAnimation>()->tilesheet->image()->setPixel32(0, 0,
+                                                                                               0x40FF8000u);
              auto matrix = core::Array::make({Value("ColorMatrixFilter")});
              for (int i = 0; i < 20; ++i) matrix->push(Value(nan));
              a->setFilter(core::Array::make({Value(matrix)}));
-             EXPECT_EQ(a->animationMap->get("walk").as<SheetAnimation>()->tilesheet->image()->getPixel32(0, 0),
-                       0x40000000u)
+             EXPECT_EQ(
+                 a->animationMap->get("walk").as<SheetAnimation>()->tilesheet->image()->getPixel32(0, 0),
+                 0x40000000u)
                  << "black, the alpha kept";
          }},
         {"a region without physics 1e300 wide and no number high, then its hit box",
          [&] {
              Engine::NO_PHYSICS = true;
-             auto region = std::make_shared<Region>(0, 0, ShapeList{}, std::make_shared<platform::Rectangle>(0, 0, huge, nan));
+             auto region = std::make_shared<Region>(0, 0, ShapeList{},
+                                                    std::make_shared<platform::Rectangle>(0, 0, huge, nan));
              Engine::NO_PHYSICS = false;
              region->makeHitbox();
              const auto box = std::dynamic_pointer_cast<Hitbox>(region->HITBOX);
@@ -316,8 +319,9 @@ TEST_F(ActorTest, NumbersWrittenByNameBeyondTheIntsConvertAsScriptsConvertThem) 
          [&] {
              Engine::SCALE = 4;
              auto set = std::make_shared<Tileset>(90, -1, "Wide", 1, 1, 1 << 30, 4, core::ArrayOf<Tile>{});
-             const auto out = core::Registry::call(*set, "convertPixels",
-                                                   std::vector<Value>{Value(std::make_shared<platform::BitmapData>(16, 16))})
+             const auto out = core::Registry::call(
+                                  *set, "convertPixels",
+                                  std::vector<Value>{Value(std::make_shared<platform::BitmapData>(16, 16))})
                                   .as<platform::BitmapData>();
              Engine::SCALE = 1;
              ASSERT_TRUE(out);

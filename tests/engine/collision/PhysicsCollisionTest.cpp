@@ -908,7 +908,8 @@ TEST_F(CollisionTest, WhileTheWorldStepsRegionsAndTerrainRefuseToResize) {
         for (const auto& resize : resizes) {
             SCOPED_TRACE(std::string(what) + ", " + resize.name);
             const physics::P2Fixture* const fixture = a->body->getFixtureList();
-            const double width = a->cacheWidth, height = a->cacheHeight, x = a->getX(false), y = a->getY(false);
+            const double width = a->cacheWidth, height = a->cacheHeight, x = a->getX(false),
+                         y = a->getY(false);
             Registry::set(*world.object(), "m_flags", Value(flags | 2));
             EXPECT_THROW(Registry::call(*a, resize.name, resize.args), core::ScriptError);
             Registry::set(*world.object(), "m_flags", Value(flags));

@@ -223,7 +223,8 @@ TEST_F(TileLayerTest, ALargeTileSetIDMakesASourceKeyThatWraps) {
     Engine::screenHeight = 320;
     auto set = Data::get()->resource<Tileset>(4);
     const int savedID = set->ID;
-    auto& cache = *core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource").as<core::IntMap>();
+    auto& cache =
+        *core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource").as<core::IntMap>();
     auto l = layer(1, 1);
     l->setTileAt(0, 0, tile(1), false);
     const struct {
