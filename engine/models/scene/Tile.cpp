@@ -68,7 +68,9 @@ void Tile::update(double elapsedTime) {
 
 core::Ref<platform::Rectangle> Tile::getSource(int tileWidth, int tileHeight) {
     const double s = Engine::SCALE;
-    return std::make_shared<platform::Rectangle>(currFrame * tileWidth * s, 0, tileWidth * s, tileHeight * s);
+    // In floating point: a frame and a width written by name may multiply past the ints.
+    return std::make_shared<platform::Rectangle>(double(currFrame) * tileWidth * s, 0, tileWidth * s,
+                                                 tileHeight * s);
 }
 
 void Tile::loadGraphics() {

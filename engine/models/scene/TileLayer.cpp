@@ -306,8 +306,10 @@ void TileLayer::draw(int vx, int vy) {
                 t = sub.get();
             }
             pixels = t->pixels ? t->pixels : set->pixels;
-            flashPoint->x = x * tw * S;
-            flashPoint->y = y * th * S;
+            // In floating point: a cell past the first ones of a tile size near the int range lies
+            // past the ints.
+            flashPoint->x = double(x) * tw * S;
+            flashPoint->y = double(y) * th * S;
             if (t->data) {
                 batch.add(t->data.get(), flashPoint->x, flashPoint->y, frame);
             } else if (set->tilesheet) {

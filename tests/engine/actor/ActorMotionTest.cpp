@@ -327,6 +327,15 @@ TEST_F(ActorTest, NumbersWrittenByNameBeyondTheIntsConvertAsScriptsConvertThem) 
              ASSERT_TRUE(out);
              EXPECT_EQ(std::make_pair(out->width(), out->height()), std::make_pair(1, 1));
          }},
+        {"Tile.getSource of a frame and a width whose product passes the ints",
+         [&] {
+             auto t = animatedTile();
+             core::Registry::set(*t, "currFrame", Value(1 << 16));
+             const Value size[] = {Value(1 << 16), Value(4)};
+             const auto source = core::Registry::call(*t, "getSource", size).as<platform::Rectangle>();
+             ASSERT_TRUE(source);
+             EXPECT_EQ(source->x, 4294967296.0);
+         }},
         {"Tile.update(1e20)",
          [&] {
              auto t = animatedTile();

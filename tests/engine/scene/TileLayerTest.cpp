@@ -1,4 +1,6 @@
 // Tile layers: cells, autotile variants, the drawing window and what a draw puts out.
+#include <limits>
+
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Registry.h"
@@ -239,4 +241,18 @@ TEST_F(TileLayerTest, ALargeTileSetIDMakesASourceKeyThatWraps) {
         EXPECT_TRUE(cache.table.get(row.key).as<platform::Rectangle>());
     }
     set->ID = savedID;
+}
+
+// Cells of a tile size near the int range lie where they are, past the ints, not where an int
+// product would wrap them.
+TEST_F(TileLayerTest, ATileSizeNearTheIntRangePutsLaterCellsPastTheInts) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto l = layer(4, 1, 1 << 30);
+    for (int c = 0; c < 4; ++c) l->setTileAt(0, c, tile(1), false);
+    l->draw(std::numeric_limits<int>::max(), 0);
+    std::vector<double> xs;
+    for (const auto& r : records(*l)) xs.push_back(r[0]);
+    EXPECT_EQ(xs, (std::vector<double>{1073741824.0, 2147483648.0}));
 }
