@@ -31,7 +31,9 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/scene/Layer.h"
+#include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
+#include "engine/models/scene/Tileset.h"
 #include "tests/play/GameHarness.h"
 #include "tests/support/ByNameWalk.h"
 
@@ -147,6 +149,31 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
         std::function<void(plindex::Actor& player)> misuse;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Runs `misuse` as while the world steps (its flags written to locked by name), the flags
+    // put back however it ends.
+    const auto whileTheWorldSteps = [](const std::function<void()>& misuse) {
+        const core::Ref<core::Object> world = Registry::get(*plindex::Engine::engine, "world").object();
+        const int flags = Registry::get(*world, "m_flags").toInt();
+        Registry::set(*world, "m_flags", Value(flags | 2));
+        try {
+            misuse();
+        } catch (...) {
+            Registry::set(*world, "m_flags", Value(flags));
+            throw;
+        }
+        Registry::set(*world, "m_flags", Value(flags));
+    };
+    // Every tile placed in the room's layers, each with its layer.
+    const auto placedTiles = [] {
+        std::vector<std::pair<core::Ref<plindex::TileLayer>, core::Ref<plindex::Tile>>> out;
+        for (const Value& v : plindex::Engine::engine->layerStack.interactiveLayers->items)
+            if (auto layer = v.as<plindex::Layer>(); layer && layer->tiles)
+                for (int r = 0; r < layer->tiles->numRows; ++r)
+                    for (int c = 0; c < layer->tiles->numCols; ++c)
+                        if (core::Ref<plindex::Tile> t = layer->tiles->getTileAt(r, c))
+                            out.emplace_back(layer->tiles, t);
+        return out;
+    };
     const Row rows[] = {
         {"the player's offset written null", true,
          [](plindex::Actor& p) { Registry::set(p, "currOffset", Value()); }},
@@ -288,6 +315,39 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value owner[] = {made};
              for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", owner);
              Registry::call(e, "removeActor", owner);
+         }},
+        {"a region resized while the world steps", true,
+         [whileTheWorldSteps](plindex::Actor&) {
+             const Value box[] = {0, 0, 40, 40};
+             const Value region = Registry::call(*plindex::Engine::engine, "createBoxRegion", box);
+             const Value size[] = {60, 30};
+             whileTheWorldSteps([&] { Registry::call(*region.object(), "setRegionSize", size); });
+         }},
+        {"terrain set back to its size while the world steps", true,
+         [whileTheWorldSteps](plindex::Actor&) {
+             const Value box[] = {0, 0, 40, 40, 1};
+             const Value terrain = Registry::call(*plindex::Engine::engine, "createBoxTerrainRegion", box);
+             whileTheWorldSteps([&] { Registry::call(*terrain.object(), "resetSize", {}); });
+         }},
+        {"the tile sets' IDs written past what a source key holds, then the tiles drawn", false,
+         [placedTiles](plindex::Actor&) {
+             const auto placed = placedTiles();
+             ASSERT_FALSE(placed.empty());
+             for (const auto& [layer, tile] : placed) Registry::set(*tile->parent.lock(), "ID", Value(5000));
+             const Value corner[] = {0, 0};
+             for (const auto& [layer, tile] : placed) Registry::call(*layer, "draw", corner);
+         }},
+        {"every placed tile advanced by 1e20 milliseconds", false,
+         [placedTiles](plindex::Actor&) {
+             const Value elapsed[] = {1e20};
+             for (const auto& [layer, tile] : placedTiles()) Registry::call(*tile, "update", elapsed);
+         }},
+        {"the player's width written as 1e300 and its height as no number, then its place read", false,
+         [nan](plindex::Actor& p) {
+             Registry::set(p, "cacheWidth", Value(1e300));
+             Registry::set(p, "cacheHeight", Value(nan));
+             Registry::call(p, "getX", {});
+             Registry::call(p, "getY", {});
          }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},

@@ -318,7 +318,7 @@ void Actor::switchAnimation(const std::string& animName) {
         realX = getX(false);
         realY = getY(false);
     }
-    setOriginPoint(int(origin.x), int(origin.y));
+    setOriginPoint(core::truncToInt(origin.x), core::truncToInt(origin.y));
     updateMatrix = true;
     if (currAnim) currAnim->reset();
 }

@@ -34,7 +34,7 @@ void eachVisiblePixel(platform::BitmapData& image, F&& f) {
 int clampChannel(double v) {
     if (v > 254) return 255;
     if (v < 1) return 0;
-    return int(v);
+    return core::truncToInt(v);  // no number: 0
 }
 }  // namespace
 

@@ -20,7 +20,7 @@ double roundHalfUp(double v) {
     return std::floor(v + 0.5);
 }
 int half(double size) {
-    return int(std::floor(size / 2));
+    return core::truncToInt(std::floor(size / 2));
 }
 }  // namespace
 
@@ -167,7 +167,7 @@ void Actor::setOriginPoint(int x, int y) {
                                : physics::P2Vec2(Engine::toPhysicalUnits(realX), Engine::toPhysicalUnits(realY));
     const double oldX = currOffset->x, oldY = currOffset->y;
     const double a = getAngle();
-    const bool turned = int(a * kDegreesPerRadian) != 0;
+    const bool turned = core::truncToInt(a * kDegreesPerRadian) != 0;
     const double nx = std::trunc(x - cacheWidth * 0.5);
     const double ny = std::trunc(y - cacheHeight * 0.5);
     const bool offsetChanged = std::trunc(currOffset->x) != nx || std::trunc(currOffset->y) != ny;

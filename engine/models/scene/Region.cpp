@@ -183,7 +183,8 @@ void Region::setLocation(double x, double y) {
 }
 
 void Region::makeHitbox() {
-    HITBOX = std::make_shared<Hitbox>(int(regionWidth), int(regionHeight), 0, 0, false, GameModel::REGION_ID);
+    HITBOX = std::make_shared<Hitbox>(core::truncToInt(regionWidth), core::truncToInt(regionHeight), 0, 0,
+                                      false, GameModel::REGION_ID);
     set_shape(HITBOX);
 }
 

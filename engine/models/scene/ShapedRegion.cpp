@@ -89,6 +89,9 @@ void placeCentre(Actor& owner, double x, double y, double width, double height) 
 
 bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings) {
     if (!owner.body || !owner.body->getFixtureList()) return false;
+    // A world that is stepping destroys no fixture: the list would never empty.
+    Actor::requireWorldOpen(owner.body->getWorld(),
+                            owner.isRegion ? "Region.setRegionSize" : "Terrain.setRegionSize");
     while (physics::P2Fixture* f = owner.body->getFixtureList()) owner.body->DestroyFixture(f);
     addFixture(owner, shape, settings);
     return true;

@@ -35,7 +35,7 @@ bool polygonSize(const ShapeList& shapes, double& width, double& height);
 /// Puts the actor's centre at (x, y) pixels, its body with it.
 void placeCentre(Actor& owner, double x, double y, double width, double height);
 /// Replaces every fixture of the actor's body by one of `shape` (false without a body or without
-/// fixtures).
+/// fixtures); while the world steps, a script error (`core::ScriptError`) before anything changes.
 bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings);
 
 }  // namespace shaped

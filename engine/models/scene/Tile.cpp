@@ -54,18 +54,23 @@ std::string Tile::key() const {
 
 void Tile::update(double elapsedTime) {
     if (durations.size() <= 1) return;
-    currTime += int(std::floor(elapsedTime));
-    int d = currFrame >= 0 && size_t(currFrame) < durations.size() ? durations[size_t(currFrame)] : 0;
+    // In 32 bits that wrap, as a script's integers do: a time, frame or duration written by name
+    // near the ends of the range carries on from there.
+    currTime = int(uint32_t(currTime) + uint32_t(core::truncToInt(std::floor(elapsedTime))));
+    const bool known = currFrame >= 0 && size_t(currFrame) < durations.size();
+    const int d = known ? durations[size_t(currFrame)] : 0;
     if (d < currTime) {
-        currTime -= d;
-        currFrame = size_t(currFrame + 1) >= durations.size() ? 0 : currFrame + 1;
+        currTime = int(uint32_t(currTime) - uint32_t(d));
+        currFrame = known && size_t(currFrame) + 1 < durations.size() ? currFrame + 1 : 0;
         updateSource = true;
     }
 }
 
 core::Ref<platform::Rectangle> Tile::getSource(int tileWidth, int tileHeight) {
     const double s = Engine::SCALE;
-    return std::make_shared<platform::Rectangle>(currFrame * tileWidth * s, 0, tileWidth * s, tileHeight * s);
+    // In floating point: a frame and a width written by name may multiply past the ints.
+    return std::make_shared<platform::Rectangle>(double(currFrame) * tileWidth * s, 0, tileWidth * s,
+                                                 tileHeight * s);
 }
 
 void Tile::loadGraphics() {

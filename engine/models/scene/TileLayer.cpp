@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/IntMap.h"
 #include "core/ScriptError.h"
@@ -279,7 +280,9 @@ void TileLayer::draw(int vx, int vy) {
             if (!t) continue;
             core::Ref<Tileset> set = t->parent.lock();
             if (!set) continue;
-            const int key = set->ID * TILESET_CACHE_MULTIPLIER + t->tileID;
+            // In 32 bits that wrap, as a script's integers do: a large tile-set ID written by name
+            // still makes a key.
+            const int key = int(uint32_t(set->ID) * uint32_t(TILESET_CACHE_MULTIPLIER) + uint32_t(t->tileID));
             if (!cache.exists(key) || t->updateSource) {
                 core::Ref<platform::Rectangle> r;
                 if (t->pixels || !t->autotiles.empty()) {
@@ -303,8 +306,10 @@ void TileLayer::draw(int vx, int vy) {
                 t = sub.get();
             }
             pixels = t->pixels ? t->pixels : set->pixels;
-            flashPoint->x = x * tw * S;
-            flashPoint->y = y * th * S;
+            // In floating point: a cell past the first ones of a tile size near the int range lies
+            // past the ints.
+            flashPoint->x = double(x) * tw * S;
+            flashPoint->y = double(y) * th * S;
             if (t->data) {
                 batch.add(t->data.get(), flashPoint->x, flashPoint->y, frame);
             } else if (set->tilesheet) {

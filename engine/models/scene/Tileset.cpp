@@ -86,7 +86,7 @@ core::Ref<platform::Rectangle> Tileset::getImageSourceForTile(int tileID, int wi
 }
 
 std::shared_ptr<platform::BitmapData> Tileset::convertPixels(const platform::BitmapData& image) {
-    int w = int(tileWidth * Engine::SCALE), h = int(tileHeight * Engine::SCALE);
+    int w = core::truncToInt(tileWidth * Engine::SCALE), h = core::truncToInt(tileHeight * Engine::SCALE);
     if (w <= 0 || h <= 0) return std::make_shared<platform::BitmapData>(1, 1, true, 0);  // no tiles to cut
     int across = image.width() / w, down = image.height() / h;
     auto out = std::make_shared<platform::BitmapData>(image.width() + 2 * across, image.height() + 2 * down,

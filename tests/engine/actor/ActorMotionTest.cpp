@@ -1,14 +1,24 @@
-// Motion operations in both kinds of mode, tweens, and the frame clock of the animations.
+// Motion operations in both kinds of mode, tweens, the frame clock of the animations, and numbers
+// written by name that no int holds.
 #include <cmath>
+#include <functional>
+#include <limits>
 
+#include "core/Registry.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/animation/BitmapAnimation.h"
 #include "engine/graphics/animation/SheetAnimation.h"
+#include "engine/models/collision/Hitbox.h"
+#include "engine/models/scene/Region.h"
+#include "engine/models/scene/Tile.h"
+#include "engine/models/scene/Tileset.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/tween/Tweener.h"
 #include "tests/engine/actor/ActorFixture.h"
 
@@ -240,5 +250,124 @@ TEST(BitmapAnimationTest, FramesStartFinishedCopyTheirCellAndDrawAtTheContextsAl
         ASSERT_FALSE(cmds.empty());
         EXPECT_DOUBLE_EQ(cmds.back().payload->data.back(), contextAlpha)
             << "drawn at the context's alpha, whatever the argument asks";
+    }
+}
+
+// Numbers a script writes by name that no int holds (1e300, no number at all, a count at the end
+// of the int range) become integers as scripts convert them: truncated, 0 past the 64-bit range
+// or for no number, counts wrapping in 32 bits. None reaches a plain conversion or addition.
+TEST_F(ActorTest, NumbersWrittenByNameBeyondTheIntsConvertAsScriptsConvertThem) {
+    const double huge = 1e300, nan = std::nan("");
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const auto animatedTile = [] {
+        return std::make_shared<Tile>(0, -1, "", 0, core::ArrayOf<int>{100, 100}, nullptr, nullptr, nullptr);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> check;
+    } rows[] = {
+        {"an origin point of 1e300 and no number, then switchAnimation",
+         [&] {
+             core::Ref<Actor> a = spawn(2);
+             a->originMap->set("jump", core::ConvOf<physics::P2Vec2>::to(physics::P2Vec2(huge, nan)));
+             core::Registry::call(*a, "switchAnimation", std::vector<Value>{Value("jump")});
+             EXPECT_EQ(std::make_pair(a->currOrigin->x, a->currOrigin->y), std::make_pair(0.0, 0.0));
+             EXPECT_EQ(std::make_pair(a->currOffset->x, a->currOffset->y), std::make_pair(-8.0, -8.0));
+         }},
+        {"cacheWidth 1e300 and cacheHeight no number, then getX and getY",
+         [&] {
+             core::Ref<Actor> a = spawn(2);
+             const double x = a->realX - a->currOffset->x, y = a->realY - a->currOffset->y;
+             core::Registry::set(*a, "cacheWidth", Value(huge));
+             core::Registry::set(*a, "cacheHeight", Value(nan));
+             EXPECT_EQ(core::Registry::call(*a, "getX", std::vector<Value>{Value(false)}).toFloat(), x);
+             EXPECT_EQ(core::Registry::call(*a, "getY", std::vector<Value>{Value(false)}).toFloat(), y);
+         }},
+        {"an angle of no number, then switchAnimation: no turn",
+         [&] {
+             core::Ref<Actor> a = spawn(2), level = spawn(2);
+             core::Registry::set(*a, "realAngle", Value(nan));
+             a->switchAnimation("jump");
+             level->switchAnimation("jump");
+             EXPECT_EQ(std::make_pair(a->realX, a->realY), std::make_pair(level->realX, level->realY));
+         }},
+        {"a colour matrix of no numbers",
+         [&] {
+             core::Ref<Actor> a = spawn(2);
+             a->animationMap->get("walk").as<SheetAnimation>()->tilesheet->image()->setPixel32(0, 0,
+                                                                                               0x40FF8000u);
+             auto matrix = core::Array::make({Value("ColorMatrixFilter")});
+             for (int i = 0; i < 20; ++i) matrix->push(Value(nan));
+             a->setFilter(core::Array::make({Value(matrix)}));
+             EXPECT_EQ(
+                 a->animationMap->get("walk").as<SheetAnimation>()->tilesheet->image()->getPixel32(0, 0),
+                 0x40000000u)
+                 << "black, the alpha kept";
+         }},
+        {"a region without physics 1e300 wide and no number high, then its hit box",
+         [&] {
+             Engine::NO_PHYSICS = true;
+             auto region = std::make_shared<Region>(0, 0, ShapeList{},
+                                                    std::make_shared<platform::Rectangle>(0, 0, huge, nan));
+             Engine::NO_PHYSICS = false;
+             region->makeHitbox();
+             const auto box = std::dynamic_pointer_cast<Hitbox>(region->HITBOX);
+             ASSERT_TRUE(box);
+             EXPECT_EQ(std::make_pair(box->_width, box->_height), std::make_pair(0, 0));
+         }},
+        {"a tile set's tile width past the int range at scale 4 cuts no tiles",
+         [&] {
+             Engine::SCALE = 4;
+             auto set = std::make_shared<Tileset>(90, -1, "Wide", 1, 1, 1 << 30, 4, core::ArrayOf<Tile>{});
+             const auto out = core::Registry::call(
+                                  *set, "convertPixels",
+                                  std::vector<Value>{Value(std::make_shared<platform::BitmapData>(16, 16))})
+                                  .as<platform::BitmapData>();
+             Engine::SCALE = 1;
+             ASSERT_TRUE(out);
+             EXPECT_EQ(std::make_pair(out->width(), out->height()), std::make_pair(1, 1));
+         }},
+        {"Tile.getSource of a frame and a width whose product passes the ints",
+         [&] {
+             auto t = animatedTile();
+             core::Registry::set(*t, "currFrame", Value(1 << 16));
+             const Value size[] = {Value(1 << 16), Value(4)};
+             const auto source = core::Registry::call(*t, "getSource", size).as<platform::Rectangle>();
+             ASSERT_TRUE(source);
+             EXPECT_EQ(source->x, 4294967296.0);
+         }},
+        {"Tile.update(1e20)",
+         [&] {
+             auto t = animatedTile();
+             core::Registry::call(*t, "update", std::vector<Value>{Value(1e20)});
+             EXPECT_EQ(std::make_pair(t->currTime, t->currFrame), std::make_pair(0, 0));
+         }},
+        {"Tile.update after a time at the end of the range: the time wraps",
+         [&] {
+             auto t = animatedTile();
+             core::Registry::set(*t, "currTime", Value(kMax));
+             t->update(10);
+             EXPECT_EQ(std::make_pair(t->currTime, t->currFrame), std::make_pair(kMin + 9, 0));
+         }},
+        {"Tile.update after a frame at the end of the range: back to the first",
+         [&] {
+             auto t = animatedTile();
+             core::Registry::set(*t, "currFrame", Value(kMax));
+             t->update(10);
+             EXPECT_EQ(std::make_pair(t->currTime, t->currFrame), std::make_pair(10, 0));
+             EXPECT_TRUE(t->updateSource);
+         }},
+        {"Tile.update past a duration at the bottom of the range",
+         [&] {
+             auto t = animatedTile();
+             t->durations.set(0, kMin);
+             core::Registry::set(*t, "currTime", Value(10));
+             t->update(10);
+             EXPECT_EQ(std::make_pair(t->currTime, t->currFrame), std::make_pair(kMin + 20, 1));
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.check();
     }
 }

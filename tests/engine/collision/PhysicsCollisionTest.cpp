@@ -885,3 +885,41 @@ TEST_F(CollisionTest, WhileTheWorldStepsTheEnginesMakersRefuseWithAScriptError) 
     call("addCircularShape", {0.0, 0.0, 5.0});
     EXPECT_EQ(body->getFixtureList()->getShape()->getType(), physics::P2Shape::e_circleShape);
 }
+
+// A region's or terrain's resize while the world steps is refused the same way (its fixtures,
+// which the locked world does not destroy, would be waited for without end): a script error,
+// and the shape, size and place stay. Open again, the resize is made.
+TEST_F(CollisionTest, WhileTheWorldStepsRegionsAndTerrainRefuseToResize) {
+    using core::Registry;
+    const Value world = Registry::get(*engine, "world");
+    const int flags = Registry::get(*world.object(), "m_flags").toInt();
+    const struct {
+        const char* name;
+        core::Ref<Actor> actor;
+    } shaped[] = {{"a box region", engine->createBoxRegion(100, 40, 40, 20)},
+                  {"a round region", engine->createCircularRegion(200, 40, 10)},
+                  {"a box of terrain", engine->createBoxTerrainRegion(100, 140, 40, 20, 1)},
+                  {"a round terrain", engine->createCircularTerrainRegion(200, 140, 10, 1)}};
+    const struct {
+        const char* name;
+        std::vector<Value> args;
+    } resizes[] = {{"setRegionSize", {60.0, 30.0}}, {"resetSize", {}}, {"setRegionDiameter", {50.0}}};
+    for (const auto& [what, a] : shaped)
+        for (const auto& resize : resizes) {
+            SCOPED_TRACE(std::string(what) + ", " + resize.name);
+            const physics::P2Fixture* const fixture = a->body->getFixtureList();
+            const double width = a->cacheWidth, height = a->cacheHeight, x = a->getX(false),
+                         y = a->getY(false);
+            Registry::set(*world.object(), "m_flags", Value(flags | 2));
+            EXPECT_THROW(Registry::call(*a, resize.name, resize.args), core::ScriptError);
+            Registry::set(*world.object(), "m_flags", Value(flags));
+            EXPECT_EQ(a->body->getFixtureList(), fixture);
+            EXPECT_EQ(fixture->getNext(), nullptr);
+            EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(width, height));
+            EXPECT_EQ(std::make_pair(a->getX(false), a->getY(false)), std::make_pair(x, y));
+        }
+    for (const auto& [what, a] : shaped) {
+        Registry::call(*a, "setRegionDiameter", std::vector<Value>{50.0});
+        EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(50.0, 50.0));
+    }
+}

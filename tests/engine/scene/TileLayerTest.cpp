@@ -1,4 +1,6 @@
 // Tile layers: cells, autotile variants, the drawing window and what a draw puts out.
+#include <limits>
+
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Registry.h"
@@ -213,4 +215,44 @@ TEST_F(TileLayerTest, ASourceCacheWrittenByNameIsTheOneEveryLayerUses) {
         EXPECT_THROW(core::Registry::setStatic(kLayer, "cacheSource", bad), core::ScriptError) << bad.toText();
         EXPECT_EQ(core::Registry::getStatic(kLayer, "cacheSource"), core::Value(mine));
     }
+}
+
+// A tile set's ID written by name past what the key's multiplier leaves room for makes a key in
+// 32 bits that wrap, as a script's integers do; the keys below that stay as they were.
+TEST_F(TileLayerTest, ALargeTileSetIDMakesASourceKeyThatWraps) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto set = Data::get()->resource<Tileset>(4);
+    const int savedID = set->ID;
+    auto& cache =
+        *core::Registry::getStatic("com.plindex.models.scene.TileLayer", "cacheSource").as<core::IntMap>();
+    auto l = layer(1, 1);
+    l->setTileAt(0, 0, tile(1), false);
+    const struct {
+        int id, key;
+    } rows[] = {{2147, 2147000001}, {2148, -2146967295}, {5000, 705032705}, {-1, -999999}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        core::Registry::set(*set, "ID", core::Value(row.id));
+        cache.table.clear();
+        l->draw(0, 0);
+        EXPECT_EQ(cache.table.keys(), std::vector<int32_t>{row.key});
+        EXPECT_TRUE(cache.table.get(row.key).as<platform::Rectangle>());
+    }
+    set->ID = savedID;
+}
+
+// Cells of a tile size near the int range lie where they are, past the ints, not where an int
+// product would wrap them.
+TEST_F(TileLayerTest, ATileSizeNearTheIntRangePutsLaterCellsPastTheInts) {
+    Engine::SCALE = 1;
+    Engine::screenWidth = 480;
+    Engine::screenHeight = 320;
+    auto l = layer(4, 1, 1 << 30);
+    for (int c = 0; c < 4; ++c) l->setTileAt(0, c, tile(1), false);
+    l->draw(std::numeric_limits<int>::max(), 0);
+    std::vector<double> xs;
+    for (const auto& r : records(*l)) xs.push_back(r[0]);
+    EXPECT_EQ(xs, (std::vector<double>{1073741824.0, 2147483648.0}));
 }
