@@ -448,6 +448,93 @@ TEST(PhysicsInPlaceByName, AControllersRemovedEdgeAnswersWhileItsWorldLives) {
     EXPECT_EQ(ipError([&] { get(edge, "body"); }), "P2ControllerEdge is destroyed");
 }
 
+// A link a removed controller or edge keeps reads null once what it names has ended: a
+// controller dropped by its last holder (and with it its edges), or an edge its controller let
+// go when its body's world ended, and perhaps handed to a later body since.
+TEST(PhysicsInPlaceByName, ALinkToAnEndedControllerOrEdgeReadsNull) {
+    const char* kController = "physics.dynamics.controllers.P2Controller";
+    struct Row {
+        const char* name;
+        /// Gives the holder of the link; what it names has ended.
+        std::function<Value(IpScene& s)> end;
+        const char* link;
+    };
+    const std::vector<Row> rows = {
+        {"edge to the edge below it in its body's list", [&](IpScene& s) {
+             Value gone = make(kController);
+             const Value c2 = make(kController), b = s.body(0, 0);
+             call(gone, "addBody", {b});
+             call(c2, "addBody", {b});
+             const Value e = get(b, "m_controllerList");
+             call(c2, "removeBody", {b});
+             gone = Value();
+             return e;
+         }, "nextController"},
+        {"edge to the edge above it in its body's list", [&](IpScene& s) {
+             const Value c1 = make(kController), b = s.body(0, 0);
+             Value gone = make(kController);
+             call(c1, "addBody", {b});
+             call(gone, "addBody", {b});
+             const Value e = get(get(b, "m_controllerList"), "nextController");
+             call(c1, "removeBody", {b});
+             gone = Value();
+             return e;
+         }, "prevController"},
+        {"controller to the one below it in the world's list", [&](IpScene& s) {
+             Value gone = make(kController);
+             const Value c2 = make(kController);
+             call(s.world, "addController", {gone});
+             call(s.world, "addController", {c2});
+             call(s.world, "removeController", {c2});
+             call(s.world, "removeController", {gone});
+             gone = Value();
+             return c2;
+         }, "m_next"},
+        {"controller to the one above it in the world's list", [&](IpScene& s) {
+             const Value c1 = make(kController);
+             Value gone = make(kController);
+             call(s.world, "addController", {c1});
+             call(s.world, "addController", {gone});
+             call(s.world, "removeController", {c1});
+             call(s.world, "removeController", {gone});
+             gone = Value();
+             return c1;
+         }, "m_prev"},
+        {"edge to the edge of a body whose world ended, handed to a later body", [&](IpScene& s) {
+             const Value c = make(kController), b = s.body(0, 0);
+             Value e;
+             {
+                 IpScene ended;
+                 call(c, "addBody", {ended.body(0, 0)});
+                 call(c, "addBody", {b});
+                 e = get(c, "m_bodyList");
+                 call(c, "removeBody", {b});
+             }
+             call(c, "addBody", {s.body(1, 0)});
+             return e;
+         }, "nextBody"},
+        {"edge to the edge above it of a body whose world ended, handed to a later body", [&](IpScene& s) {
+             const Value c = make(kController), b = s.body(0, 0);
+             Value e;
+             {
+                 IpScene ended;
+                 call(c, "addBody", {b});
+                 call(c, "addBody", {ended.body(0, 0)});
+                 e = get(get(c, "m_bodyList"), "nextBody");
+                 call(c, "removeBody", {b});
+             }
+             call(c, "addBody", {s.body(1, 0)});
+             return e;
+         }, "prevBody"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        IpScene s;
+        const Value holder = row.end(s);
+        EXPECT_TRUE(get(holder, row.link).isNull());
+    }
+}
+
 // A member read as a value and called later fails as the same call by name does: with a script
 // error carrying the same text.
 TEST(PhysicsInPlaceByName, AMemberReadAsAValueFailsAsTheCallByName) {
