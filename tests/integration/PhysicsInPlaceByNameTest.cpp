@@ -399,6 +399,23 @@ TEST(PhysicsInPlaceByName, ARemovedControllerKeepsItsWorldWhileTheWorldLives) {
     EXPECT_EQ(get(controller, "m_world"), other.world);
 }
 
+// A world keeps the controllers it lists: another world's removal or destruction of one of them
+// changes nothing, and the controller stays in its world once the script lets go of it.
+TEST(PhysicsInPlaceByName, AWorldKeepsItsControllerWhateverAnotherWorldIsAsked) {
+    IpScene s, other;
+    const Value body = s.body(0, 0);
+    Value controller = make("physics.dynamics.controllers.P2Controller");
+    call(s.world, "addController", {controller});
+    call(controller, "addBody", {body});
+    call(other.world, "removeController", {controller});
+    call(other.world, "destroyController", {controller});
+    controller = Value();
+    const Value listed = get(s.world, "m_controllerList");
+    ASSERT_FALSE(listed.isNull());
+    EXPECT_EQ(get(listed, "m_bodyCount").toInt(), 1);
+    EXPECT_EQ(get(body, "m_controllerCount").toInt(), 1);
+}
+
 // A controller that ends after the world it was removed from reaches into nothing of it.
 TEST(PhysicsInPlaceByName, AControllerRemovedFromAWorldEndsAfterIt) {
     Value controller = make("physics.dynamics.controllers.P2Controller");
