@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -549,6 +551,96 @@ TEST(PhysicsInPlaceByName, ALinkToAnEndedControllerOrEdgeReadsNull) {
         IpScene s;
         const Value holder = row.end(s);
         EXPECT_TRUE(get(holder, row.link).isNull());
+    }
+}
+
+// A controller whose own handle is gone lives on through the handles of its edges; a handle
+// read through one of them keeps it as well.
+TEST(PhysicsInPlaceByName, AControllerReadThroughItsEdgeIsKeptByTheNewHandle) {
+    IpScene s;
+    Value controller = make("physics.dynamics.controllers.P2Controller");
+    call(controller, "addBody", {s.body(0, 0)});
+    Value edge = get(controller, "m_bodyList");
+    controller = Value();
+    const Value again = get(edge, "controller");
+    edge = Value();
+    EXPECT_EQ(get(again, "m_bodyCount").toInt(), 1);
+    EXPECT_EQ(get(get(again, "m_bodyList"), "controller"), again);
+}
+
+// Controllers, their worlds and bodies joined, parted, dropped and ended in a seeded order, with
+// every link of what the walk holds read by name in between: each read gives a live object, null
+// or a script error, never freed memory (under the sanitizers).
+TEST(PhysicsInPlaceByName, ControllersWalkedAtRandomLinkOnlyWhatLives) {
+    const char* kController = "physics.dynamics.controllers.P2Controller";
+    const char* kLinks[] = {"m_bodyList", "m_world", "m_controllerList", "controller",
+                            "body", "prevBody", "nextBody", "prevController", "nextController"};
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto below = [&](size_t n) { return size_t(random() % n); };
+        struct Place {
+            std::unique_ptr<IpScene> scene = std::make_unique<IpScene>();
+            std::vector<Value> bodies;
+        };
+        Place places[2];
+        Value controllers[3];
+        std::vector<Value> read;  // what the walk read and holds on to
+        auto anyController = [&] { return controllers[below(3)]; };
+        auto anyBody = [&](Place& p) {
+            if (p.bodies.size() < 2 || below(8) == 0) p.bodies.push_back(p.scene->body(double(p.bodies.size()), 0));
+            return p.bodies[below(p.bodies.size())];
+        };
+        for (int op = 0; op < 300; ++op) {
+            Place& place = places[below(2)];
+            const Value c = anyController();
+            try {
+                switch (below(9)) {
+                    case 0: controllers[below(3)] = below(3) ? make(kController) : Value(); break;
+                    case 1: {
+                        const char* link[] = {"addController", "createController", "removeController", "destroyController"};
+                        if (!c.isNull()) call(place.scene->world, link[below(4)], {c});
+                        break;
+                    }
+                    case 2:
+                    case 3:
+                        if (!c.isNull()) call(c, below(2) ? "addBody" : "removeBody", {anyBody(place)});
+                        break;
+                    case 4:
+                        if (below(3) == 0) call(place.scene->world, "destroyBody", {anyBody(place)});
+                        else if (below(2) == 0) place.scene->step();
+                        else if (!c.isNull()) call(c, "clear");
+                        break;
+                    case 5:  // the world ends once nothing the walk holds leads to it
+                        if (below(3) == 0) {
+                            read.clear();
+                            place = Place();
+                        }
+                        break;
+                    case 6:
+                        if (!read.empty()) read.erase(read.begin() + std::ptrdiff_t(below(read.size())));
+                        break;
+                    default: {
+                        std::vector<Value> holders = read;
+                        for (const Value& held : controllers) holders.push_back(held);
+                        for (Place& p : places) holders.push_back(p.scene->world);
+                        for (Place& p : places) holders.insert(holders.end(), p.bodies.begin(), p.bodies.end());
+                        const Value holder = holders[below(holders.size())];
+                        if (holder.isNull()) break;
+                        // Every link is read, one of them kept: bodies and worlds are the
+                        // places' own (held elsewhere, they would keep a world the walk ends).
+                        std::vector<Value> linked;
+                        for (const char* link : kLinks)
+                            if (holder.object()->classInfo()->findMember(link))
+                                if (Value v = get(holder, link); !v.isNull() && v.object()->classInfo()->name.find("Controller") != std::string::npos)
+                                    linked.push_back(v);
+                        if (!linked.empty()) read.push_back(linked[below(linked.size())]);
+                        if (read.size() > 6) read.erase(read.begin());
+                    }
+                }
+            } catch (const core::ScriptError&) {
+            }
+        }
     }
 }
 
