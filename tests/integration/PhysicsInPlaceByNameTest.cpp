@@ -469,82 +469,68 @@ TEST(PhysicsInPlaceByName, AControllersRemovedEdgeAnswersWhileItsWorldLives) {
 
 // A link a removed controller or edge keeps reads null once what it names has ended: a
 // controller dropped by its last holder (and with it its edges), or an edge its controller let
-// go when its body's world ended, and perhaps handed to a later body since.
+// go when its body's world ended, and perhaps handed to a later body since. Each pair of rows
+// ends the one below, then the one above.
 TEST(PhysicsInPlaceByName, ALinkToAnEndedControllerOrEdgeReadsNull) {
     const char* kController = "physics.dynamics.controllers.P2Controller";
+    // Two controllers listed by the world, both removed; one is dropped, the other is given.
+    auto inTheWorldsList = [=](bool endBelow) {
+        return [=](IpScene& s) {
+            Value below = make(kController), above = make(kController);
+            call(s.world, "addController", {below});
+            call(s.world, "addController", {above});
+            const Value kept = endBelow ? above : below;
+            call(s.world, "removeController", {kept});
+            call(s.world, "removeController", {endBelow ? below : above});
+            (endBelow ? below : above) = Value();
+            return kept;
+        };
+    };
+    // Two controllers over one body; the edge of one is removed and given, the other dropped.
+    auto inABodysList = [=](bool endBelow) {
+        return [=](IpScene& s) {
+            Value below = make(kController), above = make(kController);
+            const Value b = s.body(0, 0);
+            call(below, "addBody", {b});
+            call(above, "addBody", {b});
+            const Value aboveEdge = get(b, "m_controllerList");
+            const Value kept = endBelow ? aboveEdge : get(aboveEdge, "nextController");
+            call(endBelow ? above : below, "removeBody", {b});
+            (endBelow ? below : above) = Value();
+            return kept;
+        };
+    };
+    // One controller over a body here and one of a world that ends; the edge of the body here
+    // is removed and given, and the other edge goes to a later body.
+    auto inAControllersList = [=](bool endBelow) {
+        return [=](IpScene& s) {
+            const Value c = make(kController), b = s.body(0, 0);
+            Value kept;
+            {
+                IpScene ended;
+                const Value gone = ended.body(0, 0);
+                call(c, "addBody", {endBelow ? gone : b});
+                call(c, "addBody", {endBelow ? b : gone});
+                kept = endBelow ? get(c, "m_bodyList") : get(get(c, "m_bodyList"), "nextBody");
+                call(c, "removeBody", {b});
+            }
+            call(c, "addBody", {s.body(1, 0)});
+            return kept;
+        };
+    };
     struct Row {
         const char* name;
         /// Gives the holder of the link; what it names has ended.
         std::function<Value(IpScene& s)> end;
         const char* link;
     };
-    const std::vector<Row> rows = {
-        {"edge to the edge below it in its body's list", [&](IpScene& s) {
-             Value gone = make(kController);
-             const Value c2 = make(kController), b = s.body(0, 0);
-             call(gone, "addBody", {b});
-             call(c2, "addBody", {b});
-             const Value e = get(b, "m_controllerList");
-             call(c2, "removeBody", {b});
-             gone = Value();
-             return e;
-         }, "nextController"},
-        {"edge to the edge above it in its body's list", [&](IpScene& s) {
-             const Value c1 = make(kController), b = s.body(0, 0);
-             Value gone = make(kController);
-             call(c1, "addBody", {b});
-             call(gone, "addBody", {b});
-             const Value e = get(get(b, "m_controllerList"), "nextController");
-             call(c1, "removeBody", {b});
-             gone = Value();
-             return e;
-         }, "prevController"},
-        {"controller to the one below it in the world's list", [&](IpScene& s) {
-             Value gone = make(kController);
-             const Value c2 = make(kController);
-             call(s.world, "addController", {gone});
-             call(s.world, "addController", {c2});
-             call(s.world, "removeController", {c2});
-             call(s.world, "removeController", {gone});
-             gone = Value();
-             return c2;
-         }, "m_next"},
-        {"controller to the one above it in the world's list", [&](IpScene& s) {
-             const Value c1 = make(kController);
-             Value gone = make(kController);
-             call(s.world, "addController", {c1});
-             call(s.world, "addController", {gone});
-             call(s.world, "removeController", {c1});
-             call(s.world, "removeController", {gone});
-             gone = Value();
-             return c1;
-         }, "m_prev"},
-        {"edge to the edge of a body whose world ended, handed to a later body", [&](IpScene& s) {
-             const Value c = make(kController), b = s.body(0, 0);
-             Value e;
-             {
-                 IpScene ended;
-                 call(c, "addBody", {ended.body(0, 0)});
-                 call(c, "addBody", {b});
-                 e = get(c, "m_bodyList");
-                 call(c, "removeBody", {b});
-             }
-             call(c, "addBody", {s.body(1, 0)});
-             return e;
-         }, "nextBody"},
-        {"edge to the edge above it of a body whose world ended, handed to a later body", [&](IpScene& s) {
-             const Value c = make(kController), b = s.body(0, 0);
-             Value e;
-             {
-                 IpScene ended;
-                 call(c, "addBody", {b});
-                 call(c, "addBody", {ended.body(0, 0)});
-                 e = get(get(c, "m_bodyList"), "nextBody");
-                 call(c, "removeBody", {b});
-             }
-             call(c, "addBody", {s.body(1, 0)});
-             return e;
-         }, "prevBody"},
+    const Row rows[] = {
+        {"controller to the one below it in the world's list", inTheWorldsList(true), "m_next"},
+        {"controller to the one above it in the world's list", inTheWorldsList(false), "m_prev"},
+        {"edge to the edge below it in its body's list", inABodysList(true), "nextController"},
+        {"edge to the edge above it in its body's list", inABodysList(false), "prevController"},
+        {"edge to the edge below it of a body whose world ended", inAControllersList(true), "nextBody"},
+        {"edge to the edge above it of a body whose world ended", inAControllersList(false), "prevBody"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
