@@ -132,12 +132,17 @@ std::shared_ptr<void> physicsOwner(const P2ContactManager* m) {
     return physicsOwner(m ? m->m_world : nullptr);
 }
 // A controller belongs to whoever made it: its own handle (made by name), else the engine's
-// world. It reuses the edges of bodies it lets go (odd serial while spare): an edge's handle
-// keeps the controller and reads as destroyed from then on.
+// world. Once its own handle is gone it lives on through the handles made into it (its edges',
+// another read of it), which a new handle shares (see rememberedKeep). It reuses the edges of
+// bodies it lets go (odd serial while spare): an edge's handle keeps the controller and reads as
+// destroyed from then on.
 std::shared_ptr<void> physicsOwner(const P2Controller* c) {
-    if (c)
-        if (core::NativeBox* b = core::findNativeBox(c, core::nativeClassOf(typeid(*c), &core::nativeClassInfo<P2Controller>())))
-            return b->keep();
+    static std::unordered_map<const P2Controller*, std::weak_ptr<void>> keeps;
+    if (!c) return physicsOwner(static_cast<const P2World*>(nullptr));
+    std::shared_ptr<void> keep;
+    if (core::NativeBox* b = core::findNativeBox(c, core::nativeClassOf(typeid(*c), &core::nativeClassInfo<P2Controller>())))
+        keep = b->keep();
+    if (std::shared_ptr<void> remembered = rememberedKeep(keeps, c, std::move(keep))) return remembered;
     return physicsOwner(static_cast<const P2World*>(nullptr));
 }
 std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {

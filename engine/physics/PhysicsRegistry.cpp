@@ -1121,9 +1121,9 @@ void unlinkControllerKept(P2World& w, const core::Value& controller) {
     P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
     if (!c) return;
     (w.*Unlink)(c);
-    // Held while the world lists it (a removed one still names the world, which it leaves when
-    // it ends).
-    if (!w.listsController(c)) hold(c, kController, &w, core::Value());
+    // Held while a world lists it (a removed one still names the world, which it leaves when it
+    // ends); another world's removal leaves its own world's hold alone.
+    if (!c->m_world || !c->m_world->listsController(c)) hold(c, kController, &w, core::Value());
 }
 
 // User data by name. An engine object of a user-data kind (an actor, a region) is carried as it

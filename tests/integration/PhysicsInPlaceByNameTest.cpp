@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -399,6 +401,23 @@ TEST(PhysicsInPlaceByName, ARemovedControllerKeepsItsWorldWhileTheWorldLives) {
     EXPECT_EQ(get(controller, "m_world"), other.world);
 }
 
+// A world keeps the controllers it lists: another world's removal or destruction of one of them
+// changes nothing, and the controller stays in its world once the script lets go of it.
+TEST(PhysicsInPlaceByName, AWorldKeepsItsControllerWhateverAnotherWorldIsAsked) {
+    IpScene s, other;
+    const Value body = s.body(0, 0);
+    Value controller = make("physics.dynamics.controllers.P2Controller");
+    call(s.world, "addController", {controller});
+    call(controller, "addBody", {body});
+    call(other.world, "removeController", {controller});
+    call(other.world, "destroyController", {controller});
+    controller = Value();
+    const Value listed = get(s.world, "m_controllerList");
+    ASSERT_FALSE(listed.isNull());
+    EXPECT_EQ(get(listed, "m_bodyCount").toInt(), 1);
+    EXPECT_EQ(get(body, "m_controllerCount").toInt(), 1);
+}
+
 // A controller that ends after the world it was removed from reaches into nothing of it.
 TEST(PhysicsInPlaceByName, AControllerRemovedFromAWorldEndsAfterIt) {
     Value controller = make("physics.dynamics.controllers.P2Controller");
@@ -446,6 +465,169 @@ TEST(PhysicsInPlaceByName, AControllersRemovedEdgeAnswersWhileItsWorldLives) {
     }
     EXPECT_TRUE(get(controller, "m_bodyList").isNull()) << "the world took its bodies out";
     EXPECT_EQ(ipError([&] { get(edge, "body"); }), "P2ControllerEdge is destroyed");
+}
+
+// A link a removed controller or edge keeps reads null once what it names has ended: a
+// controller dropped by its last holder (and with it its edges), or an edge its controller let
+// go when its body's world ended, and perhaps handed to a later body since. Each pair of rows
+// ends the one below, then the one above.
+TEST(PhysicsInPlaceByName, ALinkToAnEndedControllerOrEdgeReadsNull) {
+    const char* kController = "physics.dynamics.controllers.P2Controller";
+    // Two controllers listed by the world, both removed; one is dropped, the other is given.
+    auto inTheWorldsList = [=](bool endBelow) {
+        return [=](IpScene& s) {
+            Value below = make(kController), above = make(kController);
+            call(s.world, "addController", {below});
+            call(s.world, "addController", {above});
+            const Value kept = endBelow ? above : below;
+            call(s.world, "removeController", {kept});
+            call(s.world, "removeController", {endBelow ? below : above});
+            (endBelow ? below : above) = Value();
+            return kept;
+        };
+    };
+    // Two controllers over one body; the edge of one is removed and given, the other dropped.
+    auto inABodysList = [=](bool endBelow) {
+        return [=](IpScene& s) {
+            Value below = make(kController), above = make(kController);
+            const Value b = s.body(0, 0);
+            call(below, "addBody", {b});
+            call(above, "addBody", {b});
+            const Value aboveEdge = get(b, "m_controllerList");
+            const Value kept = endBelow ? aboveEdge : get(aboveEdge, "nextController");
+            call(endBelow ? above : below, "removeBody", {b});
+            (endBelow ? below : above) = Value();
+            return kept;
+        };
+    };
+    // One controller over a body here and one of a world that ends; the edge of the body here
+    // is removed and given, and the other edge goes to a later body.
+    auto inAControllersList = [=](bool endBelow) {
+        return [=](IpScene& s) {
+            const Value c = make(kController), b = s.body(0, 0);
+            Value kept;
+            {
+                IpScene ended;
+                const Value gone = ended.body(0, 0);
+                call(c, "addBody", {endBelow ? gone : b});
+                call(c, "addBody", {endBelow ? b : gone});
+                kept = endBelow ? get(c, "m_bodyList") : get(get(c, "m_bodyList"), "nextBody");
+                call(c, "removeBody", {b});
+            }
+            call(c, "addBody", {s.body(1, 0)});
+            return kept;
+        };
+    };
+    struct Row {
+        const char* name;
+        /// Gives the holder of the link; what it names has ended.
+        std::function<Value(IpScene& s)> end;
+        const char* link;
+    };
+    const Row rows[] = {
+        {"controller to the one below it in the world's list", inTheWorldsList(true), "m_next"},
+        {"controller to the one above it in the world's list", inTheWorldsList(false), "m_prev"},
+        {"edge to the edge below it in its body's list", inABodysList(true), "nextController"},
+        {"edge to the edge above it in its body's list", inABodysList(false), "prevController"},
+        {"edge to the edge below it of a body whose world ended", inAControllersList(true), "nextBody"},
+        {"edge to the edge above it of a body whose world ended", inAControllersList(false), "prevBody"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        IpScene s;
+        const Value holder = row.end(s);
+        EXPECT_TRUE(get(holder, row.link).isNull());
+    }
+}
+
+// A controller whose own handle is gone lives on through the handles of its edges; a handle
+// read through one of them keeps it as well.
+TEST(PhysicsInPlaceByName, AControllerReadThroughItsEdgeIsKeptByTheNewHandle) {
+    IpScene s;
+    Value controller = make("physics.dynamics.controllers.P2Controller");
+    call(controller, "addBody", {s.body(0, 0)});
+    Value edge = get(controller, "m_bodyList");
+    controller = Value();
+    const Value again = get(edge, "controller");
+    edge = Value();
+    EXPECT_EQ(get(again, "m_bodyCount").toInt(), 1);
+    EXPECT_EQ(get(get(again, "m_bodyList"), "controller"), again);
+}
+
+// Controllers, their worlds and bodies joined, parted, dropped and ended in a seeded order, with
+// every link of what the walk holds read by name in between: each read gives a live object, null
+// or a script error, never freed memory (under the sanitizers).
+TEST(PhysicsInPlaceByName, ControllersWalkedAtRandomLinkOnlyWhatLives) {
+    const char* kController = "physics.dynamics.controllers.P2Controller";
+    const char* kLinks[] = {"m_bodyList", "m_world", "m_controllerList", "controller",
+                            "body", "prevBody", "nextBody", "prevController", "nextController"};
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto below = [&](size_t n) { return size_t(random() % n); };
+        struct Place {
+            std::unique_ptr<IpScene> scene = std::make_unique<IpScene>();
+            std::vector<Value> bodies;
+        };
+        Place places[2];
+        Value controllers[3];
+        std::vector<Value> read;  // what the walk read and holds on to
+        auto anyController = [&] { return controllers[below(3)]; };
+        auto anyBody = [&](Place& p) {
+            if (p.bodies.size() < 2 || below(8) == 0) p.bodies.push_back(p.scene->body(double(p.bodies.size()), 0));
+            return p.bodies[below(p.bodies.size())];
+        };
+        for (int op = 0; op < 300; ++op) {
+            Place& place = places[below(2)];
+            const Value c = anyController();
+            try {
+                switch (below(9)) {
+                    case 0: controllers[below(3)] = below(3) ? make(kController) : Value(); break;
+                    case 1: {
+                        const char* link[] = {"addController", "createController", "removeController", "destroyController"};
+                        if (!c.isNull()) call(place.scene->world, link[below(4)], {c});
+                        break;
+                    }
+                    case 2:
+                    case 3:
+                        if (!c.isNull()) call(c, below(2) ? "addBody" : "removeBody", {anyBody(place)});
+                        break;
+                    case 4:
+                        if (below(3) == 0) call(place.scene->world, "destroyBody", {anyBody(place)});
+                        else if (below(2) == 0) place.scene->step();
+                        else if (!c.isNull()) call(c, "clear");
+                        break;
+                    case 5:  // the world ends once nothing the walk holds leads to it
+                        if (below(3) == 0) {
+                            read.clear();
+                            place = Place();
+                        }
+                        break;
+                    case 6:
+                        if (!read.empty()) read.erase(read.begin() + std::ptrdiff_t(below(read.size())));
+                        break;
+                    default: {
+                        std::vector<Value> holders = read;
+                        for (const Value& held : controllers) holders.push_back(held);
+                        for (Place& p : places) holders.push_back(p.scene->world);
+                        for (Place& p : places) holders.insert(holders.end(), p.bodies.begin(), p.bodies.end());
+                        const Value holder = holders[below(holders.size())];
+                        if (holder.isNull()) break;
+                        // Every link is read, one of them kept: bodies and worlds are the
+                        // places' own (held elsewhere, they would keep a world the walk ends).
+                        std::vector<Value> linked;
+                        for (const char* link : kLinks)
+                            if (holder.object()->classInfo()->findMember(link))
+                                if (Value v = get(holder, link); !v.isNull() && v.object()->classInfo()->name.find("Controller") != std::string::npos)
+                                    linked.push_back(v);
+                        if (!linked.empty()) read.push_back(linked[below(linked.size())]);
+                        if (read.size() > 6) read.erase(read.begin());
+                    }
+                }
+            } catch (const core::ScriptError&) {
+            }
+        }
+    }
 }
 
 // A member read as a value and called later fails as the same call by name does: with a script

@@ -349,6 +349,37 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              Registry::call(p, "getX", {});
              Registry::call(p, "getY", {});
          }},
+        {"the links a removed controller and a removed edge of the player's body keep, read once the controllers "
+         "they name are dropped",
+         false,
+         [](plindex::Actor& p) {
+             const char* kController = "physics.dynamics.controllers.P2Controller";
+             const Value world = Registry::get(*plindex::Engine::engine, "world");
+             const Value body = Registry::call(p, "getBody", {});
+             Value first = Value(Registry::create(kController)), second = Value(Registry::create(kController));
+             for (const Value& c : {first, second}) {
+                 Registry::call(*c.object(), "addBody", std::vector<Value>{body});
+                 Registry::call(*world.object(), "addController", std::vector<Value>{c});
+             }
+             const Value edge = Registry::get(*body.object(), "m_controllerList");
+             Registry::call(*second.object(), "removeBody", std::vector<Value>{body});
+             Registry::call(*world.object(), "removeController", std::vector<Value>{second});
+             Registry::call(*world.object(), "removeController", std::vector<Value>{first});
+             first = Value();
+             EXPECT_TRUE(Registry::get(*edge.object(), "nextController").isNull());
+             EXPECT_TRUE(Registry::get(*second.object(), "m_next").isNull());
+         }},
+        {"a controller read through its edge on the player's body once its own handle is gone, then the edge let go",
+         false,
+         [](plindex::Actor& p) {
+             Value controller = Value(Registry::create("physics.dynamics.controllers.P2Controller"));
+             Registry::call(*controller.object(), "addBody", std::vector<Value>{Registry::call(p, "getBody", {})});
+             Value edge = Registry::get(*controller.object(), "m_bodyList");
+             controller = Value();
+             const Value again = Registry::get(*edge.object(), "controller");
+             edge = Value();
+             EXPECT_EQ(Registry::get(*again.object(), "m_bodyCount").toInt(), 1);
+         }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},
         {"a task removed after the engine's clean-up by name", true,

@@ -25,6 +25,24 @@ P2Controller::~P2Controller() {
     clear();
     leaveWorld();
     std::erase(alive(), this);
+    forgetLinksTo(this, [](const P2ControllerEdge& edge, const P2Controller* ended) { return edge.controller == ended; });
+}
+
+void P2Controller::forgetLinksTo(const P2Controller* ended,
+                                 bool (*edgeEnded)(const P2ControllerEdge& edge, const P2Controller* ended)) {
+    auto forget = [&](P2ControllerEdge*& link) {
+        if (link && edgeEnded(*link, ended)) link = nullptr;
+    };
+    for (P2Controller* c : alive()) {
+        if (c->m_next == ended) c->m_next = nullptr;
+        if (c->m_prev == ended) c->m_prev = nullptr;
+        for (const std::unique_ptr<P2ControllerEdge>& edge : c->m_edges) {
+            forget(edge->prevBody);
+            forget(edge->nextBody);
+            forget(edge->prevController);
+            forget(edge->nextController);
+        }
+    }
 }
 
 void P2Controller::leaveWorld() {
@@ -39,6 +57,8 @@ void P2Controller::letGoEdgesOf(const P2World& world) {
                 ++edge->serial;
                 c->m_spareEdges.push_back(edge.get());
             }
+    // A later body may take a spare edge: a link kept to it would name that body's edge.
+    forgetLinksTo(nullptr, [](const P2ControllerEdge& edge, const P2Controller*) { return edge.serial % 2 == 1; });
 }
 
 void P2Controller::addBody(P2Body* body) {

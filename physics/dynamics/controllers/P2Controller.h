@@ -43,6 +43,11 @@ public:
 private:
     /// Stops naming `m_world` (whose list no longer holds this controller), telling it so.
     void leaveWorld();
+    /// Every link a live controller or edge keeps to `ended`, or to an edge that `edgeEnded`
+    /// tells has ended, names nothing from here on: a removed controller or edge keeps its
+    /// links, which must not outlive what they name.
+    static void forgetLinksTo(const P2Controller* ended, bool (*edgeEnded)(const P2ControllerEdge& edge,
+                                                                          const P2Controller* ended));
     /// Every edge the controller made. An edge `removeBody` takes out keeps its links while its
     /// body's world lives; once that world ends, it waits in `m_spareEdges` for a later body, so
     /// that a holder of one reads valid memory while the controller lives.
