@@ -153,6 +153,7 @@ void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const {
 
 void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
     if (m_root == nullptr || !m_root->aabb.testOverlap(aabb)) return;
+    const Walking walking(*this);
     // The index is a cache of the tree's own answers, built once walks have proved long.
     if (!m_indexed && m_deepWalks >= kDeepWalksBeforeIndex) const_cast<P2DynamicTree*>(this)->buildIndex();
     if (m_indexed) {
@@ -220,6 +221,7 @@ void P2DynamicTree::indexedQuery(QueryCallback callback, const P2AABB& aabb) con
 
 void P2DynamicTree::rayCast(RayCastCallback callback, const P2RayCastInput& input) const {
     if (m_root == nullptr) return;
+    const Walking walking(*this);
     const P2Vec2& p1 = input.p1;
     const P2Vec2& p2 = input.p2;
     P2Vec2 r = p1 - p2;

@@ -125,6 +125,9 @@ void P2ContactManager::destroyContact(P2Contact* c) {
         // A listener that fails still leaves no contact behind: its fixtures may be losing
         // their proxies, and the next collide would test them.
         try {
+            // Told with the world locked: the walks that end contacts (a fixture's, a body's, the
+            // step's) hold the next one.
+            P2World::Lock lock(m_world);
             m_contactListener->endContact(c);
         } catch (...) {
             retire(c, bodyA, bodyB);
