@@ -1091,16 +1091,21 @@ core::Value worldQueue() {
 void requireUnlocked(const P2World& w, const char* what) {
     if (w.isLocked()) throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
 }
+/// A step or one of its passes by name, while a step or walk holds the world locked, is refused
+/// the same way (a world only written locked steps, and is unlocked after, as it always did).
+void requireNoWalk(const P2World& w, const char* what) {
+    if (w.heldLocks() > 0) requireUnlocked(w, what);
+}
 /// A step by name first takes in what scripts changed in the physics' lists they hold.
 void worldStep(P2World& w, double dt, int velocityIterations, int positionIterations) {
-    requireUnlocked(w, "step");
+    requireNoWalk(w, "step");
     flushSharedLists();
     w.step(dt, velocityIterations, positionIterations);
 }
-/// The step's passes by name: not while the world is locked.
+/// The step's passes by name.
 template <void (P2World::*Pass)(const P2TimeStep&), const char* Name>
 void worldPass(P2World& w, const P2TimeStep& step) {
-    requireUnlocked(w, Name);
+    requireNoWalk(w, Name);
     (w.*Pass)(step);
 }
 constexpr char kSolve[] = "solve";

@@ -331,7 +331,7 @@ void P2World::step(double dt, int velocityIterations, int positionIterations) {
     if (velocityIterations > kMaxIterations || positionIterations > kMaxIterations)
         throw std::length_error("a step runs at most " + std::to_string(kMaxIterations) + " iterations, not " +
                                 std::to_string(std::max(velocityIterations, positionIterations)));
-    if (isLocked()) {
+    if (m_heldLocks > 0) {
         refuseLocked("step");
         return;
     }
@@ -340,7 +340,7 @@ void P2World::step(double dt, int velocityIterations, int positionIterations) {
         m_contactManager.findNewContacts();
         m_flags &= ~e_newFixture;
     }
-    Lock lock(this);
+    Lock lock(this, true);
     P2TimeStep& step = s_timestep2;
     step.dt = dt;
     step.velocityIterations = velocityIterations;

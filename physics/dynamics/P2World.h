@@ -54,11 +54,13 @@ public:
     /// a query's, ray cast's or split's callback, a listener told in the middle of a walk, a
     /// contact register's function) and unlocks it after, also when that code throws: what a
     /// locked world refuses is refused then, so nothing the walk holds goes. A world locked
-    /// already (by an outer walk, or its flags written) stays locked until that ends; while any
-    /// lock is held, `heldLocks` counts it.
+    /// already (by an outer walk, or its flags written) stays locked when this ends, unless
+    /// `unlockAfter` (the step's, which always leaves it unlocked); while any lock is held,
+    /// `heldLocks` counts it.
     class Lock {
     public:
-        explicit Lock(P2World* world) : m_world(world), m_set(world && !world->isLocked()) {
+        explicit Lock(P2World* world, bool unlockAfter = false)
+            : m_world(world), m_set(world && (unlockAfter || !world->isLocked())) {
             if (!m_world) return;
             m_world->m_flags |= e_locked;
             ++m_world->m_heldLocks;
@@ -177,7 +179,7 @@ public:
     const std::shared_ptr<P2Vec2>& getSharedGravity() const { return m_heldGravity; }
     P2Body* getGroundBody() const { return m_groundBody; }
     /// Advances the world by dt seconds with at most kMaxIterations passes of each solver.
-    /// Refused while the world is locked (a step inside a walk would change what it holds).
+    /// Refused while a walk holds the world locked (a step would change what the walk holds).
     void step(double dt, int velocityIterations, int positionIterations);
     static constexpr int kMaxIterations = 1000;
     void clearForces();

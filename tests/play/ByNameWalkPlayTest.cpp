@@ -136,6 +136,45 @@ TEST(ByNameWalkPlay, EngineWalksEndInScriptErrorsAndTheEngineEndsCleanly) {
     }
 }
 
+// Walks over the physics members that take a function (the world's queries and ray casts, a
+// body's split, a tree's and a broad phase's walks and report of pairs) and what such a function
+// reaches for, on the running room's world: the walk hands them functions that destroy, remove,
+// create, merge, split or step from inside the walk calling them. Among the values held are
+// boxes and rays over the room, so that the walks meet its fixtures.
+TEST(ByNameWalkPlay, FunctionsHandedToThePhysicsWalksEndInScriptErrors) {
+    using core::Registry;
+    using core::Value;
+    static const byname::Surface surface = byname::Surface::of([](const core::ClassInfo& c) {
+        return startsWithOneOf(c.name,
+                               "physics.dynamics.P2World,physics.dynamics.P2Body,physics.dynamics.P2Fixture,"
+                               "physics.collision.P2DynamicTree,physics.collision.IBroadPhase,physics.collision.P2AABB,"
+                               "physics.collision.P2RayCastInput,physics.collision.shapes.P2CircleShape,"
+                               "physics.collision.shapes.P2PolygonShape,physics.common.math.P2Vec2,"
+                               "physics.common.math.P2Transform,physics.dynamics.controllers");
+    });
+    const auto [first, last] = seeds({301, 303});
+    for (uint64_t seed = first; seed <= last; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        if (byname::trace()) std::fprintf(stderr, "== callbacks seed %llu\n", static_cast<unsigned long long>(seed));
+        play::GameHarness h(seed);
+        ASSERT_NO_FATAL_FAILURE(h.start());
+        ASSERT_TRUE(h.enterScene(kStartZone));
+        byname::SeededChoices choices(seed, 1000000);
+        byname::Walk<byname::SeededChoices> walk(choices, surface, [&h] { h.step(); });
+        const Value world = Registry::get(h.engine(), "world");
+        const auto make = [](const char* cls, std::vector<Value> args) { return Value(Registry::create(cls, args)); };
+        const auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+        const Value room = make("physics.collision.P2AABB", {vec(-1000, -1000), vec(1000, 1000)});
+        for (Value held : {world, Registry::get(*world.object(), "m_contactManager"), room,
+                           Registry::get(*Registry::get(*world.object(), "m_contactManager").object(), "m_broadPhase"),
+                           Registry::call(*world.object(), "getBodyList", {}),
+                           make("physics.collision.P2RayCastInput", {vec(-1000, 20), vec(1000, 20), 1.0}),
+                           make("physics.collision.shapes.P2CircleShape", {50.0})})
+            if (!held.isNull()) walk.pin(held);
+        walk.run(operations());
+    }
+}
+
 // Faults the walks found, cut down to a few calls by name on the running room. Each misuse either
 // is refused with a script error or is taken harmlessly; the game then runs on and ends cleanly.
 TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {

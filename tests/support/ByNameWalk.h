@@ -119,8 +119,13 @@ public:
     /// Holds a value the walk then uses (as a script holds what it reads).
     void keep(Value v) {
         if (trace()) std::fprintf(stderr, "   kept %s\n", describe(v).c_str());
-        if (values_.size() >= kMaxValues) values_.erase(values_.begin());
+        if (values_.size() >= kMaxValues) values_.erase(values_.begin() + std::ptrdiff_t(pinned_));
         values_.push_back(std::move(v));
+    }
+    /// Holds a value for the whole walk: it is never let go.
+    void pin(Value v) {
+        if (trace()) std::fprintf(stderr, "   pinned %s\n", describe(v).c_str());
+        values_.insert(values_.begin() + std::ptrdiff_t(pinned_++), std::move(v));
     }
 
     /// `operations`: how many to take (from the input when negative: 1 to 96).
@@ -140,7 +145,7 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxValues = 24;
+    static constexpr size_t kMaxValues = 24;  // pinned ones count too: pin fewer
 
     static Value make(const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); }
     static Value call(const Value& o, const char* name, std::vector<Value> args = {}) {
@@ -208,8 +213,8 @@ private:
     }
 
     void letGo() {
-        if (values_.empty()) return;
-        const size_t i = index(values_.size());
+        if (values_.size() <= pinned_) return;
+        const size_t i = pinned_ + index(values_.size() - pinned_);
         if (trace()) std::fprintf(stderr, "let go of %s\n", describe(values_[i]).c_str());
         values_.erase(values_.begin() + std::ptrdiff_t(i));
     }
@@ -490,6 +495,7 @@ private:
     std::function<void()> tick_;
     std::vector<Value> values_;
     std::shared_ptr<Walk*> self_;
+    size_t pinned_ = 0;
     int depth_ = 0;
     bool physicsCall_ = false;
 };
