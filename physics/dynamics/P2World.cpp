@@ -34,7 +34,9 @@ bool P2World::m_continuousPhysics = false;
 
 namespace {
 void defaultLockedChangeHook(const char* operation) {
-    std::fprintf(stderr, "P2World: %s refused while the world is stepping; defer it until after the step\n",
+    std::fprintf(stderr,
+                 "P2World: %s refused while the world is locked (a step, or a walk calling back); defer it "
+                 "until after that\n",
                  operation);
 }
 }  // namespace
