@@ -1436,6 +1436,12 @@ void bodySetActive(P2Body& b, bool flag) {
     if (b.m_world && flag != b.isActive()) requireUnlocked(*b.m_world, "setActive");
     b.setActive(flag);
 }
+/// A body's proxies by name move no more than the world's broad phase changes (see
+/// `requireTreeAtRest`).
+void bodySynchronizeFixtures(P2Body& b) {
+    requireTreeAtRest(*b.m_world->m_contactManager.m_broadPhase, "synchronizeFixtures");
+    b.synchronizeFixtures();
+}
 /// A split by name needs its callback once the body has a fixture: without one it fails before
 /// the new body is made (a locked world makes none; split then gives null).
 P2Body* bodySplit(P2Body& b, const core::Value& callback) {
@@ -1827,7 +1833,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isIgnoringGravity>("isIgnoringGravity")
         .method<&P2Body::setAlwaysActive>("setAlwaysActive")
         .method<&P2Body::isAlwaysActive>("isAlwaysActive")
-        .method<&P2Body::synchronizeFixtures>("synchronizeFixtures")
+        .methodOf<&bodySynchronizeFixtures>("synchronizeFixtures")
         .method<&P2Body::rememberStartRotation>("rememberStartRotation")
         .method<&P2Body::synchronizeTransform>("synchronizeTransform")
         .method<&P2Body::markTransformStale>("markTransformStale")

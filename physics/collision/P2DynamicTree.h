@@ -51,8 +51,10 @@ public:
     void destroyProxy(P2DynamicTreeNode* proxy);
     /// Re-inserts the leaf with a new fat box when aabb left the old one; true when it did.
     bool moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement);
-    /// Removes and re-inserts that many leaves along the path counter.
+    /// Removes and re-inserts that many leaves along the path counter; more than kMaxRebalance
+    /// (a script's 2147483647 would never end) throws std::length_error.
     void rebalance(int iterations);
+    static constexpr int kMaxRebalance = 65536;
     const P2AABB& getFatAABB(const P2DynamicTreeNode* proxy) const;
     void* getUserData(const P2DynamicTreeNode* proxy) const;
     /// Calls callback for each leaf whose fat box overlaps aabb; false from the callback ends it.

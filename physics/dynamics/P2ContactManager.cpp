@@ -78,7 +78,11 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
         }
     }
     if (!bodyB->collidesWith(bodyA)) return;
-    if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
+    {
+        // Asked with the world locked: the report of pairs holds the pairs still to come.
+        P2World::Lock lock(m_world);
+        if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
+    }
     // Pairs of shape types without a contact class (edge against edge) get no contact.
     P2Contact* c = m_contactFactory.create(fixtureA, fixtureB);
     if (c == nullptr) return;
@@ -165,6 +169,9 @@ void P2ContactManager::destroyContacts(P2Body& body) {
 }
 
 void P2ContactManager::collide() {
+    // The filter and the listener are asked with the world locked, also outside a step: the walk
+    // holds the next contact.
+    P2World::Lock lock(m_world);
     P2Contact* c = m_world->m_contactList;
     while (c) {
         // The island search of the coming solve starts from clear island flags; clearing them

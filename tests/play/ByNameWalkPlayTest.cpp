@@ -328,6 +328,13 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", owner);
              Registry::call(e, "removeActor", owner);
          }},
+        {"the room's broad phase rebalanced 2^31 times (it would never end)", true,
+         [](plindex::Actor&) {
+             const core::Ref<core::Object> world = Registry::get(*plindex::Engine::engine, "world").object();
+             const Value broadPhase = Registry::get(*Registry::get(*world, "m_contactManager").object(), "m_broadPhase");
+             const Value most[] = {std::numeric_limits<int>::max()};
+             Registry::call(*broadPhase.object(), "rebalance", most);
+         }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},
         {"a task removed after the engine's clean-up by name", true,
