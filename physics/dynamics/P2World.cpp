@@ -85,6 +85,16 @@ P2World::~P2World() {
     // The shared queue names no body of a world that is gone.
     for (P2Body*& b : s_queue)
         if (b && b->m_world == this) b = nullptr;
+    setDebugDraw(nullptr);
+}
+
+void P2World::setDebugDraw(P2DebugDraw* debugDraw) {
+    if (m_drawnBy != debugDraw) {
+        if (m_drawnBy) std::erase(m_drawnBy->m_worlds, this);
+        if (debugDraw) debugDraw->m_worlds.push_back(this);
+        m_drawnBy = debugDraw;
+    }
+    m_debugDraw = debugDraw;
 }
 
 void P2World::refuseLocked(const char* operation) const {

@@ -129,7 +129,9 @@ public:
         if (listener == nullptr) throw std::invalid_argument("the contact listener cannot be null");
         m_contactManager.m_contactListener = listener;
     }
-    void setDebugDraw(P2DebugDraw* debugDraw) { m_debugDraw = debugDraw; }
+    /// The drawer debug drawing goes through (null for none); a drawer that ends takes itself
+    /// out of the worlds it draws for.
+    void setDebugDraw(P2DebugDraw* debugDraw);
     /// Installs another broad phase and moves every fixture's proxy into it (the old proxies
     /// stay where they were). See P2ContactManager::setBroadPhase for what it refuses.
     void setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase);
@@ -253,6 +255,9 @@ public:
 
 private:
     int m_heldLocks = 0;
+    /// The drawer whose list of worlds names this one (see setDebugDraw).
+    P2DebugDraw* m_drawnBy = nullptr;
+    friend class P2DebugDraw;
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
     /// Every fixture the world has made: the world owns them, whatever a script does to its

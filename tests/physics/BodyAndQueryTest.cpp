@@ -260,6 +260,26 @@ public:
 };
 }  // namespace
 
+// A world whose drawer ends draws nothing from then on (it named the drawer by pointer); a world
+// that ends first leaves the drawer be.
+TEST(P2DebugDraw, AWorldOutlivingItsDrawerDrawsNothing) {
+    WorldFixture f(0.0);
+    f.createBox(0, 0);
+    auto draw = std::make_unique<P2DebugDraw>();
+    draw->setFlags(P2DebugDraw::e_shapeBit);
+    f.world->setDebugDraw(draw.get());
+    {
+        WorldFixture first(0.0);
+        first.world->setDebugDraw(draw.get());
+    }
+    const P2DebugDraw copy(*draw);
+    draw.reset();
+    EXPECT_EQ(f.world->m_debugDraw, nullptr);
+    f.world->drawDebugData();
+    f.world->setDebugDraw(const_cast<P2DebugDraw*>(&copy));
+    f.world.reset();
+}
+
 TEST(P2DebugDraw, DrawsScaledThroughTheGraphics) {
     RecordingGraphics g;
     P2DebugDraw dd;

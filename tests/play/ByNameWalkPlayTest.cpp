@@ -87,26 +87,36 @@ const byname::Surface& walkedEngine() {
     return s;
 }
 
-}  // namespace
-
-TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
-    const auto [first, last] = seeds();
+/// A walk over `surface` for each seed (BYNAME_WALK_SEEDS, else `kept`), each on a fresh start of
+/// the game in the start room; `hold` gives it the values it starts with.
+void walkEachSeed(std::pair<uint64_t, uint64_t> kept, const char* label, const byname::Surface& surface,
+                  const std::function<void(play::GameHarness&, byname::Walk<byname::SeededChoices>&)>& hold) {
+    const auto [first, last] = seeds(kept);
     for (uint64_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        if (byname::trace()) std::fprintf(stderr, "== seed %llu\n", static_cast<unsigned long long>(seed));
+        SCOPED_TRACE(std::string(label) + "seed " + std::to_string(seed));
+        if (byname::trace()) std::fprintf(stderr, "== %sseed %llu\n", label, static_cast<unsigned long long>(seed));
         play::GameHarness h(seed);
         ASSERT_NO_FATAL_FAILURE(h.start());
         ASSERT_TRUE(h.enterScene(kStartZone));
+        byname::SeededChoices choices(seed, 1000000);
+        byname::Walk<byname::SeededChoices> walk(choices, surface, [&h] { h.step(); });
+        hold(h, walk);
+        if (::testing::Test::HasFatalFailure()) return;
+        walk.run(operations());
+    }
+}
+
+}  // namespace
+
+TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
+    walkEachSeed({1, 3}, "", walked(), [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
         std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
         ASSERT_TRUE(player);
-        byname::SeededChoices choices(seed, 1000000);
-        byname::Walk<byname::SeededChoices> walk(choices, walked(), [&h] { h.step(); });
         // The running game's own objects, where their classes are walked.
         for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player)})
             if (std::count(walked().classes.begin(), walked().classes.end(), held.object()->classInfo()))
                 walk.keep(held);
-        walk.run(operations());
-    }
+    });
 }
 
 // Walks over the engine's classes on the running game, from the engine, the room's player, the
@@ -115,25 +125,16 @@ TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
 // to the world (a body destroyed or given other user data by name) is met last.
 TEST(ByNameWalkPlay, EngineWalksEndInScriptErrorsAndTheEngineEndsCleanly) {
     using core::Registry;
-    const auto [first, last] = seeds({101, 104});
-    for (uint64_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        if (byname::trace()) std::fprintf(stderr, "== engine seed %llu\n", static_cast<unsigned long long>(seed));
-        play::GameHarness h(seed);
-        ASSERT_NO_FATAL_FAILURE(h.start());
-        ASSERT_TRUE(h.enterScene(kStartZone));
+    walkEachSeed({101, 104}, "engine ", walkedEngine(), [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
         std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
         ASSERT_TRUE(player && player->body);
-        byname::SeededChoices choices(seed, 1000000);
-        byname::Walk<byname::SeededChoices> walk(choices, walkedEngine(), [&h] { h.step(); });
         const core::Value world = Registry::get(h.engine(), "world");
         const core::Value body = Registry::call(*player, "getBody", {});
         for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player), world, body,
                                  Registry::call(*body.object(), "getFixtureList", {}),
                                  Registry::call(*world.object(), "getBodyList", {})})
             if (!held.isNull()) walk.keep(held);
-        walk.run(operations());
-    }
+    });
 }
 
 // Walks over the physics members that take a function (the world's queries and ray casts, a
@@ -152,27 +153,18 @@ TEST(ByNameWalkPlay, FunctionsHandedToThePhysicsWalksEndInScriptErrors) {
                                "physics.collision.shapes.P2PolygonShape,physics.common.math.P2Vec2,"
                                "physics.common.math.P2Transform,physics.dynamics.controllers");
     });
-    const auto [first, last] = seeds({301, 303});
-    for (uint64_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        if (byname::trace()) std::fprintf(stderr, "== callbacks seed %llu\n", static_cast<unsigned long long>(seed));
-        play::GameHarness h(seed);
-        ASSERT_NO_FATAL_FAILURE(h.start());
-        ASSERT_TRUE(h.enterScene(kStartZone));
-        byname::SeededChoices choices(seed, 1000000);
-        byname::Walk<byname::SeededChoices> walk(choices, surface, [&h] { h.step(); });
+    walkEachSeed({301, 303}, "callbacks ", surface, [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
         const Value world = Registry::get(h.engine(), "world");
         const auto make = [](const char* cls, std::vector<Value> args) { return Value(Registry::create(cls, args)); };
         const auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
-        const Value room = make("physics.collision.P2AABB", {vec(-1000, -1000), vec(1000, 1000)});
-        for (Value held : {world, Registry::get(*world.object(), "m_contactManager"), room,
-                           Registry::get(*Registry::get(*world.object(), "m_contactManager").object(), "m_broadPhase"),
+        const Value manager = Registry::get(*world.object(), "m_contactManager");
+        for (Value held : {world, manager, Registry::get(*manager.object(), "m_broadPhase"),
                            Registry::call(*world.object(), "getBodyList", {}),
+                           make("physics.collision.P2AABB", {vec(-1000, -1000), vec(1000, 1000)}),
                            make("physics.collision.P2RayCastInput", {vec(-1000, 20), vec(1000, 20), 1.0}),
                            make("physics.collision.shapes.P2CircleShape", {50.0})})
             if (!held.isNull()) walk.pin(held);
-        walk.run(operations());
-    }
+    });
 }
 
 // Faults the walks found, cut down to a few calls by name on the running room. Each misuse either
@@ -327,6 +319,12 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value owner[] = {made};
              for (const Value& f : fixtures) Registry::call(*f.object(), "SetUserData", owner);
              Registry::call(e, "removeActor", owner);
+         }},
+        {"the engine's debug drawer replaced by name (the old one ends), then the room's world drawn", false,
+         [](plindex::Actor&) {
+             Registry::setStatic("com.plindex.Engine", "debugDrawer",
+                                 Value(Registry::create("physics.dynamics.P2DebugDraw")));
+             Registry::call(*Registry::get(*plindex::Engine::engine, "world").object(), "drawDebugData", {});
          }},
         {"the room's broad phase rebalanced 2^31 times (it would never end)", true,
          [](plindex::Actor&) {
