@@ -1444,9 +1444,12 @@ void bodySynchronizeFixtures(P2Body& b) {
 }
 /// A split by name needs its callback once the body has a fixture: without one it fails before
 /// the new body is made (a locked world makes none; split then gives null).
+/// The new body holds the user data it takes over as one made by name does.
 P2Body* bodySplit(P2Body& b, const core::Value& callback) {
     if (b.m_fixtureList && !b.m_world->isLocked()) requireFunction(callback);
-    return b.split(core::ConvOf<P2FunctionRef<bool(P2Fixture*)>>::fromParam(callback));
+    P2Body* made = b.split(core::ConvOf<P2FunctionRef<bool(P2Fixture*)>>::fromParam(callback));
+    if (made) made->setUserData(holdUserData(made, physicsOwner(made->m_world), made->getUserData()));
+    return made;
 }
 /// A fixture made by name with no arguments, its handle's own; `create` fills it.
 core::Ref<core::Object> fixtureMadeAlone(std::span<const core::Value>) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Closure.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/behavior/TimedTask.h"
@@ -325,6 +326,17 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              Registry::setStatic("com.plindex.Engine", "debugDrawer",
                                  Value(Registry::create("physics.dynamics.P2DebugDraw")));
              Registry::call(*Registry::get(*plindex::Engine::engine, "world").object(), "drawDebugData", {});
+         }},
+        {"an actor's body split by name, then the actor removed (the new body names it)", false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             const Value made = Registry::call(e, "createActorOfType", at);
+             const Value keep[] = {Value(core::Closure::make([](std::span<const Value>) { return Value(false); }))};
+             Registry::call(*Registry::call(*made.object(), "getBody", {}).object(), "split", keep);
+             const Value gone[] = {made};
+             Registry::call(e, "removeActor", gone);
+             e.getRecycledActorsOfType(p.type)->remove(made);  // nothing holds it any more
          }},
         {"the room's broad phase rebalanced 2^31 times (it would never end)", true,
          [](plindex::Actor&) {
