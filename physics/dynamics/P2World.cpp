@@ -222,8 +222,10 @@ void P2World::destroyBody(P2Body* b) {
     b->m_prev = nullptr;
     b->m_next = nullptr;
     // The object itself stays owned by the world so that holders never see a dangling body;
-    // it leaves the world's lists and answers as inactive from here on.
+    // it leaves the world's lists and answers as inactive from here on. It names no owner any
+    // more: its owner may end before the world does.
     b->m_flags &= ~(P2Body::e_activeFlag | P2Body::e_awakeFlag);
+    b->m_userData = nullptr;
     b->m_destroyed = true;
     if (listed) --m_bodyCount;
 }

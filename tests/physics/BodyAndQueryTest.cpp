@@ -11,6 +11,7 @@
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/common/P2Color.h"
+#include "physics/common/P2UserData.h"
 #include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2DestructionListener.h"
@@ -346,7 +347,10 @@ TEST(P2World, JointsFilterContactsAndGoWithTheirBodies) {
 
     GoodbyeCounter goodbye;
     f.world->setDestructionListener(&goodbye);
+    P2UserData owner;
+    a->setUserData(&owner);
     f.world->destroyBody(a);
+    EXPECT_EQ(a->getUserData(), nullptr) << "a destroyed body names no owner, which may end first";
     EXPECT_EQ(goodbye.joints, 1);
     EXPECT_EQ(goodbye.fixtures, 1);
     EXPECT_EQ(f.world->getJointCount(), 0);

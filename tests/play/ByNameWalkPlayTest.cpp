@@ -338,6 +338,17 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              Registry::call(e, "removeActor", gone);
              e.getRecycledActorsOfType(p.type)->remove(made);  // nothing holds it any more
          }},
+        {"an actor's body held by name through the engine's clean-up, which ends the actor, then read", false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             Value made = Registry::call(e, "createActorOfType", at);
+             const Value body = Registry::call(*made.object(), "getBody", {});
+             made = Value();
+             Registry::call(e, "cleanup", {});
+             Registry::call(*body.object(), "getUserData", {});
+             Registry::call(*body.object(), "getDefinition", {});
+         }},
         {"the room's broad phase rebalanced 2^31 times (it would never end)", true,
          [](plindex::Actor&) {
              const core::Ref<core::Object> world = Registry::get(*plindex::Engine::engine, "world").object();
