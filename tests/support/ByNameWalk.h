@@ -119,7 +119,8 @@ public:
     /// Holds a value the walk then uses (as a script holds what it reads).
     void keep(Value v) {
         if (trace()) std::fprintf(stderr, "   kept %s\n", describe(v).c_str());
-        if (values_.size() >= kMaxValues) values_.erase(values_.begin() + std::ptrdiff_t(pinned_));
+        if (values_.size() >= kMaxValues && values_.size() > pinned_)
+            values_.erase(values_.begin() + std::ptrdiff_t(pinned_));
         values_.push_back(std::move(v));
     }
     /// Holds a value for the whole walk: it is never let go.
@@ -145,7 +146,7 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxValues = 24;  // pinned ones count too: pin fewer
+    static constexpr size_t kMaxValues = 24;  // pinned ones count too
 
     static Value make(const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); }
     static Value call(const Value& o, const char* name, std::vector<Value> args = {}) {
