@@ -1,36 +1,13 @@
 #include "physics/dynamics/P2DebugDraw.h"
 
-#include "physics/dynamics/P2World.h"
-
 #include "physics/common/P2Color.h"
 #include "physics/common/math/P2Transform.h"
+#include "physics/dynamics/P2World.h"
 
 namespace physics {
 
-P2DebugDraw::P2DebugDraw(const P2DebugDraw& other)
-    : m_drawFlags(other.m_drawFlags),
-      m_sprite(other.m_sprite),
-      m_heldSprite(other.m_heldSprite),
-      m_drawScale(other.m_drawScale),
-      m_lineThickness(other.m_lineThickness),
-      m_alpha(other.m_alpha),
-      m_fillAlpha(other.m_fillAlpha),
-      m_xformScale(other.m_xformScale) {}
-
-P2DebugDraw& P2DebugDraw::operator=(const P2DebugDraw& other) {
-    m_drawFlags = other.m_drawFlags;
-    m_sprite = other.m_sprite;
-    m_heldSprite = other.m_heldSprite;
-    m_drawScale = other.m_drawScale;
-    m_lineThickness = other.m_lineThickness;
-    m_alpha = other.m_alpha;
-    m_fillAlpha = other.m_fillAlpha;
-    m_xformScale = other.m_xformScale;
-    return *this;
-}
-
 P2DebugDraw::~P2DebugDraw() {
-    for (P2World* w : m_worlds) {
+    for (P2World* w : m_worlds.list) {
         if (w->m_debugDraw == this) w->m_debugDraw = nullptr;
         w->m_drawnBy = nullptr;
     }

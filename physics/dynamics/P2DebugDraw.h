@@ -49,9 +49,8 @@ public:
     double m_xformScale = 1.0;
 
     P2DebugDraw() = default;
-    /// A copy draws for no world.
-    P2DebugDraw(const P2DebugDraw& other);
-    P2DebugDraw& operator=(const P2DebugDraw& other);
+    P2DebugDraw(const P2DebugDraw&) = default;
+    P2DebugDraw& operator=(const P2DebugDraw&) = default;
     /// The worlds drawing through this drawer draw nothing from then on.
     virtual ~P2DebugDraw();
     void setFlags(int flags) { m_drawFlags = flags; }
@@ -80,8 +79,14 @@ public:
     virtual void drawTransform(const P2Transform& xf);
 
 private:
-    /// The worlds whose `setDebugDraw` named this drawer (see P2World::setDebugDraw).
-    std::vector<P2World*> m_worlds;
+    /// The worlds whose `setDebugDraw` named this drawer (see P2World::setDebugDraw); a copy of
+    /// the drawer draws for none.
+    struct Worlds {
+        std::vector<P2World*> list;
+        Worlds() = default;
+        Worlds(const Worlds&) {}
+        Worlds& operator=(const Worlds&) { return *this; }
+    } m_worlds;
     friend class P2World;
 };
 

@@ -90,8 +90,8 @@ P2World::~P2World() {
 
 void P2World::setDebugDraw(P2DebugDraw* debugDraw) {
     if (m_drawnBy != debugDraw) {
-        if (m_drawnBy) std::erase(m_drawnBy->m_worlds, this);
-        if (debugDraw) debugDraw->m_worlds.push_back(this);
+        if (m_drawnBy) std::erase(m_drawnBy->m_worlds.list, this);
+        if (debugDraw) debugDraw->m_worlds.list.push_back(this);
         m_drawnBy = debugDraw;
     }
     m_debugDraw = debugDraw;
