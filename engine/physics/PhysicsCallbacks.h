@@ -1,22 +1,49 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/physics/SharedLists.h"
 #include "core/Closure.h"
 #include "core/Convert.h"
+#include "core/ScriptError.h"
 #include "physics/common/P2FunctionRef.h"
 
-/// A physics callback given by name is a closure, called with the arguments converted; a null
-/// callback answers the result type's zero. It lives for the call it is passed to.
+namespace plindex {
+/// Calls a script's function that the physics calls back: a null one, or a value that is no
+/// function, fails as the call of an absent function does, with a script error, when it would be
+/// called (not before: a walk that meets nothing calls nothing).
+inline const core::Closure& requireFunction(const core::Value& fn) {
+    const core::Closure* f = fn.closure();
+    if (!f) throw core::ScriptError(fn.isNull() ? "Null Function Pointer" : "Not a function: " + fn.toText());
+    return *f;
+}
+inline core::Value callBack(const core::Value& fn, std::span<const core::Value> args) {
+    return requireFunction(fn).call(args);
+}
+}  // namespace plindex
+
+namespace physics {
+class IBroadPhase;
+class P2DynamicTree;
+}  // namespace physics
+namespace plindex {
+/// A tree whose walk is calling out (a query's or ray cast's callback, a report of pairs), or
+/// that serves a locked world, keeps its leaves: by name a change of them is refused then, with a
+/// script error naming it.
+void requireTreeAtRest(const physics::P2DynamicTree& tree, const char* what);
+void requireTreeAtRest(const physics::IBroadPhase& broadPhase, const char* what);
+}  // namespace plindex
+
+/// A physics callback given by name is a closure, called with the arguments converted
+/// (`callBack`). It lives for the call it is passed to.
 template <class R, class... A>
 struct core::Conv<physics::P2FunctionRef<R(A...)>> {
     struct Param {
         core::Value fn;
         R operator()(A... args) const {
             const std::array<core::Value, sizeof...(A)> values{core::ConvOf<A>::to(args)...};
-            core::Value result;
-            if (core::Closure* f = fn.closure()) result = f->call(std::span<const core::Value>(values));
+            const core::Value result = plindex::callBack(fn, std::span<const core::Value>(values));
             if constexpr (!std::is_void_v<R>) return core::ConvOf<R>::from(result);
         }
         operator physics::P2FunctionRef<R(A...)>() const { return physics::P2FunctionRef<R(A...)>(*this); }

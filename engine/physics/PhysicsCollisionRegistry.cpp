@@ -40,6 +40,7 @@
 #include "physics/common/math/P2Sweep.h"
 #include "physics/common/math/P2Transform.h"
 #include "physics/dynamics/P2Body.h"
+#include "physics/dynamics/P2ContactManager.h"
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2TimeStep.h"
@@ -52,6 +53,23 @@ using namespace physics;
 namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2World* w);
+
+namespace {
+/// The world a tree serves, if any.
+P2World* worldServed(const P2DynamicTree& tree) {
+    return tree.m_manager ? tree.m_manager->m_world : nullptr;
+}
+}  // namespace
+void requireTreeAtRest(const P2DynamicTree& tree, const char* what) {
+    // A world's tree is the world's: it changes no more than the world while that is locked.
+    if (const P2World* world = worldServed(tree); world && world->isLocked())
+        throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
+    if (tree.isWalked()) throw core::ScriptError(std::string("The tree is being walked: ") + what + " refused");
+}
+void requireTreeAtRest(const IBroadPhase& broadPhase, const char* what) {
+    if (const auto* tree = dynamic_cast<const P2DynamicTreeBroadPhase*>(&broadPhase))
+        requireTreeAtRest(tree->m_tree, what);
+}
 
 // A tree's memory is kept by its own handle, else by the broad phase that has it (its handle,
 // else the world using it), else by what kept it for the last handle made into it (the tree or
@@ -163,6 +181,7 @@ void requireLeafOf(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
 }
 void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
     requireLeafOf(tree, proxy);
+    requireTreeAtRest(tree, "destroyProxy");
     tree.destroyProxy(proxy);
 }
 /// A node handed by name to be freed or inserted must be one the tree made: the tree keeps what
@@ -174,26 +193,43 @@ P2DynamicTreeNode* requireOwnNode(const P2DynamicTree& tree, P2DynamicTreeNode* 
 }
 bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
     requireLeafOf(tree, proxy);
+    requireTreeAtRest(tree, "moveProxy");
     return tree.moveProxy(proxy, aabb, displacement);
 }
 void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy, const P2AABB& aabb,
                          const P2Vec2& displacement) {
     requireLeafOf(broadPhase.m_tree, proxy);
+    requireTreeAtRest(broadPhase.m_tree, "moveProxy");
     flushSharedLists();
     broadPhase.moveProxy(proxy, aabb, displacement);
 }
 void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
-    tree.freeNode(requireOwnNode(tree, node));
+    requireOwnNode(tree, node);
+    requireTreeAtRest(tree, "freeNode");
+    tree.freeNode(node);
 }
 void treeInsertLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
-    tree.insertLeaf(requireOwnNode(tree, leaf));
+    requireOwnNode(tree, leaf);
+    requireTreeAtRest(tree, "insertLeaf");
+    tree.insertLeaf(leaf);
 }
 void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireLeafOf(tree, leaf);
+    requireTreeAtRest(tree, "removeLeaf");
     tree.removeLeaf(leaf);
+}
+P2DynamicTreeNode* treeAllocateNode(P2DynamicTree& tree) {
+    requireTreeAtRest(tree, "allocateNode");
+    return tree.allocateNode();
+}
+template <class T>
+void rebalanceAtRest(T& treeOrBroadPhase, int iterations) {
+    requireTreeAtRest(treeOrBroadPhase, "rebalance");
+    treeOrBroadPhase.rebalance(iterations);
 }
 void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
+    requireTreeAtRest(broadPhase.m_tree, "destroyProxy");
     flushSharedLists();
     broadPhase.destroyProxy(proxy);
 }
@@ -429,6 +465,7 @@ void setNodeData(P2DynamicTreeNode& node, const core::Value& data) {
 }
 
 P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, const core::Value& data) {
+    requireTreeAtRest(tree, "createProxy");
     std::shared_ptr<void> held = leafDataFor(tree, data);
     P2DynamicTreeNode* leaf = tree.createProxy(aabb, held.get());
     tree.m_heldUserData[leaf] = std::move(held);
@@ -444,6 +481,7 @@ P2DynamicTreeBroadPhase& treeBroadPhase(IBroadPhase& broadPhase) {
     return *tree;
 }
 P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, const P2AABB& aabb, const core::Value& data) {
+    requireTreeAtRest(broadPhase.m_tree, "createProxy");
     std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
     flushSharedLists();
     P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
@@ -494,15 +532,35 @@ core::Value broadPhaseMoveBuffer(P2DynamicTreeBroadPhase& broadPhase) {
                                        },
                                        box->keep(), bp->m_moveBufferGeneration});
 }
+const P2DynamicTree& treeOf(const P2DynamicTree& tree) {
+    return tree;
+}
+const P2DynamicTree& treeOf(const P2DynamicTreeBroadPhase& broadPhase) {
+    return broadPhase.m_tree;
+}
+const P2DynamicTree& treeOf(IBroadPhase& broadPhase) {
+    return treeBroadPhase(broadPhase).m_tree;
+}
+/// A walk of a tree or broad phase by name runs the script's function with the world the tree
+/// serves locked, as the world's own queries do (see P2World::Lock); the tree keeps its leaves
+/// meanwhile (`requireTreeAtRest`).
+template <auto Walk>
+struct LockedWalk;
+template <class C, class Callback, class Input, void (C::*Walk)(Callback, const Input&) const>
+struct LockedWalk<Walk> {
+    static void call(C& walker, Callback callback, const Input& input) {
+        P2World::Lock lock(worldServed(treeOf(walker)));
+        (walker.*Walk)(callback, input);
+    }
+};
 /// Reports each new pair's data to the callback (userDataA, userDataB).
 void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Value& callback) {
     auto report = [&callback](void* a, void* b) {
-        if (core::Closure* f = callback.closure()) {
-            const std::array<core::Value, 2> args{leafData(a), leafData(b)};
-            f->call(std::span<const core::Value>(args));
-        }
+        const std::array<core::Value, 2> args{leafData(a), leafData(b)};
+        callBack(callback, args);
     };
     flushSharedLists();
+    P2World::Lock lock(worldServed(broadPhase.m_tree));
     broadPhase.updatePairs(IBroadPhase::PairCallback(report));
 }
 P2DynamicTreeNode* anyCreateProxy(IBroadPhase& b, const P2AABB& aabb, const core::Value& data) {
@@ -783,11 +841,11 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .methodOf<&treeGetUserData>("getUserData")
         .methodOf<&treeDestroyProxy>("destroyProxy")
         .methodOf<&treeMoveProxy>("moveProxy")
-        .method<&P2DynamicTree::rebalance>("rebalance")
+        .methodOf<&rebalanceAtRest<P2DynamicTree>>("rebalance")
         .methodOf<&treeFatAABB>("getFatAABB")
-        .method<&P2DynamicTree::query>("query")
-        .method<&P2DynamicTree::rayCast>("rayCast")
-        .method<&P2DynamicTree::allocateNode>("allocateNode")
+        .methodOf<&LockedWalk<&P2DynamicTree::query>::call>("query")
+        .methodOf<&LockedWalk<&P2DynamicTree::rayCast>::call>("rayCast")
+        .methodOf<&treeAllocateNode>("allocateNode")
         .methodOf<&treeFreeNode>("freeNode")
         .methodOf<&treeInsertLeaf>("insertLeaf")
         .methodOf<&treeRemoveLeaf>("removeLeaf")
@@ -809,10 +867,10 @@ VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
         .methodOf<&anyTestOverlap>("testOverlap")
         .methodOf<&anyFatAABB>("getFatAABB")
         .method<&IBroadPhase::getProxyCount>("getProxyCount")
-        .method<&IBroadPhase::query>("query")
-        .method<&IBroadPhase::rayCast>("rayCast")
+        .methodOf<&LockedWalk<&IBroadPhase::query>::call>("query")
+        .methodOf<&LockedWalk<&IBroadPhase::rayCast>::call>("rayCast")
         .method<&IBroadPhase::validate>("validate")
-        .method<&IBroadPhase::rebalance>("rebalance");
+        .methodOf<&rebalanceAtRest<IBroadPhase>>("rebalance");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTreeBroadPhase", "physics.collision.IBroadPhase") {
@@ -832,10 +890,10 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .methodOf<&broadPhaseTestOverlap>("testOverlap")
         .methodOf<&broadPhaseFatAABB>("getFatAABB")
         .method<&P2DynamicTreeBroadPhase::getProxyCount>("getProxyCount")
-        .method<&P2DynamicTreeBroadPhase::query>("query")
-        .method<&P2DynamicTreeBroadPhase::rayCast>("rayCast")
+        .methodOf<&LockedWalk<&P2DynamicTreeBroadPhase::query>::call>("query")
+        .methodOf<&LockedWalk<&P2DynamicTreeBroadPhase::rayCast>::call>("rayCast")
         .method<&P2DynamicTreeBroadPhase::validate>("validate")
-        .method<&P2DynamicTreeBroadPhase::rebalance>("rebalance")
+        .methodOf<&rebalanceAtRest<P2DynamicTreeBroadPhase>>("rebalance")
         .methodOf<&broadPhaseBufferMove>("bufferMove")
         .methodOf<&broadPhaseUnBufferMove>("unBufferMove")
         .method<&P2DynamicTreeBroadPhase::comparePairs>("comparePairs");

@@ -1086,10 +1086,36 @@ core::Value worldQueue() {
                                        },
                                        nullptr, 0, true});
 }
+/// By name a locked world (stepping, or running a script's function inside one of its walks)
+/// refuses what would change what the walk holds, with a script error.
+void requireUnlocked(const P2World& w, const char* what) {
+    if (w.isLocked()) throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
+}
+/// A step or one of its passes by name, while a step or walk holds the world locked, is refused
+/// the same way (a world only written locked steps, and is unlocked after, as it always did).
+void requireNoWalk(const P2World& w, const char* what) {
+    if (w.heldLocks() > 0) requireUnlocked(w, what);
+}
 /// A step by name first takes in what scripts changed in the physics' lists they hold.
 void worldStep(P2World& w, double dt, int velocityIterations, int positionIterations) {
+    requireNoWalk(w, "step");
     flushSharedLists();
     w.step(dt, velocityIterations, positionIterations);
+}
+/// The step's passes by name.
+template <void (P2World::*Pass)(const P2TimeStep&), const char* Name>
+void worldPass(P2World& w, const P2TimeStep& step) {
+    requireNoWalk(w, Name);
+    (w.*Pass)(step);
+}
+constexpr char kSolve[] = "solve";
+constexpr char kSolveTOI[] = "solveTOI";
+/// The world's flags by name: while the world runs a step or a script's function inside one of
+/// its walks, it stays locked.
+void worldSetFlags(P2World& w, int flags) {
+    if (w.heldLocks() > 0 && (flags & P2World::e_locked) == 0)
+        throw core::ScriptError("The world is locked while it steps or walks: m_flags keeps e_locked");
+    w.m_flags = flags;
 }
 }  // namespace
 // A world's contact manager's filter and listener written by name are held as the world's
@@ -1404,12 +1430,26 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
         holdWorldsWhile(&f, keeperOf(&f), body ? std::vector<std::shared_ptr<void>>{physicsOwner(body)}
                                                : std::vector<std::shared_ptr<void>>{});
 }
-/// A body's proxies and contacts stay while its world is locked: by name, only a contact
-/// register's script function runs then, inside loops over them.
+/// A body's proxies and contacts stay while its world is locked: by name, only a script's
+/// function that the physics runs inside its loops over them runs then.
 void bodySetActive(P2Body& b, bool flag) {
-    if (b.m_world && b.m_world->isLocked() && flag != b.isActive())
-        throw core::ScriptError("The world is locked: setActive refused");
+    if (b.m_world && flag != b.isActive()) requireUnlocked(*b.m_world, "setActive");
     b.setActive(flag);
+}
+/// A body's proxies by name move no more than the world's broad phase changes (see
+/// `requireTreeAtRest`).
+void bodySynchronizeFixtures(P2Body& b) {
+    requireTreeAtRest(*b.m_world->m_contactManager.m_broadPhase, "synchronizeFixtures");
+    b.synchronizeFixtures();
+}
+/// A split by name needs its callback once the body has a fixture: without one it fails before
+/// the new body is made (a locked world makes none; split then gives null).
+/// The new body holds the user data it takes over as one made by name does.
+P2Body* bodySplit(P2Body& b, const core::Value& callback) {
+    if (b.m_fixtureList && !b.m_world->isLocked()) requireFunction(callback);
+    P2Body* made = b.split(core::ConvOf<P2FunctionRef<bool(P2Fixture*)>>::fromParam(callback));
+    if (made) made->setUserData(holdUserData(made, physicsOwner(made->m_world), made->getUserData()));
+    return made;
 }
 /// A fixture made by name with no arguments, its handle's own; `create` fills it.
 core::Ref<core::Object> fixtureMadeAlone(std::span<const core::Value>) {
@@ -1460,9 +1500,7 @@ void worldRayCast(P2World& w, const core::Value& callback, const P2Vec2& point1,
             *normal = hitNormal;
             const std::array<core::Value, 4> args{core::ConvOf<P2Fixture*>::to(fixture), core::ConvOf<P2Vec2>::to(point),
                                                   normalHandle, core::Value(fraction)};
-            core::Value result;
-            if (core::Closure* f = callback.closure()) result = f->call(std::span<const core::Value>(args));
-            return core::ConvOf<double>::from(result);
+            return core::ConvOf<double>::from(callBack(callback, args));
         },
         point1, point2);
 }
@@ -1524,14 +1562,17 @@ void fixtureCreateProxy(P2Fixture& f, IBroadPhase& broadPhase, const P2Transform
     if (fixturesMadeAlone().count(&f))
         throw core::ScriptError("A fixture made by name is on no body: it takes no proxy");
     if (!f.m_shape) throw core::ScriptError("The fixture has no shape");
+    requireTreeAtRest(broadPhase, "createProxy");
     f.createProxy(broadPhase, xf);
 }
 void fixtureDestroyProxy(P2Fixture& f, IBroadPhase& broadPhase) {
     if (!f.m_proxy) throw core::ScriptError("The fixture has no proxy");
+    requireTreeAtRest(broadPhase, "destroyProxy");
     f.destroyProxy(broadPhase);
 }
 void fixtureSynchronize(P2Fixture& f, IBroadPhase& broadPhase, const P2Transform& xf1, const P2Transform& xf2) {
     if (!f.m_proxy) throw core::ScriptError("The fixture has no proxy");
+    requireTreeAtRest(broadPhase, "synchronize");
     f.synchronize(broadPhase, xf1, xf2);
 }
 /// The display sprite a debug drawer draws into, as scripts see it.
@@ -1547,6 +1588,7 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
 }
 /// A broad phase a script hands its world is held by the world's contact manager from then on.
 void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
+    requireUnlocked(w, "setBroadPhase");
     w.setBroadPhase(broadPhase);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
@@ -1588,7 +1630,9 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
      }, 2)
         .custom("m_aabb", [](P2World& w) { return core::box(w.getSharedScreenBounds()); },
                 [](P2World& w, const core::Value& v) { worldSetScreenBounds(w, core::ConvOf<std::shared_ptr<P2AABB>>::from(v)); })
-        .field("m_flags", &P2World::m_flags)
+        .custom("m_flags", [](P2World& w) { return core::Value(w.m_flags); }, [](P2World& w, const core::Value& v) {
+            worldSetFlags(w, core::ConvOf<int>::from(v));
+        })
         .custom("m_bodyList", OwnMember<&P2World::m_bodyList>::get, OwnMember<&P2World::m_bodyList>::set("m_bodyList"))
         .custom("s_stack", worldStack, worldSetStack)
         .staticCustom("s_queue", worldQueue, worldSetQueue)
@@ -1672,8 +1716,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .method<&P2World::getJointList>("getJointList")
         .method<&P2World::getContactList>("getContactList")
         .method<&P2World::isLocked>("isLocked")
-        .method<&P2World::solve>("solve")
-        .method<&P2World::solveTOI>("solveTOI")
+        .methodOf<&worldPass<&P2World::solve, kSolve>>("solve")
+        .methodOf<&worldPass<&P2World::solveTOI, kSolveTOI>>("solveTOI")
         .methodOf<&plindex::ObjectsRequired<&P2World::drawJoint>::call>("drawJoint")
         .method<&P2World::drawShape>("drawShape")
         .methodOf<&worldSetScreenBounds>("setScreenBounds")
@@ -1780,7 +1824,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::getControllerList>("getControllerList")
         .method<&P2Body::getUserData>("getUserData")
         .methodOf<&setUserDataKept>("setUserData")
-        .method<&P2Body::split>("split")
+        .methodOf<&bodySplit>("split")
         .method<&P2Body::getJointList>("getJointList")
         .method<&P2Body::getNext>("getNext")
         .method<&P2Body::getWorld>("getWorld")
@@ -1792,7 +1836,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isIgnoringGravity>("isIgnoringGravity")
         .method<&P2Body::setAlwaysActive>("setAlwaysActive")
         .method<&P2Body::isAlwaysActive>("isAlwaysActive")
-        .method<&P2Body::synchronizeFixtures>("synchronizeFixtures")
+        .methodOf<&bodySynchronizeFixtures>("synchronizeFixtures")
         .method<&P2Body::rememberStartRotation>("rememberStartRotation")
         .method<&P2Body::synchronizeTransform>("synchronizeTransform")
         .method<&P2Body::markTransformStale>("markTransformStale")

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "physics/collision/P2DynamicTreeNode.h"
@@ -129,6 +131,9 @@ bool P2DynamicTree::moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, cons
 }
 
 void P2DynamicTree::rebalance(int iterations) {
+    if (iterations > kMaxRebalance)
+        throw std::length_error("a rebalance moves at most " + std::to_string(kMaxRebalance) + " leaves, not " +
+                                std::to_string(iterations));
     if (m_root == nullptr) return;
     for (int i = 0; i < iterations; ++i) {
         P2DynamicTreeNode* node = m_root;
@@ -137,7 +142,8 @@ void P2DynamicTree::rebalance(int iterations) {
             node = ((static_cast<unsigned>(m_path) >> bit) & 1u) ? node->child2 : node->child1;
             bit = (bit + 1) & 31u;
         }
-        ++m_path;
+        // A 32-bit counter: past its largest value it wraps.
+        m_path = static_cast<int>(static_cast<std::uint32_t>(m_path) + 1u);
         removeLeaf(node);
         insertLeaf(node);
     }
@@ -153,6 +159,7 @@ void* P2DynamicTree::getUserData(const P2DynamicTreeNode* proxy) const {
 
 void P2DynamicTree::query(QueryCallback callback, const P2AABB& aabb) const {
     if (m_root == nullptr || !m_root->aabb.testOverlap(aabb)) return;
+    const Walking walking(*this);
     // The index is a cache of the tree's own answers, built once walks have proved long.
     if (!m_indexed && m_deepWalks >= kDeepWalksBeforeIndex) const_cast<P2DynamicTree*>(this)->buildIndex();
     if (m_indexed) {
@@ -220,6 +227,7 @@ void P2DynamicTree::indexedQuery(QueryCallback callback, const P2AABB& aabb) con
 
 void P2DynamicTree::rayCast(RayCastCallback callback, const P2RayCastInput& input) const {
     if (m_root == nullptr) return;
+    const Walking walking(*this);
     const P2Vec2& p1 = input.p1;
     const P2Vec2& p2 = input.p2;
     P2Vec2 r = p1 - p2;

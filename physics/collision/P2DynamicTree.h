@@ -51,8 +51,10 @@ public:
     void destroyProxy(P2DynamicTreeNode* proxy);
     /// Re-inserts the leaf with a new fat box when aabb left the old one; true when it did.
     bool moveProxy(P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement);
-    /// Removes and re-inserts that many leaves along the path counter.
+    /// Removes and re-inserts that many leaves along the path counter; more than kMaxRebalance
+    /// (a script's 2147483647 would never end) throws std::length_error.
     void rebalance(int iterations);
+    static constexpr int kMaxRebalance = 65536;
     const P2AABB& getFatAABB(const P2DynamicTreeNode* proxy) const;
     void* getUserData(const P2DynamicTreeNode* proxy) const;
     /// Calls callback for each leaf whose fat box overlaps aabb; false from the callback ends it.
@@ -66,6 +68,22 @@ public:
     void insertLeaf(P2DynamicTreeNode* leaf);
     void removeLeaf(P2DynamicTreeNode* leaf);
 
+    /// Counts a walk that calls out of the tree (a query, a ray cast, the broad phase's report of
+    /// pairs) while it runs: see isWalked.
+    class Walking {
+    public:
+        explicit Walking(const P2DynamicTree& tree) : m_tree(tree) { ++m_tree.m_walks; }
+        ~Walking() { --m_tree.m_walks; }
+        Walking(const Walking&) = delete;
+        Walking& operator=(const Walking&) = delete;
+
+    private:
+        const P2DynamicTree& m_tree;
+    };
+    /// Whether a walk is calling out of the tree now: a change of its leaves then would change
+    /// the nodes that walk holds.
+    bool isWalked() const { return m_walks > 0; }
+
     /// Whether the node is one this tree made (live or free).
     bool ownsNode(const P2DynamicTreeNode* node) const;
     /// Number of nodes created by this tree (live and free).
@@ -77,6 +95,7 @@ private:
     // Nodes live in blocks so that nodes made one after another lie side by side in memory.
     std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
     int m_nodeCount = 0;
+    mutable int m_walks = 0;
     // Overflow of the walks' stack for deep trees, kept between walks so that a steady world
     // allocates nothing; a walk started from inside another walk's callback uses its own.
     mutable std::vector<P2DynamicTreeNode*> m_walkSpill;

@@ -63,6 +63,7 @@ void P2DynamicTreeBroadPhase::updatePairs(PairCallback callback) {
     }
     m_moveBuffer.clear();
     ++m_moveBufferGeneration;
+    const P2DynamicTree::Walking walking(m_tree);
     int i = 0;
     while (i < m_pairCount) {
         const P2DynamicTreePair& primary = m_pairBuffer[static_cast<std::size_t>(i)];

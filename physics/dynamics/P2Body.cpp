@@ -110,8 +110,9 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
     if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
     --m_fixtureCount;
     m_world->retireFixture(fixture);
-    if (failure) std::rethrow_exception(failure);
+    // The mass goes with the fixture also when a listener failed.
     resetMassData();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void P2Body::endContactsOf(const P2Fixture* fixture, std::exception_ptr& failure) {
@@ -238,25 +239,39 @@ P2Body* P2Body::split(P2FunctionRef<bool(P2Fixture*)> callback) {
     P2Body* body2 = m_world->createBody(getDefinition());
     if (body2 == nullptr) return nullptr;
     // A moved fixture's contacts end here: they are linked with this body, which no longer
-    // holds it. A listener's error ends no other; it is passed on once the split is done.
+    // holds it. A listener's error ends no other; it is passed on once the split is done. The
+    // callback's error offers no further fixture; the fixtures moved so far stay moved, and it
+    // too is passed on once both bodies are whole.
     std::exception_ptr failure;
-    P2Fixture* prev = nullptr;
-    P2Fixture* f = m_fixtureList;
-    while (f) {
-        P2Fixture* next = f->m_next;
-        if (callback(f)) {
-            endContactsOf(f, failure);
-            if (prev) {
-                prev->m_next = next;
-            } else {
-                m_fixtureList = next;
+    {
+        // The callback and the listeners run with the world locked: what they do cannot take
+        // away the fixture offered next.
+        P2World::Lock lock(m_world);
+        P2Fixture* prev = nullptr;
+        P2Fixture* f = m_fixtureList;
+        while (f) {
+            P2Fixture* next = f->m_next;
+            bool moves = false;
+            try {
+                moves = callback(f);
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+                break;
             }
-            --m_fixtureCount;
-            body2->adoptFixture(f);
-        } else {
-            prev = f;
+            if (moves) {
+                endContactsOf(f, failure);
+                if (prev) {
+                    prev->m_next = next;
+                } else {
+                    m_fixtureList = next;
+                }
+                --m_fixtureCount;
+                body2->adoptFixture(f);
+            } else {
+                prev = f;
+            }
+            f = next;
         }
-        f = next;
     }
     resetMassData();
     body2->resetMassData();

@@ -117,6 +117,7 @@ public:
     void applyTorque(double torque);
     void applyImpulse(const P2Vec2& impulse, const P2Vec2& point);
     /// Moves the fixtures the callback accepts to a new body; null while the world is locked.
+    /// The callback runs with the world locked (see P2World::Lock).
     P2Body* split(P2FunctionRef<bool(P2Fixture*)> callback);
     void merge(P2Body* other);
     double getMass() const { return m_mass; }

@@ -78,7 +78,11 @@ void P2ContactManager::addPair(void* proxyUserDataA, void* proxyUserDataB) {
         }
     }
     if (!bodyB->collidesWith(bodyA)) return;
-    if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
+    {
+        // Asked with the world locked: the report of pairs holds the pairs still to come.
+        P2World::Lock lock(m_world);
+        if (!m_contactFilter->shouldCollide(fixtureA, fixtureB)) return;
+    }
     // Pairs of shape types without a contact class (edge against edge) get no contact.
     P2Contact* c = m_contactFactory.create(fixtureA, fixtureB);
     if (c == nullptr) return;
@@ -125,6 +129,9 @@ void P2ContactManager::destroyContact(P2Contact* c) {
         // A listener that fails still leaves no contact behind: its fixtures may be losing
         // their proxies, and the next collide would test them.
         try {
+            // Told with the world locked: the walks that end contacts (a fixture's, a body's, the
+            // step's) hold the next one.
+            P2World::Lock lock(m_world);
             m_contactListener->endContact(c);
         } catch (...) {
             retire(c, bodyA, bodyB);
@@ -162,6 +169,9 @@ void P2ContactManager::destroyContacts(P2Body& body) {
 }
 
 void P2ContactManager::collide() {
+    // The filter and the listener are asked with the world locked, also outside a step: the walk
+    // holds the next contact.
+    P2World::Lock lock(m_world);
     P2Contact* c = m_world->m_contactList;
     while (c) {
         // The island search of the coming solve starts from clear island flags; clearing them

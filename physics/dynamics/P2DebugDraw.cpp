@@ -2,8 +2,16 @@
 
 #include "physics/common/P2Color.h"
 #include "physics/common/math/P2Transform.h"
+#include "physics/dynamics/P2World.h"
 
 namespace physics {
+
+P2DebugDraw::~P2DebugDraw() {
+    for (P2World* w : m_worlds.list) {
+        if (w->m_debugDraw == this) w->m_debugDraw = nullptr;
+        w->m_drawnBy = nullptr;
+    }
+}
 
 void P2DebugDraw::drawPolygon(const std::vector<P2Vec2>& vertices, int vertexCount, const P2Color& color) {
     if (m_sprite == nullptr || vertexCount < 1 || vertices.empty()) return;

@@ -10,6 +10,7 @@ namespace physics {
 class P2Color;
 class P2Transform;
 class P2Vec2;
+class P2World;
 
 /// The vector graphics of the display sprite that receives debug drawing (the engine implements
 /// it on its display layer). Coordinates in the sprite's units; colours 0xRRGGBB, alpha 0..1.
@@ -47,7 +48,11 @@ public:
     /// Length of the drawn frame axes, physics units.
     double m_xformScale = 1.0;
 
-    virtual ~P2DebugDraw() = default;
+    P2DebugDraw() = default;
+    P2DebugDraw(const P2DebugDraw&) = default;
+    P2DebugDraw& operator=(const P2DebugDraw&) = default;
+    /// The worlds drawing through this drawer draw nothing from then on.
+    virtual ~P2DebugDraw();
     void setFlags(int flags) { m_drawFlags = flags; }
     int getFlags() const { return m_drawFlags; }
     void appendFlags(int flags) { m_drawFlags |= flags; }
@@ -72,6 +77,17 @@ public:
                                  const P2Color& color);
     virtual void drawSegment(const P2Vec2& p1, const P2Vec2& p2, const P2Color& color);
     virtual void drawTransform(const P2Transform& xf);
+
+private:
+    /// The worlds whose `setDebugDraw` named this drawer (see P2World::setDebugDraw); a copy of
+    /// the drawer draws for none.
+    struct Worlds {
+        std::vector<P2World*> list;
+        Worlds() = default;
+        Worlds(const Worlds&) {}
+        Worlds& operator=(const Worlds&) { return *this; }
+    } m_worlds;
+    friend class P2World;
 };
 
 }  // namespace physics

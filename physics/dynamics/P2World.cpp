@@ -34,21 +34,11 @@ bool P2World::m_continuousPhysics = false;
 
 namespace {
 void defaultLockedChangeHook(const char* operation) {
-    std::fprintf(stderr, "P2World: %s refused while the world is stepping; defer it until after the step\n",
+    std::fprintf(stderr,
+                 "P2World: %s refused while the world is locked (a step, or a walk calling back); defer it "
+                 "until after that\n",
                  operation);
 }
-
-// Clears the lock however the step is left, exceptions included.
-class LockGuard {
-public:
-    explicit LockGuard(int& flags) : m_flags(flags) { m_flags |= P2World::e_locked; }
-    ~LockGuard() { m_flags &= ~P2World::e_locked; }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    int& m_flags;
-};
 }  // namespace
 
 void (*P2World::s_lockedChangeHook)(const char* operation) = &defaultLockedChangeHook;
@@ -95,6 +85,16 @@ P2World::~P2World() {
     // The shared queue names no body of a world that is gone.
     for (P2Body*& b : s_queue)
         if (b && b->m_world == this) b = nullptr;
+    setDebugDraw(nullptr);
+}
+
+void P2World::setDebugDraw(P2DebugDraw* debugDraw) {
+    if (m_drawnBy != debugDraw) {
+        if (m_drawnBy) std::erase(m_drawnBy->m_worlds.list, this);
+        if (debugDraw) debugDraw->m_worlds.list.push_back(this);
+        m_drawnBy = debugDraw;
+    }
+    m_debugDraw = debugDraw;
 }
 
 void P2World::refuseLocked(const char* operation) const {
@@ -184,12 +184,16 @@ void P2World::destroyBody(P2Body* b) {
         return;
     }
     if (b == nullptr || b->m_world != this || b->m_destroyed) return;
-    P2JointEdge* jn = b->m_jointList;
-    while (jn) {
-        P2JointEdge* jn0 = jn;
-        jn = jn->next;
-        if (m_destructionListener) m_destructionListener->sayGoodbyeJoint(jn0->joint);
-        destroyJoint(jn0->joint);
+    // The listener is told with the world locked; joints it may destroy itself (that is not
+    // guarded) leave the list, so each round takes the list's head anew.
+    for (P2JointEdge* jn = b->m_jointList; jn; jn = b->m_jointList) {
+        P2Joint* joint = jn->joint;
+        if (m_destructionListener) {
+            Lock lock(this);
+            m_destructionListener->sayGoodbyeJoint(joint);
+        }
+        destroyJoint(joint);
+        if (b->m_jointList == jn) break;  // a joint that cannot leave would be met for ever
     }
     P2ControllerEdge* coe = b->m_controllerList;
     while (coe) {
@@ -202,7 +206,10 @@ void P2World::destroyBody(P2Body* b) {
     while (f) {
         P2Fixture* f0 = f;
         f = f->m_next;
-        if (m_destructionListener) m_destructionListener->sayGoodbyeFixture(f0);
+        if (m_destructionListener) {
+            Lock lock(this);
+            m_destructionListener->sayGoodbyeFixture(f0);
+        }
         f0->releaseProxy(*m_contactManager.m_broadPhase);
         retireFixture(f0);
     }
@@ -215,8 +222,10 @@ void P2World::destroyBody(P2Body* b) {
     b->m_prev = nullptr;
     b->m_next = nullptr;
     // The object itself stays owned by the world so that holders never see a dangling body;
-    // it leaves the world's lists and answers as inactive from here on.
+    // it leaves the world's lists and answers as inactive from here on. It names no owner any
+    // more: its owner may end before the world does.
     b->m_flags &= ~(P2Body::e_activeFlag | P2Body::e_awakeFlag);
+    b->m_userData = nullptr;
     b->m_destroyed = true;
     if (listed) --m_bodyCount;
 }
@@ -336,12 +345,16 @@ void P2World::step(double dt, int velocityIterations, int positionIterations) {
     if (velocityIterations > kMaxIterations || positionIterations > kMaxIterations)
         throw std::length_error("a step runs at most " + std::to_string(kMaxIterations) + " iterations, not " +
                                 std::to_string(std::max(velocityIterations, positionIterations)));
+    if (m_heldLocks > 0) {
+        refuseLocked("step");
+        return;
+    }
     P2Vec2::freePool();
     if (m_flags & e_newFixture) {
         m_contactManager.findNewContacts();
         m_flags &= ~e_newFixture;
     }
-    LockGuard lock(m_flags);
+    Lock lock(this, true);
     P2TimeStep& step = s_timestep2;
     step.dt = dt;
     step.velocityIterations = velocityIterations;
@@ -610,15 +623,16 @@ void P2World::solveTOI(const P2TimeStep& step) {
     }
 }
 
-void P2World::queryAABB(QueryCallback callback, const P2AABB& aabb) const {
+void P2World::queryAABB(QueryCallback callback, const P2AABB& aabb) {
     IBroadPhase* broadPhase = m_contactManager.m_broadPhase;
     auto wrapper = [&](P2DynamicTreeNode* proxy) -> bool {
         return callback(static_cast<P2Fixture*>(broadPhase->getUserData(proxy)));
     };
+    Lock lock(this);
     broadPhase->query(wrapper, aabb);
 }
 
-void P2World::queryShape(QueryCallback callback, const P2Shape& shape, const P2Transform* transform) const {
+void P2World::queryShape(QueryCallback callback, const P2Shape& shape, const P2Transform* transform) {
     P2Transform identity;
     identity.setIdentity();
     const P2Transform& xf = transform ? *transform : identity;
@@ -632,10 +646,11 @@ void P2World::queryShape(QueryCallback callback, const P2Shape& shape, const P2T
     };
     P2AABB aabb;
     shape.computeAABB(aabb, xf);
+    Lock lock(this);
     broadPhase->query(wrapper, aabb);
 }
 
-void P2World::queryPoint(QueryCallback callback, const P2Vec2& p) const {
+void P2World::queryPoint(QueryCallback callback, const P2Vec2& p) {
     IBroadPhase* broadPhase = m_contactManager.m_broadPhase;
     auto wrapper = [&](P2DynamicTreeNode* proxy) -> bool {
         P2Fixture* fixture = static_cast<P2Fixture*>(broadPhase->getUserData(proxy));
@@ -643,10 +658,11 @@ void P2World::queryPoint(QueryCallback callback, const P2Vec2& p) const {
         return true;
     };
     const double s = P2Settings::p2_linearSlop;
+    Lock lock(this);
     broadPhase->query(wrapper, P2AABB(P2Vec2(p.x - s, p.y - s), P2Vec2(p.x + s, p.y + s)));
 }
 
-void P2World::rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Vec2& point2) const {
+void P2World::rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Vec2& point2) {
     IBroadPhase* broadPhase = m_contactManager.m_broadPhase;
     P2RayCastOutput output;
     auto wrapper = [&](const P2RayCastInput& input, P2DynamicTreeNode* proxy) -> double {
@@ -658,10 +674,11 @@ void P2World::rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Ve
         }
         return input.maxFraction;
     };
+    Lock lock(this);
     broadPhase->rayCast(wrapper, P2RayCastInput(point1, point2, 1.0));
 }
 
-P2Fixture* P2World::rayCastOne(const P2Vec2& point1, const P2Vec2& point2) const {
+P2Fixture* P2World::rayCastOne(const P2Vec2& point1, const P2Vec2& point2) {
     P2Fixture* result = nullptr;
     rayCast(
         [&](P2Fixture* fixture, const P2Vec2&, const P2Vec2&, double fraction) {
@@ -672,7 +689,7 @@ P2Fixture* P2World::rayCastOne(const P2Vec2& point1, const P2Vec2& point2) const
     return result;
 }
 
-std::vector<P2Fixture*> P2World::rayCastAll(const P2Vec2& point1, const P2Vec2& point2) const {
+std::vector<P2Fixture*> P2World::rayCastAll(const P2Vec2& point1, const P2Vec2& point2) {
     std::vector<P2Fixture*> result;
     rayCast(
         [&](P2Fixture* fixture, const P2Vec2&, const P2Vec2&, double) {

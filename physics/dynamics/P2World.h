@@ -50,6 +50,36 @@ public:
     /// values.
     static void resetStatics();
 
+    /// Locks the world while code from outside the physics runs inside one of its walks (the step,
+    /// a query's, ray cast's or split's callback, a listener told in the middle of a walk, a
+    /// contact register's function) and unlocks it after, also when that code throws: what a
+    /// locked world refuses is refused then, so nothing the walk holds goes. A world locked
+    /// already (by an outer walk, or its flags written) stays locked when this ends, unless
+    /// `unlockAfter` (the step's, which always leaves it unlocked); while any lock is held,
+    /// `heldLocks` counts it.
+    class Lock {
+    public:
+        explicit Lock(P2World* world, bool unlockAfter = false)
+            : m_world(world), m_set(world && (unlockAfter || !world->isLocked())) {
+            if (!m_world) return;
+            m_world->m_flags |= e_locked;
+            ++m_world->m_heldLocks;
+        }
+        ~Lock() {
+            if (!m_world) return;
+            --m_world->m_heldLocks;
+            if (m_set) m_world->m_flags &= ~e_locked;
+        }
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        P2World* m_world;
+        bool m_set;
+    };
+    /// How many walks hold the world locked (see Lock): while any does, it must stay locked.
+    int heldLocks() const { return m_heldLocks; }
+
     using QueryCallback = P2FunctionRef<bool(P2Fixture*)>;
     using RayCastCallback =
         P2FunctionRef<double(P2Fixture*, const P2Vec2& point, const P2Vec2& normal, double fraction)>;
@@ -99,7 +129,9 @@ public:
         if (listener == nullptr) throw std::invalid_argument("the contact listener cannot be null");
         m_contactManager.m_contactListener = listener;
     }
-    void setDebugDraw(P2DebugDraw* debugDraw) { m_debugDraw = debugDraw; }
+    /// The drawer debug drawing goes through (null for none); a drawer that ends takes itself
+    /// out of the worlds it draws for.
+    void setDebugDraw(P2DebugDraw* debugDraw);
     /// Installs another broad phase and moves every fixture's proxy into it (the old proxies
     /// stay where they were). See P2ContactManager::setBroadPhase for what it refuses.
     void setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase);
@@ -148,20 +180,21 @@ public:
     P2Vec2& getGravity() { return *m_gravity; }
     const std::shared_ptr<P2Vec2>& getSharedGravity() const { return m_heldGravity; }
     P2Body* getGroundBody() const { return m_groundBody; }
-    /// Advances the world by dt seconds.
     /// Advances the world by dt seconds with at most kMaxIterations passes of each solver.
+    /// Refused while a walk holds the world locked (a step would change what the walk holds).
     void step(double dt, int velocityIterations, int positionIterations);
     static constexpr int kMaxIterations = 1000;
     void clearForces();
     void drawDebugData();
-    void queryAABB(QueryCallback callback, const P2AABB& aabb) const;
+    // The queries and ray casts run their callbacks with the world locked (see Lock): a callback
+    // can create or destroy no body or fixture while the search runs.
+    void queryAABB(QueryCallback callback, const P2AABB& aabb);
     /// A null transform places the shape at the origin without rotation.
-    void queryShape(QueryCallback callback, const P2Shape& shape,
-                    const P2Transform* transform = nullptr) const;
-    void queryPoint(QueryCallback callback, const P2Vec2& p) const;
-    void rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Vec2& point2) const;
-    P2Fixture* rayCastOne(const P2Vec2& point1, const P2Vec2& point2) const;
-    std::vector<P2Fixture*> rayCastAll(const P2Vec2& point1, const P2Vec2& point2) const;
+    void queryShape(QueryCallback callback, const P2Shape& shape, const P2Transform* transform = nullptr);
+    void queryPoint(QueryCallback callback, const P2Vec2& p);
+    void rayCast(RayCastCallback callback, const P2Vec2& point1, const P2Vec2& point2);
+    P2Fixture* rayCastOne(const P2Vec2& point1, const P2Vec2& point2);
+    std::vector<P2Fixture*> rayCastAll(const P2Vec2& point1, const P2Vec2& point2);
     P2Body* getBodyList() const { return m_bodyList; }
     P2Joint* getJointList() const { return m_jointList; }
     P2Contact* getContactList() const { return m_contactList; }
@@ -221,6 +254,10 @@ public:
     static P2Transform s_xf;
 
 private:
+    int m_heldLocks = 0;
+    /// The drawer whose list of worlds names this one (see setDebugDraw).
+    P2DebugDraw* m_drawnBy = nullptr;
+    friend class P2DebugDraw;
     std::vector<std::unique_ptr<P2Body>> m_bodies;
     std::vector<std::unique_ptr<P2Joint>> m_joints;
     /// Every fixture the world has made: the world owns them, whatever a script does to its

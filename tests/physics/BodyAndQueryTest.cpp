@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "physics/collision/shapes/P2EdgeShape.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/common/P2Color.h"
+#include "physics/common/P2UserData.h"
+#include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2DestructionListener.h"
 #include "physics/dynamics/contacts/P2Contact.h"
@@ -257,6 +261,26 @@ public:
 };
 }  // namespace
 
+// A world whose drawer ends draws nothing from then on (it named the drawer by pointer); a world
+// that ends first leaves the drawer be.
+TEST(P2DebugDraw, AWorldOutlivingItsDrawerDrawsNothing) {
+    WorldFixture f(0.0);
+    f.createBox(0, 0);
+    auto draw = std::make_unique<P2DebugDraw>();
+    draw->setFlags(P2DebugDraw::e_shapeBit);
+    f.world->setDebugDraw(draw.get());
+    {
+        WorldFixture first(0.0);
+        first.world->setDebugDraw(draw.get());
+    }
+    const P2DebugDraw copy(*draw);
+    draw.reset();
+    EXPECT_EQ(f.world->m_debugDraw, nullptr);
+    f.world->drawDebugData();
+    f.world->setDebugDraw(const_cast<P2DebugDraw*>(&copy));
+    f.world.reset();
+}
+
 TEST(P2DebugDraw, DrawsScaledThroughTheGraphics) {
     RecordingGraphics g;
     P2DebugDraw dd;
@@ -323,7 +347,10 @@ TEST(P2World, JointsFilterContactsAndGoWithTheirBodies) {
 
     GoodbyeCounter goodbye;
     f.world->setDestructionListener(&goodbye);
+    P2UserData owner;
+    a->setUserData(&owner);
     f.world->destroyBody(a);
+    EXPECT_EQ(a->getUserData(), nullptr) << "a destroyed body names no owner, which may end first";
     EXPECT_EQ(goodbye.joints, 1);
     EXPECT_EQ(goodbye.fixtures, 1);
     EXPECT_EQ(f.world->getJointCount(), 0);
@@ -377,4 +404,248 @@ TEST(P2World, SetBroadPhaseMovesEveryProxy) {
     EXPECT_EQ(f.world->getProxyCount(), 2);
     f.world->step(WorldFixture::kDt, 3, 3);
     EXPECT_EQ(f.world->getContactCount(), 1);
+}
+
+namespace {
+/// Counts the changes a locked world refuses while it lives.
+class RefusalCounter {
+public:
+    RefusalCounter() : m_saved(P2World::s_lockedChangeHook) {
+        s_refused = 0;
+        P2World::s_lockedChangeHook = [](const char*) { ++s_refused; };
+    }
+    ~RefusalCounter() { P2World::s_lockedChangeHook = m_saved; }
+    RefusalCounter(const RefusalCounter&) = delete;
+    RefusalCounter& operator=(const RefusalCounter&) = delete;
+    int refused() const { return s_refused; }
+
+private:
+    static inline int s_refused = 0;
+    void (*m_saved)(const char*);
+};
+
+/// A dynamic box body at (x, 0) with `boxes` fixtures of half size 0.5 around it.
+P2Body* boxes(P2World& world, double x, int boxes) {
+    P2BodyDef bd;
+    bd.type = P2Body::p2_dynamicBody;
+    bd.position.set(x, 0);
+    P2Body* body = world.createBody(bd);
+    P2PolygonShape box;
+    box.setAsBox(0.5, 0.5);
+    for (int i = 0; i < boxes; ++i) body->createFixture2(box, 1.0);
+    return body;
+}
+}  // namespace
+
+// Whatever a callback asks of the world while one of its walks runs it (a query, a ray cast, a
+// split) is refused as in a step: the walk meets every fixture it found, whole, and afterwards
+// the world is as the callback found it.
+TEST(P2World, CallbacksInsideItsWalksFindTheWorldLocked) {
+    struct Scene {
+        WorldFixture f{0.0};
+        P2Body* split = boxes(*f.world, 0.0, 2);
+        P2Body* others[2] = {boxes(*f.world, 0.2, 1), boxes(*f.world, -0.2, 1)};
+    };
+    const struct {
+        const char* name;
+        std::function<void(Scene&)> change;
+    } changes[] = {
+        {"destroyBody",
+         [](Scene& s) {
+             for (P2Body* b : s.others) s.f.world->destroyBody(b);
+             s.f.world->destroyBody(s.split);
+         }},
+        {"DestroyFixture",
+         [](Scene& s) {
+             for (P2Body* b : {s.split, s.others[0], s.others[1]})
+                 while (P2Fixture* fx = b->getFixtureList()) {
+                     b->DestroyFixture(fx);
+                     if (b->getFixtureList() == fx) break;
+                 }
+         }},
+        {"createBody and createFixture",
+         [](Scene& s) {
+             EXPECT_EQ(boxes(*s.f.world, 0.0, 0), nullptr);
+             EXPECT_EQ(s.split->createFixture2(P2CircleShape(1.0), 1.0), nullptr);
+         }},
+        {"merge", [](Scene& s) { s.others[0]->merge(s.split); }},
+        {"split", [](Scene& s) { EXPECT_EQ(s.others[0]->split([](P2Fixture*) { return true; }), nullptr); }},
+        {"step", [](Scene& s) { s.f.world->step(WorldFixture::kDt, 3, 3); }},
+    };
+    const struct {
+        const char* name;
+        int met;  // fixtures the walk meets
+        std::function<void(Scene&, const std::function<bool(P2Fixture*)>&)> walk;
+    } walks[] = {
+        {"queryAABB", 4,
+         [](Scene& s, const std::function<bool(P2Fixture*)>& cb) {
+             s.f.world->queryAABB(cb, P2AABB(P2Vec2(-1, -1), P2Vec2(1, 1)));
+         }},
+        {"queryShape", 4, [](Scene& s, const std::function<bool(P2Fixture*)>& cb) { s.f.world->queryShape(cb, P2CircleShape(0.2)); }},
+        {"queryPoint", 4, [](Scene& s, const std::function<bool(P2Fixture*)>& cb) { s.f.world->queryPoint(cb, P2Vec2(0, 0)); }},
+        {"rayCast", 4,
+         [](Scene& s, const std::function<bool(P2Fixture*)>& cb) {
+             s.f.world->rayCast([&](P2Fixture* fx, const P2Vec2&, const P2Vec2&, double) { return cb(fx) ? 1.0 : 0.0; },
+                                P2Vec2(-5, 0.1), P2Vec2(5, 0.1));
+         }},
+        {"split", 2,
+         [](Scene& s, const std::function<bool(P2Fixture*)>& cb) {
+             P2Body* made = s.split->split(cb);
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(made->m_fixtureCount, 2);
+             EXPECT_EQ(s.split->m_fixtureCount, 0);
+         }},
+    };
+    for (const auto& walk : walks) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(walk.name) + " with a callback that asks for " + change.name);
+            RefusalCounter counter;
+            Scene s;
+            s.f.world->step(0.0, 3, 3);  // contacts, nothing moved
+            const int bodies = s.f.world->getBodyCount();
+            const int contacts = s.f.world->getContactCount();
+            int met = 0;
+            walk.walk(s, [&](P2Fixture* fx) {
+                EXPECT_TRUE(s.f.world->isLocked());
+                EXPECT_NE(fx->getShape(), nullptr) << "a fixture met is whole";
+                EXPECT_FALSE(fx->getBody()->isDestroyed());
+                if (met++ == 0) change.change(s);
+                return true;
+            });
+            EXPECT_EQ(met, walk.met);
+            EXPECT_GT(counter.refused(), 0);
+            EXPECT_FALSE(s.f.world->isLocked());
+            EXPECT_EQ(s.f.world->getBodyCount(), bodies + (std::string(walk.name) == "split" ? 1 : 0));
+            for (P2Body* b : s.others) EXPECT_EQ(b->m_fixtureCount, 1);
+            if (std::string(walk.name) != "split") {
+                EXPECT_EQ(s.f.world->getContactCount(), contacts);
+            }
+            EXPECT_EQ(s.f.contactListsFault(), "");
+            s.f.world->step(WorldFixture::kDt, 3, 3);
+            EXPECT_EQ(s.f.contactListsFault(), "");
+        }
+    }
+}
+
+// A listener told of a contact that ends outside a step (a fixture destroyed, a body destroyed)
+// finds the world locked too: the walk over the body's contacts holds the next one.
+TEST(P2World, ListenersToldOutsideAStepFindTheWorldLocked) {
+    class Destroying : public P2ContactListener {
+    public:
+        void endContact(P2Contact* c) override {
+            P2ContactListener::endContact(c);
+            locked = locked && world->isLocked();
+            ++told;
+            world->destroyBody(victim);
+        }
+        P2World* world = nullptr;
+        P2Body* victim = nullptr;
+        bool locked = true;
+        int told = 0;
+    } destroying;
+    class Goodbye : public P2DestructionListener {
+    public:
+        void sayGoodbyeFixture(P2Fixture*) override {
+            locked = locked && world->isLocked();
+            world->destroyBody(victim);
+        }
+        P2World* world = nullptr;
+        P2Body* victim = nullptr;
+        bool locked = true;
+    } goodbye;
+    RefusalCounter counter;
+    WorldFixture f(0.0);
+    P2Body* a = boxes(*f.world, 0.0, 1);
+    P2Body* b = boxes(*f.world, 0.5, 1);
+    P2Body* c = boxes(*f.world, -0.5, 1);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    ASSERT_EQ(f.world->getContactCount(), 3);
+    destroying.world = goodbye.world = f.world.get();
+    destroying.victim = goodbye.victim = c;
+    f.world->setContactListener(&destroying);
+    f.world->setDestructionListener(&goodbye);
+    a->DestroyFixture(a->getFixtureList());
+    EXPECT_EQ(destroying.told, 2);
+    f.world->destroyBody(b);
+    EXPECT_EQ(destroying.told, 3);
+    EXPECT_TRUE(destroying.locked);
+    EXPECT_TRUE(goodbye.locked);
+    EXPECT_EQ(counter.refused(), 4);
+    EXPECT_FALSE(c->isDestroyed());
+    EXPECT_EQ(f.contactListsFault(), "");
+    f.world->setContactListener(&P2ContactListener::p2_defaultListener);
+    f.world->setDestructionListener(nullptr);
+}
+
+// A destruction listener may destroy a joint of the body being destroyed (joints are not
+// guarded): every joint of the body still goes with it.
+TEST(P2World, ABodysJointsAllGoWhateverItsListenerDestroys) {
+    class Destroying : public P2DestructionListener {
+    public:
+        void sayGoodbyeJoint(P2Joint* j) override {
+            if (first == nullptr) first = j;
+            if (j == first && other) world->destroyJoint(other);
+        }
+        P2World* world = nullptr;
+        P2Joint* first = nullptr;
+        P2Joint* other = nullptr;
+    } destroying;
+    WorldFixture f(0.0);
+    P2Body* hub = f.createBall(0, 0, 1);
+    P2Joint* joints[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        P2DistanceJointDef jd;
+        jd.bodyA = hub;
+        jd.bodyB = f.createBall(5.0 * (i + 1), 0, 1);
+        joints[i] = f.world->createJoint(jd);
+    }
+    // The body's list runs newest first: the listener destroys the one after the first it is told of.
+    destroying.world = f.world.get();
+    destroying.other = joints[1];
+    f.world->setDestructionListener(&destroying);
+    f.world->destroyBody(hub);
+    f.world->setDestructionListener(nullptr);
+    EXPECT_EQ(destroying.first, joints[2]);
+    EXPECT_EQ(f.world->getJointCount(), 0);
+    for (P2Joint* j : joints) EXPECT_EQ(j->getBodyB()->getJointList(), nullptr);
+}
+
+// A listener that fails as a fixture is destroyed, or a split's callback that fails, leaves each
+// body with the mass of the fixtures it holds; the error is passed on.
+TEST(P2Body, FailuresInTheMiddleLeaveEachBodyItsMass) {
+    class Failing : public P2ContactListener {
+    public:
+        void endContact(P2Contact* c) override {
+            P2ContactListener::endContact(c);
+            throw std::runtime_error("the listener fails");
+        }
+    } failing;
+    WorldFixture f(0.0);
+    P2Body* a = boxes(*f.world, 0.0, 1);
+    P2PolygonShape big;
+    big.setAsOrientedBox(1.0, 1.0, P2Vec2(3.0, 0.0));
+    P2Fixture* heavy = a->createFixture2(big, 1.0);
+    boxes(*f.world, 4.0, 1);
+    f.world->step(WorldFixture::kDt, 3, 3);
+    ASSERT_NEAR(a->getMass(), 5.0, 1e-12);
+    f.world->setContactListener(&failing);
+    EXPECT_THROW(a->DestroyFixture(heavy), std::runtime_error);
+    f.world->setContactListener(&P2ContactListener::p2_defaultListener);
+    EXPECT_NEAR(a->getMass(), 1.0, 1e-12);
+    EXPECT_NEAR(a->getLocalCenter().x, 0.0, 1e-12);
+
+    heavy = a->createFixture2(big, 1.0);
+    int offered = 0;
+    EXPECT_THROW(a->split([&](P2Fixture*) -> bool {
+        if (offered++ == 1) throw std::runtime_error("the callback fails");
+        return true;
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(a->getFixtureList()->getNext(), nullptr) << "the first offered moved";
+    EXPECT_NEAR(a->getMass(), 1.0, 1e-12);
+    P2Body* made = f.world->getBodyList();
+    ASSERT_EQ(made->getFixtureList(), heavy);
+    EXPECT_NEAR(made->getMass(), 4.0, 1e-12);
+    EXPECT_FALSE(f.world->isLocked());
 }

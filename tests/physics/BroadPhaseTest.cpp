@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,20 @@ TEST(P2DynamicTree, FirstProxiesAndNodeReuse) {
     EXPECT_EQ(single.m_root, nullptr);
     EXPECT_EQ(single.m_freeList, only);
     EXPECT_EQ(single.createProxy(box(3, 3), nullptr)->id, oldId);
+}
+
+// A rebalance of more leaves than its limit (a script's 2147483647 would never end) is refused
+// before anything moves; its path counter wraps past its largest value.
+TEST(P2DynamicTree, RebalanceHasALimitAndItsPathWraps) {
+    P2DynamicTree tree;
+    for (int i = 0; i < 3; ++i) tree.createProxy(box(3.0 * i, 0), nullptr);
+    tree.m_path = 7;
+    EXPECT_THROW(tree.rebalance(P2DynamicTree::kMaxRebalance + 1), std::length_error);
+    EXPECT_EQ(tree.m_path, 7);
+    tree.m_path = std::numeric_limits<int>::max();
+    tree.rebalance(2);
+    EXPECT_EQ(tree.m_path, std::numeric_limits<int>::min() + 1);
+    EXPECT_EQ(checkNode(tree.m_root, nullptr), 3);
 }
 
 TEST(P2DynamicTree, MoveEnlargesSymmetricallyByDisplacement) {

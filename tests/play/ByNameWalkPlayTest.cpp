@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Closure.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/behavior/TimedTask.h"
@@ -89,26 +90,36 @@ const byname::Surface& walkedEngine() {
     return s;
 }
 
-}  // namespace
-
-TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
-    const auto [first, last] = seeds();
+/// A walk over `surface` for each seed (BYNAME_WALK_SEEDS, else `kept`), each on a fresh start of
+/// the game in the start room; `hold` gives it the values it starts with.
+void walkEachSeed(std::pair<uint64_t, uint64_t> kept, const char* label, const byname::Surface& surface,
+                  const std::function<void(play::GameHarness&, byname::Walk<byname::SeededChoices>&)>& hold) {
+    const auto [first, last] = seeds(kept);
     for (uint64_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        if (byname::trace()) std::fprintf(stderr, "== seed %llu\n", static_cast<unsigned long long>(seed));
+        SCOPED_TRACE(std::string(label) + "seed " + std::to_string(seed));
+        if (byname::trace()) std::fprintf(stderr, "== %sseed %llu\n", label, static_cast<unsigned long long>(seed));
         play::GameHarness h(seed);
         ASSERT_NO_FATAL_FAILURE(h.start());
         ASSERT_TRUE(h.enterScene(kStartZone));
+        byname::SeededChoices choices(seed, 1000000);
+        byname::Walk<byname::SeededChoices> walk(choices, surface, [&h] { h.step(); });
+        hold(h, walk);
+        if (::testing::Test::HasFatalFailure()) return;
+        walk.run(operations());
+    }
+}
+
+}  // namespace
+
+TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
+    walkEachSeed({1, 3}, "", walked(), [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
         std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
         ASSERT_TRUE(player);
-        byname::SeededChoices choices(seed, 1000000);
-        byname::Walk<byname::SeededChoices> walk(choices, walked(), [&h] { h.step(); });
         // The running game's own objects, where their classes are walked.
         for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player)})
             if (std::count(walked().classes.begin(), walked().classes.end(), held.object()->classInfo()))
                 walk.keep(held);
-        walk.run(operations());
-    }
+    });
 }
 
 // Walks over the engine's classes on the running game, from the engine, the room's player, the
@@ -117,25 +128,46 @@ TEST(ByNameWalkPlay, WalksOnTheRunningGameEndInScriptErrors) {
 // to the world (a body destroyed or given other user data by name) is met last.
 TEST(ByNameWalkPlay, EngineWalksEndInScriptErrorsAndTheEngineEndsCleanly) {
     using core::Registry;
-    const auto [first, last] = seeds({101, 104});
-    for (uint64_t seed = first; seed <= last; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        if (byname::trace()) std::fprintf(stderr, "== engine seed %llu\n", static_cast<unsigned long long>(seed));
-        play::GameHarness h(seed);
-        ASSERT_NO_FATAL_FAILURE(h.start());
-        ASSERT_TRUE(h.enterScene(kStartZone));
+    walkEachSeed({101, 104}, "engine ", walkedEngine(), [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
         std::shared_ptr<plindex::Actor> player = h.actorOfType(kPlayerType);
         ASSERT_TRUE(player && player->body);
-        byname::SeededChoices choices(seed, 1000000);
-        byname::Walk<byname::SeededChoices> walk(choices, walkedEngine(), [&h] { h.step(); });
         const core::Value world = Registry::get(h.engine(), "world");
         const core::Value body = Registry::call(*player, "getBody", {});
         for (core::Value held : {core::Value(h.engine().shared_from_this()), core::Value(player), world, body,
                                  Registry::call(*body.object(), "getFixtureList", {}),
                                  Registry::call(*world.object(), "getBodyList", {})})
             if (!held.isNull()) walk.keep(held);
-        walk.run(operations());
-    }
+    });
+}
+
+// Walks over the physics members that take a function (the world's queries and ray casts, a
+// body's split, a tree's and a broad phase's walks and report of pairs) and what such a function
+// reaches for, on the running room's world: the walk hands them functions that destroy, remove,
+// create, merge, split or step from inside the walk calling them. Among the values held are
+// boxes and rays over the room, so that the walks meet its fixtures.
+TEST(ByNameWalkPlay, FunctionsHandedToThePhysicsWalksEndInScriptErrors) {
+    using core::Registry;
+    using core::Value;
+    static const byname::Surface surface = byname::Surface::of([](const core::ClassInfo& c) {
+        return startsWithOneOf(c.name,
+                               "physics.dynamics.P2World,physics.dynamics.P2Body,physics.dynamics.P2Fixture,"
+                               "physics.collision.P2DynamicTree,physics.collision.IBroadPhase,physics.collision.P2AABB,"
+                               "physics.collision.P2RayCastInput,physics.collision.shapes.P2CircleShape,"
+                               "physics.collision.shapes.P2PolygonShape,physics.common.math.P2Vec2,"
+                               "physics.common.math.P2Transform,physics.dynamics.controllers");
+    });
+    walkEachSeed({301, 303}, "callbacks ", surface, [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
+        const Value world = Registry::get(h.engine(), "world");
+        const auto make = [](const char* cls, std::vector<Value> args) { return Value(Registry::create(cls, args)); };
+        const auto vec = [&](double x, double y) { return make("physics.common.math.P2Vec2", {x, y}); };
+        const Value manager = Registry::get(*world.object(), "m_contactManager");
+        for (Value held : {world, manager, Registry::get(*manager.object(), "m_broadPhase"),
+                           Registry::call(*world.object(), "getBodyList", {}),
+                           make("physics.collision.P2AABB", {vec(-1000, -1000), vec(1000, 1000)}),
+                           make("physics.collision.P2RayCastInput", {vec(-1000, 20), vec(1000, 20), 1.0}),
+                           make("physics.collision.shapes.P2CircleShape", {50.0})})
+            if (!held.isNull()) walk.pin(held);
+    });
 }
 
 // Faults the walks found, cut down to a few calls by name on the running room. Each misuse either
@@ -379,6 +411,41 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              const Value again = Registry::get(*edge.object(), "controller");
              edge = Value();
              EXPECT_EQ(Registry::get(*again.object(), "m_bodyCount").toInt(), 1);
+         }},
+        {"the engine's debug drawer replaced by name (the old one ends), then the room's world drawn", false,
+         [](plindex::Actor&) {
+             Registry::setStatic("com.plindex.Engine", "debugDrawer",
+                                 Value(Registry::create("physics.dynamics.P2DebugDraw")));
+             Registry::call(*Registry::get(*plindex::Engine::engine, "world").object(), "drawDebugData", {});
+         }},
+        {"an actor's body split by name, then the actor removed (the new body names it)", false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             const Value made = Registry::call(e, "createActorOfType", at);
+             const Value keep[] = {Value(core::Closure::make([](std::span<const Value>) { return Value(false); }))};
+             Registry::call(*Registry::call(*made.object(), "getBody", {}).object(), "split", keep);
+             const Value gone[] = {made};
+             Registry::call(e, "removeActor", gone);
+             e.getRecycledActorsOfType(p.type)->remove(made);  // nothing holds it any more
+         }},
+        {"an actor's body held by name through the engine's clean-up, which ends the actor, then read", false,
+         [](plindex::Actor& p) {
+             plindex::Engine& e = *plindex::Engine::engine;
+             const Value at[] = {Value(p.type), p.realX, p.realY, p.layerID};
+             Value made = Registry::call(e, "createActorOfType", at);
+             const Value body = Registry::call(*made.object(), "getBody", {});
+             made = Value();
+             Registry::call(e, "cleanup", {});
+             Registry::call(*body.object(), "getUserData", {});
+             Registry::call(*body.object(), "getDefinition", {});
+         }},
+        {"the room's broad phase rebalanced 2^31 times (it would never end)", true,
+         [](plindex::Actor&) {
+             const core::Ref<core::Object> world = Registry::get(*plindex::Engine::engine, "world").object();
+             const Value broadPhase = Registry::get(*Registry::get(*world, "m_contactManager").object(), "m_broadPhase");
+             const Value most[] = {std::numeric_limits<int>::max()};
+             Registry::call(*broadPhase.object(), "rebalance", most);
          }},
         {"the player marked destroyed by name (its scripts must still end with the run)", false,
          [](plindex::Actor& p) { Registry::set(p, "destroyed", Value(true)); }},

@@ -5,6 +5,10 @@
 // A script error or a cast error is an expected outcome; anything else (a crash, a sanitizer
 // report, a leak, another exception, a hang) is a fault. The walk takes its choices from a
 // fuzzer's data provider or from a seeded generator (`SeededChoices`), which offer the same calls.
+// Where a member takes a function (a callback), the walk often hands it one that, called, asks
+// for a change as a hostile script would from inside the walk calling it: it destroys, removes,
+// creates, merges, splits or steps what the walk holds, or calls any member, then answers
+// anything.
 //
 // BYNAME_WALK_TRACE=1 prints each operation, to cut a finding down to its few calls.
 #include <algorithm>
@@ -15,12 +19,15 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Array.h"
+#include "core/Closure.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 
@@ -103,13 +110,23 @@ public:
     /// `surface`: the classes reached; `tick`, when set, runs now and then between operations (a
     /// game step on a running engine).
     Walk(Choices& in, const Surface& surface, std::function<void()> tick = {})
-        : in_(in), surface_(surface), tick_(std::move(tick)) {}
+        : in_(in), surface_(surface), tick_(std::move(tick)), self_(std::make_shared<Walk*>(this)) {}
+    // A callback the walk handed out that outlives it (kept by what it was given to) calls nothing.
+    ~Walk() { *self_ = nullptr; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     /// Holds a value the walk then uses (as a script holds what it reads).
     void keep(Value v) {
         if (trace()) std::fprintf(stderr, "   kept %s\n", describe(v).c_str());
-        if (values_.size() >= kMaxValues) values_.erase(values_.begin());
+        if (values_.size() >= kMaxValues && values_.size() > pinned_)
+            values_.erase(values_.begin() + std::ptrdiff_t(pinned_));
         values_.push_back(std::move(v));
+    }
+    /// Holds a value for the whole walk: it is never let go.
+    void pin(Value v) {
+        if (trace()) std::fprintf(stderr, "   pinned %s\n", describe(v).c_str());
+        values_.insert(values_.begin() + std::ptrdiff_t(pinned_++), std::move(v));
     }
 
     /// `operations`: how many to take (from the input when negative: 1 to 96).
@@ -129,7 +146,7 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxValues = 24;
+    static constexpr size_t kMaxValues = 24;  // pinned ones count too
 
     static Value make(const char* cls, std::vector<Value> args = {}) { return Value(Registry::create(cls, args)); }
     static Value call(const Value& o, const char* name, std::vector<Value> args = {}) {
@@ -162,6 +179,7 @@ private:
     }
 
     void step() {
+        physicsCall_ = false;
         if (tick_ && in_.ConsumeIntegralInRange(0, 15) == 0) {
             const auto start = std::chrono::steady_clock::now();
             tick_();
@@ -196,8 +214,8 @@ private:
     }
 
     void letGo() {
-        if (values_.empty()) return;
-        const size_t i = index(values_.size());
+        if (values_.size() <= pinned_) return;
+        const size_t i = pinned_ + index(values_.size() - pinned_);
         if (trace()) std::fprintf(stderr, "let go of %s\n", describe(values_[i]).c_str());
         values_.erase(values_.begin() + std::ptrdiff_t(i));
     }
@@ -241,9 +259,87 @@ private:
         return values_[index(values_.size())];
     }
 
+    /// A function for a callback: called, it asks for a change from inside the walk that calls
+    /// it (see the file's note), then answers anything.
+    Value hostileCallback() {
+        std::shared_ptr<Walk*> self = self_;
+        return Value(core::Closure::make([self](std::span<const Value>) -> Value {
+            Walk* walk = *self;
+            return walk ? walk->calledBack() : Value();
+        }));
+    }
+
+    Value calledBack() {
+        if (depth_ >= kMaxCallbackDepth) return plainValue();
+        struct Depth {
+            int& depth;
+            explicit Depth(int& d) : depth(++d) {}
+            ~Depth() { --depth; }
+        } depth(depth_);
+        static const std::vector<std::vector<const char*>> kinds = {
+            {"destroyBody", "DestroyFixture", "destroyJoint", "destroyProxy", "destroyController", "freeNode", "destroy"},
+            {"removeBody", "removeController", "removeLeaf", "unBufferMove", "setActive", "clear"},
+            {"createBody", "createFixture", "createFixture2", "createJoint", "createProxy", "createController",
+             "addController", "addBody", "insertLeaf", "allocateNode"},
+            {"merge"},
+            {"split"},
+            {"step", "solve", "solveTOI", "collide", "findNewContacts", "updatePairs", "synchronizeFixtures", "rebalance"},
+        };
+        if (trace()) std::fprintf(stderr, "  (called back, depth %d)\n", depth_);
+        const size_t kind = index(kinds.size() + 1);
+        const bool swallow = in_.ConsumeBool();
+        try {
+            if (kind == kinds.size()) callMember();
+            else callOneOf(kinds[kind]);
+        } catch (const core::ScriptError& e) {
+            if (trace()) std::fprintf(stderr, "   script error in a callback: %s\n", e.what());
+            if (!swallow) throw;
+        } catch (const core::CastError& e) {
+            if (trace()) std::fprintf(stderr, "   cast error in a callback: %s\n", e.what());
+            if (!swallow) throw;
+        }
+        switch (in_.ConsumeIntegralInRange(0, 4)) {
+            case 0: return Value(false);
+            case 1: return Value(1.0);
+            case 2: return Value(in_.ConsumeFloatingPointInRange(-1.0, 2.0));
+            case 3: return plainValue();
+            default: return Value(true);
+        }
+    }
+
+    /// Calls a member named one of `names` of a held object that has one.
+    void callOneOf(const std::vector<const char*>& names) {
+        std::vector<std::pair<Value, const Member*>> found;
+        for (const Value& v : values_) {
+            const core::Object* o = v.object().get();
+            if (!o || !o->classInfo()) continue;
+            for (const ClassInfo* c = o->classInfo(); c; c = c->base)
+                for (const Member& m : c->members)
+                    if (m.type == Member::Type::Method &&
+                        std::any_of(names.begin(), names.end(), [&m](const char* n) { return m.name == n; }))
+                        found.emplace_back(v, &m);
+        }
+        if (found.empty()) return;
+        const auto [object, m] = found[index(found.size())];
+        physicsCall_ = ofPhysics(object);
+        std::vector<Value> args = argumentsFor(*m);
+        physicsCall_ = false;
+        if (trace()) std::fprintf(stderr, "  %s.%s(%zu args) from a callback\n", describe(object).c_str(), m->name.c_str(), args.size());
+        Value result = Registry::call(*object.object(), m->name, args);
+        if (!result.isNull() && in_.ConsumeBool()) keep(result);
+    }
+
+    /// Whether a parameter may take a callback: a function, a callable of the physics (which
+    /// takes no class), or, in a call on a physics class, any value.
+    bool takesCallback(const ParamInfo* p) const {
+        using K = ParamInfo::Kind;
+        return p && (p->kind == K::Closure || (p->kind == K::Object && !p->cls) || (p->kind == K::Any && physicsCall_));
+    }
+
     /// An argument for a parameter: mostly of its kind (an object of its class, held or made),
     /// sometimes anything.
     Value argument(const ParamInfo* p, int depth) {
+        if (takesCallback(p) && in_.ConsumeIntegralInRange(0, 2) != 0) return hostileCallback();
         if (!p || in_.ConsumeIntegralInRange(0, 5) == 0) return in_.ConsumeBool() ? pickValue() : plainValue();
         using K = ParamInfo::Kind;
         switch (p->kind) {
@@ -308,11 +404,19 @@ private:
         return args;
     }
 
+    /// Whether an object is of the physics (whose members taking any value often take callbacks).
+    static bool ofPhysics(const Value& object) {
+        const core::Object* o = object.object().get();
+        return o && o->classInfo() && o->classInfo()->name.rfind("physics.", 0) == 0;
+    }
+
     void callMember() {
         Value object;
         const Member* m = nullptr;
         if (!pickMember(Member::Type::Method, object, m)) return;
+        physicsCall_ = ofPhysics(object);
         std::vector<Value> args = argumentsFor(*m);
+        physicsCall_ = false;
         if (trace()) {
             std::fprintf(stderr, "%s.%s(", describe(object).c_str(), m->name.c_str());
             for (const Value& a : args) std::fprintf(stderr, "%s, ", describe(a).c_str());
@@ -342,7 +446,8 @@ private:
         if (in_.ConsumeBool()) {
             if (trace()) std::fprintf(stderr, "(reading %s.%s)\n", describe(object).c_str(), m->name.c_str());
             Value now = Registry::get(*object.object(), m->name, access);
-            if (now.isNumber()) v = in_.ConsumeIntegralInRange(0, 3) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 8));
+            if (now.closure() && ofPhysics(object)) v = hostileCallback();  // a function the physics calls
+            else if (now.isNumber()) v = in_.ConsumeIntegralInRange(0, 3) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 8));
             else if (const core::Object* o = now.object().get(); o && o->classInfo()) {
                 ParamInfo p{ParamInfo::Kind::Object, nullptr};
                 std::vector<const Value*> same;
@@ -384,10 +489,16 @@ private:
         }
     }
 
+    static constexpr int kMaxCallbackDepth = 2;
+
     Choices& in_;
     const Surface& surface_;
     std::function<void()> tick_;
     std::vector<Value> values_;
+    std::shared_ptr<Walk*> self_;
+    size_t pinned_ = 0;
+    int depth_ = 0;
+    bool physicsCall_ = false;
 };
 
 }  // namespace byname

@@ -22,23 +22,6 @@ namespace physics {
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
-
-// Locks the factory's world while a function from outside the physics runs (when not locked
-// already), and unlocks it after, also when the function throws.
-class LockedWhile {
-public:
-    explicit LockedWhile(P2World* world) : m_world(world && !world->isLocked() ? world : nullptr) {
-        if (m_world) m_world->m_flags |= P2World::e_locked;
-    }
-    ~LockedWhile() {
-        if (m_world) m_world->m_flags &= ~P2World::e_locked;
-    }
-    LockedWhile(const LockedWhile&) = delete;
-    LockedWhile& operator=(const LockedWhile&) = delete;
-
-private:
-    P2World* m_world;
-};
 }  // namespace
 
 template <typename T>
@@ -183,7 +166,7 @@ P2Contact* P2ContactFactory::create(P2Fixture* fixtureA, P2Fixture* fixtureB) {
         ++c->m_serial;
     } else if (reg.customCreate) {
         {
-            LockedWhile locked(m_world);
+            P2World::Lock locked(m_world);
             c = reg.customCreate->create(*this);
         }
         if (c == nullptr) return nullptr;
@@ -212,7 +195,7 @@ void P2ContactFactory::destroy(P2Contact* contact) {
     contact->m_next = reg.pool;
     reg.pool = contact;
     if (reg.customDestroy) {
-        LockedWhile locked(m_world);
+        P2World::Lock locked(m_world);
         reg.customDestroy->destroy(contact, *this);
     } else if (reg.destroyFcn == nullptr) {
         throw std::logic_error("Null Function Pointer");

@@ -1474,3 +1474,171 @@ TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
                    "The factory's registers are its own: m_registers takes back only them");
     s.step();
 }
+
+// A script's function that the physics runs inside one of its walks (a query, a ray cast, a
+// split, a walk of the world's broad phase, a report of pairs) finds the world locked: what it
+// asks to change is refused (the world's own refusals change nothing; the others are script
+// errors), the tree walked keeps its leaves, and the walk meets only whole fixtures.
+TEST_F(HandleLifetimeTest, ScriptFunctionsInsideThePhysicsWalksFindTheWorldLocked) {
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        Value b = lifetimeMake("physics.collision.P2AABB");
+        Registry::set(*b.object(), "lowerBound", lifetimeVec(x0, y0));
+        Registry::set(*b.object(), "upperBound", lifetimeVec(x1, y1));
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::function<void(LifetimeScene&, const Value& fn)> walk;
+        int made = 0;  // bodies the walk makes
+    } walks[] = {
+        {"queryAABB", [&](LifetimeScene& s, const Value& fn) { lifetimeCall(s.world, "queryAABB", {fn, box(-2, -2, 2, 2)}); }},
+        {"queryShape",
+         [](LifetimeScene& s, const Value& fn) {
+             lifetimeCall(s.world, "queryShape", {fn, lifetimeMake("physics.collision.shapes.P2CircleShape", {0.2}), Value()});
+         }},
+        {"queryPoint", [](LifetimeScene& s, const Value& fn) { lifetimeCall(s.world, "queryPoint", {fn, lifetimeVec(0.25, 0)}); }},
+        {"rayCast",
+         [](LifetimeScene& s, const Value& fn) {
+             lifetimeCall(s.world, "rayCast", {fn, lifetimeVec(-5, 0.1), lifetimeVec(5, 0.1)});
+         }},
+        {"split", [](LifetimeScene& s, const Value& fn) { lifetimeCall(s.bodyA, "split", {fn}); }, 1},
+        {"the broad phase's query",
+         [&](LifetimeScene& s, const Value& fn) {
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "query",
+                          {fn, box(-2, -2, 2, 2)});
+         }},
+        {"the broad phase's report of pairs",
+         [](LifetimeScene& s, const Value& fn) {
+             LifetimeScene::box(s.body(0.2, 0));  // a new proxy, paired with those it meets
+             lifetimeCall(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "updatePairs", {fn});
+         },
+         1},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        LifetimeScene s;
+        const Value fixtureA2 = LifetimeScene::box(s.bodyA);
+        s.step();
+        const int bodies = lifetimeCall(s.world, "getBodyCount").toInt();
+        const Value proxyB = lifetimeGet(s.fixtureB, "m_proxy");
+        const Value broadPhase = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase");
+        int calls = 0;
+        std::vector<std::string> errors;
+        const Value fn(core::closure(s.world.object(), 70, [&](std::span<const Value> args) {
+            EXPECT_TRUE(lifetimeCall(s.world, "isLocked").toBool());
+            // What the walk hands out is whole: a fixture's shape, a leaf's fixture.
+            for (const Value& a : args) {
+                if (a.object() && a.object()->classInfo()->name == "physics.dynamics.P2Fixture") {
+                    EXPECT_FALSE(lifetimeCall(a, "getShape").isNull());
+                }
+            }
+            if (calls++ > 0) return Value(true);
+            const std::function<void()> changes[] = {
+                [&] { lifetimeCall(s.world, "destroyBody", {s.bodyB}); },
+                [&] { lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB}); },
+                [&] { lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA}); },
+                [&] { EXPECT_TRUE(s.body(3, 3).isNull()); },
+                [&] { lifetimeCall(s.bodyB, "merge", {s.bodyA}); },
+                [&] { s.step(); },
+                [&] { lifetimeCall(s.world, "solve", {Registry::getStatic("physics.dynamics.P2World", "s_timestep2")}); },
+                [&] { lifetimeCall(s.bodyB, "setActive", {false}); },
+                [&] { Registry::set(*s.world.object(), "m_flags", Value(0)); },
+                [&] { lifetimeCall(broadPhase, "destroyProxy", {proxyB}); },
+                [&] { lifetimeCall(s.fixtureB, "synchronize", {broadPhase, lifetimeMake("physics.common.math.P2Transform"),
+                                                              lifetimeMake("physics.common.math.P2Transform")}); },
+            };
+            for (const auto& change : changes) {
+                try {
+                    change();
+                } catch (const core::ScriptError& e) {
+                    errors.push_back(e.what());
+                }
+            }
+            return Value(true);
+        }));
+        walk.walk(s, fn);
+        EXPECT_GT(calls, 0);
+        EXPECT_EQ(errors, (std::vector<std::string>{
+                              "The world is locked: step refused", "The world is locked: solve refused",
+                              "The world is locked: setActive refused",
+                              "The world is locked while it steps or walks: m_flags keeps e_locked",
+                              "The world is locked: destroyProxy refused", "The world is locked: synchronize refused"}));
+        EXPECT_FALSE(lifetimeCall(s.world, "isLocked").toBool());
+        EXPECT_FALSE(lifetimeCall(s.bodyB, "isDestroyed").toBool());
+        EXPECT_EQ(lifetimeCall(s.fixtureB, "getBody"), s.bodyB);
+        EXPECT_EQ(lifetimeGet(s.fixtureB, "m_proxy"), proxyB);
+        EXPECT_TRUE(lifetimeCall(s.bodyB, "isActive").toBool());
+        EXPECT_FALSE(lifetimeCall(s.fixtureA, "getShape").isNull());
+        EXPECT_FALSE(lifetimeCall(fixtureA2, "getShape").isNull());
+        EXPECT_EQ(lifetimeCall(s.world, "getBodyCount").toInt(), bodies + walk.made);
+        s.step();
+    }
+
+    // A tree of a script's own keeps its leaves while its walk calls out.
+    Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+    lifetimeCall(tree, "createProxy", {box(0, 0, 1, 1), Value(1)});
+    const Value second = lifetimeCall(tree, "createProxy", {box(0.5, 0, 1.5, 1), Value(2)});
+    std::vector<std::string> refused;
+    const Value visit(core::closure(tree.object(), 71, [&](std::span<const Value>) {
+        const std::function<void()> changes[] = {
+            [&] { lifetimeCall(tree, "destroyProxy", {second}); },
+            [&] { lifetimeCall(tree, "removeLeaf", {second}); },
+            [&] { lifetimeCall(tree, "rebalance", {4}); },
+        };
+        for (const auto& change : changes) {
+            try {
+                change();
+            } catch (const core::ScriptError& e) {
+                refused.push_back(e.what());
+            }
+        }
+        return Value(1.0);
+    }));
+    lifetimeCall(tree, "query", {visit, box(0, 0, 2, 2)});
+    Value input = lifetimeMake("physics.collision.P2RayCastInput", {lifetimeVec(-1, 0.5), lifetimeVec(3, 0.5), 1.0});
+    lifetimeCall(tree, "rayCast", {visit, input});
+    ASSERT_EQ(refused.size(), 12u) << "three changes at each of two leaves, in two walks";
+    EXPECT_EQ(refused[0], "The tree is being walked: destroyProxy refused");
+    EXPECT_EQ(refused[2], "The tree is being walked: rebalance refused");
+    EXPECT_EQ(lifetimeCall(tree, "getUserData", {second}), Value(2));
+}
+
+// A walk given no function (null, or a value that is none) fails with a script error when it
+// would call it: a split as soon as its body has a fixture, before it makes a body.
+TEST_F(HandleLifetimeTest, WalksWithoutAFunctionFailWhenTheyWouldCallIt) {
+    LifetimeScene s;
+    Value everywhere = lifetimeMake("physics.collision.P2AABB");
+    Registry::set(*everywhere.object(), "lowerBound", lifetimeVec(-5, -5));
+    Registry::set(*everywhere.object(), "upperBound", lifetimeVec(5, 5));
+    const Value broadPhase = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase");
+    const int bodies = lifetimeCall(s.world, "getBodyCount").toInt();
+    for (const Value& none : {Value(), Value(3)}) {
+        const std::string text = none.isNull() ? "Null Function Pointer" : "Not a function: 3";
+        const struct {
+            const char* name;
+            std::function<void()> use;
+        } rows[] = {
+            {"queryAABB", [&] { lifetimeCall(s.world, "queryAABB", {none, everywhere}); }},
+            {"queryShape",
+             [&] { lifetimeCall(s.world, "queryShape", {none, lifetimeMake("physics.collision.shapes.P2CircleShape", {1.0}), Value()}); }},
+            {"queryPoint", [&] { lifetimeCall(s.world, "queryPoint", {none, lifetimeVec(0.25, 0)}); }},
+            {"rayCast", [&] { lifetimeCall(s.world, "rayCast", {none, lifetimeVec(-5, 0), lifetimeVec(5, 0)}); }},
+            {"split", [&] { lifetimeCall(s.bodyA, "split", {none}); }},
+            {"the broad phase's query", [&] { lifetimeCall(broadPhase, "query", {none, everywhere}); }},
+            {"the broad phase's report of pairs",
+             [&] {
+                 LifetimeScene::box(s.body(0.2, 0));
+                 lifetimeCall(broadPhase, "updatePairs", {none});
+             }},
+        };
+        for (const auto& row : rows) lifetimeExpect(row.name, row.use, text);
+        EXPECT_EQ(lifetimeCall(s.world, "getBodyCount").toInt(), bodies + 1) << "no split body, one new body";
+        s.bodyB = Value();
+        lifetimeCall(s.world, "destroyBody", {lifetimeCall(s.world, "getBodyList")});
+        EXPECT_FALSE(lifetimeCall(s.world, "isLocked").toBool());
+    }
+    // What finds nothing calls nothing; a body without fixtures splits without calling.
+    lifetimeCall(s.world, "queryPoint", {Value(), lifetimeVec(40, 40)});
+    EXPECT_FALSE(lifetimeCall(s.body(9, 9), "split", {Value()}).isNull());
+    EXPECT_EQ(lifetimeCall(s.bodyA, "getFixtureList"), s.fixtureA);
+}
