@@ -37,9 +37,10 @@ void PhysicsBridge::createWorld(double gravityX, double gravityY, const core::Re
     physics::P2World::m_continuousPhysics = false;
     physics::P2World::m_warmStarting = true;
     world->setScreenBounds(screenBounds_);
-    debugGraphics_ = debugLayer ? std::make_shared<DebugGraphics>(debugLayer) : nullptr;
+    // The drawer keeps the graphics it draws into: a script may hold it past this world.
     Engine::debugDrawer = std::make_shared<physics::P2DebugDraw>();
-    Engine::debugDrawer->setSprite(debugGraphics_.get());
+    Engine::debugDrawer->m_heldSprite = debugLayer ? std::make_shared<DebugGraphics>(debugLayer) : nullptr;
+    Engine::debugDrawer->setSprite(Engine::debugDrawer->m_heldSprite.get());
     Engine::debugDrawer->setLineThickness(3.0);
     Engine::debugDrawer->setDrawScale(Engine::SCALE * 10.0);  // 10, not physicsScale
     Engine::debugDrawer->setFillAlpha(0);
@@ -88,7 +89,13 @@ bool settleNotFinite(physics::P2Body& b) {
     const physics::P2Sweep& sw = b.m_sweep;
     if (!finite(sw.c) || !finite(sw.c0) || !std::isfinite(sw.a) || !std::isfinite(sw.a0) ||
         !finite(b.m_xf.position) || !std::isfinite(b.m_invMass) || !std::isfinite(b.m_invI)) {
-        b.setActive(false);
+        // Its contacts end and tell their listener, which fails on a fixture whose user data a
+        // script replaced; the body still leaves the world's contacts whole.
+        try {
+            b.setActive(false);
+        } catch (const std::exception& failure) {
+            core::log("PhysicsBridge", 0, std::string("A contact listener failed as a body was stopped: ") + failure.what());
+        }
         changed = true;
     }
     return changed;

@@ -7,7 +7,6 @@
 namespace physics {
 class P2AABB;
 class P2Body;
-class P2DebugGraphics;
 class P2World;
 }  // namespace physics
 
@@ -59,12 +58,11 @@ public:
 private:
     /// Destroys the bodies released during the last step.
     void destroyReleased();
-    /// The world holds its screen bounds by pointer; the debug drawer holds its target likewise.
+    /// The world holds its screen bounds by pointer.
     std::shared_ptr<physics::P2AABB> screenBounds_;
     /// Bodies released while the world stepped, destroyed after the step. The world owns them
     /// (a destroyed body stays readable), so the list is dropped with the world's contents.
     std::vector<physics::P2Body*> released_;
-    std::shared_ptr<physics::P2DebugGraphics> debugGraphics_;
 };
 
 }  // namespace plindex

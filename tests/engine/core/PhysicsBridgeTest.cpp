@@ -2,6 +2,9 @@
 // camera, and body release.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 #include "core/Array.h"
 #include "core/Native.h"
 #include "core/Registry.h"
@@ -12,6 +15,7 @@
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/P2ContactListener.h"
 #include "physics/dynamics/P2DebugDraw.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2FixtureDef.h"
@@ -131,4 +135,51 @@ TEST_F(PhysicsBridgeTest, TheStepTakesInWhatAScriptWroteInPlaceInThePhysicsLists
     buffer.array()->push(Registry::get(*fixture.object(), "m_proxy"));
     bridge.step();
     EXPECT_EQ(bridge.world->getContactCount(), 1) << "the pushed proxy was queried";
+}
+
+TEST_F(PhysicsBridgeTest, ABodyStoppedForAPlaceThatIsNoNumberLeavesItsContactsWhenTheirListenerFails) {
+    // The engine's listener fails on a fixture whose user data a script replaced with no actor.
+    static struct Failing : physics::P2ContactListener {
+        void endContact(physics::P2Contact*) override {
+            if (fails) throw std::logic_error("Invalid Cast");
+        }
+        bool fails = true;
+    } failing;
+    failing.fails = true;
+    bridge.createWorld(0, 0, nullptr);
+    bridge.world->setContactListener(&failing);
+    physics::P2PolygonShape box;
+    box.setAsBox(0.5, 0.5);
+    physics::P2BodyDef def;
+    def.position.set(5, 5);
+    bridge.world->createBody(def)->createFixture2(box);
+    def.type = physics::P2Body::p2_dynamicBody;
+    def.position.set(5.5, 5);
+    physics::P2Body* b = bridge.world->createBody(def);
+    b->createFixture2(box, 1);
+    bridge.step();
+    ASSERT_EQ(bridge.world->getContactCount(), 1);
+    ASSERT_TRUE(bridge.world->getContactList()->isTouching());
+
+    b->m_xf.position.x = b->m_sweep.c.x = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_NO_THROW(bridge.step());
+    EXPECT_FALSE(b->isActive());
+    EXPECT_EQ(bridge.world->getContactCount(), 0);
+    EXPECT_NO_THROW(bridge.step());
+    failing.fails = false;
+}
+
+TEST_F(PhysicsBridgeTest, ADebugDrawerKeptPastItsWorldStillDrawsIntoItsOwnLayer) {
+    auto first = std::make_shared<platform::Sprite>();
+    bridge.createWorld(0, 0, first);
+    const core::Ref<physics::P2DebugDraw> kept = Engine::debugDrawer;  // as a script may keep it
+    bridge.createWorld(0, 0, std::make_shared<platform::Sprite>());
+    ASSERT_NE(Engine::debugDrawer, kept);
+    ASSERT_TRUE(kept->getSprite());
+    kept->getSprite()->lineStyle(1, 0, 1);
+    kept->getSprite()->moveTo(0, 0);
+    kept->getSprite()->lineTo(1, 1);
+    EXPECT_FALSE(first->graphics().empty()) << "the first layer is still the one drawn into";
+    kept->getSprite()->clear();
+    EXPECT_TRUE(first->graphics().empty());
 }
