@@ -21,6 +21,7 @@
 #include "physics/dynamics/P2FixtureDef.h"
 #include "physics/dynamics/P2World.h"
 #include "physics/dynamics/contacts/P2Contact.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 
 using namespace plindex;
