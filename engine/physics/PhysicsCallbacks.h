@@ -26,8 +26,12 @@ inline core::Value callBack(const core::Value& fn, std::span<const core::Value> 
 namespace physics {
 class IBroadPhase;
 class P2DynamicTree;
+class P2World;
 }  // namespace physics
 namespace plindex {
+/// By name a locked world (stepping, or running a script's function inside one of its walks)
+/// refuses what would change what the walk holds, with a script error naming it.
+void requireUnlocked(const physics::P2World& world, const char* what);
 /// A tree whose walk is calling out (a query's or ray cast's callback, a report of pairs), or
 /// that serves a locked world, keeps its leaves: by name a change of them is refused then, with a
 /// script error naming it.

@@ -60,10 +60,12 @@ P2World* worldServed(const P2DynamicTree& tree) {
     return tree.m_manager ? tree.m_manager->m_world : nullptr;
 }
 }  // namespace
+void requireUnlocked(const P2World& world, const char* what) {
+    if (world.isLocked()) throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
+}
 void requireTreeAtRest(const P2DynamicTree& tree, const char* what) {
     // A world's tree is the world's: it changes no more than the world while that is locked.
-    if (const P2World* world = worldServed(tree); world && world->isLocked())
-        throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
+    if (const P2World* world = worldServed(tree)) requireUnlocked(*world, what);
     if (tree.isWalked()) throw core::ScriptError(std::string("The tree is being walked: ") + what + " refused");
 }
 void requireTreeAtRest(const IBroadPhase& broadPhase, const char* what) {

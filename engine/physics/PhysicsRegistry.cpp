@@ -1086,11 +1086,6 @@ core::Value worldQueue() {
                                        },
                                        nullptr, 0, true});
 }
-/// By name a locked world (stepping, or running a script's function inside one of its walks)
-/// refuses what would change what the walk holds, with a script error.
-void requireUnlocked(const P2World& w, const char* what) {
-    if (w.isLocked()) throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
-}
 /// A step or one of its passes by name, while a step or walk holds the world locked, is refused
 /// the same way (a world only written locked steps, and is unlocked after, as it always did).
 void requireNoWalk(const P2World& w, const char* what) {

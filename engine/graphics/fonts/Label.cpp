@@ -26,7 +26,6 @@ int magnitude(int v) {
     return v == INT_MIN ? INT_MAX : std::abs(v);
 }
 
-
 std::string upper(std::string s) {
     for (char& ch : s)
         if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
@@ -36,11 +35,6 @@ std::string upper(std::string s) {
 // The text without its final character (a whole UTF-8 sequence).
 std::string withoutLast(const std::string& s) {
     return s.substr(0, utf8::lastStart(s));
-}
-
-// Length in bytes of the UTF-8 character starting at s[i].
-size_t charLength(const std::string& s, size_t i) {
-    return utf8::lengthAt(s, i);
 }
 
 }  // namespace
@@ -114,8 +108,8 @@ void Label::updateBitmapData() {
                     changed = true;
                 } else {
                     int before = widthOf(c);
-                    for (size_t i = 0; i < w.size(); i += charLength(w, i)) {
-                        std::string next = c + w.substr(i, charLength(w, i));
+                    for (size_t i = 0; i < w.size(); i += utf8::lengthAt(w, i)) {
+                        std::string next = c + w.substr(i, utf8::lengthAt(w, i));
                         if (widthOf(next) > _fieldWidth) {
                             lines_.push_back(withoutLast(c));
                             c.clear();
