@@ -107,7 +107,9 @@ void P2Body::DestroyFixture(P2Fixture* fixture) {
     // passed on.
     std::exception_ptr failure;
     endContactsOf(fixture, failure);
-    if (m_flags & e_activeFlag) fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
+    // Whether there is a proxy to release is the fixture's to say: the body's flags may have
+    // been written since its proxy was made.
+    fixture->releaseProxy(*m_world->m_contactManager.m_broadPhase);
     --m_fixtureCount;
     m_world->retireFixture(fixture);
     // The mass goes with the fixture also when a listener failed.
@@ -456,7 +458,9 @@ void P2Body::setActive(bool flag) {
     IBroadPhase& broadPhase = *m_world->m_contactManager.m_broadPhase;
     if (flag) {
         m_flags |= e_activeFlag;
-        for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->createProxy(broadPhase, m_xf);
+        // A fixture that kept its proxy (the flag was written while it had one) keeps that one.
+        for (P2Fixture* f = m_fixtureList; f; f = f->m_next)
+            if (f->m_proxy == nullptr) f->createProxy(broadPhase, m_xf);
     } else {
         m_flags &= ~e_activeFlag;
         for (P2Fixture* f = m_fixtureList; f; f = f->m_next) f->releaseProxy(broadPhase);

@@ -96,6 +96,47 @@ TEST(P2Body, ActivationAndPlacement) {
     (void)floor;
 }
 
+// A body's flags written from outside (as a script writes m_flags by name) leave each fixture
+// with the proxy it has: a destroyed fixture releases its own, and activation makes one only for
+// a fixture without. The broad phase then holds exactly the proxies of living fixtures, and the
+// world steps on.
+TEST(P2Body, AFixturesProxyIsItsOwnWhateverTheBodysFlagsSay) {
+    const struct {
+        const char* name;
+        void (*change)(P2Body& b);
+    } cases[] = {
+        {"flags cleared", [](P2Body& b) { b.m_flags = 0; }},
+        {"flags cleared, then activated", [](P2Body& b) {
+             b.m_flags = 0;
+             b.setActive(true);
+         }},
+        {"deactivated, then the active flag set", [](P2Body& b) {
+             b.setActive(false);
+             b.m_flags |= P2Body::e_activeFlag;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldFixture f(0.0);
+        P2Body* a = f.createBox(0.0, 0.0);
+        P2Body* b = f.createBox(0.5, 0.0);
+        f.world->step(WorldFixture::kDt, 6, 5);
+        c.change(*b);
+        b->DestroyFixture(b->getFixtureList());
+        P2PolygonShape box;
+        box.setAsBox(0.5, 0.5);
+        b->createFixture2(box, 1.0);
+        f.world->step(WorldFixture::kDt, 6, 5);
+        b->setActive(true);
+        int withProxies = 0;
+        for (P2Body* body : {a, b})
+            for (P2Fixture* fixture = body->getFixtureList(); fixture; fixture = fixture->getNext())
+                withProxies += fixture->m_proxy != nullptr;
+        EXPECT_EQ(f.world->getProxyCount(), withProxies);
+        f.world->step(WorldFixture::kDt, 6, 5);
+    }
+}
+
 TEST(P2Body, SplitAndConnectEdges) {
     WorldFixture f(0.0);
     P2Body* b = f.createBox(0, 0);
