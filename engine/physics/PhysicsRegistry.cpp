@@ -14,6 +14,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
+#include "core/Value.h"
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/DebugGraphics.h"
@@ -182,12 +183,12 @@ constexpr const char* kNormals = "m_normals";
 void requireRoomFor(const P2PolygonShape& p, double count) {
     if (!(count > double(p.m_vertices.size()))) return;
     if (polygonHeldByDistanceProxy(&p))
-        throw core::ScriptError("The polygon cannot grow to " + std::to_string(int(count)) +
+        throw core::ScriptError("The polygon cannot grow to " + core::numberToText(count) +
                                 " vertices while a distance proxy holds its vertices");
     const core::ClassInfo* vec = &core::nativeClassInfo<P2Vec2>();
     for (size_t i = 0; i < p.m_vertices.size(); ++i)
         if (core::findNativeBox(&p.m_vertices[i], vec) || core::findNativeBox(&p.m_normals[i], vec))
-            throw core::ScriptError("The polygon cannot grow to " + std::to_string(int(count)) +
+            throw core::ScriptError("The polygon cannot grow to " + core::numberToText(count) +
                                     " vertices while a script holds one of its vertices or normals");
 }
 double vertexCountOf(const std::vector<P2Vec2>& vertices, double vertexCount) {

@@ -6,6 +6,7 @@
 // read of freed memory fails the suite.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -153,6 +154,18 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
     auto destroyBodyA = [](LifetimeScene& s, const Value&) { lifetimeCall(s.world, "destroyBody", {s.bodyA}); };
     auto fixtureOf = [](LifetimeScene& s) { return s.fixtureA; };
     auto keepAll = [](LifetimeScene&, const Value&) {};
+    auto polygonHeldByProxy = [](LifetimeScene&) {
+        Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+        lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+        Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+        lifetimeCall(proxy, "set", {polygon});
+        return lifetimePair(polygon, proxy);
+    };
+    auto fiveCorners = [] {
+        auto corners = core::Array::make();
+        for (auto [x, y] : {std::pair{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}}) corners->push(lifetimeVec(x, y));
+        return Value(corners);
+    };
     const std::vector<LifetimeRow> rows = {
         {"fixture destroyed, its body read", fixtureOf, destroyFixtureA,
          [](const Value& f) { lifetimeGet(f, "m_body"); }, "P2Fixture is destroyed"},
@@ -273,17 +286,21 @@ TEST_F(HandleLifetimeTest, HostileScriptsMeetDestroyedOrKeptObjects) {
          },
          destroyFixtureA, [](const Value& proxy) { lifetimeCall(proxy, "getSupport", {lifetimeVec(1, 0)}); },
          "P2PolygonShape belongs to a destroyed P2Fixture"},
-        {"polygon a distance proxy holds, grown",
+        {"polygon a distance proxy holds, grown", polygonHeldByProxy, keepAll,
+         [](const Value& p) { lifetimeCall(p.array()->items[0], "reserve", {8}); },
+         "The polygon cannot grow to 8 vertices while a distance proxy holds its vertices"},
+        // Counts past any int are named as they were given.
+        {"polygon a distance proxy holds, set with an infinite count", polygonHeldByProxy, keepAll,
+         [&](const Value& p) { lifetimeCall(p.array()->items[0], "setAsArray", {fiveCorners(), HUGE_VAL}); },
+         "The polygon cannot grow to Infinity vertices while a distance proxy holds its vertices"},
+        {"polygon whose vertex a script holds, set with a count of 2^31",
          [](LifetimeScene&) {
              Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
              lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
-             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
-             lifetimeCall(proxy, "set", {polygon});
-             return lifetimePair(polygon, proxy);
+             return lifetimePair(polygon, lifetimeGet(polygon, "m_vertices").array()->items[0]);
          },
-         [](LifetimeScene&, const Value&) {},
-         [](const Value& p) { lifetimeCall(p.array()->items[0], "reserve", {8}); },
-         "The polygon cannot grow to 8 vertices while a distance proxy holds its vertices"},
+         keepAll, [&](const Value& p) { lifetimeCall(p.array()->items[0], "setAsVector", {fiveCorners(), 2147483648.0}); },
+         "The polygon cannot grow to 2147483648 vertices while a script holds one of its vertices or normals"},
         {"fixture on its body destroyed by name", fixtureOf, [](LifetimeScene&, const Value&) {},
          [](const Value& f) { lifetimeCall(f, "destroy"); }, "The fixture still has a proxy: destroy refused"},
         {"distance input's proxyA, the script's handle dropped", [](LifetimeScene&) { return lifetimeDistanceInput(); },
