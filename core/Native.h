@@ -30,6 +30,21 @@ struct FieldCheck {};
 template <class T>
 concept CheckedFields = requires(const T& t) { FieldCheck<T>::check(t); };
 
+/// The fields of a registered class that its own code reads while it has called out (to a
+/// script's function, in the middle of a walk): specialise with
+/// `static void guard(const T&, const char* member)`, which throws a `ScriptError` when `member`
+/// may not be written now. It runs before any write of a field by name (and before a list read
+/// by name is written through), so a refusal changes nothing.
+template <class T>
+struct FieldGuard {};
+template <class T>
+concept GuardedFields = requires(const T& t, const char* member) { FieldGuard<T>::guard(t, member); };
+/// Refuses a write by name of `member` of `t` that its class's guard refuses (see FieldGuard).
+template <class T>
+void guardFieldWrite(const T& t, const char* member) {
+    if constexpr (GuardedFields<T>) FieldGuard<T>::guard(t, member);
+}
+
 /// The life of an object that its owner recycles (or retires) while a script may hold it: the
 /// deleter of a handle's keep (see `keepWhileSame`), so that every handle sharing that keep (the
 /// object's members, its list elements) reads as destroyed once `same` tells that the memory

@@ -443,10 +443,11 @@ private:
         constexpr bool holdsObject =
             std::is_base_of_v<Object, T> && (std::is_same_v<F, Value> || detail::IsSharedPtr<F>::value);
         if constexpr (holdsObject) m.empty = [ptr](Object* o) { self(o)->*ptr = F{}; };
-        m.set = [ptr](Object* o, const Value& v) {
+        m.set = [ptr, name](Object* o, const Value& v) {
+            T* t = self(o);
+            guardFieldWrite(*t, name);
             if constexpr (holdsObject)
                 if (v.object()) noteHeldByName(*o);
-            T* t = self(o);
             if constexpr (KeepsObject && detail::IsSharedPtr<F>::value) {
                 // The C++ code behind a field that holds an object uses it: by name, it is
                 // replaced but not taken away (nor lost to an object of another class).
@@ -516,7 +517,12 @@ private:
         m.type = type;
         m.name = name;
         if (getter) m.get = [getter = std::move(getter)](Object* o) { return getter(*self(o)); };
-        if (setter) m.set = [setter = std::move(setter)](Object* o, const Value& v) { setter(*self(o), v); };
+        if (setter)
+            m.set = [setter = std::move(setter), name](Object* o, const Value& v) {
+                T& t = *self(o);
+                guardFieldWrite(t, name);
+                setter(t, v);
+            };
         return m;
     }
     /// A method member calling `Fn` on what `adjust` finds in the object (nothing for statics).

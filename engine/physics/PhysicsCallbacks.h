@@ -346,7 +346,10 @@ template <class C, class F, F C::*M>
 struct ListMember<M> {
     static std::function<core::Value(C&)> get(const char* member) {
         return [member](C& c) {
-            return listView(c, member, c.*M, [member, &c](const core::Value& v) { listWrite(c.*M, v, member); });
+            return listView(c, member, c.*M, [member, &c](const core::Value& v) {
+                core::guardFieldWrite(c, member);
+                listWrite(c.*M, v, member);
+            });
         };
     }
     static std::function<void(C&, const core::Value&)> set(const char* member) {

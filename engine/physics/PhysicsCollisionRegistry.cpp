@@ -561,6 +561,8 @@ void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Valu
         const std::array<core::Value, 2> args{leafData(a), leafData(b)};
         callBack(callback, args);
     };
+    // A second report on the same broad phase would start its pair buffer anew under the first.
+    requireTreeAtRest(broadPhase.m_tree, "updatePairs");
     flushSharedLists();
     P2World::Lock lock(worldServed(broadPhase.m_tree));
     broadPhase.updatePairs(IBroadPhase::PairCallback(report));

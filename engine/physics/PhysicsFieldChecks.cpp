@@ -1,11 +1,14 @@
 // What the physics trusts of the counts it keeps beside its arrays, checked when a script writes
 // one of them by name (see core::FieldCheck): a count out of range is refused before the step,
-// a solver or a shape reads or grows past what is there.
+// a solver or a shape reads or grows past what is there. And what a walk of the physics reads
+// again after it has called out (see core::FieldGuard): refused by name while the walk is on.
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/P2DynamicTree.h"
 #include "physics/collision/P2DynamicTreeBroadPhase.h"
@@ -106,4 +109,11 @@ void core::FieldCheck<P2ContactSolver>::check(const P2ContactSolver& s) {
 
 void core::FieldCheck<P2ContactConstraint>::check(const P2ContactConstraint& c) {
     within("the point count", c.pointCount, P2Settings::p2_maxManifoldPoints);
+}
+
+void core::FieldGuard<P2DynamicTreeBroadPhase>::guard(const P2DynamicTreeBroadPhase& b, const char* member) {
+    // Its report of pairs reads the pair buffer and its count after each pair it hands out; the
+    // tree is walked meanwhile.
+    const std::string_view name(member);
+    if (name == "m_pairCount" || name == "m_pairBuffer") plindex::requireTreeAtRest(b.m_tree, member);
 }

@@ -225,6 +225,13 @@ VOSTRIK_PHYSICS_FIELD_CHECK(P2ContactSolver)
 VOSTRIK_PHYSICS_FIELD_CHECK(P2ContactConstraint)
 #undef VOSTRIK_PHYSICS_FIELD_CHECK
 
+/// The fields a report of pairs reads after each pair it hands out, refused by name meanwhile
+/// (engine/physics/PhysicsFieldChecks.cpp).
+template <>
+struct core::FieldGuard<physics::P2DynamicTreeBroadPhase> {
+    static void guard(const physics::P2DynamicTreeBroadPhase& broadPhase, const char* member);
+};
+
 /// Links between physics objects of class `T` written by name, kept apart by `K` (which link of
 /// the object). The objects link both ways, which holding would make a cycle: each link is
 /// recorded weakly with the handle it was written with, so that a read gives that handle back

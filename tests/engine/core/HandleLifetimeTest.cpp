@@ -41,6 +41,12 @@ Value lifetimePair(const Value& a, const Value& b) {
 Value lifetimeVec(double x, double y) {
     return lifetimeMake("physics.common.math.P2Vec2", {x, y});
 }
+Value lifetimeBox(double x0, double y0, double x1, double y1) {
+    Value b = lifetimeMake("physics.collision.P2AABB");
+    Registry::set(*b.object(), "lowerBound", lifetimeVec(x0, y0));
+    Registry::set(*b.object(), "upperBound", lifetimeVec(x1, y1));
+    return b;
+}
 
 /// A distance input by name whose proxies (a 2x2 box at the origin, a point at (3, 0)) and
 /// identity transforms were made for it and are held by it alone; its distance is 2.
@@ -1497,12 +1503,7 @@ TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
 // asks to change is refused (the world's own refusals change nothing; the others are script
 // errors), the tree walked keeps its leaves, and the walk meets only whole fixtures.
 TEST_F(HandleLifetimeTest, ScriptFunctionsInsideThePhysicsWalksFindTheWorldLocked) {
-    const auto box = [](double x0, double y0, double x1, double y1) {
-        Value b = lifetimeMake("physics.collision.P2AABB");
-        Registry::set(*b.object(), "lowerBound", lifetimeVec(x0, y0));
-        Registry::set(*b.object(), "upperBound", lifetimeVec(x1, y1));
-        return b;
-    };
+    const auto box = lifetimeBox;
     const struct {
         const char* name;
         std::function<void(LifetimeScene&, const Value& fn)> walk;
@@ -1618,6 +1619,92 @@ TEST_F(HandleLifetimeTest, ScriptFunctionsInsideThePhysicsWalksFindTheWorldLocke
     EXPECT_EQ(refused[0], "The tree is being walked: destroyProxy refused");
     EXPECT_EQ(refused[2], "The tree is being walked: rebalance refused");
     EXPECT_EQ(lifetimeCall(tree, "getUserData", {second}), Value(2));
+}
+
+// A report of pairs reads its pair buffer and pair count again after each pair it hands out. The
+// script's functions it runs (its callback, or a contact register's function inside the world's
+// step) find them refused by name, as a second report on the same broad phase is, and the report
+// hands out every pair it found.
+TEST_F(HandleLifetimeTest, AReportOfPairsKeepsWhatItReadsFromScriptsItRuns) {
+    const Value self = lifetimeVec(0, 0);  // what the script's functions are bound to
+    const Value none(core::closure(self.object(), 80, [](std::span<const Value>) { return Value(); }));
+    // Writes each field the report reads (the buffer also in place, written through as it is read
+    // again) and starts a second report; gives the script errors.
+    const auto writeUnder = [&](const Value& broadPhase) {
+        std::vector<std::string> errors;
+        const std::function<void()> writes[] = {
+            [&] { Registry::set(*broadPhase.object(), "m_pairCount", Value(100000)); },
+            [&] {
+                Registry::set(*broadPhase.object(), "m_pairBuffer",
+                              lifetimePair(lifetimeMake("physics.collision.P2DynamicTreePair"),
+                                           lifetimeMake("physics.collision.P2DynamicTreePair")));
+            },
+            [&] {
+                Value buffer = lifetimeGet(broadPhase, "m_pairBuffer");
+                buffer.array()->items[0] = lifetimeMake("physics.collision.P2DynamicTreePair");
+                lifetimeGet(broadPhase, "m_pairBuffer");
+            },
+            [&] { lifetimeCall(broadPhase, "updatePairs", {none}); },
+        };
+        for (const auto& write : writes) {
+            try {
+                write();
+            } catch (const core::ScriptError& e) {
+                errors.push_back(e.what());
+            }
+        }
+        return errors;
+    };
+    const auto refusals = [](const std::string& why) {
+        return std::vector<std::string>{why + "m_pairCount refused", why + "m_pairBuffer refused",
+                                        why + "m_pairBuffer refused", why + "updatePairs refused"};
+    };
+
+    // A broad phase of the script's own, three proxies overlapping: each query finds the other two.
+    const auto threeOverlapping = [] {
+        Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        for (double x : {0.0, 0.2, 0.4}) lifetimeCall(broadPhase, "createProxy", {lifetimeBox(x, 0, x + 1, 1), Value(x)});
+        return broadPhase;
+    };
+    int reported = 0;
+    lifetimeCall(threeOverlapping(), "updatePairs", {Value(core::closure(self.object(), 81, [&](std::span<const Value>) {
+                     ++reported;
+                     return Value();
+                 }))});
+    ASSERT_EQ(reported, 6);
+    int calls = 0;
+    const Value broadPhase = threeOverlapping();
+    std::vector<std::string> errors;
+    lifetimeCall(broadPhase, "updatePairs", {Value(core::closure(self.object(), 82, [&](std::span<const Value> args) {
+                     EXPECT_FALSE(args[0].isNull());
+                     EXPECT_FALSE(args[1].isNull());
+                     if (calls++ == 0) errors = writeUnder(broadPhase);
+                     return Value();
+                 }))});
+    EXPECT_EQ(calls, reported) << "every pair found is reported";
+    EXPECT_EQ(errors, refusals("The tree is being walked: "));
+    lifetimeCall(broadPhase, "updatePairs", {none});
+    Registry::set(*broadPhase.object(), "m_pairCount", Value(0));
+
+    // A contact register's function, run as the world's step reports its new pairs: polygons
+    // against polygons, a third box overlapping the scene's two.
+    LifetimeScene s;
+    Value factory = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_contactFactory");
+    Value polygons = lifetimeGet(factory, "m_registers").array()->items[1].array()->items[1];
+    const Value worldBroadPhase = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase");
+    calls = 0;
+    errors.clear();
+    const Value create(core::closure(factory.object(), 83, [&](std::span<const Value>) {
+        if (calls++ == 0) errors = writeUnder(worldBroadPhase);
+        return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{});
+    }));
+    Registry::set(*polygons.object(), "createFcn", create);
+    LifetimeScene::box(s.body(0.25, 0));
+    s.step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(errors, refusals("The world is locked: "));
+    EXPECT_EQ(lifetimeCall(s.world, "getContactCount").toInt(), 3) << "each pair of the three boxes";
+    s.step();
 }
 
 // A walk given no function (null, or a value that is none) fails with a script error when it
