@@ -126,6 +126,7 @@ TEST(P2Body, AFixturesProxyIsItsOwnWhateverTheBodysFlagsSay) {
         P2PolygonShape box;
         box.setAsBox(0.5, 0.5);
         b->createFixture2(box, 1.0);
+        a->setPosition(P2Vec2(1.0, 0.0));  // meets again what stands where the fixture was
         f.world->step(WorldFixture::kDt, 6, 5);
         b->setActive(true);
         int withProxies = 0;

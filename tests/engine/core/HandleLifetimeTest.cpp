@@ -1030,6 +1030,25 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
         {"event master's eventTable written null",
          [](LifetimeScene&) { Registry::set(*lifetimeMake("com.plindex.event.EventMaster").object(), "eventTable", Value()); },
          "EventMaster.eventTable: takes an object, not null"},
+        // A fixture's proxy is its own, whatever its body's flags were written to say.
+        {"a body's flags cleared, its fixture destroyed and another made",
+         [](LifetimeScene& s) {
+             Registry::set(*s.bodyB.object(), "m_flags", Value(0));
+             lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB});
+             LifetimeScene::box(s.bodyB);
+             // The other body moves on, meeting again what stands where the fixture was.
+             lifetimeCall(s.bodyA, "setPosition", {lifetimeVec(1, 0)});
+             s.step();
+         },
+         ""},
+        {"a body's flags cleared, then the body activated",
+         [](LifetimeScene& s) {
+             Registry::set(*s.bodyB.object(), "m_flags", Value(0));
+             lifetimeCall(s.bodyB, "setActive", {true});
+             lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB});
+             EXPECT_EQ(lifetimeCall(s.world, "getProxyCount").toInt(), 1);
+         },
+         ""},
     };
     for (const MisuseRow& row : rows) {
         LifetimeScene scene;
