@@ -17,6 +17,7 @@
 #include "engine/core/NativeListener.h"
 #include "engine/core/PlindexEvent.h"
 #include "engine/graphics/G.h"
+#include "engine/graphics/shaders/PostProcess.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/background/ImageBackground.h"
 #include "engine/models/collision/Grid.h"
@@ -154,6 +155,12 @@ TEST(WrittenFields, AStoredClosureThatReplacesItselfRunsToItsEnd) {
              auto events = std::make_shared<EventMaster>();
              events->addKeyboardEvent(std::make_shared<PlindexEvent>(5, "key"));
              listener->checkEvents(events);
+         }},
+        {"render",
+         [](const Make& make) {
+             auto pass = std::make_shared<PostProcess>("void main() {}", true);
+             core::Registry::set(*pass, "render", make(*pass, "render"));
+             core::Registry::get(*pass, "render").closure()->call({});
          }},
     };
     for (const Case& c : cases) {
