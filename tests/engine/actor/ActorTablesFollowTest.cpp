@@ -33,9 +33,9 @@ protected:
     std::vector<std::string> tablesHolding(const core::Ref<Actor>& a) {
         std::vector<std::string> found;
         const ActorTables& t = engine->actorTables;
-        for (const auto& [name, table] : {std::pair{"allActors", t.allActors}, std::pair{"hudActors", t.hudActors}})
-            table->forEach([&](int32_t key, const core::Ref<Actor>& v) {
-                if (v == a) found.push_back(std::string(name) + " " + std::to_string(key));
+        for (const auto& entry : {std::pair{"allActors", t.allActors}, std::pair{"hudActors", t.hudActors}})
+            entry.second->forEach([&](int32_t key, const core::Ref<Actor>& v) {
+                if (v == a) found.push_back(std::string(entry.first) + " " + std::to_string(key));
             });
         t.actorsOfType->table.forEach([&](int32_t key, const Value& list) {
             if (list.array()->contains(Value(a))) found.push_back("actorsOfType " + std::to_string(key));
