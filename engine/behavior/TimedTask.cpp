@@ -38,7 +38,9 @@ void TimedTask::update(int elapsed) {
     // A thrown text is logged and the run counts as done, as a listener's would: a one-off task
     // ends and a repeating one keeps its period, instead of the error ending the step.
     try {
-        core::Closure* fn = toExecute.closure();
+        // Called through a copy: a closure that writes `toExecute` keeps running to its end.
+        const core::Value callee = toExecute;
+        core::Closure* fn = callee.closure();
         if (!fn) throw core::ScriptError("Null Function Pointer");
         fn->call({core::Value(std::static_pointer_cast<TimedTask>(shared_from_this()))});
     } catch (const core::ScriptError& e) {

@@ -1,5 +1,9 @@
 #include "engine/core/ActorTables.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "core/Array.h"
 #include "core/Fatal.h"
 #include "core/StrMap.h"
@@ -16,12 +20,37 @@ namespace plindex {
 namespace {
 /// Takes out every entry of the table under the actor's ID that is the actor itself.
 void dropEntries(const IntTableRef<Actor>& table, const core::Ref<Actor>& a) {
-    if (!table) return;
-    while (table->get(a->ID) == a) table->remove(a->ID);
+    if (table) dropEntriesOf<core::Ref<Actor>>(*table, a->ID, a);
 }
 
+/// Whether an entry of the table under the actor's ID is the actor itself.
 bool holds(const IntTableRef<Actor>& table, const core::Ref<Actor>& a) {
-    return table && table->get(a->ID) == a;
+    return table && holdsEntry<core::Ref<Actor>>(*table, a->ID, a);
+}
+
+core::Ref<Actor> refOf(Actor& a) {
+    return std::static_pointer_cast<Actor>(a.shared_from_this());
+}
+
+/// Calls f with each parked actor of the pools.
+template <class F>
+void forEachParked(const core::Ref<core::IntMap>& pools, F&& f) {
+    if (!pools) return;
+    pools->table.forEach([&f](int32_t, const core::Value& list) {
+        if (const core::Array* l = list.array())
+            for (const core::Value& v : l->items)
+                if (const Actor* a = v.as<Actor>().get(); a && a->recycled && !a->destroyed) f(*a);
+    });
+}
+
+/// Moves the actor from the list under `from` to the one under `to`, where it was listed.
+void moveListed(const core::Ref<core::IntMap>& map, int from, int to, const core::Value& actor) {
+    if (!map) return;
+    core::Array* old = map->table.get(from).array();
+    if (!old || !old->contains(actor)) return;
+    while (old->remove(actor)) {
+    }
+    ActorTables::listOf(*map, to).push(actor);
 }
 
 /// True when a closure that the actor filed is still in the list it was added to.
@@ -40,6 +69,71 @@ bool stillListening(const Actor& a) {
 
 ActorTables::ActorTables(PhysicsBridge& physics, LayerStack& layers) : physics_(physics), layers_(layers) {}
 ActorTables::~ActorTables() = default;
+
+core::Array& ActorTables::listOf(core::IntMap& map, int key) {
+    if (core::Array* list = map.table.get(key).array()) return *list;
+    auto list = core::Array::make();
+    map.table.set(key, core::Value(list));
+    return *list;
+}
+
+int ActorTables::highestID() const {
+    int highest = 0;
+    for (const IntTableRef<Actor>& table : {allActors, hudActors})
+        if (table)
+            table->forEach([&highest](int32_t, const core::Ref<Actor>& a) {
+                if (a) highest = std::max(highest, a->ID);
+            });
+    forEachParked(recycledActorsOfType, [&highest](const Actor& a) { highest = std::max(highest, a.ID); });
+    return highest;
+}
+
+bool ActorTables::holdsActor(Actor& a) const {
+    const core::Ref<Actor> self = refOf(a);
+    if (holds(allActors, self) || holds(hudActors, self)) return true;
+    bool parked = false;
+    forEachParked(recycledActorsOfType, [&](const Actor& p) { parked = parked || &p == &a; });
+    return parked;
+}
+
+void ActorTables::renumber(Actor& a, int ID) {
+    if (ID == a.ID) return;
+    if (!holdsActor(a)) {
+        a.ID = ID;
+        return;
+    }
+    if (ID > kHighestID)
+        throw std::out_of_range("an actor of the scene has an ID of at most " + std::to_string(kHighestID) + ", not " +
+                                std::to_string(ID));
+    bool taken = (allActors && allActors->exists(ID)) || (hudActors && hudActors->exists(ID));
+    forEachParked(recycledActorsOfType, [&](const Actor& p) { taken = taken || (p.ID == ID && &p != &a); });
+    if (taken) throw std::invalid_argument("another actor of the scene has the ID " + std::to_string(ID));
+    const core::Ref<Actor> self = refOf(a);
+    for (const IntTableRef<Actor>& table : {allActors, hudActors})
+        if (table) refileEntriesOf<core::Ref<Actor>>(*table, a.ID, ID, self);
+    a.ID = ID;
+    nextID = std::max(nextID, ID);
+}
+
+void ActorTables::retype(Actor& a, int typeID) {
+    if (typeID == a.typeID) return;
+    const core::Value self(refOf(a));
+    moveListed(actorsOfType, a.typeID, typeID, self);
+    moveListed(recycledActorsOfType, a.typeID, typeID, self);
+    a.typeID = typeID;
+}
+
+void ActorTables::regroup(Actor& a, int groupID) {
+    const int before = a.getGroupID();
+    a.groupID = groupID;
+    const int after = a.getGroupID();
+    if (before == after || !groups) return;
+    const core::Value self(refOf(a));
+    auto from = groups->table.get(before).as<Group>();
+    if (!from || !from->list || !from->list->contains(self)) return;
+    from->removeChild(self);
+    if (auto to = groups->table.get(after).as<Group>()) to->addChild(self);
+}
 
 void ActorTables::beginScene(const std::vector<std::pair<int, std::string>>& groupDefs) {
     groups = core::IntMap::make();
@@ -125,9 +219,16 @@ void ActorTables::retire(const core::Ref<Actor>& a, Fate fate) {
     if (disableCollisionList)
         while (disableCollisionList->remove(core::Value(a))) {
         }
-    // A parked actor stays in its group; an ended one leaves it.
-    if (fate != Fate::Recycled && groups)
-        if (auto g = groups->table.get(actor.getGroupID()).as<Group>()) g->removeChild(core::Value(a));
+    // A parked actor stays in its group; an ended one leaves every group that lists it (a script
+    // may have moved its body or its mode to another group, or listed it itself).
+    if (fate != Fate::Recycled && groups) {
+        const core::Value member(a);
+        groups->table.forEach([&member](int32_t, const core::Value& v) {
+            if (auto g = v.as<Group>(); g && g->list)
+                while (g->list->remove(member)) {
+                }
+        });
+    }
     actor.removeAllListeners();
     VOSTRIK_ASSERT(!stillListening(actor), "an ended actor is still in a listener list");
     if (fate == Fate::Recycled) {

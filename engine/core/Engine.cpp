@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "core/Array.h"
@@ -308,7 +309,7 @@ namespace {
 // Sizes, offsets and paddings in pixels written by name stay where their sums and differences
 // keep to an int; so do IDs counted on from.
 constexpr int kPixelLimit = 1 << 24;
-constexpr int kIdLimit = 1 << 30;
+constexpr int kIdLimit = ActorTables::kHighestID;
 
 }  // namespace
 }  // namespace plindex
@@ -342,6 +343,15 @@ void writeOwned(Engine& e, const core::Value& v) {
         if (n < 0 || n > kIdLimit) throw std::out_of_range(core::outOfRange(v, 0, kIdLimit));
     }
     f = core::ConvOf<F>::from(v);
+}
+
+// The counter stays at least the highest ID an actor of the scene holds: the next actor's ID is
+// one nobody holds.
+void writeNextID(Engine& e, const core::Value& v) {
+    const int highest = e.actorTables.highestID();
+    if (core::ConvOf<int>::from(v) < highest)
+        throw std::out_of_range("at least " + std::to_string(highest) + ", the highest ID an actor of the scene holds");
+    writeOwned<&Engine::actorTables, &ActorTables::nextID>(e, v);
 }
 
 // By name a converted vector is handed back as the script's own object, not a copy of it.
@@ -409,7 +419,7 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .VOSTRIK_OWNED(actorTables, ActorTables, groups)
         .VOSTRIK_OWNED(actorTables, ActorTables, reverseGroups)
         .VOSTRIK_OWNED(actorTables, ActorTables, allActors)
-        .VOSTRIK_OWNED(actorTables, ActorTables, nextID)
+        .custom("nextID", &readOwned<&Engine::actorTables, &ActorTables::nextID>, &writeNextID)
         .VOSTRIK_OWNED(layerStack, LayerStack, actorsPerLayer)
         .VOSTRIK_OWNED(actorTables, ActorTables, hudActors)
         .VOSTRIK_OWNED(actorTables, ActorTables, actorsOfType)

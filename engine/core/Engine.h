@@ -235,6 +235,10 @@ class Engine : public core::Object {
     /// Takes the region out and destroys it; an ID that names none does nothing.
     virtual void removeRegion(int ID);
     virtual void removeTerrainRegion(int ID);
+    /// An actor's, region's or terrain region's ID written by name: its table, and the regions
+    /// that hold it, follow (see `ActorTables::renumber`); an ID another of its table holds is
+    /// refused.
+    void renumber(Actor& a, int ID);
     /// Whether the region (one of this scene's) holds the actor; logs when it is not.
     virtual bool isInRegion(core::Ref<Actor> a, core::Ref<Region> region);
     /// Draws the background into the colour layer over the whole stage.

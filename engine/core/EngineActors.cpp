@@ -24,14 +24,6 @@
 namespace plindex {
 
 namespace {
-/// The type's list in an integer-keyed map of arrays, made when missing.
-core::Array& listOf(core::IntMap& map, int key) {
-    if (core::Array* list = map.table.get(key).array()) return *list;
-    auto list = core::Array::make();
-    map.table.set(key, core::Value(list));
-    return *list;
-}
-
 /// Tells the listeners waiting for actors of the actor's type, then of its group.
 void announceCreated(Engine& e, const core::Ref<Actor>& a, const core::Ref<ActorType>& type) {
     if (!e.whenTypeGroupCreatedListeners) return;
@@ -54,6 +46,10 @@ void Engine::loadDeferredActors() {
 core::Ref<Actor> Engine::createActor(core::Ref<ActorInstance> ai) {
     if (!ai || !ai->actorType)
         throw core::ScriptError("Actor " + std::to_string(ai ? ai->elementID : -1) + " names no actor type");
+    // The counter counts on from the highest ID: it stays where that keeps to an int.
+    if (ai->elementID > ActorTables::kHighestID)
+        throw core::ScriptError("Actor " + std::to_string(ai->elementID) + ": an actor's ID is at most " +
+                                std::to_string(ActorTables::kHighestID));
     const core::Ref<ActorType>& t = ai->actorType;
     core::Ref<Sprite> sprite = Data::get()->resource<Sprite>(t->spriteID);
     if (!sprite)
@@ -93,7 +89,7 @@ core::Ref<Actor> Engine::createActor(core::Ref<ActorInstance> ai) {
     if (ai->scaleX != 1 || ai->scaleY != 1) a->growTo(ai->scaleX, ai->scaleY, 0);
     a->name = t->name;
     layerStack.moveActorToLayer(*a, ai->layerID);
-    listOf(*actorTables.recycledActorsOfType, t->ID).push(core::Value(a));
+    ActorTables::listOf(*actorTables.recycledActorsOfType, t->ID).push(core::Value(a));
     if (t->physicsMode < 2)
         if (auto g = actorTables.groups->table.get(ai->groupID).as<Group>()) g->addChild(core::Value(a));
     if (ai->elementID == Utils::INTEGER_MAX) {
@@ -104,7 +100,7 @@ core::Ref<Actor> Engine::createActor(core::Ref<ActorInstance> ai) {
     actorTables.allActors->set(a->ID, a);
     a->internalUpdate(0, false);
     a->updateDrawingMatrix();
-    listOf(*actorTables.actorsOfType, t->ID).push(core::Value(a));
+    ActorTables::listOf(*actorTables.actorsOfType, t->ID).push(core::Value(a));
     return a;
 }
 
@@ -194,7 +190,7 @@ core::Ref<Actor> Engine::getRecycledActorOfType(core::Ref<ActorType> type, doubl
 
 core::Ref<Actor> Engine::getRecycledActorOfTypeOnLayer(core::Ref<ActorType> type, double x, double y, int layerID) {
     if (!type) return createActorOfType(nullptr, x, y, layerID);
-    core::Array& pool = listOf(*actorTables.recycledActorsOfType, type->ID);
+    core::Array& pool = ActorTables::listOf(*actorTables.recycledActorsOfType, type->ID);
     core::Ref<Actor> q;
     for (const core::Value& v : pool.items)
         if (auto a = v.as<Actor>(); a && a->recycled) {
@@ -248,7 +244,8 @@ void Engine::addHUDActor(core::Ref<Actor> a) {
 }
 
 void Engine::removeHUDActor(core::Ref<Actor> a) {
-    if (a && actorTables.hudActors) actorTables.hudActors->remove(a->ID);
+    // One of the actor's own entries, never another actor's under the same ID.
+    if (a && actorTables.hudActors) dropEntriesOf<core::Ref<Actor>>(*actorTables.hudActors, a->ID, a, 1);
 }
 
 void Engine::moveActorToLayer(core::Ref<Actor> a, int layerID) {

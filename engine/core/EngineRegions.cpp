@@ -1,5 +1,8 @@
 // The scene's regions and terrain regions: building them from the scene's definitions, the two
 // tables by ID, look-up, removal and the membership test.
+#include <stdexcept>
+#include <string>
+
 #include "core/IntMap.h"
 #include "core/Log.h"
 #include "engine/core/Engine.h"
@@ -147,8 +150,8 @@ core::Ref<Terrain> Engine::getTerrainRegion(int ID) {
 void Engine::removeRegion(int ID) {
     core::Ref<Region> r = getRegion(ID);
     if (!r) return;
-    while (regions->remove(r->ID)) {
-    }
+    // Its own entries: another region filed under the same ID stays.
+    dropEntriesOf(*regions, ID, r);
     r->destroy();
     if (NO_PHYSICS)
         if (auto g = getGroup(GameModel::REGION_ID).as<Group>()) g->removeChild(core::Value(r));
@@ -157,9 +160,44 @@ void Engine::removeRegion(int ID) {
 void Engine::removeTerrainRegion(int ID) {
     core::Ref<Terrain> t = getTerrainRegion(ID);
     if (!t) return;
-    while (terrainRegions->table.remove(ID)) {
-    }
+    dropEntriesOf(terrainRegions->table, ID, core::Value(t));
     t->destroy();
+}
+
+namespace {
+/// Moves the object's entries in a table by ID to its new ID; refuses an ID another holds there.
+template <class V>
+bool refileByID(core::IntTable<V>& table, int before, int after, const V& item, const char* what) {
+    if (!holdsEntry(table, before, item)) return false;
+    if (table.exists(after))
+        throw std::invalid_argument(std::string("another ") + what + " of the scene has the ID " + std::to_string(after));
+    refileEntriesOf(table, before, after, item);
+    return true;
+}
+}  // namespace
+
+void Engine::renumber(Actor& a, int ID) {
+    const int before = a.ID;
+    if (ID == before) return;
+    const auto self = std::static_pointer_cast<Actor>(a.shared_from_this());
+    const auto region = std::dynamic_pointer_cast<Region>(self);
+    const auto terrain = std::dynamic_pointer_cast<Terrain>(self);
+    if (region && regions && refileByID<core::Ref<Region>>(*regions, before, ID, region, "region")) {
+        a.ID = ID;
+    } else if (terrain && terrainRegions &&
+               refileByID(terrainRegions->table, before, ID, core::Value(terrain), "terrain region")) {
+        a.ID = ID;
+    } else {
+        actorTables.renumber(a, ID);
+    }
+    // The regions that hold it hold it under its new ID.
+    if (regions)
+        regions->forEach([before, ID](int32_t, const core::Ref<Region>& r) {
+            if (!r || !r->containedActors || !r->containedActors->table.exists(before)) return;
+            while (r->containedActors->table.remove(before)) {
+            }
+            r->containedActors->table.set(ID, core::Value(ID));
+        });
 }
 
 bool Engine::isInRegion(core::Ref<Actor> a, core::Ref<Region> region) {

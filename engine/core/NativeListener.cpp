@@ -24,7 +24,9 @@ void NativeListener::checkEvents(core::Ref<EventMaster> events) {
     for (int i = 0; i < list->length(); ++i) {
         auto e = list->get(i).as<PlindexEvent>();
         if (!e || e->type != type) continue;
-        core::Closure* c = fn.closure();
+        // Called through a copy: a closure that writes `fn` keeps running to its end.
+        const core::Value callee = fn;
+        core::Closure* c = callee.closure();
         if (!c) throw core::ScriptError("Null Function Pointer");
         if (metaType == EventMaster::TYPE_ADS)
             c->call({});

@@ -1,6 +1,7 @@
 #include "engine/graphics/G.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/Registry.h"
@@ -212,13 +213,16 @@ void G::addPointToPolygon(double px, double py) {
     px *= scaleX;
     py *= scaleY;
     if (!graphics) return;
-    if (pointCounter == 0) {
+    // A count written by name below 0 is no point yet either.
+    if (pointCounter <= 0) {
+        pointCounter = 0;
         firstX = px;
         firstY = py;
         graphics->moveTo(x + px, y + py);
         if (!drawPoly) graphics->beginFill(uint32_t(fillColor), alpha);
     }
-    ++pointCounter;
+    // Counts on no further than the largest int: a polygon only asks whether it has two points.
+    if (pointCounter < std::numeric_limits<int>::max()) ++pointCounter;
     graphics->lineTo(x + px, y + py);
 }
 

@@ -1,5 +1,9 @@
 #include "engine/models/SoundChannel.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "core/Array.h"
 #include "core/Closure.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
@@ -145,6 +149,24 @@ void SoundChannel::setVolume(double v) {
         apply();
     }
 }
+
+}  // namespace plindex
+
+/// One of the engine's channels keeps its place there as its number: a finished sound tells the
+/// listeners of that number.
+template <>
+struct core::FieldCheck<plindex::SoundChannel> {
+    static void check(const plindex::SoundChannel& c) {
+        const plindex::Engine* e = plindex::Engine::engine.get();
+        if (!e || !e->channels) return;
+        for (int i = 0; i < e->channels->length(); ++i)
+            if (e->channels->get(i).object().get() == &c && c.channelNum != i)
+                throw std::invalid_argument("the engine's channel " + std::to_string(i) + " keeps the number " +
+                                            std::to_string(i) + ", not " + std::to_string(c.channelNum));
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(SoundChannel, "com.plindex.models.SoundChannel", "") {
     c.constructor<core::Value, int>()

@@ -85,7 +85,9 @@ void LocalAchievements::record() {
 }
 
 void LocalAchievements::notify(const char* event, const std::string& text) {
-    if (core::Closure* c = onEvent_.closure()) c->call({core::Value(event), core::Value(text)});
+    // Through a copy: a closure that installs another (init again) runs to its end.
+    const core::Value callee = onEvent_;
+    if (core::Closure* c = callee.closure()) c->call({core::Value(event), core::Value(text)});
 }
 
 }  // namespace platform

@@ -478,7 +478,9 @@ void GLRenderer::draw(const RenderList& list, int width, int height) {
             if (b.view && b.view->renderCallback && !into.texture) {
                 GLint fb = 0;
                 glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
-                b.view->renderCallback(Rectangle(0, 0, list.width, list.height));
+                // Through a copy: a callback that replaces the view's own runs to its end.
+                const auto callback = b.view->renderCallback;
+                callback(Rectangle(0, 0, list.width, list.height));
                 // A view's own GL errors are reported once each, not blamed on the frame.
                 for (GLenum e; (e = glGetError()) != GL_NO_ERROR;) {
                     if (!(reportedViewErrors_ & (1u << (e & 7)))) {

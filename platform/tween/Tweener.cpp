@@ -19,7 +19,8 @@ double programSeconds() {
     return double(duration_cast<milliseconds>(steady_clock::now() - start).count()) / 1000.0;
 }
 
-void callIfSet(const core::Value& fn) {
+// Takes its own copy: a callback that replaces the tween's runs to its end.
+void callIfSet(core::Value fn) {
     if (core::Closure* c = fn.closure()) c->call({});
 }
 

@@ -125,6 +125,19 @@ TEST_F(GLWindow, GLViewsDrawAtTheirPlaceInTheList) {
     EXPECT_EQ(shot->getPixel(500, 300), 0xFF0000u);  // outside the view's area
 }
 
+TEST_F(GLWindow, AViewsCallbackThatReplacesItselfRunsToItsEnd) {
+    auto view = std::make_shared<GLView>();
+    auto ran = std::make_shared<int>(0);
+    view->renderCallback = [ran, v = view.get()](const Rectangle&) {
+        v->renderCallback = nullptr;  // its last owner, were it called in place
+        ++*ran;
+    };
+    app->stage().addChild(view);
+    app->frame();
+    app->frame();
+    EXPECT_EQ(*ran, 1);
+}
+
 TEST_F(GLWindow, ShaderErrorsCarryTheGLMessage) {
     try {
         compileGLProgram("#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n",

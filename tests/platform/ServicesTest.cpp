@@ -20,6 +20,20 @@
 
 using namespace platform;
 
+TEST(Achievements, AnEventListenerThatInstallsAnotherRunsToItsEnd) {
+    TempFolder dir;
+    LocalAchievements a(dir / "ach.txt");
+    auto ran = std::make_shared<int>(0);
+    // The service holds the only reference; on an achievement the listener installs none.
+    a.init("480", core::Value(core::Closure::make([ran, &a](std::span<const core::Value> v) {
+        if (v[0].str() == "achievement") a.init("480", core::Value());
+        ++*ran;
+        return core::Value();
+    })));
+    EXPECT_TRUE(a.setAchievement("Dash"));
+    EXPECT_EQ(*ran, 2);
+}
+
 TEST(Achievements, LocalStandInLogsAndRecordsEachIdOnce) {
     TempFolder dir;
     LocalAchievements a(dir / "ach.txt");

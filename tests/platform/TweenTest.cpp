@@ -182,3 +182,24 @@ TEST_F(TweenTest, CallbacksMayStartAndStopTweensAndZeroDurationIsImmediate) {
     tw.forget(box.get());
     EXPECT_EQ(tw.count(), 0u);
 }
+
+TEST_F(TweenTest, ACallbackThatReplacesItselfRunsToItsEnd) {
+    for (const bool completion : {false, true}) {
+        SCOPED_TRACE(completion ? "onComplete" : "onUpdate");
+        auto box = std::make_shared<Box>();
+        core::Ref<platform::Tween> t = tw.to(box, 1, {{"alpha", 0.0}});
+        auto ran = std::make_shared<int>(0);
+        // The tween holds the only reference; the callback puts another in its place.
+        auto make = [&] {
+            return core::Value(core::Closure::make([ran, tween = t.get(), completion](std::span<const core::Value>) {
+                completion ? tween->onComplete(core::Value()) : tween->onUpdate(core::Value());
+                ++*ran;
+                return core::Value();
+            }));
+        };
+        completion ? t->onComplete(make()) : t->onUpdate(make());
+        clock += 2;
+        tw.update();
+        EXPECT_EQ(*ran, 1);
+    }
+}

@@ -261,7 +261,11 @@ VOSTRIK_REGISTER(PostProcess, "com.plindex.graphics.shaders.PostProcess", "platf
                 if (!p.renderCallback) return core::Value();
                 std::weak_ptr<PostProcess> weak = std::static_pointer_cast<PostProcess>(p.shared_from_this());
                 return core::Value(core::closure(p.shared_from_this(), &p.renderCallback, [weak](std::span<const core::Value>) {
-                    if (auto pass = weak.lock(); pass && pass->renderCallback) pass->renderCallback(platform::Rectangle());
+                    // Through a copy: a callback that replaces the pass's own runs to its end.
+                    if (auto pass = weak.lock(); pass && pass->renderCallback) {
+                        const auto callback = pass->renderCallback;
+                        callback(platform::Rectangle());
+                    }
                     return core::Value();
                 }, core::Bind::Weak));
             },

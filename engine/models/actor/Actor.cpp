@@ -208,6 +208,21 @@ void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Ac
         });
 }
 
+/// An int member that one of the engine's tables follows: written by name, `follow` changes it
+/// and the table while an engine runs.
+template <int Actor::*Field>
+void followedField(core::ClassBuilder<Actor>& c, const char* name, void (*follow)(Engine&, Actor&, int)) {
+    c.custom(
+        name, [](Actor& a) { return core::Value(a.*Field); },
+        [follow](Actor& a, const core::Value& v) {
+            const int n = core::ConvOf<int>::from(v);
+            if (Engine::engine)
+                follow(*Engine::engine, a, n);
+            else
+                a.*Field = n;
+        });
+}
+
 }  // namespace
 
 }  // namespace plindex
@@ -329,11 +344,12 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
                     if (v.object() != core::Ref<core::Object>(Engine::engine))
                         throw core::ScriptError("Cannot write member engine: an actor belongs to the running engine");
                 })
-        .field("createTime", &Actor::createTime)
-        .field("ID", &Actor::ID)
-        .field("groupID", &Actor::groupID)
-        .field("layerID", &Actor::layerID)
-        .field("typeID", &Actor::typeID);
+        .field("createTime", &Actor::createTime);
+    // The engine's tables by ID, group and type follow these three.
+    followedField<&Actor::ID>(c, "ID", [](Engine& e, Actor& a, int n) { e.renumber(a, n); });
+    followedField<&Actor::groupID>(c, "groupID", [](Engine& e, Actor& a, int n) { e.actorTables.regroup(a, n); });
+    c.field("layerID", &Actor::layerID);
+    followedField<&Actor::typeID>(c, "typeID", [](Engine& e, Actor& a, int n) { e.actorTables.retype(a, n); });
     objectField(c, "type", &Actor::type);
     c.field("groupsToCollideWith", &Actor::groupsToCollideWith)
         .field("recycled", &Actor::recycled)
@@ -381,7 +397,12 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("cacheWidth", &Actor::cacheWidth)
         .field("cacheHeight", &Actor::cacheHeight)
         .field("currAnimationName", &Actor::currAnimationName);
-    objectField(c, "currAnimation", &Actor::currAnimation);
+    // The clock the engine steps and draws is the written animation's own, held by the field.
+    c.custom("currAnimation", [](Actor& a) { return core::Value(a.currAnimation); },
+             [](Actor& a, const core::Value& v) {
+                 a.currAnimation = core::ConvOf<core::Ref<platform::DisplayObject>>::from(v);
+                 a.currAnim = dynamic_cast<AbstractAnimation*>(a.currAnimation.get());
+             });
     objectField(c, "animationMap", &Actor::animationMap);
     objectField(c, "backupAnimationMap", &Actor::backupAnimationMap);
     c.field("animsBackedUp", &Actor::animsBackedUp).field("tint", &Actor::tint);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "core/Log.h"
@@ -16,9 +17,17 @@
 namespace plindex {
 
 namespace {
-/// The most cells a grid has: its rows are made at once.
+/// The most cells a grid has: its rows are made at once, and its cell walks visit every one.
 constexpr long long kMaxCells = 1LL << 22;
 }  // namespace
+
+bool Grid::withinCap(long long across, long long down) {
+    return across >= 0 && down >= 0 && across <= kMaxCells && down <= kMaxCells && across * down <= kMaxCells;
+}
+
+std::string Grid::capText() {
+    return "at most " + std::to_string(kMaxCells) + " cells";
+}
 
 Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) {
     if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0)
@@ -27,8 +36,7 @@ Grid::Grid(int width, int height, int tileWidth, int tileHeight, int x, int y) {
     // In 64 bits: the int edges divided by -1 overflow an int.
     const long long across = std::max(0LL, static_cast<long long>(width) / tileWidth);
     const long long down = std::max(0LL, static_cast<long long>(height) / tileHeight);
-    if (across * down > kMaxCells || across > kMaxCells || down > kMaxCells)
-        throw core::ScriptError("Illegal Grid, at most " + std::to_string(kMaxCells) + " cells.");
+    if (!withinCap(across, down)) throw core::ScriptError("Illegal Grid, " + capText() + ".");
     columns = static_cast<int>(across);
     rows = static_cast<int>(down);
     _width = width;
@@ -210,6 +218,21 @@ void Grid::squareProjection(core::Ref<platform::Point> axis, core::Ref<platform:
         point->y = ax;
     }
 }
+
+}  // namespace plindex
+
+/// By name the columns and rows keep to the cells a grid may have, as at construction: a rectangle
+/// of cells is walked cell by cell. (A count below 0 leaves no cell inside the grid.)
+template <>
+struct core::FieldCheck<plindex::Grid> {
+    static void check(const plindex::Grid& g) {
+        if (!plindex::Grid::withinCap(std::max(0, g.columns), std::max(0, g.rows)))
+            throw std::out_of_range("a grid has " + plindex::Grid::capText() + ", not " + std::to_string(g.columns) +
+                                    " x " + std::to_string(g.rows));
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(Grid, "com.plindex.models.collision.Grid", "com.plindex.models.collision.Hitbox") {
     c.factory([](std::span<const core::Value> a) -> core::Ref<core::Object> {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "core/Array.h"
 
@@ -62,6 +63,10 @@ class Grid : public Hitbox {
     /// Writes one cell of rows shaped like `data`, making its row (and the cells before it,
     /// empty) as needed.
     static void setCell(core::Array& cells, int column, int row, bool solid);
+    /// Whether a grid of that many columns and rows keeps to the cap on cells.
+    static bool withinCap(long long columns, long long rows);
+    /// The cap, as the refusals name it.
+    static std::string capText();
 
 private:
     /// The tile size a cell operation divides by: a size below 1 (a script wrote it) is a

@@ -1,6 +1,8 @@
 #include "engine/models/scene/AutotileFormat.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "core/Array.h"
 #include "core/Registry.h"
@@ -32,6 +34,21 @@ AutotileFormat::AutotileFormat(std::string name, int id, int tilesAcross, int ti
     animIndex = index;
     animCorners = variants;
 }
+
+}  // namespace plindex
+
+/// By name the variants stay as many as a format can have, one per flag value at most: a tile
+/// of the format makes a sub-tile for each.
+template <>
+struct core::FieldCheck<plindex::AutotileFormat> {
+    static void check(const plindex::AutotileFormat& f) {
+        if (f.autotileArrayLength < 0 || f.autotileArrayLength > plindex::AutotileFormat::kMostVariants)
+            throw std::out_of_range("a format has 0 to " + std::to_string(plindex::AutotileFormat::kMostVariants) +
+                                    " variants, not " + std::to_string(f.autotileArrayLength));
+    }
+};
+
+namespace plindex {
 
 VOSTRIK_REGISTER(AutotileFormat, "com.plindex.models.scene.AutotileFormat", "") {
     c.constructor<std::string, int, int, int, std::vector<core::Ref<Corners>>>()

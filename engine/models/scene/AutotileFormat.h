@@ -17,7 +17,9 @@ class AutotileFormat : public core::Object {
     AutotileFormat(std::string name, int id, int tilesAcross, int tilesDown,
                    std::vector<core::Ref<Corners>> corners);
 
-    /// Number of variants.
+    /// One variant per flag value at most.
+    static constexpr int kMostVariants = 256;
+    /// Number of variants (0 to `kMostVariants`).
     int autotileArrayLength = 0;
     /// The variant of flag value 255 (no neighbour is the same tile).
     int defaultAnimationIndex = 0;

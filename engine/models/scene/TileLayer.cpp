@@ -379,7 +379,15 @@ VOSTRIK_REGISTER(TileLayer, "com.plindex.models.scene.TileLayer", "platform.disp
                 checkCells(l, "autotileData", v);
                 l.autotileData.assign(v);
             })
-        .fieldOrNull("grid", &TileLayer::grid)
+        // The terrain actor collides with the layer's grid: it follows another grid written in
+        // (null leaves it the one it has: a terrain actor without a mask would be solid all over).
+        .custom(
+            "grid", [](TileLayer& l) { return core::Value(l.grid); },
+            [](TileLayer& l, const core::Value& v) {
+                if (v.object()) core::noteHeldByName(l);
+                l.grid = core::ConvOf<core::Ref<Grid>>::from(v);
+                if (const core::Ref<Actor> terrain = l.gridActor.lock(); terrain && l.grid) terrain->set_shape(l.grid);
+            })
         .custom(
             "scene", [](TileLayer& l) { return core::Value(l.scene.lock()); },
             [](TileLayer& l, const core::Value& v) { l.scene = core::ConvOf<core::Ref<Scene>>::fromParam(v); })

@@ -206,6 +206,14 @@ TEST_F(LayersTest, WithoutPhysicsEachInteractiveLayerMountsItsGrid) {
     EXPECT_EQ(l->tiles->gridActor.lock()->_mask, l->tiles->grid) << "the layer's grid is the terrain's mask";
     EXPECT_FALSE(gridless->tiles->gridActor.lock()) << "a layer without a collision grid is not mounted";
     EXPECT_FALSE(engine->physicsBridge.world);
+
+    // A grid written by name is the terrain's mask from then on; null leaves it the one it has.
+    auto other = std::make_shared<Grid>(64, 64, 32, 32);
+    core::Registry::set(*l->tiles, "grid", core::Value(other));
+    EXPECT_EQ(l->tiles->gridActor.lock()->_mask, other);
+    core::Registry::set(*l->tiles, "grid", core::Value());
+    EXPECT_EQ(l->tiles->grid, nullptr);
+    EXPECT_EQ(l->tiles->gridActor.lock()->_mask, other);
     enginetest::TestSettings_physicsMode(0);
 }
 

@@ -147,7 +147,9 @@ void BackgroundLayer::updateAnimation(double elapsedTime) {
     const double d = currIndex >= 0 && size_t(currIndex) < model->durations.size() ? model->durations[size_t(currIndex)] : 0;
     if (currTime >= d) {
         currTime = 0;
-        currIndex = currIndex + 1 >= frameCount ? 0 : currIndex + 1;
+        // In 64 bits: an index written by name as the largest int goes back to the first frame.
+        const long long next = static_cast<long long>(currIndex) + 1;
+        currIndex = next >= frameCount ? 0 : static_cast<int>(next);
     }
     showFrame();
 }
