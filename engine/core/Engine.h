@@ -369,6 +369,8 @@ class Engine : public core::Object {
     bool loopStopped() const { return loopStopped_; }
 
 private:
+    /// The type a placed-actor record names; a record without one is refused with a script error.
+    static const core::Ref<ActorType>& typeOf(const core::Ref<ActorInstance>& ai);
     void actorPass(double dt);
     void stopLoop();
     /// The root's stage handlers: enter-frame, deactivate and activate.

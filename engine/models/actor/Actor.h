@@ -297,6 +297,13 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual std::string getAnimation() { return currAnimationName; }
     virtual void setAnimation(const std::string& name) { switchAnimation(name); }
     virtual void switchToDefaultAnimation();
+    /// The animation `switchToDefaultAnimation` switches to: the sprite's default, else its first;
+    /// null without one.
+    core::Ref<Animation> spriteDefaultAnimation() const;
+    /// Whether `switchAnimation(animName)` rebuilds the body's fixtures. What the switch would
+    /// refuse (a world that is stepping, a fixture definition whose shape went with its fixture)
+    /// is a script error here, so that a caller can check before it changes anything.
+    bool requireSwitchable(const std::string& animName) const;
     virtual bool isAnimationPlaying();
     virtual int getCurrentFrame();
     virtual void setCurrentFrame(int frame);

@@ -410,12 +410,15 @@ physics::P2MassData& keptMass(Actor& a) {
 
 void Actor::setMass(double value) {
     if (physicsMode != 0 || !body) return;
+    // A world that is stepping takes no mass data: the kept mass stays what the body has.
+    requireWorldOpen(body->getWorld(), "Actor.setMass");
     keptMass(*this).mass = value;
     body->setMassData(*md);
 }
 
 void Actor::setAngularMass(double value) {
     if (physicsMode != 0 || !body) return;
+    requireWorldOpen(body->getWorld(), "Actor.setAngularMass");
     keptMass(*this).I = value;
     body->setMassData(*md);
 }
