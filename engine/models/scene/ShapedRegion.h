@@ -33,7 +33,8 @@ void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSettin
 /// when the first shape is not a polygon. Behind a polygon, a shape of another kind is a cast
 /// error (`core::CastError`).
 bool polygonSize(const ShapeList& shapes, double& width, double& height);
-/// Puts the actor's centre at (x, y) pixels, its body with it.
+/// Puts the actor's centre at (x, y) pixels, its body with it; while the world steps, a script
+/// error (`core::ScriptError`) before anything changes.
 void placeCentre(Actor& owner, double x, double y, double width, double height);
 /// Replaces every fixture of the actor's body by one of `shape` (false without a body or without
 /// fixtures); while the world steps, a script error (`core::ScriptError`) before anything changes.

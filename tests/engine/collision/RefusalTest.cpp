@@ -88,7 +88,9 @@ TEST_F(RefusalTest, MembersCalledInsideAWalkRefuseBeforeChangingAnything) {
     place(901, kBodyType, 80, 40);
 
     const physics::P2Fixture* const heroFixture = hero->body->getFixtureList();
-    const double heroX = hero->getX(false), mass = hero->getMass(), angularMass = hero->getAngularMass();
+    const double heroX = hero->getX(false), heroY = hero->getY(false), angle = hero->getAngle(),
+                 offsetX = hero->currOffset->x, regionX = region->getX(false), mass = hero->getMass(),
+                 angularMass = hero->getAngularMass();
     const int actors = liveActors(), bodyCount = bodies();
     const auto regions = engine->regions;
     const auto terrains = engine->terrainRegions;
@@ -100,11 +102,20 @@ TEST_F(RefusalTest, MembersCalledInsideAWalkRefuseBeforeChangingAnything) {
         std::function<void()> call;
     } rows[] = {
         {"switchAnimation", [&] { hero->switchAnimation("jump"); }},
+        {"switchAnimation to one without fixtures", [&] { hero->switchAnimation("recyclingDefault"); }},
         {"setAnimation by name", [&] { Registry::call(*hero, "setAnimation", std::vector<Value>{Value("jump")}); }},
         {"switchToDefaultAnimation", [&] { jumper->switchToDefaultAnimation(); }},
         {"recycleActor", [&] { engine->recycleActor(hero); }},
         {"getRecycledActorOfTypeOnLayer",
          [&] { engine->getRecycledActorOfTypeOnLayer(typeOf(kBodyType), 0, 0, actortest::kLayerID); }},
+        {"setX", [&] { hero->setX(10); }},
+        {"setLocation", [&] { hero->setLocation(10, 10); }},
+        {"setAngle", [&] { hero->setAngle(45, false); }},
+        {"rotate", [&] { hero->rotate(45, false); }},
+        {"follow", [&] { hero->follow(jumper); }},
+        {"followWithOffset", [&] { hero->followWithOffset(jumper, 5, 5); }},
+        {"setOriginPoint", [&] { hero->setOriginPoint(0, 0); }},
+        {"a region's setLocation", [&] { region->setLocation(10, 10); }},
         {"setMass", [&] { hero->setMass(50); }},
         {"setAngularMass", [&] { hero->setAngularMass(50); }},
         {"an actor made by name with a bullet body",
@@ -127,7 +138,10 @@ TEST_F(RefusalTest, MembersCalledInsideAWalkRefuseBeforeChangingAnything) {
         EXPECT_FALSE(hero->recycled);
         EXPECT_EQ(engine->getActor(hero->ID), hero);
         EXPECT_EQ(count("died"), 0) << "no listener told of a death that did not happen";
-        EXPECT_EQ(hero->getX(false), heroX);
+        EXPECT_EQ(std::make_pair(hero->getX(false), hero->getY(false)), std::make_pair(heroX, heroY));
+        EXPECT_EQ(hero->getAngle(), angle);
+        EXPECT_EQ(hero->currOffset->x, offsetX);
+        EXPECT_EQ(region->getX(false), regionX);
         EXPECT_TRUE(hero->body->isActive());
         EXPECT_TRUE(parked->recycled);
         EXPECT_NE(engine->getActor(parked->ID), parked);
