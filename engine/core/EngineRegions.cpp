@@ -24,8 +24,9 @@ namespace {
 /// terrain made of it checks it (a shape of another kind behind a polygon, a world that is
 /// stepping), so that a refusal comes before the first one is made.
 template <class Def>
-std::vector<std::pair<core::Ref<Def>, ShapeList>> checkedDefs(const IntTableRef<Def>& defs, const physics::P2World* world,
-                                                               const char* operation) {
+std::vector<std::pair<core::Ref<Def>, ShapeList>> checkedDefs(const IntTableRef<Def>& defs,
+                                                              const physics::P2World* world,
+                                                              const char* operation) {
     std::vector<std::pair<core::Ref<Def>, ShapeList>> checked;
     if (!defs) return checked;
     defs->forEach([&checked](int32_t, const core::Ref<Def>& def) {
@@ -41,7 +42,8 @@ std::vector<std::pair<core::Ref<Def>, ShapeList>> checkedDefs(const IntTableRef<
 
 void Engine::loadRegions() {
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
-    const auto defs = checkedDefs(facts ? facts->regions : nullptr, physicsBridge.world.get(), "Engine.loadRegions");
+    const auto defs =
+        checkedDefs(facts ? facts->regions : nullptr, physicsBridge.world.get(), "Engine.loadRegions");
     regions = std::make_shared<ObjectTable<Region>>();
     for (const auto& [def, shapes] : defs) {
         auto r = std::make_shared<Region>(def->x, def->y, shapes, def->simpleBounds);
@@ -55,8 +57,8 @@ void Engine::loadRegions() {
 
 void Engine::loadTerrainRegions() {
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
-    const auto defs = checkedDefs(NO_PHYSICS || !facts ? nullptr : facts->terrainRegions, physicsBridge.world.get(),
-                                  "Engine.loadTerrainRegions");
+    const auto defs = checkedDefs(NO_PHYSICS || !facts ? nullptr : facts->terrainRegions,
+                                  physicsBridge.world.get(), "Engine.loadTerrainRegions");
     terrainRegions = core::IntMap::make();
     for (const auto& [def, shapes] : defs) {
         auto t = std::make_shared<Terrain>(def->x, def->y, shapes, def->groupID, def->fillColor);

@@ -104,14 +104,16 @@ std::shared_ptr<physics::P2PolygonShape> dynamicTileShape(const Tile& tile) {
 
 /// The cell's collision after a solid tile was put in: a dynamic tile of the shape with physics,
 /// the layer's grid cell without.
-void addTileCollision(const Layer& layer, const std::shared_ptr<physics::P2PolygonShape>& shape, int row, int col) {
+void addTileCollision(const Layer& layer, const std::shared_ptr<physics::P2PolygonShape>& shape, int row,
+                      int col) {
     if (Engine::NO_PHYSICS) {
         if (layer.tiles->grid) layer.tiles->grid->setTile(col, row, true);
         return;
     }
     if (!shape) return;
     const int w = sceneTileWidth(), h = sceneTileHeight();
-    Script::createDynamicTile(shape, Engine::toPhysicalUnits(col * w), Engine::toPhysicalUnits(row * h), layer.ID, w, h);
+    Script::createDynamicTile(shape, Engine::toPhysicalUnits(col * w), Engine::toPhysicalUnits(row * h),
+                              layer.ID, w, h);
 }
 
 /// Takes the cell's collision away: its dynamic tile with physics (a tile the scene placed has
@@ -212,7 +214,8 @@ void Script::setTileAt(double row, double col, int refType, const std::string& r
         return;
     }
     core::Ref<Tile> tile = id >= 0 && size_t(id) < set->tiles.size() ? set->tiles[size_t(id)] : nullptr;
-    const std::shared_ptr<physics::P2PolygonShape> shape = solid(tile.get()) ? dynamicTileShape(*tile) : nullptr;
+    const std::shared_ptr<physics::P2PolygonShape> shape =
+        solid(tile.get()) ? dynamicTileShape(*tile) : nullptr;
     TileLayer& tiles = *layer->tiles;
     // What the cell held loses its collision first, so no terrain actor is left behind.
     if (solid(tiles.getTileAt(r, c).get())) removeTileCollision(*layer, r, c);

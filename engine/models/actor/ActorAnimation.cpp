@@ -273,13 +273,15 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
 
 bool Actor::requireSwitchable(const std::string& animName) const {
     // The same animation, or a name that holds none: the switch does nothing.
-    if (animName == currAnimationName || !animationMap || !animationMap->get(animName).as<platform::DisplayObject>())
+    if (animName == currAnimationName || !animationMap ||
+        !animationMap->get(animName).as<platform::DisplayObject>())
         return false;
     // A world that is stepping neither moves the body to the new origin nor destroys a fixture.
     if (body && physicsMode == 0) requireWorldOpen(body->getWorld(), "Actor.switchAnimation");
     // An animation without fixtures of its own keeps the body's present ones: a body without
     // fixtures would fall through everything.
-    const bool rebuild = body && physicsMode == 0 && fixtureSet(animName) && !sameShapes(currAnimationName, animName);
+    const bool rebuild =
+        body && physicsMode == 0 && fixtureSet(animName) && !sameShapes(currAnimationName, animName);
     if (rebuild) {
         // A definition whose shape went with its fixture builds nothing.
         for (const core::Value& entry : fixtureSet(animName)->items)

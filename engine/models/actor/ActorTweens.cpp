@@ -142,7 +142,8 @@ void Actor::scaleBody(double sx, double sy) {
         Rescaled r{shape, {}, 0, {}};
         bool valid = true;
         if (auto* circle = dynamic_cast<physics::P2CircleShape*>(shape)) {
-            r.centre = physics::P2Vec2(c.x + (circle->m_p.x - c.x) * (sx / bx), c.y + (circle->m_p.y - c.y) * (sy / by));
+            r.centre = physics::P2Vec2(c.x + (circle->m_p.x - c.x) * (sx / bx),
+                                       c.y + (circle->m_p.y - c.y) * (sy / by));
             r.radius = circle->m_radius * std::fabs(sx / bx);
             valid = finite(r.centre) && std::isfinite(r.radius);
         } else if (auto* polygon = dynamic_cast<physics::P2PolygonShape*>(shape)) {
@@ -169,8 +170,9 @@ void Actor::scaleBody(double sx, double sy) {
             continue;
         }
         if (!valid)
-            throw core::ScriptError("Actor.scaleBody: " + toString() + " scaled to (" + core::numberToText(sx) + ", " +
-                                    core::numberToText(sy) + ") would leave a shape without area or size");
+            throw core::ScriptError("Actor.scaleBody: " + toString() + " scaled to (" +
+                                    core::numberToText(sx) + ", " + core::numberToText(sy) +
+                                    ") would leave a shape without area or size");
         rescaled.push_back(std::move(r));
     }
     for (Rescaled& r : rescaled) {

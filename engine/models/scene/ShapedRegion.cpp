@@ -79,7 +79,8 @@ bool polygonSize(const ShapeList& shapes, double& width, double& height) {
 void placeCentre(Actor& owner, double x, double y, double width, double height) {
     // A world that is stepping moves no body: refused before the owner's place changes.
     if (owner.body)
-        Actor::requireWorldOpen(owner.body->getWorld(), owner.isRegion ? "Region.setLocation" : "Terrain.setLocation");
+        Actor::requireWorldOpen(owner.body->getWorld(),
+                                owner.isRegion ? "Region.setLocation" : "Terrain.setLocation");
     owner.realX = owner.drawX = x;
     owner.realY = owner.drawY = y;
     owner.colX = x - width / 2;

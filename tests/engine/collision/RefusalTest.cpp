@@ -44,12 +44,14 @@ protected:
         return {b};
     }
     void addRegionDef(int id, ShapeList shapes) {
-        scenes->facts_[1].regions->set(id, std::make_shared<RegionDef>(shapes, id, "R", 30.0, 30.0, 0, nullptr));
+        scenes->facts_[1].regions->set(id,
+                                       std::make_shared<RegionDef>(shapes, id, "R", 30.0, 30.0, 0, nullptr));
     }
     /// A placed actor of the type, at (x, y) pixels.
     void place(int elementID, int typeID, int x, int y) {
-        engine->scene->actors->set(elementID, std::make_shared<ActorInstance>(elementID, x, y, 1.0, 1.0, actortest::kLayerID,
-                                                                              0, 0, typeID, nullptr, false));
+        engine->scene->actors->set(
+            elementID, std::make_shared<ActorInstance>(elementID, x, y, 1.0, 1.0, actortest::kLayerID, 0, 0,
+                                                       typeID, nullptr, false));
     }
     int liveActors() const { return int(engine->actorTables.allActors->size()); }
     int bodies() const { return engine->physicsBridge.world->getBodyCount(); }
@@ -64,7 +66,8 @@ protected:
     }
     /// Replaces the user data of the body's first fixture by name, as a script can.
     static void setUserData(physics::P2Body& body, const Value& data) {
-        core::Registry::call(*core::box(body.getFixtureList()).object(), "SetUserData", std::vector<Value>{data});
+        core::Registry::call(*core::box(body.getFixtureList()).object(), "SetUserData",
+                             std::vector<Value>{data});
     }
 };
 }  // namespace
@@ -103,7 +106,8 @@ TEST_F(RefusalTest, MembersCalledInsideAWalkRefuseBeforeChangingAnything) {
     } rows[] = {
         {"switchAnimation", [&] { hero->switchAnimation("jump"); }},
         {"switchAnimation to one without fixtures", [&] { hero->switchAnimation("recyclingDefault"); }},
-        {"setAnimation by name", [&] { Registry::call(*hero, "setAnimation", std::vector<Value>{Value("jump")}); }},
+        {"setAnimation by name",
+         [&] { Registry::call(*hero, "setAnimation", std::vector<Value>{Value("jump")}); }},
         {"switchToDefaultAnimation", [&] { jumper->switchToDefaultAnimation(); }},
         {"recycleActor", [&] { engine->recycleActor(hero); }},
         {"getRecycledActorOfTypeOnLayer",
@@ -121,8 +125,8 @@ TEST_F(RefusalTest, MembersCalledInsideAWalkRefuseBeforeChangingAnything) {
         {"an actor made by name with a bullet body",
          [&] {
              Registry::create("com.plindex.models.Actor",
-                              std::vector<Value>{Value(engine), 41, 3, 3.0, 4.0, actortest::kLayerID, 32.0, 32.0,
-                                                 Value(), Value(), Value(), bullet});
+                              std::vector<Value>{Value(engine), 41, 3, 3.0, 4.0, actortest::kLayerID, 32.0,
+                                                 32.0, Value(), Value(), Value(), bullet});
          }},
         {"loadRegions", [&] { engine->loadRegions(); }},
         {"loadTerrainRegions", [&] { engine->loadTerrainRegions(); }},
@@ -191,8 +195,8 @@ TEST_F(RefusalTest, RefusedArgumentsLeaveEverythingAsItWas) {
     mixed.push_back(std::make_shared<physics::P2CircleShape>(1.0));
     addRegionDef(2, mixed);
     place(900, kNoBodyType, 40, 40);
-    engine->scene->actors->set(901, std::make_shared<ActorInstance>(901, 0, 0, 1.0, 1.0, actortest::kLayerID, 0, 0,
-                                                                   -77, nullptr, false));
+    engine->scene->actors->set(901, std::make_shared<ActorInstance>(901, 0, 0, 1.0, 1.0, actortest::kLayerID,
+                                                                    0, 0, -77, nullptr, false));
     const int actors = liveActors(), bodyCount = bodies();
     const auto regions = engine->regions;
 
@@ -246,7 +250,8 @@ TEST_F(RefusalTest, AListenerFailingHalfWayIsPassedOnOnceTheChangeIsWhole) {
     for (Actor* shaped : {static_cast<Actor*>(region.get()), static_cast<Actor*>(floor.get())}) {
         SCOPED_TRACE(shaped->isRegion ? "a region" : "terrain");
         setUserData(*hero->body, Value(core::StrMap::make()));
-        EXPECT_ANY_THROW(core::Registry::call(*shaped, "setRegionSize", std::vector<Value>{Value(120.0), Value(110.0)}));
+        EXPECT_ANY_THROW(
+            core::Registry::call(*shaped, "setRegionSize", std::vector<Value>{Value(120.0), Value(110.0)}));
         setUserData(*hero->body, Value(hero));
         ASSERT_TRUE(shaped->body->getFixtureList()) << "the new fixture is in";
         EXPECT_EQ(shaped->body->getFixtureList()->getNext(), nullptr);
