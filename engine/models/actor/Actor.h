@@ -350,8 +350,9 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// A contact whose boxes merely overlap never began: it is left alone. A listener that fails
     /// on one (a fixture whose user data a script replaced) is logged, and the others still end.
     static void endTouchingContacts(physics::P2Body& body);
-    /// A world that is stepping makes and destroys no body or fixture: the engine's own makers
-    /// refuse then with a script error naming the operation, before anything changes.
+    /// A world that is stepping (or calling back inside one of its walks) makes, destroys, moves
+    /// and parks no body or fixture: the engine's members refuse then with a script error naming
+    /// the operation, before anything changes.
     static void requireWorldOpen(const physics::P2World* world, const char* operation);
     void addContact(physics::P2Contact* contact) override;
     void removeContact(physics::P2Contact* contact) override;
