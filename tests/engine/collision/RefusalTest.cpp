@@ -3,6 +3,7 @@
 // or told of a listener's failure half-way (the change is finished, then the failure passed on).
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Registry.h"
@@ -16,6 +17,7 @@
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
 #include "physics/dynamics/P2BodyDef.h"
+#include "physics/dynamics/contacts/P2Contact.h"
 #include "physics/dynamics/joints/P2DistanceJoint.h"
 #include "physics/dynamics/joints/P2LineJoint.h"
 #include "tests/engine/collision/CollisionFixture.h"
