@@ -233,9 +233,11 @@ void ActorTables::retire(const core::Ref<Actor>& a, Fate fate) {
     VOSTRIK_ASSERT(!stillListening(actor), "an ended actor is still in a listener list");
     if (fate == Fate::Recycled) {
         actor.resetListeners();
-        physics_.parkBody(actor);
         actor.killLeaveScreen = false;
         actor.recycled = true;
+        // Last: a contact listener that fails as the body's contacts end is passed on once the
+        // actor is parked whole.
+        physics_.parkBody(actor);
     } else {
         actor.destroy();
         physics_.releaseBody(actor);
@@ -244,8 +246,7 @@ void ActorTables::retire(const core::Ref<Actor>& a, Fate fate) {
     VOSTRIK_ASSERT(!holds(allActors, a) && !holds(hudActors, a), "an ended actor is still in a live table");
     VOSTRIK_ASSERT(fate == Fate::Recycled || (actor.destroyed && !actor.body),
                    "a destroyed actor still has a body");
-    VOSTRIK_ASSERT(fate != Fate::Recycled || !actor.body || !actor.body->isActive() ||
-                       (physics_.world && physics_.world->isLocked()),
+    VOSTRIK_ASSERT(fate != Fate::Recycled || !actor.body || !actor.body->isActive(),
                    "a parked actor's body still takes part in the simulation");
 }
 

@@ -373,6 +373,9 @@ class Engine : public core::Object {
     bool loopStopped() const { return loopStopped_; }
 
 private:
+    /// The type a placed-actor record names; a record without one, or with an ID above the highest
+    /// an actor may take, is refused with a script error.
+    static const core::Ref<ActorType>& typeOf(const core::Ref<ActorInstance>& ai);
     void actorPass(double dt);
     void stopLoop();
     /// The root's stage handlers: enter-frame, deactivate and activate.

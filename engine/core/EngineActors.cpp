@@ -13,6 +13,7 @@
 #include "engine/io/Data.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/scene/ActorInstance.h"
@@ -43,14 +44,18 @@ void Engine::loadDeferredActors() {
     actorsToCreateInNextScene = core::Array::make();
 }
 
-core::Ref<Actor> Engine::createActor(core::Ref<ActorInstance> ai) {
+const core::Ref<ActorType>& Engine::typeOf(const core::Ref<ActorInstance>& ai) {
     if (!ai || !ai->actorType)
         throw core::ScriptError("Actor " + std::to_string(ai ? ai->elementID : -1) + " names no actor type");
     // The counter counts on from the highest ID: it stays where that keeps to an int.
     if (ai->elementID > ActorTables::kHighestID)
         throw core::ScriptError("Actor " + std::to_string(ai->elementID) + ": an actor's ID is at most " +
                                 std::to_string(ActorTables::kHighestID));
-    const core::Ref<ActorType>& t = ai->actorType;
+    return ai->actorType;
+}
+
+core::Ref<Actor> Engine::createActor(core::Ref<ActorInstance> ai) {
+    const core::Ref<ActorType>& t = typeOf(ai);
     core::Ref<Sprite> sprite = Data::get()->resource<Sprite>(t->spriteID);
     if (!sprite)
         core::log("Engine", 1771, "Actor type " + t->name + " names no sprite (" + std::to_string(t->spriteID) + ")");
@@ -141,8 +146,19 @@ void Engine::removeActor(core::Ref<Actor> a) {
     actorTables.remove(a);
 }
 
+namespace {
+/// What parking or taking back a parked actor needs, checked before anything changes: its body's
+/// world open (a world that is stepping neither parks nor wakes a body), and a switch to its
+/// default animation that the actor allows.
+void requireParkable(const Actor& a, const char* operation) {
+    if (a.body) Actor::requireWorldOpen(a.body->getWorld(), operation);
+    if (const core::Ref<Animation> anim = a.spriteDefaultAnimation()) a.requireSwitchable(anim->animName);
+}
+}  // namespace
+
 void Engine::recycleActor(core::Ref<Actor> a) {
     if (!a || a->recycled || a->destroyed) return;
+    requireParkable(*a, "Engine.recycleActor");
     // Looked up before any listener runs.
     core::Value forType, forGroup;
     if (whenTypeGroupDiesListeners) {
@@ -153,8 +169,9 @@ void Engine::recycleActor(core::Ref<Actor> a) {
     const core::Value actor(a);
     if (!forType.isNull()) invokeListeners2(forType, actor);
     if (!forGroup.isNull()) invokeListeners2(forGroup, actor);
-    // A listener may have ended the actor already.
+    // A listener may have ended the actor already, or locked the world by name.
     if (a->recycled || a->destroyed) return;
+    requireParkable(*a, "Engine.recycleActor");
 
     if (a->isHUD) a->unanchorFromScreen();
     if (a->alwaysSimulate) a->makeSometimesSimulate(false);
@@ -199,10 +216,12 @@ core::Ref<Actor> Engine::getRecycledActorOfTypeOnLayer(core::Ref<ActorType> type
         }
     if (!q) return createActorOfType(type, x, y, layerID);
 
+    // Still parked, it takes its default animation, which refuses first what it refuses.
+    requireParkable(*q, "Engine.getRecycledActorOfTypeOnLayer");
+    q->switchToDefaultAnimation();
     q->createTime = timer ? timer() : 0;
     actorTables.allActors->set(q->ID, q);
     q->dead = q->dying = q->recycled = q->killLeaveScreen = false;
-    q->switchToDefaultAnimation();
     q->enableAllBehaviors();
     physicsBridge.unparkBody(*q);
     q->registry = core::StrMap::make();

@@ -2,6 +2,8 @@
 // tables by ID, look-up, removal and the membership test.
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/IntMap.h"
 #include "core/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/SceneRecords.h"
+#include "engine/models/scene/ShapedRegion.h"
 #include "engine/models/scene/Terrain.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
@@ -18,33 +21,54 @@
 
 namespace plindex {
 
+namespace {
+/// The scene's definitions in table order with their shape lists, each checked as the region or
+/// terrain made of it checks it (a shape of another kind behind a polygon, a world that is
+/// stepping), so that a refusal comes before the first one is made.
+template <class Def>
+std::vector<std::pair<core::Ref<Def>, ShapeList>> checkedDefs(const IntTableRef<Def>& defs,
+                                                              const physics::P2World* world,
+                                                              const char* operation) {
+    std::vector<std::pair<core::Ref<Def>, ShapeList>> checked;
+    if (!defs) return checked;
+    defs->forEach([&checked](int32_t, const core::Ref<Def>& def) {
+        if (def) checked.emplace_back(def, def->shapeList());
+    });
+    if (Engine::NO_PHYSICS || checked.empty()) return checked;
+    double width = 0, height = 0;
+    for (const auto& entry : checked) shaped::polygonSize(entry.second, width, height);
+    Actor::requireWorldOpen(world, operation);
+    return checked;
+}
+}  // namespace
+
 void Engine::loadRegions() {
-    regions = std::make_shared<ObjectTable<Region>>();
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
-    if (!facts || !facts->regions) return;
-    facts->regions->forEach([this](int32_t, const core::Ref<RegionDef>& def) {
-        if (!def) return;
-        auto r = std::make_shared<Region>(def->x, def->y, def->shapeList(), def->simpleBounds);
+    const auto defs =
+        checkedDefs(facts ? facts->regions : nullptr, physicsBridge.world.get(), "Engine.loadRegions");
+    regions = std::make_shared<ObjectTable<Region>>();
+    for (const auto& [def, shapes] : defs) {
+        auto r = std::make_shared<Region>(def->x, def->y, shapes, def->simpleBounds);
         r->name = def->name;
         if (!NO_PHYSICS)
             r->placeAt(def->x * physicsScale + r->regionWidth / 2, def->y * physicsScale + r->regionHeight / 2);
         r->ID = def->ID;
         addRegion(r);
-    });
+    }
 }
 
 void Engine::loadTerrainRegions() {
-    terrainRegions = core::IntMap::make();
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
-    if (NO_PHYSICS || !facts || !facts->terrainRegions) return;
-    facts->terrainRegions->forEach([this](int32_t, const core::Ref<TerrainDef>& def) {
-        if (!def) return;
-        auto t = std::make_shared<Terrain>(def->x, def->y, def->shapeList(), def->groupID, def->fillColor);
+    const auto defs = checkedDefs(NO_PHYSICS || !facts ? nullptr : facts->terrainRegions,
+                                  physicsBridge.world.get(), "Engine.loadTerrainRegions");
+    terrainRegions = core::IntMap::make();
+    for (const auto& [def, shapes] : defs) {
+        auto t = std::make_shared<Terrain>(def->x, def->y, shapes, def->groupID, def->fillColor);
         t->name = def->name;
         t->placeAt(def->x * physicsScale + t->regionWidth / 2, def->y * physicsScale + t->regionHeight / 2);
         t->ID = def->ID;
         addTerrainRegion(t);
-    });
+    }
 }
 
 core::Ref<Region> Engine::createRegion(double x, double y, ShapeList shapes, bool offset) {

@@ -1,6 +1,8 @@
 // Start-up, scene switching, scene loading and scene clean-up.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Closure.h"
@@ -240,11 +242,15 @@ void Engine::loadJoints() {
 }
 
 void Engine::loadTerrain() {
+    // The outlines, each a chain of edges, are read and the world checked before the layers are
+    // rebuilt. Walked on a copy: the list is one a script can change.
+    std::vector<std::pair<core::Ref<Wireframe>, ShapeList>> outlines;
+    if (!NO_PHYSICS && scene)
+        for (const core::Ref<Wireframe>& w : scene->wireframes.toVector())
+            if (w) outlines.emplace_back(w, w->shapeList());
+    if (!outlines.empty()) Actor::requireWorldOpen(physicsBridge.world.get(), "Engine.loadTerrain");
     initLayers();
-    if (NO_PHYSICS || !scene) return;
-    // Walked on a copy: the list is one a script can change.
-    for (const core::Ref<Wireframe>& w : scene->wireframes.toVector()) {
-        if (!w) continue;
+    for (const auto& [w, edges] : outlines) {
         ActorArgs args;
         args.ID = Utils::INTEGER_MAX;
         args.groupID = GameModel::TERRAIN_ID;
@@ -255,9 +261,8 @@ void Engine::loadTerrain() {
         args.height = std::trunc(w->height);
         args.behaviorValues = core::StrMap::make();
         args.isStationary = true;
-        // The outline is a chain of edges: a body of many shapes, one terrain fixture each.
+        // A body of many shapes, one terrain fixture each.
         args.shapeArray = true;
-        const ShapeList edges = w->shapeList();
         for (const std::shared_ptr<physics::P2Shape>& edge : edges) args.shapes.push_back(edge.get());
         core::Ref<Actor> a = Actor::create(args);
         a->name = "Terrain";
@@ -268,12 +273,20 @@ void Engine::loadTerrain() {
 }
 
 void Engine::loadActors() {
+    // Every placed actor is checked before the first is made: each names its type, and a world
+    // that is stepping makes no body.
+    std::vector<core::Ref<ActorInstance>> placed;
+    bool bodies = false;
+    if (scene && scene->actors)
+        scene->actors->forEach([&placed, &bodies](int32_t, const core::Ref<ActorInstance>& ai) {
+            if (!ai) return;
+            bodies = bodies || (!NO_PHYSICS && typeOf(ai)->physicsMode == 0);
+            placed.push_back(ai);
+        });
+    if (bodies) Actor::requireWorldOpen(physicsBridge.world.get(), "Engine.loadActors");
     actorsToCreate = core::Array::make();
-    if (!scene || !scene->actors) return;
     core::Ref<core::Array> made = actorsToCreate;
-    scene->actors->forEach([this, &made](int32_t, const core::Ref<ActorInstance>& ai) {
-        if (ai) made->push(core::Value(createActor(ai)));
-    });
+    for (const core::Ref<ActorInstance>& ai : placed) made->push(core::Value(createActor(ai)));
 }
 
 void Engine::initActorScripts() {

@@ -62,8 +62,10 @@ P2Joint* JointTable::getJoint(int ID) const {
 
 void JointTable::destroyJoint(P2Joint* joint) {
     if (joint == nullptr) return;
-    joints->table.remove(joint->ID);
+    // The world refuses a joint that is not its own before the table lets go of the entry.
+    const int id = joint->ID;
     if (physics_.world) world().destroyJoint(joint);
+    joints->table.remove(id);
 }
 
 void JointTable::file(P2Joint* joint, int jointID) {
@@ -139,8 +141,8 @@ physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, P
                                                      double upper, double force, double speed) {
     requireBodies(*this, one, two, true);
     if (two == nullptr) two = world().getGroundBody();
-    P2Vec2 alongX(1.0, 0.0);
-    P2Vec2& direction = axis ? *axis : alongX;
+    // The caller's axis is normalised in place once the joint is made: a refused joint leaves it.
+    P2Vec2 direction = axis ? *axis : P2Vec2(1.0, 0.0);
     direction.normalize();
     const bool staticActor =
         one->getType() == P2Body::p2_staticBody && dynamic_cast<const Actor*>(one->getUserData()) != nullptr;
@@ -156,6 +158,7 @@ physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, P
     def.maxMotorForce = force;
     def.motorSpeed = speed / ps;
     auto* joint = static_cast<physics::P2LineJoint*>(world().createJoint(def));
+    if (axis) *axis = direction;
     file(joint, jointID);
     return joint;
 }

@@ -190,9 +190,18 @@ void PhysicsBridge::releaseBody(Actor& a) {
 }
 
 void PhysicsBridge::parkBody(Actor& a) {
-    if (!a.body || !world || world->isLocked()) return;
-    a.body->setActive(false);
+    if (!a.body) return;
+    Actor::requireWorldOpen(a.body->getWorld(), "PhysicsBridge.parkBody");
+    // Its contacts end and tell their listener, which fails on a fixture whose user data a script
+    // replaced: the body is parked all the same, then the failure is passed on.
+    std::exception_ptr failure;
+    try {
+        a.body->setActive(false);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     a.body->setAwake(false);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void PhysicsBridge::setSleepingAllowed(bool allowed) {
@@ -200,7 +209,8 @@ void PhysicsBridge::setSleepingAllowed(bool allowed) {
 }
 
 void PhysicsBridge::unparkBody(Actor& a) {
-    if (!a.body || a.physicsMode != 0 || !world || world->isLocked()) return;
+    if (!a.body || a.physicsMode != 0) return;
+    Actor::requireWorldOpen(a.body->getWorld(), "PhysicsBridge.unparkBody");
     a.body->setActive(true);
     a.body->setAwake(true);
 }

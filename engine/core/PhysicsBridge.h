@@ -44,11 +44,14 @@ public:
     /// steps the body stays, unlinked from the actor, until the step is over.
     void releaseBody(Actor& a);
     /// Keeps the actor's body for reuse, inactive and asleep: it leaves the simulation and its
-    /// contacts end, but stays in the world, which destroys it with the scene.
+    /// contacts end, but stays in the world, which destroys it with the scene. A world that is
+    /// stepping parks nothing (a script error); a contact listener's failure is passed on once
+    /// the body is parked.
     void parkBody(Actor& a);
     /// Lets the world's bodies sleep, or keeps them all awake (a new world starts with sleep off).
     void setSleepingAllowed(bool allowed);
-    /// Puts a parked actor's body back into the simulation, active and awake.
+    /// Puts a parked actor's body back into the simulation, active and awake; a world that is
+    /// stepping refuses (a script error).
     void unparkBody(Actor& a);
     /// Erases the last debug drawing.
     void clearDebugDrawing();

@@ -88,20 +88,31 @@ std::shared_ptr<physics::P2PolygonShape> scaledShape(const physics::P2PolygonSha
     return copy;
 }
 
-/// The cell's collision after a solid tile was put in: a dynamic tile with physics, the layer's
-/// grid cell without.
-void addTileCollision(const Layer& layer, const Tile& tile, int row, int col) {
+/// The shape of the dynamic tile a solid tile gets with physics, null when it gets none (physics
+/// off, or no shape under its collision ID). Worked out before the cell changes: a world that is
+/// stepping makes no dynamic tile, and is refused then with a script error.
+std::shared_ptr<physics::P2PolygonShape> dynamicTileShape(const Tile& tile) {
+    if (Engine::NO_PHYSICS) return nullptr;
+    const std::shared_ptr<physics::P2PolygonShape> shape = GameModel::get()->shape(tile.collisionID);
+    if (!shape) {
+        core::log("Script", 0, "setTileAt: no collision shape " + std::to_string(tile.collisionID));
+        return nullptr;
+    }
+    Actor::requireWorldOpen(Script::engine->physicsBridge.world.get(), "Script.setTileAt");
+    return scaledShape(*shape);
+}
+
+/// The cell's collision after a solid tile was put in: a dynamic tile of the shape with physics,
+/// the layer's grid cell without.
+void addTileCollision(const Layer& layer, const std::shared_ptr<physics::P2PolygonShape>& shape, int row,
+                      int col) {
     if (Engine::NO_PHYSICS) {
         if (layer.tiles->grid) layer.tiles->grid->setTile(col, row, true);
         return;
     }
-    const std::shared_ptr<physics::P2PolygonShape> shape = GameModel::get()->shape(tile.collisionID);
-    if (!shape) {
-        core::log("Script", 0, "setTileAt: no collision shape " + std::to_string(tile.collisionID));
-        return;
-    }
+    if (!shape) return;
     const int w = sceneTileWidth(), h = sceneTileHeight();
-    Script::createDynamicTile(scaledShape(*shape), Engine::toPhysicalUnits(col * w), Engine::toPhysicalUnits(row * h),
+    Script::createDynamicTile(shape, Engine::toPhysicalUnits(col * w), Engine::toPhysicalUnits(row * h),
                               layer.ID, w, h);
 }
 
@@ -203,6 +214,8 @@ void Script::setTileAt(double row, double col, int refType, const std::string& r
         return;
     }
     core::Ref<Tile> tile = id >= 0 && size_t(id) < set->tiles.size() ? set->tiles[size_t(id)] : nullptr;
+    const std::shared_ptr<physics::P2PolygonShape> shape =
+        solid(tile.get()) ? dynamicTileShape(*tile) : nullptr;
     TileLayer& tiles = *layer->tiles;
     // What the cell held loses its collision first, so no terrain actor is left behind.
     if (solid(tiles.getTileAt(r, c).get())) removeTileCollision(*layer, r, c);
@@ -211,7 +224,7 @@ void Script::setTileAt(double row, double col, int refType, const std::string& r
         const core::Ref<core::Array>& animated = engine->layerStack.animatedTiles;
         if (tile->pixels && tile->durations.size() >= 2 && animated && animated->indexOf(core::Value(tile)) < 0)
             animated->push(core::Value(tile));
-        if (solid(tile.get())) addTileCollision(*layer, *tile, r, c);
+        if (solid(tile.get())) addTileCollision(*layer, shape, r, c);
     }
     engine->layerStack.tileUpdated = true;
 }

@@ -121,9 +121,10 @@ void Actor::build(const ActorArgs& args) {
 
     if (args.bodyDef && physicsMode == 0) {
         physics::P2BodyDef def = *args.bodyDef;
-        if (def.bullet) physics::P2World::m_continuousPhysics = true;
         def.groupID = args.groupID;
         initFromBody(def);
+        // Only once the world has taken the body: a refused actor switches no world-wide setting.
+        if (def.bullet) physics::P2World::m_continuousPhysics = true;
         md = std::make_shared<physics::P2MassData>();
         md->mass = args.bodyDef->mass;
         md->I = args.bodyDef->aMass;

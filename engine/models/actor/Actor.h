@@ -297,6 +297,13 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     virtual std::string getAnimation() { return currAnimationName; }
     virtual void setAnimation(const std::string& name) { switchAnimation(name); }
     virtual void switchToDefaultAnimation();
+    /// The animation `switchToDefaultAnimation` switches to: the sprite's default, else its first;
+    /// null without one.
+    core::Ref<Animation> spriteDefaultAnimation() const;
+    /// Whether `switchAnimation(animName)` rebuilds the body's fixtures. What the switch would
+    /// refuse (a world that is stepping, a fixture definition whose shape went with its fixture)
+    /// is a script error here, so that a caller can check before it changes anything.
+    bool requireSwitchable(const std::string& animName) const;
     virtual bool isAnimationPlaying();
     virtual int getCurrentFrame();
     virtual void setCurrentFrame(int frame);
@@ -343,8 +350,9 @@ class Actor : public platform::Sprite, public physics::P2ContactActor {
     /// A contact whose boxes merely overlap never began: it is left alone. A listener that fails
     /// on one (a fixture whose user data a script replaced) is logged, and the others still end.
     static void endTouchingContacts(physics::P2Body& body);
-    /// A world that is stepping makes and destroys no body or fixture: the engine's own makers
-    /// refuse then with a script error naming the operation, before anything changes.
+    /// A world that is stepping (or calling back inside one of its walks) makes, destroys, moves
+    /// and parks no body or fixture: the engine's members refuse then with a script error naming
+    /// the operation, before anything changes.
     static void requireWorldOpen(const physics::P2World* world, const char* operation);
     void addContact(physics::P2Contact* contact) override;
     void removeContact(physics::P2Contact* contact) override;

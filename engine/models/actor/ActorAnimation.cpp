@@ -109,15 +109,20 @@ void Actor::addAnimation(const std::string& animName, const core::Value& animati
     if (animationMap) animationMap->set(animName, animation);
 }
 
-void Actor::switchToDefaultAnimation() {
-    if (!sprite || sprite->animations.empty()) return;
+core::Ref<Animation> Actor::spriteDefaultAnimation() const {
+    if (!sprite || sprite->animations.empty()) return nullptr;
     core::Ref<Animation> anim = sprite->animations.get(sprite->defaultAnimation);
     if (!anim) sprite->animations.forEach([&anim](int, const core::Ref<Animation>& a) {
         if (!anim) anim = a;
     });
+    return anim;
+}
+
+void Actor::switchToDefaultAnimation() {
+    const core::Ref<Animation> anim = spriteDefaultAnimation();
     if (!anim) return;
+    switchAnimation(anim->animName);
     defaultAnim = anim->animName;
-    switchAnimation(defaultAnim);
     setCurrentFrame(0);
 }
 
@@ -266,32 +271,43 @@ void Actor::switchFixtures(const std::string& animName, double cx, double cy) {
     if (md) body->setMassData(*md);
 }
 
-void Actor::switchAnimation(const std::string& animName) {
-    if (animName == currAnimationName) return;
-    const core::Value found = animationMap ? animationMap->get(animName) : core::Value();
-    auto anim = found.as<platform::DisplayObject>();
-    if (!anim) return;
-    if (currAnimation && currAnimation->parent() == this) removeChild(currAnimation);
-
+bool Actor::requireSwitchable(const std::string& animName) const {
+    // The same animation, or a name that holds none: the switch does nothing.
+    if (animName == currAnimationName || !animationMap ||
+        !animationMap->get(animName).as<platform::DisplayObject>())
+        return false;
+    // A world that is stepping neither moves the body to the new origin nor destroys a fixture.
+    if (body && physicsMode == 0) requireWorldOpen(body->getWorld(), "Actor.switchAnimation");
     // An animation without fixtures of its own keeps the body's present ones: a body without
     // fixtures would fall through everything.
-    const bool rebuild = body && physicsMode == 0 && fixtureSet(animName) && !sameShapes(currAnimationName, animName);
-    // A definition whose shape went with its fixture builds nothing: refused before anything
-    // changes.
+    const bool rebuild =
+        body && physicsMode == 0 && fixtureSet(animName) && !sameShapes(currAnimationName, animName);
     if (rebuild) {
-        // A world that is stepping destroys no fixture: the rebuild could never finish.
-        requireWorldOpen(body->getWorld(), "Actor.switchAnimation");
+        // A definition whose shape went with its fixture builds nothing.
         for (const core::Value& entry : fixtureSet(animName)->items)
             if (const physics::P2FixtureDef* def = definitionOf(entry); def && shapeGone(*def))
                 throw core::ScriptError("Actor.switchAnimation: a fixture definition of \"" + animName +
                                         "\" holds a shape that was destroyed with its fixture");
     }
+    return rebuild;
+}
 
+void Actor::switchAnimation(const std::string& animName) {
+    // Refused before anything changes.
+    const bool rebuild = requireSwitchable(animName);
+    if (animName == currAnimationName) return;
+    const core::Value found = animationMap ? animationMap->get(animName) : core::Value();
+    auto anim = found.as<platform::DisplayObject>();
+    if (!anim) return;
+
+    // Read before anything changes: a point of another kind filed by name is a cast error.
+    const physics::P2Vec2 origin = originOf(originMap, animName);
+
+    if (currAnimation && currAnimation->parent() == this) removeChild(currAnimation);
     currAnimationName = animName;
     currAnimation = anim;
     currAnim = dynamic_cast<AbstractAnimation*>(anim.get());
     addChild(anim);
-    const physics::P2Vec2 origin = originOf(originMap, animName);
     if (physicsMode == 0) updateTweenProperties();
 
     double w, h;

@@ -49,7 +49,7 @@ void Actor::endTouchingContacts(physics::P2Body& body) {
 void Actor::requireWorldOpen(const physics::P2World* world, const char* operation) {
     if (world && world->isLocked())
         throw core::ScriptError(std::string(operation) +
-                                ": the physics world is stepping and makes or destroys no body or fixture now");
+                                ": the physics world is stepping or walking and takes no change to its bodies now");
 }
 
 void Actor::letGoOfBody(bool endContacts) {

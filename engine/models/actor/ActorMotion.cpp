@@ -22,6 +22,11 @@ double roundHalfUp(double v) {
 int half(double size) {
     return core::truncToInt(std::floor(size / 2));
 }
+/// A world that is stepping moves no body: a move of a mode-0 actor's body is refused then, before
+/// the actor changes.
+void requireMovable(const Actor& a, const char* operation) {
+    if (a.physicsMode == 0 && a.body) Actor::requireWorldOpen(a.body->getWorld(), operation);
+}
 }  // namespace
 
 // ---- identity ----
@@ -75,6 +80,7 @@ double edgeOf(Actor& a, bool vertical, bool round) {
 
 /// Places the frame's left (or top) edge at `edge`.
 void placeEdge(Actor& a, bool vertical, double edge, bool resetSpeed, bool noCollision) {
+    requireMovable(a, vertical ? "Actor.setY" : "Actor.setX");
     const double target =
         half(vertical ? a.cacheHeight : a.cacheWidth) + edge + (vertical ? a.currOffset->y : a.currOffset->x);
     const core::ArrayOf<int>* solid = !noCollision && a.continuousCollision ? &a.groupsToCollideWith : nullptr;
@@ -135,6 +141,7 @@ void Actor::setY(double y, bool resetSpeed, bool noCollision) {
 }
 
 void Actor::setLocation(double x, double y) {
+    requireMovable(*this, "Actor.setLocation");
     realX = x;
     realY = y;
     setX(x, false, true);
@@ -144,7 +151,9 @@ void Actor::setLocation(double x, double y) {
 void Actor::follow(core::Ref<Actor> a) {
     if (!a) return;
     if (physicsMode == 0) {
-        if (body && a->body) body->setPosition(a->body->getWorldCenter());
+        if (!a->body) return;
+        requireMovable(*this, "Actor.follow");
+        if (body) body->setPosition(a->body->getWorldCenter());
         return;
     }
     moveActorBy(a->getXCenter() - realX, a->getYCenter() - realY, nullptr, false);
@@ -154,6 +163,7 @@ void Actor::followWithOffset(core::Ref<Actor> a, int ox, int oy) {
     if (!a) return;
     if (physicsMode == 0) {
         if (!body || !a->body) return;
+        requireMovable(*this, "Actor.followWithOffset");
         const physics::P2Vec2& c = a->body->getWorldCenter();
         body->setPosition(physics::P2Vec2(c.x + Engine::toPhysicalUnits(ox), c.y + Engine::toPhysicalUnits(oy)));
         return;
@@ -162,6 +172,7 @@ void Actor::followWithOffset(core::Ref<Actor> a, int ox, int oy) {
 }
 
 void Actor::setOriginPoint(int x, int y) {
+    requireMovable(*this, "Actor.setOriginPoint");
     const bool onBody = physicsMode == 0 && body;
     physics::P2Vec2 p = onBody ? body->getPosition()
                                : physics::P2Vec2(Engine::toPhysicalUnits(realX), Engine::toPhysicalUnits(realY));
@@ -258,6 +269,7 @@ double Actor::getAngleInDegrees() {
 }
 
 void Actor::setAngle(double angle, bool inRadians) {
+    requireMovable(*this, "Actor.setAngle");
     if (physicsMode == 0) {
         if (body) body->setAngle(inRadians ? angle : angle * kRadiansPerDegree);
     } else {
@@ -267,6 +279,7 @@ void Actor::setAngle(double angle, bool inRadians) {
 }
 
 void Actor::rotate(double angle, bool inRadians) {
+    requireMovable(*this, "Actor.rotate");
     if (physicsMode == 0) {
         if (body) body->setAngle(body->getAngle() + (inRadians ? angle : angle * kRadiansPerDegree));
     } else {
@@ -410,12 +423,15 @@ physics::P2MassData& keptMass(Actor& a) {
 
 void Actor::setMass(double value) {
     if (physicsMode != 0 || !body) return;
+    // A world that is stepping takes no mass data: the kept mass stays what the body has.
+    requireWorldOpen(body->getWorld(), "Actor.setMass");
     keptMass(*this).mass = value;
     body->setMassData(*md);
 }
 
 void Actor::setAngularMass(double value) {
     if (physicsMode != 0 || !body) return;
+    requireWorldOpen(body->getWorld(), "Actor.setAngularMass");
     keptMass(*this).I = value;
     body->setMassData(*md);
 }

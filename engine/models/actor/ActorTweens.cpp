@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "core/Closure.h"
+#include "core/ScriptError.h"
+#include "core/Value.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorAngles.h"
 #include "physics/collision/shapes/P2CircleShape.h"
 #include "physics/collision/shapes/P2PolygonShape.h"
+#include "physics/common/P2Settings.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2BodyDef.h"
 #include "physics/dynamics/P2Fixture.h"
@@ -122,15 +125,27 @@ void Actor::updateTweenProperties() {
 
 void Actor::scaleBody(double sx, double sy) {
     if (!body) return;
-    if (!bodyScale) bodyScale = std::make_shared<platform::Point>(1, 1);
+    const auto finite = [](const physics::P2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     const physics::P2Vec2 c = body->getLocalCenter();
-    const double bx = bodyScale->x, by = bodyScale->y;
+    const double bx = bodyScale ? bodyScale->x : 1, by = bodyScale ? bodyScale->y : 1;
+    // Every fixture's new shape is worked out and checked first: one that cannot be made (an
+    // outline collapsed to a line, a size that is no number) is refused with the body as it was.
+    struct Rescaled {
+        physics::P2Shape* shape;
+        physics::P2Vec2 centre;
+        double radius = 0;
+        std::vector<physics::P2Vec2> outline;
+    };
+    std::vector<Rescaled> rescaled;
     for (physics::P2Fixture* f = body->getFixtureList(); f; f = f->getNext()) {
         physics::P2Shape* shape = f->getShape();
+        Rescaled r{shape, {}, 0, {}};
+        bool valid = true;
         if (auto* circle = dynamic_cast<physics::P2CircleShape*>(shape)) {
-            circle->m_p.x = c.x + (circle->m_p.x - c.x) * (sx / bx);
-            circle->m_p.y = c.y + (circle->m_p.y - c.y) * (sy / by);
-            circle->m_radius *= std::fabs(sx / bx);
+            r.centre = physics::P2Vec2(c.x + (circle->m_p.x - c.x) * (sx / bx),
+                                       c.y + (circle->m_p.y - c.y) * (sy / by));
+            r.radius = circle->m_radius * std::fabs(sx / bx);
+            valid = finite(r.centre) && std::isfinite(r.radius);
         } else if (auto* polygon = dynamic_cast<physics::P2PolygonShape*>(shape)) {
             const bool flipX = (bx < 0) != (sx < 0);
             const bool flipY = (by < 0) != (sy < 0);
@@ -142,11 +157,33 @@ void Actor::scaleBody(double sx, double sy) {
                 if (flipX) nx = -nx;
                 if (flipY) ny = -ny;
                 v = physics::P2Vec2(c.x + nx, c.y + ny);
+                valid = valid && finite(v);
             }
             if (flipX != flipY) std::reverse(vs.begin(), vs.end());
-            polygon->setAsArray(vs, double(vs.size()));
+            try {
+                if (valid) physics::P2PolygonShape().setAsArray(vs, double(vs.size()));
+            } catch (const physics::P2AssertionError&) {
+                valid = false;
+            }
+            r.outline = std::move(vs);
+        } else {
+            continue;
+        }
+        if (!valid)
+            throw core::ScriptError("Actor.scaleBody: " + toString() + " scaled to (" +
+                                    core::numberToText(sx) + ", " + core::numberToText(sy) +
+                                    ") would leave a shape without area or size");
+        rescaled.push_back(std::move(r));
+    }
+    for (Rescaled& r : rescaled) {
+        if (auto* circle = dynamic_cast<physics::P2CircleShape*>(r.shape)) {
+            circle->m_p = r.centre;
+            circle->m_radius = r.radius;
+        } else {
+            static_cast<physics::P2PolygonShape&>(*r.shape).setAsArray(r.outline, double(r.outline.size()));
         }
     }
+    if (!bodyScale) bodyScale = std::make_shared<platform::Point>(1, 1);
     bodyScale->x = sx;
     bodyScale->y = sy;
 }

@@ -1,6 +1,7 @@
 #include "engine/models/scene/Region.h"
 
 #include <cmath>
+#include <exception>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
@@ -166,12 +167,14 @@ void Region::setRegionSize(double width, double height) {
         box->setAsBox(w * 0.5, h * 0.5);
         shape = std::move(box);
     }
-    if (shaped::replaceFixtures(*this, *shape, kSensor)) {
+    std::exception_ptr failure;
+    if (shaped::replaceFixtures(*this, *shape, kSensor, failure)) {
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
     const double left = std::round(realX - oldW / 2), top = std::round(realY - oldH / 2);
     setLocation(left + (regionWidth - oldW) * 0.5, top + (regionHeight - oldH) * 0.5);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Region::follow(core::Ref<Actor> a) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "core/ScriptError.h"
@@ -76,6 +77,10 @@ bool polygonSize(const ShapeList& shapes, double& width, double& height) {
 }
 
 void placeCentre(Actor& owner, double x, double y, double width, double height) {
+    // A world that is stepping moves no body: refused before the owner's place changes.
+    if (owner.body)
+        Actor::requireWorldOpen(owner.body->getWorld(),
+                                owner.isRegion ? "Region.setLocation" : "Terrain.setLocation");
     owner.realX = owner.drawX = x;
     owner.realY = owner.drawY = y;
     owner.colX = x - width / 2;
@@ -87,12 +92,22 @@ void placeCentre(Actor& owner, double x, double y, double width, double height) 
             physics::P2Vec2(Engine::toPhysicalUnits(x), Engine::toPhysicalUnits(y)), owner.body->getAngle());
 }
 
-bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings) {
+bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings,
+                     std::exception_ptr& failure) {
     if (!owner.body || !owner.body->getFixtureList()) return false;
     // A world that is stepping destroys no fixture: the list would never empty.
     Actor::requireWorldOpen(owner.body->getWorld(),
                             owner.isRegion ? "Region.setRegionSize" : "Terrain.setRegionSize");
-    while (physics::P2Fixture* f = owner.body->getFixtureList()) owner.body->DestroyFixture(f);
+    // A contact listener that fails as a contact ends (on a fixture whose user data a script
+    // replaced) stops nothing: the fixture is gone all the same, the new one comes in, and the
+    // first failure is kept for the caller to pass on once its size follows.
+    while (physics::P2Fixture* f = owner.body->getFixtureList()) {
+        try {
+            owner.body->DestroyFixture(f);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
     addFixture(owner, shape, settings);
     return true;
 }

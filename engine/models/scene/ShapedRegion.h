@@ -2,6 +2,7 @@
 // What regions and terrain regions share: a static body of their shapes in the engine's world,
 // the size of those shapes, placement by centre or top-left corner, and resizing to one box or
 // circle. Used by `Region` and `Terrain` only.
+#include <exception>
 #include <memory>
 
 #include "engine/models/scene/SceneRecords.h"
@@ -32,11 +33,15 @@ void addFixture(Actor& owner, const physics::P2Shape& shape, const FixtureSettin
 /// when the first shape is not a polygon. Behind a polygon, a shape of another kind is a cast
 /// error (`core::CastError`).
 bool polygonSize(const ShapeList& shapes, double& width, double& height);
-/// Puts the actor's centre at (x, y) pixels, its body with it.
+/// Puts the actor's centre at (x, y) pixels, its body with it; while the world steps, a script
+/// error (`core::ScriptError`) before anything changes.
 void placeCentre(Actor& owner, double x, double y, double width, double height);
 /// Replaces every fixture of the actor's body by one of `shape` (false without a body or without
 /// fixtures); while the world steps, a script error (`core::ScriptError`) before anything changes.
-bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings);
+/// A contact listener's failure as the old fixtures go is kept in `failure` (the first one), and
+/// the replacement is made all the same: the caller finishes its change, then passes it on.
+bool replaceFixtures(Actor& owner, const physics::P2Shape& shape, const FixtureSettings& settings,
+                     std::exception_ptr& failure);
 
 }  // namespace shaped
 }  // namespace plindex

@@ -1,5 +1,7 @@
 #include "engine/models/scene/Terrain.h"
 
+#include <exception>
+
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/models/MadeByName.h"
@@ -67,11 +69,13 @@ void Terrain::setRegionSize(double width, double height) {
         shape = std::move(box);
     }
     // A resized terrain stays solid, with the settings it was made with.
-    if (shaped::replaceFixtures(*this, *shape, {false, 1.0, 0, 0.1, groupID})) {
+    std::exception_ptr failure;
+    if (shaped::replaceFixtures(*this, *shape, {false, 1.0, 0, 0.1, groupID}, failure)) {
         regionWidth = cacheWidth = Engine::toPixelUnits(w);
         regionHeight = cacheHeight = Engine::toPixelUnits(h);
     }
     setLocation(left + (regionWidth - oldW) / 2, top + (regionHeight - oldH) / 2);
+    if (failure) std::rethrow_exception(failure);
 }
 
 VOSTRIK_REGISTER(Terrain, "com.plindex.models.Terrain", "com.plindex.models.Actor") {

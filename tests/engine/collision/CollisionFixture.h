@@ -10,8 +10,10 @@
 #include "engine/models/GameModel.h"
 #include "engine/models/scene/Region.h"
 #include "engine/utils/Utils.h"
+#include "physics/collision/P2AABB.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
+#include "physics/dynamics/P2World.h"
 #include "tests/engine/actor/ActorFixture.h"
 
 namespace collisiontest {
@@ -74,6 +76,22 @@ protected:
             const std::string what = list == &region.whenActorEntersListeners ? "enter" : "exit";
             (*list)->push(listener([&events, what](const core::Ref<plindex::Collision>&) { events.push_back(what); }));
         }
+    }
+    /// Runs `f` once from inside a query of the scene's world, as a script's query callback runs:
+    /// the world is locked meanwhile. The world must hold a fixture.
+    void insideQuery(const std::function<void()>& f) {
+        physics::P2AABB everywhere;
+        everywhere.lowerBound = physics::P2Vec2(-1e9, -1e9);
+        everywhere.upperBound = physics::P2Vec2(1e9, 1e9);
+        bool ran = false;
+        engine->physicsBridge.world->queryAABB(
+            [&](physics::P2Fixture*) {
+                ran = true;
+                f();
+                return false;
+            },
+            everywhere);
+        ASSERT_TRUE(ran) << "the query found a fixture";
     }
     /// Records in use (alive, not pooled and not the utilities' scratch record).
     static int recordsInUse() {

@@ -222,6 +222,30 @@ TEST_F(ScriptTiles, PlacingOverATileReplacesItsCollision) {
     EXPECT_TRUE(engine->layerStack.tileUpdated);
 }
 
+// Inside a walk of the physics (the world locked) a solid tile, which needs a dynamic tile, is
+// refused with a script error before the cell changes; a tile without a shape goes in.
+TEST_F(ScriptTiles, ASolidTilePlacedInALockedWorldChangesNothing) {
+    put(5, 5, kRock);
+    const core::Ref<Actor> rock = dynamicTile("ID-80-40-3");
+    ASSERT_TRUE(rock);
+    engine->layerStack.tileUpdated = false;
+    insideQuery([&] {
+        EXPECT_THROW(put(5, 5, kSlope), core::ScriptError);
+        EXPECT_THROW(put(6, 6, kRock), core::ScriptError);
+        EXPECT_EQ(Script::getTileIDAt(5, 5, 1, "Ground"), kRock);
+        EXPECT_FALSE(rock->destroyed);
+        EXPECT_EQ(dynamicTile("ID-80-40-3"), rock);
+        EXPECT_FALSE(Script::tileExistsAt(6, 6, 1, "Ground"));
+        EXPECT_EQ(dynamicTileCount(), 1);
+        EXPECT_FALSE(engine->layerStack.tileUpdated);
+        put(7, 7, kPlain);
+        EXPECT_EQ(Script::getTileIDAt(7, 7, 1, "Ground"), kPlain);
+    });
+    put(5, 5, kSlope);
+    EXPECT_TRUE(rock->destroyed);
+    EXPECT_TRUE(dynamicTile("ID-80-40-3"));
+}
+
 TEST_F(ScriptTiles, CopiedShapesFollowTheTileSize) {
     put(2, 1, kSlope);
     core::Ref<Actor> tile = dynamicTile("ID-16-16-3");
