@@ -66,6 +66,7 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 #include "core/Array.h"
 #include "core/Native.h"
 #include "core/ScriptError.h"
+#include "engine/physics/HeldByName.h"
 
 namespace plindex {
 
@@ -232,6 +233,11 @@ struct HeldPointer<M, Slot> {
         auto held = c.m_held ? std::make_shared<PointersHeldByName>(*static_cast<const PointersHeldByName*>(c.m_held.get()))
                              : std::make_shared<PointersHeldByName>();
         held->slot[slot] = std::move(o);
+        heldByName::Held declared;
+        for (const std::shared_ptr<core::Object>& h : held->slot)
+            if (h) declared.values.emplace_back(h);
+        core::NativeBox* self = core::findNativeBox(&c, core::detail::dynamicNativeClass(&c));
+        heldByName::declare(self ? self->keep() : nullptr, &c, "m_held", std::move(declared));
         c.m_held = std::move(held);
     }
 };

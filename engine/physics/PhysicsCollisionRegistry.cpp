@@ -9,6 +9,7 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
+#include "engine/physics/HeldByName.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/ClipVertex.h"
@@ -277,8 +278,11 @@ void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
         hold->shape = shapeValue.object();
         hold->polygon = polygon;
         if (polygon) polygonsHeldByProxies()[polygon] = hold;
+        heldByName::declare(hold, hold.get(), "shape", shapeValue);
     }
     proxy.m_held = std::move(hold);
+    core::NativeBox* self = core::findNativeBox(&proxy, &core::nativeClassInfo<P2DistanceProxy>());
+    heldByName::declareKeep(self ? self->keep() : nullptr, &proxy, "m_held", proxy.m_held);
 }
 /// How many vertices the proxy's array holds, once its shape is checked to be there; -1 when
 /// the proxy was set in C++ (its owner vouches for it).
@@ -440,6 +444,7 @@ std::shared_ptr<void> newLeafDatum(const core::Value& data, const std::shared_pt
         delete v;
     });
     scriptLeafData().insert(held.get());
+    if (!held->weakly()) heldByName::declare(held, held.get(), "value", data);
     return held;
 }
 /// A script's value made ready for a leaf of the tree (refused in a world's tree).
@@ -462,14 +467,17 @@ void setNodeData(P2DynamicTreeNode& node, const core::Value& data) {
     if (node.userData && !scriptLeafData().count(node.userData))
         throw core::ScriptError("The node is a leaf of a world's broad phase and keeps its fixture");
     core::NativeBox* self = core::findNativeBox(&node, &core::nativeClassInfo<P2DynamicTreeNode>());
-    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data, self ? self->keep() : physicsOwner(&node));
+    const std::shared_ptr<void> keep = self ? self->keep() : physicsOwner(&node);
+    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data, keep);
     node.userData = node.m_heldUserData.get();
+    heldByName::declareKeep(keep, &node, "userData", node.m_heldUserData);
 }
 
 P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, const core::Value& data) {
     requireTreeAtRest(tree, "createProxy");
     std::shared_ptr<void> held = leafDataFor(tree, data);
     P2DynamicTreeNode* leaf = tree.createProxy(aabb, held.get());
+    heldByName::declareKeep(physicsOwner(&tree), leaf, "leafData", held);
     tree.m_heldUserData[leaf] = std::move(held);
     return leaf;
 }
@@ -487,6 +495,7 @@ P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, co
     std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
     flushSharedLists();
     P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
+    heldByName::declareKeep(physicsOwner(&broadPhase.m_tree), leaf, "leafData", held);
     broadPhase.m_tree.m_heldUserData[leaf] = std::move(held);
     return leaf;
 }
@@ -695,8 +704,9 @@ void writeVertexPoint(P2SimplexVertex& v, const core::Value& value) {
     P2ShapePoint& point = v.*M;
     if (given.get() == &*point) return;
     core::NativeBox* self = core::findNativeBox(&v, &core::nativeClassInfo<P2SimplexVertex>());
-    const bool own = self && !given.owner_before(self->keep()) && !self->keep().owner_before(given);
+    const bool own = self && leadsBackTo(core::box(given), self->keep());
     point = own ? P2ShapePoint(P2Vec2(*given)) : P2ShapePoint(std::move(given));
+    heldByName::declareKeep(self ? self->keep() : nullptr, &point, "vector", point.held());
 }
 
 /// The simplex's closest point: its first vertex's `w` itself for one vertex, else a new vector.
@@ -707,22 +717,6 @@ core::Value simplexClosestPoint(P2Simplex& s) {
     return core::box(std::shared_ptr<P2Vec2>(self ? self->keep() : nullptr, &*s.m_v1.w));
 }
 }  // namespace
-
-void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out) {
-    const core::ClassInfo* cls = box.classInfo();
-    if (!cls || !box.live()) return;
-    auto datum = [&out](const void* userData) {
-        if (userData && scriptLeafData().count(userData)) out.push_back(static_cast<const LeafDatum*>(userData)->value());
-    };
-    auto tree = [&datum](const P2DynamicTree& t) {
-        for (const auto& [node, held] : t.m_heldUserData) datum(held.get());
-    };
-    void* p = box.keep().get();
-    if (cls->isA(&core::nativeClassInfo<P2DynamicTreeNode>())) datum(static_cast<P2DynamicTreeNode*>(p)->userData);
-    else if (cls->isA(&core::nativeClassInfo<P2DynamicTree>())) tree(*static_cast<P2DynamicTree*>(p));
-    else if (cls->isA(&core::nativeClassInfo<IBroadPhase>()))
-        if (auto* b = dynamic_cast<P2DynamicTreeBroadPhase*>(static_cast<IBroadPhase*>(p))) tree(b->m_tree);
-}
 
 bool polygonHeldByDistanceProxy(const P2PolygonShape* polygon) {
     auto& held = polygonsHeldByProxies();

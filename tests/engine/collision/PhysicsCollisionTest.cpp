@@ -354,6 +354,32 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(core::Registry::get(*seen, "thisActor"), Value(upper));
 }
 
+// A record a script keeps past its actor (destroyed while the world steps, so that its contact ends
+// with no actor to drop the record) and past the world names no fixture.
+TEST_F(CollisionTest, ARecordKeptPastItsActorAndItsWorldNamesNoFixture) {
+    core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
+    lower->body->setType(0);
+    core::Ref<Collision> kept;
+    listenTo(*upper, listener([&](const core::Ref<Collision>& c) { kept = c; }));
+    for (int i = 0; i < 300 && !kept; ++i) step();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->thisShape && kept->otherShape);
+    physics::P2World& world = *engine->physicsBridge.world;
+    world.m_flags |= physics::P2World::e_locked;
+    upper->destroy();
+    world.m_flags &= ~physics::P2World::e_locked;
+    engine->removeActor(upper);
+    step(3);
+    EXPECT_FALSE(kept->thisShape) << "its fixture was destroyed with its body";
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    frame(10);
+    ASSERT_EQ(engine->scene->ID, 2);
+    EXPECT_FALSE(kept->thisShape || kept->otherShape);
+    EXPECT_TRUE(core::Registry::get(*kept, "thisShape").isNull());
+    EXPECT_TRUE(core::Registry::get(*kept, "otherShape").isNull());
+}
+
 // A listener that ends its own contact (it destroys the fixture) leaves a dropped record without
 // shapes: the rest of the step's dispatch reads no freed fixture through it.
 TEST_F(CollisionTest, AListenerThatEndsItsContactLeavesNothingToReadThroughFreedShapes) {
