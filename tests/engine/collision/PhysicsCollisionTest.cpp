@@ -354,8 +354,9 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(core::Registry::get(*seen, "thisActor"), Value(upper));
 }
 
-// A record a script keeps past its actor (destroyed while the world steps, so that its contact ends
-// with no actor to drop the record) and past the world names no fixture.
+// A record a script keeps past its actor and past the world names no fixture, even when the
+// contact could not end cleanly (its listener failed: the other side's fixture carries a map a
+// script gave it), so that nothing dropped the record's shapes.
 TEST_F(CollisionTest, ARecordKeptPastItsActorAndItsWorldNamesNoFixture) {
     core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
     lower->body->setType(0);
@@ -364,13 +365,11 @@ TEST_F(CollisionTest, ARecordKeptPastItsActorAndItsWorldNamesNoFixture) {
     for (int i = 0; i < 300 && !kept; ++i) step();
     ASSERT_TRUE(kept);
     ASSERT_TRUE(kept->thisShape && kept->otherShape);
-    physics::P2World& world = *engine->physicsBridge.world;
-    world.m_flags |= physics::P2World::e_locked;
+    core::Registry::call(*core::box(lower->body->getFixtureList()).object(), "SetUserData",
+                         std::vector<Value>{Value(core::StrMap::make())});
+    core::LogCapture log;
     upper->destroy();
-    world.m_flags &= ~physics::P2World::e_locked;
     engine->removeActor(upper);
-    step(3);
-    EXPECT_FALSE(kept->thisShape) << "its fixture was destroyed with its body";
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
     frame(10);
