@@ -345,19 +345,37 @@ struct StaticIndexList {
     }
 };
 
-/// A list member `M` of `C` reached by name: read through `listView`, written through `listWrite`.
+/// A list member `M` of `C` reached by name: read through `listView`, written through `Write`
+/// (`listWrite` of the member, or a write that first checks what the records point at).
 template <auto M>
-struct ListMember;
+struct ListWriteOf;
 template <class C, class F, F C::*M>
-struct ListMember<M> {
+struct ListWriteOf<M> {
+    static void write(C& c, const core::Value& v, const char* member) { listWrite(c.*M, v, member); }
+};
+template <auto M, auto Write = &ListWriteOf<M>::write>
+struct ListMember;
+template <class C, class F, F C::*M, auto Write>
+struct ListMember<M, Write> {
     static std::function<core::Value(C&)> get(const char* member) {
         return [member](C& c) {
-            return listView(c, member, c.*M, [member, &c](const core::Value& v) { listWrite(c.*M, v, member); });
+            return listView(c, member, c.*M, [member, &c](const core::Value& v) { Write(c, v, member); });
         };
     }
     static std::function<void(C&, const core::Value&)> set(const char* member) {
-        return [member](C& c, const core::Value& v) { listWrite(c.*M, v, member); };
+        return [member](C& c, const core::Value& v) { Write(c, v, member); };
     }
 };
+/// The records of class `T` an array given by name holds (what is not one is left to `listWrite`
+/// to refuse).
+template <class T>
+std::vector<const T*> recordsGiven(const core::Value& v) {
+    std::vector<const T*> records;
+    if (const core::Array* a = v.array())
+        for (const core::Value& item : a->items)
+            if (const auto* r = static_cast<const T*>(core::unboxNative(item, &core::nativeClassInfo<T>())))
+                records.push_back(r);
+    return records;
+}
 
 }  // namespace plindex

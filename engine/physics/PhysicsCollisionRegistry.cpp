@@ -543,6 +543,16 @@ core::Value broadPhaseMoveBuffer(P2DynamicTreeBroadPhase& broadPhase) {
                                        },
                                        box->keep(), bp->m_moveBufferGeneration});
 }
+/// The pair buffer by name takes pairs of the broad phase's own tree only (or null): a pair of
+/// another tree names nodes that go with that tree.
+void broadPhaseSetPairBuffer(P2DynamicTreeBroadPhase& broadPhase, const core::Value& v, const char* member) {
+    for (const P2DynamicTreePair* pair : recordsGiven<P2DynamicTreePair>(v))
+        for (const P2DynamicTreeNode* node : {pair->proxyA, pair->proxyB})
+            if (node && !broadPhase.m_tree.ownsNode(node))
+                throw core::ScriptError(std::string(member) + " takes pairs of its own tree's nodes only");
+    listWrite(broadPhase.m_pairBuffer, v, member);
+}
+using PairBuffer = ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer, &broadPhaseSetPairBuffer>;
 const P2DynamicTree& treeOf(const P2DynamicTree& tree) {
     return tree;
 }
@@ -876,8 +886,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
                 OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
         .custom("m_moveBuffer", broadPhaseMoveBuffer, broadPhaseSetMoveBuffer)
-        .custom("m_pairBuffer", ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::get("m_pairBuffer"),
-                ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::set("m_pairBuffer"))
+        .custom("m_pairBuffer", PairBuffer::get("m_pairBuffer"), PairBuffer::set("m_pairBuffer"))
         .methodOf<&broadPhaseCreateProxy>("createProxy")
         .methodOf<&broadPhaseGetUserData>("getUserData")
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")

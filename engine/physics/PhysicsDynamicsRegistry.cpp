@@ -233,6 +233,26 @@ void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std
     holdWorldsOf(&solver, physicsOwner(&solver), contacts);
     solver.initialize(step, contacts.data(), int(count));
 }
+/// A solver's constraints written by name point at the bodies (and a contact's manifold) of the
+/// records given: a world's own solver takes records of its world only; a solver made by name
+/// keeps the worlds they belong to, as it keeps those of the contacts it is initialised with.
+void solverSetConstraints(P2ContactSolver& solver, const core::Value& v, const char* member) {
+    std::vector<const P2Body*> bodies;
+    for (const P2ContactConstraint* c : recordsGiven<P2ContactConstraint>(v))
+        for (const P2Body* b : {c->bodyA, c->bodyB})
+            if (b) bodies.push_back(b);
+    const std::shared_ptr<void> owner = physicsOwner(&solver);
+    const bool worlds = worldHolding(&solver, worldHasMember<P2ContactSolver>) != nullptr;
+    if (worlds)
+        for (const P2Body* b : bodies) {
+            const std::shared_ptr<void> world = physicsOwner(b);
+            if (world.owner_before(owner) || owner.owner_before(world))
+                throw core::ScriptError(std::string(member) + " of a world's solver takes records of its own world only");
+        }
+    listWrite(solver.m_constraints, v, member);
+    if (!worlds) holdWorldsOf(&solver, owner, bodies);
+}
+using SolverConstraints = ListMember<&P2ContactSolver::m_constraints, &solverSetConstraints>;
 /// By name the island keeps the worlds of the bodies, contacts and joints it is given.
 template <class T, void (P2Island::*Add)(T*)>
 void islandAddHeld(P2Island& island, T* p) {
@@ -401,8 +421,12 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
 /// and whose hold would keep the world from ever going.
 template <class T>
 std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p) {
-    if (p && leadsBackTo(core::box(p), physicsOwner(&island))) return nullptr;
-    return p;
+    if (!p || !leadsBackTo(core::box(p), physicsOwner(&island))) return p;
+    if (worldHolding(p.get(), worldHasMember<T>)) return nullptr;
+    // Any other object that leads back would have to be held (or it may go first): held, it would
+    // keep the island's world for ever.
+    throw core::ScriptError("The island's world is kept by this " + core::nativeClassInfo<T>().name +
+                            ": the island cannot hold it");
 }
 
 /// By name the island holds the listener and solver it is handed (a script's objects may go first).
@@ -1000,8 +1024,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
         .custom(
             "m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
         .methodOf<&initializeSolver>("initialize")
-        .custom("m_constraints", ListMember<&P2ContactSolver::m_constraints>::get("m_constraints"),
-                ListMember<&P2ContactSolver::m_constraints>::set("m_constraints"))
+        .custom("m_constraints", SolverConstraints::get("m_constraints"), SolverConstraints::set("m_constraints"))
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")

@@ -1825,3 +1825,57 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
         EXPECT_TRUE(worldKept.expired()) << row.name << ": the world keeps itself alive";
     }
 }
+
+// Records copied into a list by name name what the copied records point at: a solver made by name
+// keeps the worlds of the constraints written into it, a world's own solver takes constraints of
+// its world only, and a broad phase's pair buffer takes pairs of its own tree only.
+TEST_F(HandleLifetimeTest, RecordsCopiedByNameKeepOrRefuseWhatTheyPointAt) {
+    Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+    Registry::set(*step.object(), "dt", Value(1.0 / 60));
+    std::weak_ptr<void> firstWorld;
+    Value solver = lifetimeMake("physics.dynamics.contacts.P2ContactSolver");
+    {
+        LifetimeScene first, second;
+        firstWorld = static_cast<core::NativeBox*>(first.world.object().get())->keep();
+        lifetimeCall(solver, "initialize", {step, lifetimePair(second.contact(), second.contact())});
+        Value copied = lifetimeGet(lifetimeGet(first.world, "m_contactSolver"), "m_constraints");
+        ASSERT_GE(copied.array()->items.size(), 1u);
+        const Value record = copied.array()->items[0];
+        Registry::set(*solver.object(), "m_constraints", lifetimePair(record, record));
+        lifetimeExpect("a world's solver given another world's constraint",
+                       [&] {
+                           Registry::set(*lifetimeGet(second.world, "m_contactSolver").object(), "m_constraints",
+                                         lifetimePair(record, record));
+                       },
+                       "m_constraints of a world's solver takes records of its own world only");
+    }
+    EXPECT_FALSE(firstWorld.expired()) << "the solver keeps the world of its constraints";
+    Value bodyA = lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "bodyA");
+    EXPECT_FALSE(lifetimeCall(bodyA, "isDestroyed").toBool());
+    lifetimeCall(solver, "initVelocityConstraints", {step});
+    lifetimeCall(solver, "solveVelocityConstraints");
+    bodyA = Value();
+    solver = Value();
+    plindex::releasePhysicsHolds();  // what a holder that is gone held goes at the next hold, or here
+    EXPECT_TRUE(firstWorld.expired());
+
+    const Value none(core::Closure::make([](std::span<const Value>) -> Value { return Value(); }));
+    auto pairedBroadPhase = [&] {
+        Value bp = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        for (int i = 0; i < 2; ++i) lifetimeCall(bp, "createProxy", {lifetimeMake("physics.collision.P2AABB"), Value(i)});
+        lifetimeCall(bp, "updatePairs", {none});
+        return bp;
+    };
+    Value own = pairedBroadPhase();
+    {
+        Value other = pairedBroadPhase();
+        const Value pair = lifetimeGet(other, "m_pairBuffer").array()->items[0];
+        EXPECT_FALSE(lifetimeGet(pair, "proxyA").isNull());
+        lifetimeExpect("a pair of another tree",
+                       [&] { Registry::set(*own.object(), "m_pairBuffer", Value(core::Array::make({pair}))); },
+                       "m_pairBuffer takes pairs of its own tree's nodes only");
+    }
+    const Value ownPair = lifetimeGet(own, "m_pairBuffer").array()->items[0];
+    Registry::set(*own.object(), "m_pairBuffer", Value(core::Array::make({ownPair})));
+    EXPECT_FALSE(lifetimeGet(lifetimeGet(own, "m_pairBuffer").array()->items[0], "proxyB").isNull());
+}
