@@ -1879,3 +1879,23 @@ TEST_F(HandleLifetimeTest, RecordsCopiedByNameKeepOrRefuseWhatTheyPointAt) {
     Registry::set(*own.object(), "m_pairBuffer", Value(core::Array::make({ownPair})));
     EXPECT_FALSE(lifetimeGet(lifetimeGet(own, "m_pairBuffer").array()->items[0], "proxyB").isNull());
 }
+
+// A world's island refuses a solver that keeps the island's world: held, it would keep the world
+// for ever; named without a hold, it could go first.
+TEST_F(HandleLifetimeTest, AnIslandRefusesASolverThatKeepsItsWorld) {
+    std::weak_ptr<void> world;
+    {
+        LifetimeScene s;
+        world = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+        Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+        Registry::set(*step.object(), "dt", Value(1.0 / 60));
+        Value solver = lifetimeMake("physics.dynamics.contacts.P2ContactSolver");
+        lifetimeCall(solver, "initialize", {step, lifetimePair(s.contact(), s.contact())});
+        lifetimeExpect("a solver of the island's world's contacts",
+                       [&] { Registry::set(*lifetimeGet(s.world, "m_island").object(), "m_contactSolver", solver); },
+                       "The island's world is kept by this physics.dynamics.contacts.P2ContactSolver: the island "
+                       "cannot hold it");
+    }
+    plindex::releasePhysicsHolds();
+    EXPECT_TRUE(world.expired());
+}
