@@ -213,6 +213,16 @@ struct OwnMember<M> {
 struct PointersHeldByName {
     std::shared_ptr<core::Object> slot[4];
 };
+bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
+/// Refuses, before anything changes, a pointer written by name into a record that what it points
+/// at keeps (the record is a body's user datum ...): held, it would keep itself; not held, it
+/// could go first.
+template <class C>
+void requireNoCycle(const C& record, const core::Value& value) {
+    core::NativeBox* self = core::findNativeBox(&record, core::detail::dynamicNativeClass(&record));
+    if (self && value.object() && leadsBackTo(value, self->keep()))
+        throw core::ScriptError("The " + self->classInfo()->name + " is kept by what it would hold: " + value.toText());
+}
 template <auto M, int Slot>
 struct HeldPointer;
 template <class C, class F, F C::*M, int Slot>
@@ -226,6 +236,7 @@ struct HeldPointer<M, Slot> {
     }
     static void set(C& c, const core::Value& v) {
         F p = core::ConvOf<F>::fromParam(v);
+        requireNoCycle(c, v);
         keep(c, Slot, p ? v.object() : nullptr);
         c.*M = p;
     }

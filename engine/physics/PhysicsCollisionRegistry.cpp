@@ -269,6 +269,7 @@ DistanceProxyHold* proxyHold(const P2DistanceProxy& proxy) {
 void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
     const P2Shape* shape = core::ConvOf<const P2Shape*>::fromParam(shapeValue);
     if (!shape) throw core::ScriptError("An object is required where null was passed");
+    requireNoCycle(proxy, shapeValue);
     proxy.set(*shape);
     std::shared_ptr<DistanceProxyHold> hold;
     const auto* polygon = dynamic_cast<const P2PolygonShape*>(shape);
@@ -391,6 +392,8 @@ void separationInitialize(P2SeparationFunction& f, const P2SimplexCache& cache, 
     if (!a || !b) throw core::ScriptError("An object is required where null was passed");
     requireProxyVertices(*a);
     requireProxyVertices(*b);
+    requireNoCycle(f, proxyA);
+    requireNoCycle(f, proxyB);
     f.initialize(cache, *a, transformA, *b, transformB);
     HeldPointer<&P2SeparationFunction::m_proxyA, 0>::keep(f, 0, proxyA.object());
     HeldPointer<&P2SeparationFunction::m_proxyB, 1>::keep(f, 1, proxyB.object());

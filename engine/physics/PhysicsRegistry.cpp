@@ -479,6 +479,11 @@ struct BodiesHeldByDef;
 template <auto Fn, class C, class... A>
 struct BodiesHeldByDef<Fn, void (C::*)(A...)> {
     static void call(C& def, A... a) {
+        // Each initialize takes the two bodies first.
+        auto requireBodiesHoldable = [&def](P2Body* a1, P2Body* a2, const auto&...) {
+            for (P2Body* b : {a1, a2}) requireNoCycle(def, core::ConvOf<P2Body*>::to(b));
+        };
+        requireBodiesHoldable(a...);
         ObjectsRequired<Fn>::call(def, std::forward<A>(a)...);
         P2JointDef& base = def;
         HeldPointer<&P2JointDef::bodyA, 0>::keep(base, 0, core::ConvOf<P2Body*>::to(def.bodyA).object());
@@ -1324,6 +1329,7 @@ core::Value fixtureDefShape(P2FixtureDef& def) {
 }
 void setFixtureDefShape(P2FixtureDef& def, const core::Value& v) {
     const P2Shape* shape = core::ConvOf<const P2Shape*>::fromParam(v);
+    requireNoCycle(def, v);
     def.shape = shape;
     def.m_heldShape = shape ? std::static_pointer_cast<void>(v.object()) : nullptr;
     heldByName::declare(handledKeep(def), &def, "shape", shape ? v : core::Value());

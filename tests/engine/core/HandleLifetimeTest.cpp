@@ -1899,3 +1899,47 @@ TEST_F(HandleLifetimeTest, AnIslandRefusesASolverThatKeepsItsWorld) {
     plindex::releasePhysicsHolds();
     EXPECT_TRUE(world.expired());
 }
+
+// A record the world already holds (a body's user datum) refuses, before anything changes, a
+// pointer into that world: held, the world would keep itself; not held, it could go first.
+TEST_F(HandleLifetimeTest, ARecordTheWorldHoldsRefusesAPointerIntoIt) {
+    struct Row {
+        const char* holder;  // the record's class
+        std::function<void(LifetimeScene& s, const Value& record)> write;
+    };
+    const Row rows[] = {
+        {"physics.dynamics.joints.P2RevoluteJointDef",
+         [](LifetimeScene& s, const Value& d) { Registry::set(*d.object(), "bodyA", s.bodyB); }},
+        {"physics.dynamics.joints.P2RevoluteJointDef",
+         [](LifetimeScene& s, const Value& d) { lifetimeCall(d, "initialize", {s.bodyA, s.bodyB, lifetimeVec(0, 0)}); }},
+        {"physics.collision.P2DistanceInput",
+         [](LifetimeScene& s, const Value& i) { Registry::set(*i.object(), "transformA", lifetimeGet(s.bodyB, "m_xf")); }},
+        {"physics.collision.P2DistanceProxy",
+         [](LifetimeScene& s, const Value& p) { lifetimeCall(p, "set", {lifetimeCall(s.fixtureB, "getShape")}); }},
+        {"physics.dynamics.P2FixtureDef",
+         [](LifetimeScene& s, const Value& d) { Registry::set(*d.object(), "shape", lifetimeCall(s.fixtureB, "getShape")); }},
+        {"physics.collision.P2SeparationFunction",
+         [](LifetimeScene& s, const Value& f) {
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {lifetimeCall(s.fixtureB, "getShape")});
+             Registry::set(*f.object(), "m_proxyA", proxy);
+         }},
+    };
+    for (const Row& row : rows) {
+        std::weak_ptr<void> worldKept;
+        {
+            LifetimeScene s;
+            worldKept = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+            Value record = lifetimeMake(row.holder);
+            Registry::set(*s.bodyA.object(), "m_userData", record);
+            const std::string refusal = std::string("The ") + row.holder + " is kept by what it would hold: ";
+            try {
+                row.write(s, record);
+                ADD_FAILURE() << row.holder << ": worked";
+            } catch (const core::ScriptError& e) {
+                EXPECT_EQ(std::string(e.what()).substr(0, refusal.size()), refusal) << e.what();
+            }
+        }
+        EXPECT_TRUE(worldKept.expired()) << row.holder << ": the world keeps itself alive";
+    }
+}
