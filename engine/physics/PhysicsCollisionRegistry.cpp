@@ -370,6 +370,17 @@ void simplexReadCache(P2Simplex& s, const P2SimplexCache& cache, const P2Distanc
     requireProxyVertices(proxyB);
     s.readCache(cache, proxyA, transformA, proxyB, transformB);
 }
+/// A time-of-impact input's proxy written by name is a copy of the proxy given, holding what that
+/// holds (its shape): refused where that keeps the input, and declared as the input's.
+template <P2DistanceProxy P2TOIInput::*M>
+void setTOIProxy(P2TOIInput& input, const core::Value& v) {
+    const P2DistanceProxy& given = core::ConvOf<P2DistanceProxy>::fromParam(v);
+    if (&given == &(input.*M)) return;
+    requireNoCycle(input, v);
+    input.*M = given;
+    core::NativeBox* self = core::findNativeBox(&input, &core::nativeClassInfo<P2TOIInput>());
+    heldByName::declareKeep(self ? self->keep() : nullptr, &(input.*M), "m_held", (input.*M).m_held);
+}
 /// By name the query's shared input and separation function, which keep pointers to the
 /// input's two proxies once it runs, hold the input.
 double timeOfImpactOfProxies(std::shared_ptr<P2TOIInput> input) {
@@ -1088,8 +1099,8 @@ VOSTRIK_REGISTER_NATIVE(P2SeparationFunction, "physics.collision.P2SeparationFun
 
 VOSTRIK_REGISTER_NATIVE(P2TOIInput, "physics.collision.P2TOIInput", "") {
     c.constructor<>()
-        .field("proxyA", &P2TOIInput::proxyA)
-        .field("proxyB", &P2TOIInput::proxyB)
+        .custom("proxyA", OwnMember<&P2TOIInput::proxyA>::get, setTOIProxy<&P2TOIInput::proxyA>)
+        .custom("proxyB", OwnMember<&P2TOIInput::proxyB>::get, setTOIProxy<&P2TOIInput::proxyB>)
         .field("sweepA", &P2TOIInput::sweepA)
         .field("sweepB", &P2TOIInput::sweepB)
         .field("tolerance", &P2TOIInput::tolerance);

@@ -169,9 +169,13 @@ VOSTRIK_OWNED_AS(P2MouseJoint, P2Joint)
 #undef VOSTRIK_OWNED_AS
 
 namespace {
-/// A shape's copy by name: a new shape of its class, or null for a bare shape.
+void declareShapeHolds(const std::shared_ptr<void>& keep, P2Shape& shape);
+/// A shape's copy by name: a new shape of its class, or null for a bare shape. It shares the
+/// vectors the shape shares, which it declares as its own holds.
 std::shared_ptr<P2Shape> shapeCopy(P2Shape& shape) {
-    return std::shared_ptr<P2Shape>(shape.copy());
+    std::shared_ptr<P2Shape> copy(shape.copy());
+    if (copy) declareShapeHolds(copy, *copy);
+    return copy;
 }
 
 }  // namespace
@@ -260,6 +264,16 @@ std::shared_ptr<void> handledKeep(H& object) {
 /// Declares what a member holding a shared vector now holds (see HeldByName.h).
 void declareVec2(const std::shared_ptr<void>& holderKeep, const void* member, const std::shared_ptr<P2Vec2>& held) {
     heldByName::declareKeep(holderKeep, member, "vector", held);
+}
+/// Declares the vectors a shape shares (see HeldByName.h), in the places their writes use.
+void declareShapeHolds(const std::shared_ptr<void>& keep, P2Shape& shape) {
+    if (auto* e = dynamic_cast<P2EdgeShape*>(&shape)) {
+        for (P2ShapePoint* p : {&e->m_v0, &e->m_v1, &e->m_v2, &e->m_v3}) declareVec2(keep, p, p->held());
+        for (std::shared_ptr<P2Vec2>* v : {&e->m_coreV1, &e->m_coreV2, &e->m_normal, &e->m_cornerDir1, &e->m_cornerDir2})
+            declareVec2(keep, v, *v);
+    } else if (auto* p = dynamic_cast<P2PolygonShape*>(&shape)) {
+        declareVec2(keep, &p->m_centroid, p->m_centroid.held());
+    }
 }
 /// Whether a vector handed to a shape by name leads back to that shape (see leadsBackToHolder).
 template <class S>

@@ -1798,6 +1798,18 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
                  lifetimeMake("physics.collision.shapes.P2EdgeShape",
                               {lifetimeGet(lifetimeGet(s.bodyA, "m_xf"), "position"), lifetimeVec(1, 0)}));
          }},
+        {"a copy of an edge made from a body's position",
+         [&](LifetimeScene& s) {
+             Value edge = lifetimeMake("physics.collision.shapes.P2EdgeShape",
+                                       {lifetimeGet(lifetimeGet(s.bodyA, "m_xf"), "position"), lifetimeVec(1, 0)});
+             set(s.bodyB, "m_userData", lifetimeCall(edge, "copy"));
+         }},
+        {"a time-of-impact input's proxy, a copy of one set from a fixture's shape",
+         [&](LifetimeScene& s) {
+             Value input = lifetimeMake("physics.collision.P2TOIInput");
+             set(input, "proxyA", proxyOfShape(s));
+             set(s.bodyB, "m_userData", input);
+         }},
         {"a second world whose gravity is a body's position",
          [&](LifetimeScene& s) {
              set(s.bodyB, "m_userData",
@@ -1918,6 +1930,12 @@ TEST_F(HandleLifetimeTest, ARecordTheWorldHoldsRefusesAPointerIntoIt) {
          [](LifetimeScene& s, const Value& p) { lifetimeCall(p, "set", {lifetimeCall(s.fixtureB, "getShape")}); }},
         {"physics.dynamics.P2FixtureDef",
          [](LifetimeScene& s, const Value& d) { Registry::set(*d.object(), "shape", lifetimeCall(s.fixtureB, "getShape")); }},
+        {"physics.collision.P2TOIInput",
+         [](LifetimeScene& s, const Value& i) {
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {lifetimeCall(s.fixtureB, "getShape")});
+             Registry::set(*i.object(), "proxyA", proxy);
+         }},
         {"physics.collision.P2SeparationFunction",
          [](LifetimeScene& s, const Value& f) {
              Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
