@@ -249,8 +249,8 @@ void solverSetConstraints(P2ContactSolver& solver, const core::Value& v, const c
             if (world.owner_before(owner) || owner.owner_before(world))
                 throw core::ScriptError(std::string(member) + " of a world's solver takes records of its own world only");
         }
-    listWrite(solver.m_constraints, v, member);
     if (!worlds) holdWorldsOf(&solver, owner, bodies);
+    listWrite(solver.m_constraints, v, member);
 }
 using SolverConstraints = ListMember<&P2ContactSolver::m_constraints, &solverSetConstraints>;
 /// By name the island keeps the worlds of the bodies, contacts and joints it is given.
@@ -263,8 +263,11 @@ void islandAddHeld(P2Island& island, T* p) {
 }
 template <class T, std::vector<T*> P2Island::*M>
 void islandListWrite(P2Island& island, const core::Value& v, const char* member) {
+    std::vector<T*> given;
+    if (const core::Array* a = v.array())
+        for (const core::Value& item : a->items) given.push_back(core::ConvOf<T*>::from(item));
+    holdWorldsOf(&island, physicsOwner(&island), given);
     listWrite(island.*M, v, member);
-    holdWorldsOf(&island, physicsOwner(&island), island.*M);
 }
 /// An island's list by name is the list itself (`sharedList`): what a script writes in place
 /// is written through.

@@ -1060,11 +1060,21 @@ void setListenerKept(P2World& w, const core::Value& listener) {
     hold(&w, S, &w, l ? listener : core::Value());
 }
 }  // namespace
+namespace {
+bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b);
+bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder);
+}  // namespace
 /// What a holder keeps bare pointers to by name (an island's bodies, contacts and joints, a
 /// solver's contacts, a world's stack and queue) keeps the worlds those belong to while `owner`
 /// (what keeps the holder) lives. The holder's own world is left out: it would keep itself.
 void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
                      const std::vector<std::shared_ptr<void>>& worlds) {
+    // A world that keeps the holder would keep itself through it: refused before anything changes.
+    heldByName::Held given;
+    for (const std::shared_ptr<void>& w : worlds)
+        if (w && !sameOwner(w, owner)) given.keeps.push_back(w);
+    if (!given.empty() && heldLeadsBackTo(std::move(given), owner))
+        throw core::ScriptError("A world given here keeps what would hold it: refused");
     releasePhysicsHolds();
     auto kept = std::make_shared<std::vector<std::shared_ptr<void>>>();
     if (auto it = held().find({holder, kWorlds}); it != held().end() && it->second.world.lock() == owner)
@@ -1218,12 +1228,12 @@ bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
 using heldByName::outermostOwner;
 }  // namespace
 
-bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder) {
+namespace {
+/// Whether what `todo` holds leads back to what keeps `holder`: the values and the owners met,
+/// the owners followed through what they hold (see HeldByName.h).
+bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder) {
     const std::shared_ptr<void> target = outermostOwner(holder);
     if (!target) return false;
-    // The values and the owners met, the owners followed through what they hold (see HeldByName.h).
-    heldByName::Held todo;
-    todo.values.push_back(value);
     std::unordered_set<const core::Object*> seen;
     std::set<std::weak_ptr<void>, std::owner_less<>> owners;
     while (!todo.values.empty() || !todo.keeps.empty()) {
@@ -1261,6 +1271,13 @@ bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder) 
         }
     }
     return false;
+}
+}  // namespace
+
+bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder) {
+    heldByName::Held todo;
+    todo.values.push_back(value);
+    return heldLeadsBackTo(std::move(todo), holder);
 }
 
 namespace {
@@ -1444,12 +1461,12 @@ void fixtureDestroy(P2Fixture& f) {
 void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef& def) {
     requireOffBody(f, "create");
     requireLiveShape(def);
-    f.create(body, xf, def);
-    f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
     // A fixture made by name points at its body: it keeps the body's world.
     if (fixturesMadeAlone().count(&f))
         holdWorldsWhile(&f, keeperOf(&f), body ? std::vector<std::shared_ptr<void>>{physicsOwner(body)}
                                                : std::vector<std::shared_ptr<void>>{});
+    f.create(body, xf, def);
+    f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
 }
 /// A body's proxies and contacts stay while its world is locked: by name, only a script's
 /// function that the physics runs inside its loops over them runs then.

@@ -1961,3 +1961,23 @@ TEST_F(HandleLifetimeTest, ARecordTheWorldHoldsRefusesAPointerIntoIt) {
         EXPECT_TRUE(worldKept.expired()) << row.holder << ": the world keeps itself alive";
     }
 }
+
+// Two worlds whose stacks each hold the other's body would keep each other: the second write is
+// refused before anything changes, and both worlds go with the script's handles.
+TEST_F(HandleLifetimeTest, WorldsHoldingEachOthersBodiesAreRefused) {
+    std::weak_ptr<void> first, second;
+    {
+        LifetimeScene a, b;
+        first = static_cast<core::NativeBox*>(a.world.object().get())->keep();
+        second = static_cast<core::NativeBox*>(b.world.object().get())->keep();
+        Registry::set(*a.world.object(), "s_stack", Value(core::Array::make({b.bodyA})));
+        lifetimeExpect("the other world's stack",
+                       [&] { Registry::set(*b.world.object(), "s_stack", Value(core::Array::make({a.bodyA}))); },
+                       "A world given here keeps what would hold it: refused");
+        const Value stack = lifetimeGet(b.world, "s_stack");
+        for (const Value& body : stack.array()->items) EXPECT_NE(body, a.bodyA);
+    }
+    plindex::releasePhysicsHolds();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(second.expired());
+}
