@@ -66,6 +66,7 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 #include "core/Array.h"
 #include "core/Native.h"
 #include "core/ScriptError.h"
+#include "engine/physics/HeldByName.h"
 
 namespace plindex {
 
@@ -212,6 +213,16 @@ struct OwnMember<M> {
 struct PointersHeldByName {
     std::shared_ptr<core::Object> slot[4];
 };
+bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
+/// Refuses, before anything changes, a pointer written by name into a record that what it points
+/// at keeps (the record is a body's user datum ...): held, it would keep itself; not held, it
+/// could go first.
+template <class C>
+void requireNoCycle(const C& record, const core::Value& value) {
+    core::NativeBox* self = core::findNativeBox(&record, core::detail::dynamicNativeClass(&record));
+    if (self && value.object() && leadsBackTo(value, self->keep()))
+        throw core::ScriptError("The " + self->classInfo()->name + " is kept by what it would hold: " + value.toText());
+}
 template <auto M, int Slot>
 struct HeldPointer;
 template <class C, class F, F C::*M, int Slot>
@@ -225,6 +236,7 @@ struct HeldPointer<M, Slot> {
     }
     static void set(C& c, const core::Value& v) {
         F p = core::ConvOf<F>::fromParam(v);
+        requireNoCycle(c, v);
         keep(c, Slot, p ? v.object() : nullptr);
         c.*M = p;
     }
@@ -232,6 +244,11 @@ struct HeldPointer<M, Slot> {
         auto held = c.m_held ? std::make_shared<PointersHeldByName>(*static_cast<const PointersHeldByName*>(c.m_held.get()))
                              : std::make_shared<PointersHeldByName>();
         held->slot[slot] = std::move(o);
+        heldByName::Held declared;
+        for (const std::shared_ptr<core::Object>& h : held->slot)
+            if (h) declared.values.emplace_back(h);
+        core::NativeBox* self = core::findNativeBox(&c, core::detail::dynamicNativeClass(&c));
+        heldByName::declare(self ? self->keep() : nullptr, &c, "m_held", std::move(declared));
         c.m_held = std::move(held);
     }
 };
@@ -339,22 +356,40 @@ struct StaticIndexList {
     }
 };
 
-/// A list member `M` of `C` reached by name: read through `listView`, written through `listWrite`.
+/// A list member `M` of `C` reached by name: read through `listView`, written through `Write`
+/// (`listWrite` of the member, or a write that first checks what the records point at).
 template <auto M>
-struct ListMember;
+struct ListWriteOf;
 template <class C, class F, F C::*M>
-struct ListMember<M> {
+struct ListWriteOf<M> {
+    static void write(C& c, const core::Value& v, const char* member) { listWrite(c.*M, v, member); }
+};
+template <auto M, auto Write = &ListWriteOf<M>::write>
+struct ListMember;
+template <class C, class F, F C::*M, auto Write>
+struct ListMember<M, Write> {
     static std::function<core::Value(C&)> get(const char* member) {
         return [member](C& c) {
             return listView(c, member, c.*M, [member, &c](const core::Value& v) {
                 core::guardFieldWrite(c, member);
-                listWrite(c.*M, v, member);
+                Write(c, v, member);
             });
         };
     }
     static std::function<void(C&, const core::Value&)> set(const char* member) {
-        return [member](C& c, const core::Value& v) { listWrite(c.*M, v, member); };
+        return [member](C& c, const core::Value& v) { Write(c, v, member); };
     }
 };
+/// The records of class `T` an array given by name holds (what is not one is left to `listWrite`
+/// to refuse).
+template <class T>
+std::vector<const T*> recordsGiven(const core::Value& v) {
+    std::vector<const T*> records;
+    if (const core::Array* a = v.array())
+        for (const core::Value& item : a->items)
+            if (const auto* r = static_cast<const T*>(core::unboxNative(item, &core::nativeClassInfo<T>())))
+                records.push_back(r);
+    return records;
+}
 
 }  // namespace plindex

@@ -9,6 +9,7 @@
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
+#include "engine/physics/HeldByName.h"
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/ClipVertex.h"
@@ -268,6 +269,7 @@ DistanceProxyHold* proxyHold(const P2DistanceProxy& proxy) {
 void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
     const P2Shape* shape = core::ConvOf<const P2Shape*>::fromParam(shapeValue);
     if (!shape) throw core::ScriptError("An object is required where null was passed");
+    requireNoCycle(proxy, shapeValue);
     proxy.set(*shape);
     std::shared_ptr<DistanceProxyHold> hold;
     const auto* polygon = dynamic_cast<const P2PolygonShape*>(shape);
@@ -277,8 +279,11 @@ void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
         hold->shape = shapeValue.object();
         hold->polygon = polygon;
         if (polygon) polygonsHeldByProxies()[polygon] = hold;
+        heldByName::declare(hold, hold.get(), "shape", shapeValue);
     }
     proxy.m_held = std::move(hold);
+    core::NativeBox* self = core::findNativeBox(&proxy, &core::nativeClassInfo<P2DistanceProxy>());
+    heldByName::declareKeep(self ? self->keep() : nullptr, &proxy, "m_held", proxy.m_held);
 }
 /// How many vertices the proxy's array holds, once its shape is checked to be there; -1 when
 /// the proxy was set in C++ (its owner vouches for it).
@@ -365,6 +370,17 @@ void simplexReadCache(P2Simplex& s, const P2SimplexCache& cache, const P2Distanc
     requireProxyVertices(proxyB);
     s.readCache(cache, proxyA, transformA, proxyB, transformB);
 }
+/// A time-of-impact input's proxy written by name is a copy of the proxy given, holding what that
+/// holds (its shape): refused where that keeps the input, and declared as the input's.
+template <P2DistanceProxy P2TOIInput::*M>
+void setTOIProxy(P2TOIInput& input, const core::Value& v) {
+    const P2DistanceProxy& given = core::ConvOf<P2DistanceProxy>::fromParam(v);
+    if (&given == &(input.*M)) return;
+    requireNoCycle(input, v);
+    input.*M = given;
+    core::NativeBox* self = core::findNativeBox(&input, &core::nativeClassInfo<P2TOIInput>());
+    heldByName::declareKeep(self ? self->keep() : nullptr, &(input.*M), "m_held", (input.*M).m_held);
+}
 /// By name the query's shared input and separation function, which keep pointers to the
 /// input's two proxies once it runs, hold the input.
 double timeOfImpactOfProxies(std::shared_ptr<P2TOIInput> input) {
@@ -387,6 +403,8 @@ void separationInitialize(P2SeparationFunction& f, const P2SimplexCache& cache, 
     if (!a || !b) throw core::ScriptError("An object is required where null was passed");
     requireProxyVertices(*a);
     requireProxyVertices(*b);
+    requireNoCycle(f, proxyA);
+    requireNoCycle(f, proxyB);
     f.initialize(cache, *a, transformA, *b, transformB);
     HeldPointer<&P2SeparationFunction::m_proxyA, 0>::keep(f, 0, proxyA.object());
     HeldPointer<&P2SeparationFunction::m_proxyB, 1>::keep(f, 1, proxyB.object());
@@ -440,6 +458,7 @@ std::shared_ptr<void> newLeafDatum(const core::Value& data, const std::shared_pt
         delete v;
     });
     scriptLeafData().insert(held.get());
+    if (!held->weakly()) heldByName::declare(held, held.get(), "value", data);
     return held;
 }
 /// A script's value made ready for a leaf of the tree (refused in a world's tree).
@@ -462,14 +481,17 @@ void setNodeData(P2DynamicTreeNode& node, const core::Value& data) {
     if (node.userData && !scriptLeafData().count(node.userData))
         throw core::ScriptError("The node is a leaf of a world's broad phase and keeps its fixture");
     core::NativeBox* self = core::findNativeBox(&node, &core::nativeClassInfo<P2DynamicTreeNode>());
-    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data, self ? self->keep() : physicsOwner(&node));
+    const std::shared_ptr<void> keep = self ? self->keep() : physicsOwner(&node);
+    node.m_heldUserData = data.isNull() ? nullptr : newLeafDatum(data, keep);
     node.userData = node.m_heldUserData.get();
+    heldByName::declareKeep(keep, &node, "userData", node.m_heldUserData);
 }
 
 P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, const core::Value& data) {
     requireTreeAtRest(tree, "createProxy");
     std::shared_ptr<void> held = leafDataFor(tree, data);
     P2DynamicTreeNode* leaf = tree.createProxy(aabb, held.get());
+    heldByName::declareKeep(physicsOwner(&tree), leaf, "leafData", held);
     tree.m_heldUserData[leaf] = std::move(held);
     return leaf;
 }
@@ -487,6 +509,7 @@ P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, co
     std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
     flushSharedLists();
     P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
+    heldByName::declareKeep(physicsOwner(&broadPhase.m_tree), leaf, "leafData", held);
     broadPhase.m_tree.m_heldUserData[leaf] = std::move(held);
     return leaf;
 }
@@ -534,6 +557,16 @@ core::Value broadPhaseMoveBuffer(P2DynamicTreeBroadPhase& broadPhase) {
                                        },
                                        box->keep(), bp->m_moveBufferGeneration});
 }
+/// The pair buffer by name takes pairs of the broad phase's own tree only (or null): a pair of
+/// another tree names nodes that go with that tree.
+void broadPhaseSetPairBuffer(P2DynamicTreeBroadPhase& broadPhase, const core::Value& v, const char* member) {
+    for (const P2DynamicTreePair* pair : recordsGiven<P2DynamicTreePair>(v))
+        for (const P2DynamicTreeNode* node : {pair->proxyA, pair->proxyB})
+            if (node && !broadPhase.m_tree.ownsNode(node))
+                throw core::ScriptError(std::string(member) + " takes pairs of its own tree's nodes only");
+    listWrite(broadPhase.m_pairBuffer, v, member);
+}
+using PairBuffer = ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer, &broadPhaseSetPairBuffer>;
 const P2DynamicTree& treeOf(const P2DynamicTree& tree) {
     return tree;
 }
@@ -697,8 +730,9 @@ void writeVertexPoint(P2SimplexVertex& v, const core::Value& value) {
     P2ShapePoint& point = v.*M;
     if (given.get() == &*point) return;
     core::NativeBox* self = core::findNativeBox(&v, &core::nativeClassInfo<P2SimplexVertex>());
-    const bool own = self && !given.owner_before(self->keep()) && !self->keep().owner_before(given);
+    const bool own = self && leadsBackTo(core::box(given), self->keep());
     point = own ? P2ShapePoint(P2Vec2(*given)) : P2ShapePoint(std::move(given));
+    heldByName::declareKeep(self ? self->keep() : nullptr, &point, "vector", point.held());
 }
 
 /// The simplex's closest point: its first vertex's `w` itself for one vertex, else a new vector.
@@ -709,22 +743,6 @@ core::Value simplexClosestPoint(P2Simplex& s) {
     return core::box(std::shared_ptr<P2Vec2>(self ? self->keep() : nullptr, &*s.m_v1.w));
 }
 }  // namespace
-
-void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out) {
-    const core::ClassInfo* cls = box.classInfo();
-    if (!cls || !box.live()) return;
-    auto datum = [&out](const void* userData) {
-        if (userData && scriptLeafData().count(userData)) out.push_back(static_cast<const LeafDatum*>(userData)->value());
-    };
-    auto tree = [&datum](const P2DynamicTree& t) {
-        for (const auto& [node, held] : t.m_heldUserData) datum(held.get());
-    };
-    void* p = box.keep().get();
-    if (cls->isA(&core::nativeClassInfo<P2DynamicTreeNode>())) datum(static_cast<P2DynamicTreeNode*>(p)->userData);
-    else if (cls->isA(&core::nativeClassInfo<P2DynamicTree>())) tree(*static_cast<P2DynamicTree*>(p));
-    else if (cls->isA(&core::nativeClassInfo<IBroadPhase>()))
-        if (auto* b = dynamic_cast<P2DynamicTreeBroadPhase*>(static_cast<IBroadPhase*>(p))) tree(b->m_tree);
-}
 
 bool polygonHeldByDistanceProxy(const P2PolygonShape* polygon) {
     auto& held = polygonsHeldByProxies();
@@ -884,8 +902,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .custom("m_tree", OwnMember<&P2DynamicTreeBroadPhase::m_tree>::get,
                 OwnMember<&P2DynamicTreeBroadPhase::m_tree>::set("m_tree"))
         .custom("m_moveBuffer", broadPhaseMoveBuffer, broadPhaseSetMoveBuffer)
-        .custom("m_pairBuffer", ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::get("m_pairBuffer"),
-                ListMember<&P2DynamicTreeBroadPhase::m_pairBuffer>::set("m_pairBuffer"))
+        .custom("m_pairBuffer", PairBuffer::get("m_pairBuffer"), PairBuffer::set("m_pairBuffer"))
         .methodOf<&broadPhaseCreateProxy>("createProxy")
         .methodOf<&broadPhaseGetUserData>("getUserData")
         .methodOf<&broadPhaseUpdatePairs>("updatePairs")
@@ -1084,8 +1101,8 @@ VOSTRIK_REGISTER_NATIVE(P2SeparationFunction, "physics.collision.P2SeparationFun
 
 VOSTRIK_REGISTER_NATIVE(P2TOIInput, "physics.collision.P2TOIInput", "") {
     c.constructor<>()
-        .field("proxyA", &P2TOIInput::proxyA)
-        .field("proxyB", &P2TOIInput::proxyB)
+        .custom("proxyA", OwnMember<&P2TOIInput::proxyA>::get, setTOIProxy<&P2TOIInput::proxyA>)
+        .custom("proxyB", OwnMember<&P2TOIInput::proxyB>::get, setTOIProxy<&P2TOIInput::proxyB>)
         .field("sweepA", &P2TOIInput::sweepA)
         .field("sweepB", &P2TOIInput::sweepB)
         .field("tolerance", &P2TOIInput::tolerance);

@@ -11,6 +11,7 @@
 #include "core/Closure.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
+#include "engine/physics/HeldByName.h"
 #include "engine/physics/ObjectsRequired.h"
 #include "physics/collision/IBroadPhase.h"
 #include "engine/physics/PhysicsCallbacks.h"
@@ -232,6 +233,26 @@ void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std
     holdWorldsOf(&solver, physicsOwner(&solver), contacts);
     solver.initialize(step, contacts.data(), int(count));
 }
+/// A solver's constraints written by name point at the bodies (and a contact's manifold) of the
+/// records given: a world's own solver takes records of its world only; a solver made by name
+/// keeps the worlds they belong to, as it keeps those of the contacts it is initialised with.
+void solverSetConstraints(P2ContactSolver& solver, const core::Value& v, const char* member) {
+    std::vector<const P2Body*> bodies;
+    for (const P2ContactConstraint* c : recordsGiven<P2ContactConstraint>(v))
+        for (const P2Body* b : {c->bodyA, c->bodyB})
+            if (b) bodies.push_back(b);
+    const std::shared_ptr<void> owner = physicsOwner(&solver);
+    const bool worlds = worldHolding(&solver, worldHasMember<P2ContactSolver>) != nullptr;
+    if (worlds)
+        for (const P2Body* b : bodies) {
+            const std::shared_ptr<void> world = physicsOwner(b);
+            if (world.owner_before(owner) || owner.owner_before(world))
+                throw core::ScriptError(std::string(member) + " of a world's solver takes records of its own world only");
+        }
+    if (!worlds) holdWorldsOf(&solver, owner, bodies);
+    listWrite(solver.m_constraints, v, member);
+}
+using SolverConstraints = ListMember<&P2ContactSolver::m_constraints, &solverSetConstraints>;
 /// By name the island keeps the worlds of the bodies, contacts and joints it is given.
 template <class T, void (P2Island::*Add)(T*)>
 void islandAddHeld(P2Island& island, T* p) {
@@ -242,8 +263,11 @@ void islandAddHeld(P2Island& island, T* p) {
 }
 template <class T, std::vector<T*> P2Island::*M>
 void islandListWrite(P2Island& island, const core::Value& v, const char* member) {
+    std::vector<T*> given;
+    if (const core::Array* a = v.array())
+        for (const core::Value& item : a->items) given.push_back(core::ConvOf<T*>::from(item));
+    holdWorldsOf(&island, physicsOwner(&island), given);
     listWrite(island.*M, v, member);
-    holdWorldsOf(&island, physicsOwner(&island), island.*M);
 }
 /// An island's list by name is the list itself (`sharedList`): what a script writes in place
 /// is written through.
@@ -264,13 +288,43 @@ core::Value constraintManifold(P2ContactConstraint& c) {
     return c.manifold ? core::box(std::shared_ptr<P2Manifold>(physicsOwner(&c), c.manifold)) : core::Value();
 }
 using SharedVec2 = std::shared_ptr<P2Vec2>;
+/// What keeps a contact a script calls by name: its handle's keep, else its world.
+template <class C>
+std::shared_ptr<void> keeperOfContact(const C& c) {
+    if (core::NativeBox* b = core::findNativeBox(&c, core::detail::dynamicNativeClass(&c))) return b->keep();
+    return physicsOwner(static_cast<const P2Contact*>(&c));
+}
+/// The edges handed by name to a contact that they lead back to (an edge of the contact's own
+/// world): the contact names them without holding them, which would keep its world for ever.
+struct EdgeNamed {
+    const void* edge = nullptr;
+    std::weak_ptr<void> keep;
+};
+std::unordered_map<const void*, EdgeNamed>& edgesNamedByContacts() {
+    static std::unordered_map<const void*, EdgeNamed> named;
+    return named;
+}
+/// What keeps an edge handed in by name while it is the edge it was (its fixture not destroyed).
+std::shared_ptr<void> liveEdgeKeep(std::shared_ptr<void> keep) {
+    for (const core::NativeLife* life = keep ? std::get_deleter<core::NativeLife>(keep) : nullptr; life;
+         life = life->owner ? std::get_deleter<core::NativeLife>(life->owner) : nullptr)
+        if (life->ended()) return nullptr;
+    return keep;
+}
 /// The edge an edge contact's last collision was given, with what keeps it: the contact's own
 /// edge fixture's shape, or the edge a script handed in by name; none once that edge is gone.
 template <class C>
 std::pair<const P2EdgeShape*, std::shared_ptr<void>> collidedEdge(const C& c) {
     const P2EdgeShape* e = c.m_edge;
     if (!e) return {};
-    if (c.m_heldEdge && c.m_heldEdge.get() == static_cast<const void*>(e)) return {e, c.m_heldEdge};
+    if (c.m_heldEdge && c.m_heldEdge.get() == static_cast<const void*>(e)) {
+        if (std::shared_ptr<void> keep = liveEdgeKeep(c.m_heldEdge)) return {e, keep};
+        return {};
+    }
+    if (auto it = edgesNamedByContacts().find(&c); it != edgesNamedByContacts().end() && it->second.edge == e) {
+        if (std::shared_ptr<void> keep = liveEdgeKeep(it->second.keep.lock())) return {e, keep};
+        return {};
+    }
     if (c.m_fixtureA && c.m_fixtureA->m_shape && c.m_fixtureA->m_shape.get() == e &&
         c.m_fixtureA->m_shape->m_type == P2Shape::e_edgeShape)
         return {e, physicsOwner(c.m_fixtureA)};
@@ -306,14 +360,25 @@ void edgeVertices(core::ClassBuilder<C>& c) {
         .custom("m_v3", CollidedEdgeVertex<C, 3>::get, CollidedEdgeVertex<C, 3>::set);
 }
 /// An edge collider called by name on a contact: the contact keeps the edge it was handed (not
-/// its own fixture's, which its world keeps), as its vertices by name refer to it.
+/// its own fixture's, which its world keeps), as its vertices by name refer to it; an edge that
+/// leads back to the contact (another edge of its world) is only named.
 template <class C, class S, void (C::*Fn)(P2Manifold&, const P2EdgeShape&, const P2Transform&, const S&, const P2Transform&)>
 void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge, const P2Transform& xfA,
                    const S& shapeB, const P2Transform& xfB) {
     if (!edge) throw core::ScriptError("An object is required where null was passed");
     (c.*Fn)(manifold, *edge, xfA, shapeB, xfB);
     const bool own = c.m_fixtureA && c.m_fixtureA->m_shape.get() == edge.get();
-    c.m_heldEdge = own ? nullptr : std::shared_ptr<void>(std::move(edge));
+    const std::shared_ptr<void> contactKeep = keeperOfContact(c);
+    edgesNamedByContacts().erase(&c);
+    if (own) {
+        c.m_heldEdge = nullptr;
+    } else if (leadsBackTo(core::box(edge), contactKeep)) {
+        c.m_heldEdge = nullptr;
+        edgesNamedByContacts()[&c] = EdgeNamed{edge.get(), edge};
+    } else {
+        c.m_heldEdge = std::shared_ptr<void>(std::move(edge));
+    }
+    heldByName::declareKeep(contactKeep, &c.m_heldEdge, "edge", c.m_heldEdge);
 }
 /// An edge contact's working function reached as an operation of a contact by name; the
 /// contact itself takes no part in it.
@@ -359,8 +424,12 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
 /// and whose hold would keep the world from ever going.
 template <class T>
 std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p) {
-    if (p && leadsBackTo(core::box(p), physicsOwner(&island))) return nullptr;
-    return p;
+    if (!p || !leadsBackTo(core::box(p), physicsOwner(&island))) return p;
+    if (worldHolding(p.get(), worldHasMember<T>)) return nullptr;
+    // Any other object that leads back would have to be held (or it may go first): held, it would
+    // keep the island's world for ever.
+    throw core::ScriptError("The island's world is kept by this " + core::nativeClassInfo<T>().name +
+                            ": the island cannot hold it");
 }
 
 /// By name the island holds the listener and solver it is handed (a script's objects may go first).
@@ -370,6 +439,8 @@ void islandInitialize(P2Island& island, int bodyCapacity, int contactCapacity, i
     island.initialize(bodyCapacity, contactCapacity, jointCapacity, listener.get(), solver.get());
     island.m_heldListener = heldByIsland(island, std::move(listener));
     island.m_heldSolver = heldByIsland(island, std::move(solver));
+    heldByName::declareKeep(physicsOwner(&island), &island.m_heldListener, "held", island.m_heldListener);
+    heldByName::declareKeep(physicsOwner(&island), &island.m_heldSolver, "held", island.m_heldSolver);
 }
 
 /// The island's listener or solver by name: what it holds, else (a world's island) a part of
@@ -386,6 +457,7 @@ struct IslandLink {
         std::shared_ptr<T> p = core::ConvOf<std::shared_ptr<T>>::fromParam(v);
         island.*Ptr = p.get();
         island.*Held = heldByIsland(island, std::move(p));
+        heldByName::declareKeep(physicsOwner(&island), &(island.*Held), "held", island.*Held);
     }
 };
 using IslandListener = IslandLink<P2ContactListener, &P2Island::m_listener, &P2Island::m_heldListener>;
@@ -637,6 +709,7 @@ class ScriptContactFcn final : public P2ContactRegister::Custom {
 public:
     ScriptContactFcn(const core::Value& fn, bool weakly) : fn_(fn, weakly) {}
     core::Value value() const { return fn_.value(); }
+    bool weakly() const { return fn_.weakly(); }
 
     // The function gives a new contact of a contact class (its static `create`); the world's
     // contact is made of that class in the factory's storage, and the script's handle moves onto
@@ -670,7 +743,16 @@ private:
 std::shared_ptr<P2ContactRegister::Custom> scriptContactFcn(const core::Value& fn, const std::shared_ptr<void>& holder,
                                                              const char* what) {
     if (!fn.closure()) throw core::ScriptError(std::string("A register's ") + what + " is a function, not " + fn.toText());
-    return std::make_shared<ScriptContactFcn>(fn, leadsBackTo(fn, holder));
+    auto custom = std::make_shared<ScriptContactFcn>(fn, leadsBackTo(fn, holder));
+    if (!custom->weakly()) heldByName::declare(custom, custom.get(), "function", fn);
+    return custom;
+}
+/// Declares the functions a register holds (see HeldByName.h).
+void declareRegisterFunctions(P2ContactRegister& r) {
+    heldByName::Held held;
+    for (const auto& custom : {r.customCreate, r.customDestroy})
+        if (custom) held.keeps.push_back(custom);
+    heldByName::declare(keepOfHandled(r), &r, "functions", std::move(held));
 }
 core::Value registerCreateFcn(P2ContactRegister& r) {
     if (auto* own = dynamic_cast<const ScriptContactFcn*>(r.customCreate.get())) return own->value();
@@ -689,6 +771,7 @@ core::Value registerDestroyFcn(P2ContactRegister& r) {
 void setRegisterCreateFcn(P2ContactRegister& r, const core::Value& v) {
     r.customCreate.reset();
     r.createFcn = nullptr;
+    declareRegisterFunctions(r);
     if (v.isNull()) return;
     for (const char* cls : kContactClassNames)
         if (v == contactClassStatic(cls, "create")) {
@@ -696,6 +779,7 @@ void setRegisterCreateFcn(P2ContactRegister& r, const core::Value& v) {
             return;
         }
     r.customCreate = scriptContactFcn(v, keepOfHandled(r), "createFcn");
+    declareRegisterFunctions(r);
 }
 /// A register's destroyFcn by name: null, a contact class's static `destroy` (the built-in one,
 /// which does nothing), or a script's function.
@@ -709,6 +793,7 @@ void setRegisterDestroyFcn(P2ContactRegister& r, const core::Value& v) {
     }
     r.destroyFcn = builtIn;
     r.customDestroy = std::move(custom);
+    declareRegisterFunctions(r);
 }
 /// `addType` by name: the two functions as the registers' fields take them, for both orders of
 /// the pair.
@@ -723,6 +808,7 @@ void factoryAddType(P2ContactFactory& f, const core::Value& createFcn, const cor
     r.customCreate = std::move(given.customCreate);
     r.customDestroy = std::move(given.customDestroy);
     r.primary = type1;
+    declareRegisterFunctions(r);
 }
 /// The factory's registers by name: an array per shape type of fixture A, of the registers by the
 /// shape type of fixture B; [i][j] and [j][i] are one register. The arrays are the factory's
@@ -941,8 +1027,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactSolver, "physics.dynamics.contacts.P2ContactSol
         .custom(
             "m_allocator", [](P2ContactSolver&) { return core::Value(); }, nullptr)
         .methodOf<&initializeSolver>("initialize")
-        .custom("m_constraints", ListMember<&P2ContactSolver::m_constraints>::get("m_constraints"),
-                ListMember<&P2ContactSolver::m_constraints>::set("m_constraints"))
+        .custom("m_constraints", SolverConstraints::get("m_constraints"), SolverConstraints::set("m_constraints"))
         .method<&P2ContactSolver::initVelocityConstraints>("initVelocityConstraints")
         .method<&P2ContactSolver::solveVelocityConstraints>("solveVelocityConstraints")
         .method<&P2ContactSolver::finalizeVelocityConstraints>("finalizeVelocityConstraints")

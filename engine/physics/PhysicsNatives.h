@@ -140,8 +140,8 @@ struct core::Conv<physics::P2UserData*> {
 namespace plindex {
 /// Lets go of what scripts handed worlds (and their bodies) by name that are gone (runtime reset).
 void releasePhysicsHolds();
-/// Whether `value`, followed through arrays, maps and what physics objects hold for scripts (user
-/// data, a leaf's datum), leads back to what `holder` keeps: a holder that held it strongly would
+/// Whether `value`, followed through arrays, maps and what is held by name for scripts (every hold
+/// declares itself, see HeldByName.h), leads back to what `holder` keeps: a holder that held it strongly would
 /// keep itself alive. Such a value is held weakly, and reads back while it lives.
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
 /// What keeps a physics object (a world, a tree) for the handles made into it. `keep`: what keeps
@@ -167,9 +167,6 @@ std::shared_ptr<void> rememberedKeep(std::unordered_map<const T*, std::weak_ptr<
 /// Refuses leaving a polygon that a fixture of a live world holds with fewer than one vertex
 /// (`count`): the world's distance tests read its first vertex whatever its count.
 void requireFixturePolygonKeepsVertices(const physics::P2PolygonShape& polygon, double count);
-/// What a tree, a broad phase or a tree node holds for scripts, appended to `out` (for
-/// `leadsBackTo`).
-void treeHeldValues(const core::NativeBox& box, std::vector<core::Value>& out);
 /// A script's value a physics object holds for it: strongly, or weakly where it leads back to
 /// that holder; it reads back while it lives.
 class HeldScriptValue {

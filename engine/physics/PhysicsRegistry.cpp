@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <set>
 #include <vector>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,6 +19,7 @@
 #include "core/Shared.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/DebugGraphics.h"
+#include "engine/physics/HeldByName.h"
 #include "engine/physics/ObjectsRequired.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/collision/IBroadPhase.h"
@@ -168,9 +170,13 @@ VOSTRIK_OWNED_AS(P2MouseJoint, P2Joint)
 #undef VOSTRIK_OWNED_AS
 
 namespace {
-/// A shape's copy by name: a new shape of its class, or null for a bare shape.
+void declareShapeHolds(const std::shared_ptr<void>& keep, P2Shape& shape);
+/// A shape's copy by name: a new shape of its class, or null for a bare shape. It shares the
+/// vectors the shape shares, which it declares as its own holds.
 std::shared_ptr<P2Shape> shapeCopy(P2Shape& shape) {
-    return std::shared_ptr<P2Shape>(shape.copy());
+    std::shared_ptr<P2Shape> copy(shape.copy());
+    if (copy) declareShapeHolds(copy, *copy);
+    return copy;
 }
 
 }  // namespace
@@ -256,6 +262,20 @@ std::shared_ptr<void> handledKeep(H& object) {
     core::NativeBox* self = core::findNativeBox(&object, &core::nativeClassInfo<H>());
     return self ? self->keep() : nullptr;
 }
+/// Declares what a member holding a shared vector now holds (see HeldByName.h).
+void declareVec2(const std::shared_ptr<void>& holderKeep, const void* member, const std::shared_ptr<P2Vec2>& held) {
+    heldByName::declareKeep(holderKeep, member, "vector", held);
+}
+/// Declares the vectors a shape shares (see HeldByName.h), in the places their writes use.
+void declareShapeHolds(const std::shared_ptr<void>& keep, P2Shape& shape) {
+    if (auto* e = dynamic_cast<P2EdgeShape*>(&shape)) {
+        for (P2ShapePoint* p : {&e->m_v0, &e->m_v1, &e->m_v2, &e->m_v3}) declareVec2(keep, p, p->held());
+        for (std::shared_ptr<P2Vec2>* v : {&e->m_coreV1, &e->m_coreV2, &e->m_normal, &e->m_cornerDir1, &e->m_cornerDir2})
+            declareVec2(keep, v, *v);
+    } else if (auto* p = dynamic_cast<P2PolygonShape*>(&shape)) {
+        declareVec2(keep, &p->m_centroid, p->m_centroid.held());
+    }
+}
 /// Whether a vector handed to a shape by name leads back to that shape (see leadsBackToHolder).
 template <class S>
 bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
@@ -277,10 +297,12 @@ void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const core
     if (!p.m_centroid.held()) replacedByNew(*p.m_centroid, *p.m_centroid);
     if (partOfShape(p, c)) p.setAsOrientedBox(hx, hy, *c, angle);
     else p.setAsOrientedBox(hx, hy, std::move(c), angle);
+    declareVec2(handledKeep(p), &p.m_centroid, p.m_centroid.held());
 }
 std::shared_ptr<P2PolygonShape> polygonAsOrientedBox(double hx, double hy, const core::Value& center, double angle) {
     auto p = std::make_shared<P2PolygonShape>();
     p->setAsOrientedBox(hx, hy, sharedVec2(center, "A centre"), angle);
+    declareVec2(p, &p->m_centroid, p->m_centroid.held());
     return p;
 }
 void polygonSetAsEdge(P2PolygonShape& p, const P2Vec2& a, const P2Vec2& b) {
@@ -356,7 +378,9 @@ core::Value readSharedVec2(T& o) {
 }
 template <class T, SharedVec2 T::*M>
 void writeSharedVec2(T& o, const core::Value& v) {
-    o.*M = keptByHolder(sharedVec2(v, "A vector"), handledKeep(o));
+    const std::shared_ptr<void> keep = handledKeep(o);
+    o.*M = keptByHolder(sharedVec2(v, "A vector"), keep);
+    declareVec2(keep, &(o.*M), o.*M);
 }
 template <class T, SharedVec2 T::*M>
 SharedVec2 sharedVec2Of(T& o) {
@@ -386,20 +410,27 @@ template <class S>
 void writeShapePoint(S& shape, P2ShapePoint& point, const core::Value& v, const char* what) {
     SharedVec2 given = sharedVec2(v, what);
     if (given.get() == &*point) return;
-    if (partOfShape(shape, given))
+    const std::shared_ptr<void> keep = handledKeep(shape);
+    if (leadsBackToHolder(given, keep))
         point = P2ShapePoint(P2Vec2(*given));
     else
         point = P2ShapePoint(std::move(given));
+    declareVec2(keep, &point, point.held());
 }
 template <P2ShapePoint P2EdgeShape::*M>
 void writeEdgePoint(P2EdgeShape& e, const core::Value& v) {
     writeShapePoint(e, e.*M, v, "A point");
 }
 std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b) {
-    return std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
+    auto e = std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
+    declareVec2(e, &e->m_v1, e->m_v1.held());
+    declareVec2(e, &e->m_v2, e->m_v2.held());
+    return e;
 }
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
-    j.setTarget(keptByHolder(sharedVec2(target, "A target"), handledKeep(j)));
+    const std::shared_ptr<void> keep = handledKeep(j);
+    j.setTarget(keptByHolder(sharedVec2(target, "A target"), keep));
+    declareVec2(keep, &j.m_target, j.m_target);
 }
 // An edge's neighbour links set by name hold nothing (edges of a chain link both ways, which
 // holding would make a cycle): each link is recorded weakly with the handle it was given, and a
@@ -429,6 +460,8 @@ void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& 
     auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep);
     auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep);
     e.setPrevEdge(recordEdgeLink(e, false, edge), std::move(corePoint), std::move(dir), convex);
+    declareVec2(keep, &e.m_coreV1, e.m_coreV1);
+    declareVec2(keep, &e.m_cornerDir1, e.m_cornerDir1);
 }
 void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
@@ -436,6 +469,8 @@ void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& 
     auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep);
     auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep);
     e.setNextEdge(recordEdgeLink(e, true, edge), std::move(corePoint), std::move(dir), convex);
+    declareVec2(keep, &e.m_coreV2, e.m_coreV2);
+    declareVec2(keep, &e.m_cornerDir2, e.m_cornerDir2);
 }
 
 void requirePoints(const std::vector<P2Vec2>& points, int count) {
@@ -459,6 +494,11 @@ struct BodiesHeldByDef;
 template <auto Fn, class C, class... A>
 struct BodiesHeldByDef<Fn, void (C::*)(A...)> {
     static void call(C& def, A... a) {
+        // Each initialize takes the two bodies first.
+        auto requireBodiesHoldable = [&def](P2Body* a1, P2Body* a2, const auto&...) {
+            for (P2Body* b : {a1, a2}) requireNoCycle(def, core::ConvOf<P2Body*>::to(b));
+        };
+        requireBodiesHoldable(a...);
         ObjectsRequired<Fn>::call(def, std::forward<A>(a)...);
         P2JointDef& base = def;
         HeldPointer<&P2JointDef::bodyA, 0>::keep(base, 0, core::ConvOf<P2Body*>::to(def.bodyA).object());
@@ -995,6 +1035,8 @@ struct Held {
     std::shared_ptr<void> value;
 };
 enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData, kDebugDraw, kWorlds };
+constexpr const char* kSlotNames[] = {"destructionListener", "contactFilter", "contactListener", "controller",
+                                      "userData", "debugDraw", "worlds"};
 std::map<std::pair<const void*, int>, Held>& held() {
     static std::map<std::pair<const void*, int>, Held> map;
     return map;
@@ -1003,15 +1045,11 @@ std::map<std::pair<const void*, int>, Held>& held() {
 void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner,
                std::shared_ptr<void> value) {
     releasePhysicsHolds();
+    heldByName::declareKeep(owner, holder, kSlotNames[slot], value);
     if (!value)
         held().erase({holder, slot});
     else
         held()[{holder, slot}] = Held{owner, std::move(value)};
-}
-/// What is held for `holder` in `slot`, null when nothing (or its world is gone).
-std::shared_ptr<void> heldFor(const void* holder, Slot slot) {
-    auto it = held().find({holder, slot});
-    return it != held().end() && !it->second.world.expired() ? it->second.value : nullptr;
 }
 void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
     holdWhile(holder, slot, physicsOwner(world), value.object());
@@ -1023,18 +1061,31 @@ void setListenerKept(P2World& w, const core::Value& listener) {
     hold(&w, S, &w, l ? listener : core::Value());
 }
 }  // namespace
+namespace {
+bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b);
+bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder);
+}  // namespace
 /// What a holder keeps bare pointers to by name (an island's bodies, contacts and joints, a
 /// solver's contacts, a world's stack and queue) keeps the worlds those belong to while `owner`
 /// (what keeps the holder) lives. The holder's own world is left out: it would keep itself.
 void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
                      const std::vector<std::shared_ptr<void>>& worlds) {
+    // A world that keeps the holder would keep itself through it: refused before anything changes.
+    heldByName::Held given;
+    for (const std::shared_ptr<void>& w : worlds)
+        if (w && !sameOwner(w, owner)) given.keeps.push_back(w);
+    if (!given.empty() && heldLeadsBackTo(std::move(given), owner))
+        throw core::ScriptError("A world given here keeps what would hold it: refused");
     releasePhysicsHolds();
     auto kept = std::make_shared<std::vector<std::shared_ptr<void>>>();
     if (auto it = held().find({holder, kWorlds}); it != held().end() && it->second.world.lock() == owner)
         *kept = *static_cast<const std::vector<std::shared_ptr<void>>*>(it->second.value.get());
     for (const std::shared_ptr<void>& w : worlds)
         if (w && w != owner && std::find(kept->begin(), kept->end(), w) == kept->end()) kept->push_back(w);
+    heldByName::Held worldsHeld;
+    worldsHeld.keeps = *kept;
     holdWhile(holder, kWorlds, owner, kept->empty() ? nullptr : std::shared_ptr<void>(std::move(kept)));
+    heldByName::declare(owner, holder, kSlotNames[kWorlds], std::move(worldsHeld));
 }
 namespace {
 /// The bodies of a world's stack or queue given by name: null or bodies.
@@ -1169,76 +1220,65 @@ UserDatum userDatumOf(const core::Value& v, const char* what, bool anyValue,
         throw core::ScriptError(std::string("The user data of a ") + what + " is an object or null, not " +
                                 v.toText());
     auto datum = std::make_shared<ScriptUserDatum>(v, holder && leadsBackTo(v, holder));
+    if (!datum->weakly()) heldByName::declare(datum, datum.get(), "value", v);
     return {datum.get(), datum};
 }
 bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
-/// What keeps `keep` alive at the end of its chain of lives (see core::NativeLife).
-std::shared_ptr<void> outermostOwner(std::shared_ptr<void> keep) {
-    while (const core::NativeLife* life = keep ? std::get_deleter<core::NativeLife>(keep) : nullptr) {
-        if (!life->owner) break;
-        keep = life->owner;
-    }
-    return keep;
-}
-template <class T>
-bool handles(const core::NativeBox& box) {
-    return box.classInfo() && box.classInfo()->isA(&core::nativeClassInfo<T>());
-}
-/// What a physics object a script holds keeps for scripts in turn.
-void heldValues(const core::NativeBox& box, std::vector<core::Value>& out) {
-    if (!box.live()) return;
-    void* p = box.keep().get();
-    auto datum = [&out](P2UserData* d) {
-        if (core::Value v = userDataValue(d); v.object()) out.push_back(std::move(v));
-    };
-    if (handles<P2BodyDef>(box)) datum(static_cast<P2BodyDef*>(p)->userData);
-    else if (handles<P2JointDef>(box)) datum(static_cast<P2JointDef*>(p)->userData);
-    else if (handles<P2FixtureDef>(box)) {
-        datum(static_cast<P2FixtureDef*>(p)->userData);
-        if (auto& shape = static_cast<P2FixtureDef*>(p)->m_heldShape)
-            out.push_back(core::Value(std::static_pointer_cast<core::Object>(shape)));
-    } else if (handles<P2Body>(box) || handles<P2Fixture>(box) || handles<P2Joint>(box)) {
-        if (std::shared_ptr<void> held = heldFor(p, kUserData)) {
-            if (handles<P2Body>(box)) datum(static_cast<P2Body*>(p)->getUserData());
-            else if (handles<P2Fixture>(box)) datum(static_cast<P2Fixture*>(p)->getUserData());
-            else datum(static_cast<P2Joint*>(p)->getUserData());
+using heldByName::outermostOwner;
+}  // namespace
+
+namespace {
+/// Whether what `todo` holds leads back to what keeps `holder`: the values and the owners met,
+/// the owners followed through what they hold (see HeldByName.h).
+bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder) {
+    const std::shared_ptr<void> target = outermostOwner(holder);
+    if (!target) return false;
+    std::unordered_set<const core::Object*> seen;
+    std::set<std::weak_ptr<void>, std::owner_less<>> owners;
+    while (!todo.values.empty() || !todo.keeps.empty()) {
+        if (!todo.keeps.empty()) {
+            std::shared_ptr<void> k = std::move(todo.keeps.back());
+            todo.keeps.pop_back();
+            for (; k;) {
+                if (sameOwner(k, target)) return true;
+                if (!owners.insert(k).second) break;
+                heldByName::heldBy(k, todo);
+                const core::NativeLife* life = std::get_deleter<core::NativeLife>(k);
+                k = life ? life->owner : nullptr;
+            }
+            continue;
         }
-    } else {
-        treeHeldValues(box, out);
+        const core::Value v = std::move(todo.values.back());
+        todo.values.pop_back();
+        const core::Object* o = v.object().get();
+        if (!o || !seen.insert(o).second) continue;
+        if (const core::Array* a = v.array()) {
+            todo.values.insert(todo.values.end(), a->items.begin(), a->items.end());
+        } else if (const core::StrMap* m = v.map()) {
+            m->map.forEach([&todo](const std::string&, const core::Value& e) { todo.values.push_back(e); });
+        } else if (v.kind() == core::Kind::IntMap) {
+            static_cast<const core::IntMap*>(o)->table.forEach(
+                [&todo](int32_t, const core::Value& e) { todo.values.push_back(e); });
+        } else if (const core::Closure* f = v.closure()) {
+            if (core::Ref<core::Object> self = f->self()) todo.values.push_back(core::Value(std::move(self)));
+        }
+        if (const auto* box = dynamic_cast<const core::NativeBox*>(o)) {
+            if (box->live()) todo.keeps.push_back(box->keep());
+        } else {
+            // Any other object may hold by name too (a collision record's shapes).
+            todo.keeps.push_back(v.object());
+        }
     }
+    return false;
 }
 }  // namespace
 
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder) {
-    const std::shared_ptr<void> target = outermostOwner(holder);
-    if (!target) return false;
-    std::vector<core::Value> todo{value};
-    std::unordered_set<const core::Object*> seen;
-    while (!todo.empty()) {
-        const core::Value v = std::move(todo.back());
-        todo.pop_back();
-        const core::Object* o = v.object().get();
-        if (!o || !seen.insert(o).second) continue;
-        if (const core::Array* a = v.array()) {
-            todo.insert(todo.end(), a->items.begin(), a->items.end());
-        } else if (const core::StrMap* m = v.map()) {
-            m->map.forEach([&todo](const std::string&, const core::Value& e) { todo.push_back(e); });
-        } else if (v.kind() == core::Kind::IntMap) {
-            static_cast<const core::IntMap*>(o)->table.forEach([&todo](int32_t, const core::Value& e) { todo.push_back(e); });
-        } else if (const core::Closure* f = v.closure()) {
-            if (core::Ref<core::Object> self = f->self()) todo.push_back(core::Value(std::move(self)));
-        } else if (const auto* box = dynamic_cast<const core::NativeBox*>(o)) {
-            for (std::shared_ptr<void> k = box->keep(); k;) {
-                if (sameOwner(k, target)) return true;
-                const core::NativeLife* life = std::get_deleter<core::NativeLife>(k);
-                k = life ? life->owner : nullptr;
-            }
-            heldValues(*box, todo);
-        }
-    }
-    return false;
+    heldByName::Held todo;
+    todo.values.push_back(value);
+    return heldLeadsBackTo(std::move(todo), holder);
 }
 
 namespace {
@@ -1306,6 +1346,7 @@ void setDefUserData(Def& def, const core::Value& data) {
                               joint, self ? self->keep() : nullptr);
     def.userData = d.data;
     def.m_heldUserData = std::move(d.keep);
+    heldByName::declareKeep(self ? self->keep() : nullptr, &def, "userData", def.m_heldUserData);
 }
 template <class Def>
 core::Value defUserData(Def& def) {
@@ -1320,8 +1361,10 @@ core::Value fixtureDefShape(P2FixtureDef& def) {
 }
 void setFixtureDefShape(P2FixtureDef& def, const core::Value& v) {
     const P2Shape* shape = core::ConvOf<const P2Shape*>::fromParam(v);
+    requireNoCycle(def, v);
     def.shape = shape;
     def.m_heldShape = shape ? std::static_pointer_cast<void>(v.object()) : nullptr;
+    heldByName::declare(handledKeep(def), &def, "shape", shape ? v : core::Value());
 }
 /// The definition's shape, checked through the handle it holds (a script error once gone).
 void requireLiveShape(const P2FixtureDef& def) {
@@ -1419,12 +1462,12 @@ void fixtureDestroy(P2Fixture& f) {
 void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2FixtureDef& def) {
     requireOffBody(f, "create");
     requireLiveShape(def);
-    f.create(body, xf, def);
-    f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
     // A fixture made by name points at its body: it keeps the body's world.
     if (fixturesMadeAlone().count(&f))
         holdWorldsWhile(&f, keeperOf(&f), body ? std::vector<std::shared_ptr<void>>{physicsOwner(body)}
                                                : std::vector<std::shared_ptr<void>>{});
+    f.create(body, xf, def);
+    f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
 }
 /// A body's proxies and contacts stay while its world is locked: by name, only a script's
 /// function that the physics runs inside its loops over them runs then.
@@ -1502,11 +1545,13 @@ void worldRayCast(P2World& w, const core::Value& callback, const P2Vec2& point1,
 }
 /// A body's description by name: its position is the body's own position vector, kept by the
 /// body's owner, and it holds the body's user data as any definition does.
-P2BodyDef bodyDefinition(P2Body& b) {
-    P2BodyDef def = b.getDefinition();
+std::shared_ptr<P2BodyDef> bodyDefinition(P2Body& b) {
+    auto def = std::make_shared<P2BodyDef>(b.getDefinition());
     core::NativeBox* self = core::findNativeBox(&b, &core::nativeClassInfo<P2Body>());
-    def.sharedPosition = SharedVec2(self ? self->keep() : physicsOwner(&b), &b.m_xf.position);
-    def.m_heldUserData = keepOf(def.userData);
+    def->sharedPosition = SharedVec2(self ? self->keep() : physicsOwner(&b), &b.m_xf.position);
+    def->m_heldUserData = keepOf(def->userData);
+    heldByName::declareKeep(def, def.get(), "position", def->sharedPosition);
+    heldByName::declareKeep(def, def.get(), "userData", def->m_heldUserData);
     return def;
 }
 /// A definition's vector by name: the vector it was given (held by reference), else its own.
@@ -1528,6 +1573,7 @@ struct bodyDefVector {
         } else {
             d.*Shared = std::move(given);
         }
+        heldByName::declareKeep(handledKeep(d), &(d.*Shared), "vector", d.*Shared);
     }
 };
 /// Linking two edges of a chain is an operation of a body by name; the body takes no part in it.
@@ -1588,13 +1634,17 @@ void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPha
     w.setBroadPhase(broadPhase);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
-    w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), physicsOwner(&w)));
+    const std::shared_ptr<void> keep = physicsOwner(&w);
+    w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), keep));
+    declareVec2(keep, &w, w.getSharedGravity());
 }
 std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
     return w.getSharedScreenBounds();
 }
 void worldSetScreenBounds(P2World& w, const std::shared_ptr<P2AABB>& bounds) {
-    w.setScreenBounds(bounds ? keptByHolder(bounds, physicsOwner(&w)) : bounds);
+    const std::shared_ptr<void> keep = physicsOwner(&w);
+    w.setScreenBounds(bounds ? keptByHolder(bounds, keep) : bounds);
+    heldByName::declareKeep(keep, &w.m_aabb, "screenBounds", w.getSharedScreenBounds());
 }
 void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& shape, const P2Transform* xf) {
     w.queryShape(callback, shape, xf);
@@ -1622,6 +1672,7 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
                                                 args.size() > 1 && args[1].toBool());
          // Known from the start: handles on its parts keep it once its own handle is gone.
          worldKeeps()[world.get()] = world;
+         declareVec2(world, world.get(), world->getSharedGravity());
          return core::box(std::move(world)).object();
      }, 2)
         .custom("m_aabb", [](P2World& w) { return core::box(w.getSharedScreenBounds()); },

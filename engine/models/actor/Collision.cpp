@@ -5,11 +5,45 @@
 #include "engine/models/actor/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/physics/HeldByName.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "platform/geom/Rectangle.h"
 
 namespace plindex {
+
+ShapeLink::ShapeLink(physics::P2Fixture* f) : raw_(f), serial_(f ? f->m_serial : 0) {
+    if (f && f->m_body && f->m_body->m_world) {
+        world_ = physicsOwner(f->m_body->m_world);
+        worldKnown_ = true;
+    }
+}
+
+physics::P2Fixture* ShapeLink::get() const {
+    if (!raw_) return nullptr;
+    if (held_) return static_cast<core::NativeBox*>(held_.get())->live() ? raw_ : nullptr;
+    if (worldKnown_ && world_.expired()) return nullptr;
+    return raw_->m_serial == serial_ ? raw_ : nullptr;
+}
+
+void ShapeLink::hold(const core::Value& handle, const std::shared_ptr<void>& record) {
+    physics::P2Fixture* f = core::ConvOf<physics::P2Fixture*>::fromParam(handle);
+    if (!f) {
+        *this = ShapeLink();
+    } else if (record && leadsBackTo(handle, record)) {
+        *this = ShapeLink(f);
+    } else {
+        *this = ShapeLink();
+        raw_ = f;
+        held_ = handle.object();
+    }
+}
+
+core::Value ShapeLink::read() const {
+    if (held_ && get()) return core::Value(held_);
+    return core::ConvOf<physics::P2Fixture*>::to(get());
+}
 
 Collision::Collision() : points(core::Array::make()), bounds(std::make_shared<platform::Rectangle>(0, 0, 0, 0)) {
     ++alive;
@@ -27,10 +61,19 @@ void Collision::clear() {
     otherCollidedWithActor = otherCollidedWithTile = otherCollidedWithSensor = otherCollidedWithTerrain = false;
     useBounds = remove = solidCollision = false;
     thisActor = otherActor = actorA = actorB = nullptr;
+    const bool held = thisShape.held() || otherShape.held();
     thisShape = otherShape = nullptr;
+    if (held) declareShapes();
     maskA = maskB = nullptr;
     linkedCollision.reset();
     bounds->setTo(0, 0, 0, 0);
+}
+
+void Collision::declareShapes() {
+    heldByName::Held held;
+    for (const ShapeLink* link : {&thisShape, &otherShape})
+        if (link->held()) held.values.emplace_back(link->held());
+    heldByName::declare(weak_from_this().lock(), this, "shapes", std::move(held));
 }
 
 core::Ref<Collision> Collision::switchData(core::Ref<Collision> t) {
@@ -67,6 +110,7 @@ core::Ref<Collision> Collision::switchData(core::Ref<Collision> t) {
     o.groupB = groupB;
     o.linkedCollision = std::static_pointer_cast<Collision>(shared_from_this());
     linkedCollision = t;
+    o.declareShapes();
     return t;
 }
 
@@ -126,6 +170,15 @@ VOSTRIK_REGISTER(CollisionPoint, "com.plindex.models.actor.CollisionPoint", "") 
         .field("normalY", &CollisionPoint::normalY);
 }
 
+/// A record's shapes written by name: each holds the fixture's handle (see ShapeLink).
+struct CollisionShapes {
+    template <ShapeLink Collision::*M>
+    static void set(Collision& r, const core::Value& v) {
+        (r.*M).hold(v, r.weak_from_this().lock());
+        r.declareShapes();
+    }
+};
+
 VOSTRIK_REGISTER(Collision, "com.plindex.models.actor.Collision", "") {
     using C = Collision;
     c.constructor<>()
@@ -158,8 +211,8 @@ VOSTRIK_REGISTER(Collision, "com.plindex.models.actor.Collision", "") {
         .custom(
             "actorB", [](C& r) { return core::Value(r.actorB.lock()); },
             [](C& r, const core::Value& v) { r.actorB = v.as<Actor>(); })
-        .field("thisShape", &C::thisShape)
-        .field("otherShape", &C::otherShape)
+        .custom("thisShape", [](C& r) { return r.thisShape.read(); }, CollisionShapes::set<&C::thisShape>)
+        .custom("otherShape", [](C& r) { return r.otherShape.read(); }, CollisionShapes::set<&C::otherShape>)
         .field("maskA", &C::maskA)
         .field("maskB", &C::maskB)
         .field("groupA", &C::groupA)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "core/Array.h"
@@ -39,6 +40,35 @@ private:
     Actor* raw_ = nullptr;
 };
 
+/// A fixture a collision record names. The engine names the fixtures of a live contact: the record
+/// names one no longer once it is destroyed or its world has ended (a script may keep the record
+/// past both). One written by name is held, with its world, as its handle holds it, unless the
+/// fixture leads back to the record (the record would keep itself): then it is named as the
+/// engine names one.
+class ShapeLink {
+public:
+    ShapeLink() = default;
+    ShapeLink(physics::P2Fixture* f);  // NOLINT: the engine names a fixture of a live contact
+    ShapeLink(std::nullptr_t) {}       // NOLINT
+    /// The fixture while it is the one named, else null.
+    physics::P2Fixture* get() const;
+    operator physics::P2Fixture*() const { return get(); }  // NOLINT: links read as fixtures
+    physics::P2Fixture* operator->() const { return get(); }
+    /// The handle a script wrote (null names none), held for `record` unless it leads back to it.
+    void hold(const core::Value& handle, const std::shared_ptr<void>& record);
+    /// The link as a script reads it: the handle held, else the fixture's handle while it is there.
+    core::Value read() const;
+    /// The handle held, if any.
+    const core::Ref<core::Object>& held() const { return held_; }
+
+private:
+    physics::P2Fixture* raw_ = nullptr;
+    std::weak_ptr<void> world_;  ///< what keeps the fixture's world, when known
+    bool worldKnown_ = false;
+    std::uint32_t serial_ = 0;
+    core::Ref<core::Object> held_;
+};
+
 /// One contact point of a physics collision: the point and the normal in physics units.
 class CollisionPoint : public core::Object {
     VOSTRIK_CLASS(CollisionPoint)
@@ -66,8 +96,7 @@ class Collision : public core::Object {
     core::Ref<core::Array> points;
     ActorLink thisActor, otherActor;
     /// The fixtures of a physics contact (owned by the world); null on the simple path.
-    physics::P2Fixture* thisShape = nullptr;
-    physics::P2Fixture* otherShape = nullptr;
+    ShapeLink thisShape, otherShape;
     /// The pair in the producer's order; the same in both records of a pair.
     ActorLink actorA, actorB;
     core::Ref<Mask> maskA, maskB;
@@ -104,6 +133,11 @@ class Collision : public core::Object {
     /// Records alive (pooled ones included): the lifetime checks read it.
     static inline int alive = 0;
     static void resetStatics();
+
+private:
+    friend struct CollisionShapes;
+    /// Declares the handles the record holds (see engine/physics/HeldByName.h).
+    void declareShapes();
 };
 
 }  // namespace plindex

@@ -39,7 +39,7 @@ protected:
         int typed = -2, byName = -2;
     };
     Answer ask(const core::Ref<Collision>& c) {
-        const Value shape = c->otherShape ? core::box(c->otherShape) : Value();
+        const Value shape = c->otherShape ? core::box(c->otherShape.get()) : Value();
         const Value g =
             core::Registry::call(*script, "internalGetGroup", std::vector<Value>{Value(c->otherActor.lock()), shape, Value(c)});
         const core::Ref<Group> group = g.as<Group>();

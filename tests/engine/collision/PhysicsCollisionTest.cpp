@@ -354,6 +354,31 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(core::Registry::get(*seen, "thisActor"), Value(upper));
 }
 
+// A record a script keeps past its actor and past the world names no fixture, even when the
+// contact could not end cleanly (its listener failed: the other side's fixture carries a map a
+// script gave it), so that nothing dropped the record's shapes.
+TEST_F(CollisionTest, ARecordKeptPastItsActorAndItsWorldNamesNoFixture) {
+    core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
+    lower->body->setType(0);
+    core::Ref<Collision> kept;
+    listenTo(*upper, listener([&](const core::Ref<Collision>& c) { kept = c; }));
+    for (int i = 0; i < 300 && !kept; ++i) step();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->thisShape && kept->otherShape);
+    core::Registry::call(*core::box(lower->body->getFixtureList()).object(), "SetUserData",
+                         std::vector<Value>{Value(core::StrMap::make())});
+    core::LogCapture log;
+    upper->destroy();
+    engine->removeActor(upper);
+    engine->switchScene(2, nullptr, nullptr);
+    frame(10);
+    frame(10);
+    ASSERT_EQ(engine->scene->ID, 2);
+    EXPECT_FALSE(kept->thisShape || kept->otherShape);
+    EXPECT_TRUE(core::Registry::get(*kept, "thisShape").isNull());
+    EXPECT_TRUE(core::Registry::get(*kept, "otherShape").isNull());
+}
+
 // A listener that ends its own contact (it destroys the fixture) leaves a dropped record without
 // shapes: the rest of the step's dispatch reads no freed fixture through it.
 TEST_F(CollisionTest, AListenerThatEndsItsContactLeavesNothingToReadThroughFreedShapes) {

@@ -1765,3 +1765,342 @@ TEST_F(HandleLifetimeTest, WalksWithoutAFunctionFailWhenTheyWouldCallIt) {
     EXPECT_FALSE(lifetimeCall(s.body(9, 9), "split", {Value()}).isNull());
     EXPECT_EQ(lifetimeCall(s.bodyA, "getFixtureList"), s.fixtureA);
 }
+
+// A collision record's shape written by name holds the fixture with its world, as the fixture's
+// handle does: the world outlives the script's own handles, and the record reads the fixture
+// while it lives (null once it is destroyed). A record the world holds (a body's user datum)
+// names the fixture without holding it: the world goes with its last handle.
+TEST_F(HandleLifetimeTest, ACollisionRecordHoldsTheFixtureWrittenByName) {
+    const char* record = "com.plindex.models.actor.Collision";
+    std::weak_ptr<void> world;
+    Value c = lifetimeMake(record);
+    {
+        LifetimeScene s;
+        world = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+        Registry::set(*c.object(), "thisShape", s.fixtureA);
+        Registry::set(*c.object(), "otherShape", s.fixtureB);
+    }
+    EXPECT_FALSE(world.expired()) << "the record holds its fixtures' world";
+    Value shape = lifetimeGet(c, "thisShape");
+    ASSERT_FALSE(shape.isNull());
+    EXPECT_EQ(lifetimeGet(shape, "m_density").toFloat(), 1.0);
+    lifetimeCall(lifetimeCall(shape, "getBody"), "DestroyFixture", {shape});
+    EXPECT_TRUE(lifetimeGet(c, "thisShape").isNull()) << "a destroyed fixture is named no more";
+    EXPECT_FALSE(lifetimeGet(c, "otherShape").isNull());
+    shape = Value();
+    c = Value();
+    EXPECT_TRUE(world.expired());
+
+    {
+        LifetimeScene s;
+        world = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+        Value held = lifetimeMake(record);
+        Registry::set(*s.bodyA.object(), "m_userData", held);
+        Registry::set(*held.object(), "thisShape", s.fixtureA);
+        EXPECT_EQ(lifetimeGet(held, "thisShape"), s.fixtureA);
+    }
+    EXPECT_TRUE(world.expired()) << "a record the world holds keeps it";
+}
+
+namespace {
+/// A contact of the world of that class, which must be there.
+Value lifetimeContactOfClass(const Value& world, const std::string& cls) {
+    for (Value c = lifetimeCall(world, "getContactList"); !c.isNull(); c = lifetimeCall(c, "getNext"))
+        if (c.object()->classInfo()->name == "physics.dynamics.contacts." + cls) return c;
+    ADD_FAILURE() << "no " << cls;
+    return Value();
+}
+/// The shape of a new fixture of `shape` on `body`.
+Value lifetimeShapeOn(const Value& body, const Value& shape) {
+    return lifetimeCall(lifetimeCall(body, "createFixture2", {shape, 1.0}), "getShape");
+}
+Value lifetimeEdge(double x1, double y1, double x2, double y2) {
+    return lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(x1, y1), lifetimeVec(x2, y2)});
+}
+}  // namespace
+
+// Each row closes a cycle by name through what a holder keeps: the holder's search for a path
+// back must see it (every hold declares what it holds), and the world goes with the script's
+// handles. Run with the leak checker, a world kept by its own cycle fails the suite too.
+TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
+    auto set = [](const Value& o, const char* name, const Value& v) { Registry::set(*o.object(), name, v); };
+    auto bodyDef = [] { return lifetimeMake("physics.dynamics.P2BodyDef"); };
+    /// A body definition whose datum is a body of the scene's world.
+    auto defHolding = [&](const Value& body) {
+        Value d = bodyDef();
+        set(d, "userData", body);
+        return d;
+    };
+    /// A distance proxy set from a fixture's shape.
+    auto proxyOfShape = [](LifetimeScene& s) {
+        Value p = lifetimeMake("physics.collision.P2DistanceProxy");
+        lifetimeCall(p, "set", {lifetimeCall(s.fixtureA, "getShape")});
+        return p;
+    };
+    /// A collider of an edge contact of the world handed another edge of that world.
+    auto collideWithAnotherEdge = [](LifetimeScene& s, const char* cls, const char* collide, const Value& shapeB) {
+        Value ground = s.body(0, 0);
+        lifetimeCall(ground, "setType", {0});
+        lifetimeShapeOn(ground, lifetimeEdge(-2, 0, 2, 0));
+        Value other = lifetimeShapeOn(ground, lifetimeEdge(-2, 3, 2, 3));
+        Value shape = lifetimeShapeOn(s.bodyA, shapeB);
+        s.step();
+        Value contact = lifetimeContactOfClass(s.world, cls);
+        Value xf = lifetimeMake("physics.common.math.P2Transform");
+        lifetimeCall(xf, "setIdentity");
+        lifetimeCall(contact, collide, {lifetimeMake("physics.collision.P2Manifold"), other, xf, shape, xf});
+    };
+    struct Row {
+        const char* name;
+        std::function<void(LifetimeScene& s)> close;
+    };
+    const Row rows[] = {
+        {"a joint definition's body, then an edge's corner direction",
+         [&](LifetimeScene& s) {
+             Value d = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+             set(d, "bodyA", s.bodyA);
+             Value edge = lifetimeShapeOn(s.bodyA, lifetimeEdge(0, 0, 1, 0));
+             lifetimeCall(edge, "setPrevEdge", {Value(), lifetimeVec(0, 0), lifetimeGet(d, "localAnchorA"), true});
+         }},
+        {"the owner of a vector, the world's gravity",
+         [&](LifetimeScene& s) { lifetimeCall(s.world, "setGravity", {lifetimeGet(defHolding(s.bodyA), "position")}); }},
+        {"the owner of a vector, an edge's m_v1",
+         [&](LifetimeScene& s) {
+             set(lifetimeShapeOn(s.bodyA, lifetimeEdge(0, 0, 1, 0)), "m_v1",
+                 lifetimeGet(defHolding(s.bodyA), "linearVelocity"));
+         }},
+        {"the owner of a box, the world's screen bounds",
+         [&](LifetimeScene& s) {
+             Value node = lifetimeMake("physics.collision.P2DynamicTreeNode");
+             set(node, "userData", s.bodyA);
+             lifetimeCall(s.world, "setScreenBounds", {lifetimeGet(node, "aabb")});
+         }},
+        {"the owner of a vector, a mouse joint's target",
+         [&](LifetimeScene& s) {
+             Value d = lifetimeMake("physics.dynamics.joints.P2MouseJointDef");
+             set(d, "bodyA", s.bodyA);
+             set(d, "bodyB", s.bodyB);
+             set(d, "maxForce", 10.0);
+             Value joint = lifetimeCall(s.world, "createJoint", {d});
+             lifetimeCall(joint, "setTarget", {lifetimeGet(defHolding(s.bodyA), "position")});
+         }},
+        {"the owner of a vector, an edge's next core point",
+         [&](LifetimeScene& s) {
+             lifetimeCall(lifetimeShapeOn(s.bodyA, lifetimeEdge(0, 0, 1, 0)), "setNextEdge",
+                          {Value(), lifetimeGet(defHolding(s.bodyA), "position"), lifetimeVec(1, 0), true});
+         }},
+        {"the owner of a vector, a body definition's position",
+         [&](LifetimeScene& s) {
+             Value held = bodyDef();
+             set(s.bodyA, "m_userData", held);
+             set(held, "position", lifetimeGet(defHolding(s.bodyB), "position"));
+         }},
+        {"a tree node's datum, a body's definition",
+         [&](LifetimeScene& s) {
+             Value node = lifetimeMake("physics.collision.P2DynamicTreeNode");
+             set(s.bodyA, "m_userData", node);
+             set(node, "userData", lifetimeCall(s.bodyB, "getDefinition"));
+         }},
+        {"a distance proxy set from a fixture's shape",
+         [&](LifetimeScene& s) { set(s.bodyB, "m_userData", proxyOfShape(s)); }},
+        {"a distance input whose transform is a body's",
+         [&](LifetimeScene& s) {
+             Value input = lifetimeMake("physics.collision.P2DistanceInput");
+             set(input, "transformA", lifetimeGet(s.bodyA, "m_xf"));
+             set(s.bodyB, "m_userData", input);
+         }},
+        {"a separation function's proxy",
+         [&](LifetimeScene& s) {
+             Value f = lifetimeMake("physics.collision.P2SeparationFunction");
+             set(f, "m_proxyA", proxyOfShape(s));
+             set(s.bodyB, "m_userData", f);
+         }},
+        {"an edge made from a body's position",
+         [&](LifetimeScene& s) {
+             set(s.bodyB, "m_userData",
+                 lifetimeMake("physics.collision.shapes.P2EdgeShape",
+                              {lifetimeGet(lifetimeGet(s.bodyA, "m_xf"), "position"), lifetimeVec(1, 0)}));
+         }},
+        {"a copy of an edge made from a body's position",
+         [&](LifetimeScene& s) {
+             Value edge = lifetimeMake("physics.collision.shapes.P2EdgeShape",
+                                       {lifetimeGet(lifetimeGet(s.bodyA, "m_xf"), "position"), lifetimeVec(1, 0)});
+             set(s.bodyB, "m_userData", lifetimeCall(edge, "copy"));
+         }},
+        {"a time-of-impact input's proxy, a copy of one set from a fixture's shape",
+         [&](LifetimeScene& s) {
+             Value input = lifetimeMake("physics.collision.P2TOIInput");
+             set(input, "proxyA", proxyOfShape(s));
+             set(s.bodyB, "m_userData", input);
+         }},
+        {"a second world whose gravity is a body's position",
+         [&](LifetimeScene& s) {
+             set(s.bodyB, "m_userData",
+                 lifetimeMake("physics.dynamics.P2World", {lifetimeGet(lifetimeGet(s.bodyA, "m_xf"), "position"), false}));
+         }},
+        {"an edge and circle contact handed another edge of its world",
+         [&](LifetimeScene& s) {
+             collideWithAnotherEdge(s, "P2EdgeAndCircleContact", "p2CollideEdgeAndCircle",
+                                    lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5}));
+         }},
+        {"a polygon and edge contact handed another edge of its world",
+         [&](LifetimeScene& s) {
+             Value box = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             lifetimeCall(box, "setAsBox", {0.5, 0.5});
+             collideWithAnotherEdge(s, "P2PolyAndEdgeContact", "p2CollidePolyAndEdge", box);
+         }},
+    };
+    for (const Row& row : rows) {
+        std::weak_ptr<void> worldKept;
+        {
+            LifetimeScene s;
+            worldKept = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+            row.close(s);
+        }
+        EXPECT_TRUE(worldKept.expired()) << row.name << ": the world keeps itself alive";
+    }
+}
+
+// Records copied into a list by name name what the copied records point at: a solver made by name
+// keeps the worlds of the constraints written into it, a world's own solver takes constraints of
+// its world only, and a broad phase's pair buffer takes pairs of its own tree only.
+TEST_F(HandleLifetimeTest, RecordsCopiedByNameKeepOrRefuseWhatTheyPointAt) {
+    Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+    Registry::set(*step.object(), "dt", Value(1.0 / 60));
+    std::weak_ptr<void> firstWorld;
+    Value solver = lifetimeMake("physics.dynamics.contacts.P2ContactSolver");
+    {
+        LifetimeScene first, second;
+        firstWorld = static_cast<core::NativeBox*>(first.world.object().get())->keep();
+        lifetimeCall(solver, "initialize", {step, lifetimePair(second.contact(), second.contact())});
+        Value copied = lifetimeGet(lifetimeGet(first.world, "m_contactSolver"), "m_constraints");
+        ASSERT_GE(copied.array()->items.size(), 1u);
+        const Value record = copied.array()->items[0];
+        Registry::set(*solver.object(), "m_constraints", lifetimePair(record, record));
+        lifetimeExpect("a world's solver given another world's constraint",
+                       [&] {
+                           Registry::set(*lifetimeGet(second.world, "m_contactSolver").object(), "m_constraints",
+                                         lifetimePair(record, record));
+                       },
+                       "m_constraints of a world's solver takes records of its own world only");
+    }
+    EXPECT_FALSE(firstWorld.expired()) << "the solver keeps the world of its constraints";
+    Value bodyA = lifetimeGet(lifetimeGet(solver, "m_constraints").array()->items[0], "bodyA");
+    EXPECT_FALSE(lifetimeCall(bodyA, "isDestroyed").toBool());
+    lifetimeCall(solver, "initVelocityConstraints", {step});
+    lifetimeCall(solver, "solveVelocityConstraints");
+    bodyA = Value();
+    solver = Value();
+    plindex::releasePhysicsHolds();  // what a holder that is gone held goes at the next hold, or here
+    EXPECT_TRUE(firstWorld.expired());
+
+    const Value none(core::Closure::make([](std::span<const Value>) -> Value { return Value(); }));
+    auto pairedBroadPhase = [&] {
+        Value bp = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        for (int i = 0; i < 2; ++i) lifetimeCall(bp, "createProxy", {lifetimeMake("physics.collision.P2AABB"), Value(i)});
+        lifetimeCall(bp, "updatePairs", {none});
+        return bp;
+    };
+    Value own = pairedBroadPhase();
+    {
+        Value other = pairedBroadPhase();
+        const Value pair = lifetimeGet(other, "m_pairBuffer").array()->items[0];
+        EXPECT_FALSE(lifetimeGet(pair, "proxyA").isNull());
+        lifetimeExpect("a pair of another tree",
+                       [&] { Registry::set(*own.object(), "m_pairBuffer", Value(core::Array::make({pair}))); },
+                       "m_pairBuffer takes pairs of its own tree's nodes only");
+    }
+    const Value ownPair = lifetimeGet(own, "m_pairBuffer").array()->items[0];
+    Registry::set(*own.object(), "m_pairBuffer", Value(core::Array::make({ownPair})));
+    EXPECT_FALSE(lifetimeGet(lifetimeGet(own, "m_pairBuffer").array()->items[0], "proxyB").isNull());
+}
+
+// A world's island refuses a solver that keeps the island's world: held, it would keep the world
+// for ever; named without a hold, it could go first.
+TEST_F(HandleLifetimeTest, AnIslandRefusesASolverThatKeepsItsWorld) {
+    std::weak_ptr<void> world;
+    {
+        LifetimeScene s;
+        world = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+        Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+        Registry::set(*step.object(), "dt", Value(1.0 / 60));
+        Value solver = lifetimeMake("physics.dynamics.contacts.P2ContactSolver");
+        lifetimeCall(solver, "initialize", {step, lifetimePair(s.contact(), s.contact())});
+        lifetimeExpect("a solver of the island's world's contacts",
+                       [&] { Registry::set(*lifetimeGet(s.world, "m_island").object(), "m_contactSolver", solver); },
+                       "The island's world is kept by this physics.dynamics.contacts.P2ContactSolver: the island "
+                       "cannot hold it");
+    }
+    plindex::releasePhysicsHolds();
+    EXPECT_TRUE(world.expired());
+}
+
+// A record the world already holds (a body's user datum) refuses, before anything changes, a
+// pointer into that world: held, the world would keep itself; not held, it could go first.
+TEST_F(HandleLifetimeTest, ARecordTheWorldHoldsRefusesAPointerIntoIt) {
+    struct Row {
+        const char* holder;  // the record's class
+        std::function<void(LifetimeScene& s, const Value& record)> write;
+    };
+    const Row rows[] = {
+        {"physics.dynamics.joints.P2RevoluteJointDef",
+         [](LifetimeScene& s, const Value& d) { Registry::set(*d.object(), "bodyA", s.bodyB); }},
+        {"physics.dynamics.joints.P2RevoluteJointDef",
+         [](LifetimeScene& s, const Value& d) { lifetimeCall(d, "initialize", {s.bodyA, s.bodyB, lifetimeVec(0, 0)}); }},
+        {"physics.collision.P2DistanceInput",
+         [](LifetimeScene& s, const Value& i) { Registry::set(*i.object(), "transformA", lifetimeGet(s.bodyB, "m_xf")); }},
+        {"physics.collision.P2DistanceProxy",
+         [](LifetimeScene& s, const Value& p) { lifetimeCall(p, "set", {lifetimeCall(s.fixtureB, "getShape")}); }},
+        {"physics.dynamics.P2FixtureDef",
+         [](LifetimeScene& s, const Value& d) { Registry::set(*d.object(), "shape", lifetimeCall(s.fixtureB, "getShape")); }},
+        {"physics.collision.P2TOIInput",
+         [](LifetimeScene& s, const Value& i) {
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {lifetimeCall(s.fixtureB, "getShape")});
+             Registry::set(*i.object(), "proxyA", proxy);
+         }},
+        {"physics.collision.P2SeparationFunction",
+         [](LifetimeScene& s, const Value& f) {
+             Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+             lifetimeCall(proxy, "set", {lifetimeCall(s.fixtureB, "getShape")});
+             Registry::set(*f.object(), "m_proxyA", proxy);
+         }},
+    };
+    for (const Row& row : rows) {
+        std::weak_ptr<void> worldKept;
+        {
+            LifetimeScene s;
+            worldKept = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+            Value record = lifetimeMake(row.holder);
+            Registry::set(*s.bodyA.object(), "m_userData", record);
+            const std::string refusal = std::string("The ") + row.holder + " is kept by what it would hold: ";
+            try {
+                row.write(s, record);
+                ADD_FAILURE() << row.holder << ": worked";
+            } catch (const core::ScriptError& e) {
+                EXPECT_EQ(std::string(e.what()).substr(0, refusal.size()), refusal) << e.what();
+            }
+        }
+        EXPECT_TRUE(worldKept.expired()) << row.holder << ": the world keeps itself alive";
+    }
+}
+
+// Two worlds whose stacks each hold the other's body would keep each other: the second write is
+// refused before anything changes, and both worlds go with the script's handles.
+TEST_F(HandleLifetimeTest, WorldsHoldingEachOthersBodiesAreRefused) {
+    std::weak_ptr<void> first, second;
+    {
+        LifetimeScene a, b;
+        first = static_cast<core::NativeBox*>(a.world.object().get())->keep();
+        second = static_cast<core::NativeBox*>(b.world.object().get())->keep();
+        Registry::set(*a.world.object(), "s_stack", Value(core::Array::make({b.bodyA})));
+        lifetimeExpect("the other world's stack",
+                       [&] { Registry::set(*b.world.object(), "s_stack", Value(core::Array::make({a.bodyA}))); },
+                       "A world given here keeps what would hold it: refused");
+        const Value stack = lifetimeGet(b.world, "s_stack");
+        for (const Value& body : stack.array()->items) EXPECT_NE(body, a.bodyA);
+    }
+    plindex::releasePhysicsHolds();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(second.expired());
+}
