@@ -85,8 +85,8 @@ core::Ref<Actor> Engine::createActor(core::Ref<ActorInstance> ai) {
             a->setAngle(ai->angle, false);
         } else {
             // Turned about its centre, then its origin goes back where it was.
-            const int ox = int(a->currOrigin->x), oy = int(a->currOrigin->y);
-            a->setOriginPoint(int(a->cacheWidth * 0.5), int(a->cacheHeight * 0.5));
+            const int ox = core::truncToInt(a->currOrigin->x), oy = core::truncToInt(a->currOrigin->y);
+            a->setOriginPoint(core::truncToInt(a->cacheWidth * 0.5), core::truncToInt(a->cacheHeight * 0.5));
             a->setAngle(ai->angle, false);
             a->setOriginPoint(ox, oy);
         }

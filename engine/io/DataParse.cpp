@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/Value.h"
 
@@ -55,7 +56,10 @@ std::vector<std::string> DataParse::split(std::string_view s, std::string_view s
 }
 
 int DataParse::floorTo10(int v) {
-    return int(std::floor(double(v) / 10.0) * 10.0);
+    // Below -2147483640 the multiple of 10 is past the int range: the lowest one in it stands for
+    // it (a duration below 0 shows its frame for no time either way).
+    constexpr int lowest = std::numeric_limits<int>::min() / 10 * 10;
+    return v < lowest ? lowest : int(std::floor(double(v) / 10.0) * 10.0);
 }
 
 }  // namespace plindex

@@ -17,7 +17,8 @@ public:
     static bool toBoolean(std::string_view s) { return s == "true"; }
     /// Splits at every occurrence of sep; the empty text gives one empty piece.
     static std::vector<std::string> split(std::string_view s, std::string_view sep);
-    /// floor(v / 10) * 10: a frame duration rounded down to a multiple of 10 ms.
+    /// floor(v / 10) * 10: a frame duration rounded down to a multiple of 10 ms (at least
+    /// -2147483640, the lowest multiple of 10 an int holds).
     static int floorTo10(int v);
 };
 

@@ -46,6 +46,14 @@ int sceneTileWidth() {
 int sceneTileHeight() {
     return Script::engine && Script::engine->scene ? Script::engine->scene->tileHeight : 0;
 }
+/// The scene pixels of a cell's left and top edges, in doubles: a far column a script names times
+/// the tile width is past the int range.
+double cellX(int col) {
+    return double(col) * sceneTileWidth();
+}
+double cellY(int row) {
+    return double(row) * sceneTileHeight();
+}
 
 /// The first tile with a collision shape at the cell, in the interactive layers' order.
 core::Ref<Tile> solidTileInAnyLayer(int row, int col) {
@@ -67,9 +75,8 @@ void dropDynamicTile(const Layer& layer, int row, int col) {
     core::StrMap* tiles = Script::engine->layerStack.dynamicTiles.get();
     if (!tiles) return;
     // The key `createDynamicTile` made from the same position after its trip through physics units.
-    const std::string key = dynamicTileKey(Engine::toPixelUnits(Engine::toPhysicalUnits(col * sceneTileWidth())),
-                                           Engine::toPixelUnits(Engine::toPhysicalUnits(row * sceneTileHeight())),
-                                           layer.ID);
+    const std::string key = dynamicTileKey(Engine::toPixelUnits(Engine::toPhysicalUnits(cellX(col))),
+                                           Engine::toPixelUnits(Engine::toPhysicalUnits(cellY(row))), layer.ID);
     if (auto a = tiles->get(key).as<Actor>()) Script::engine->removeActor(a);
     tiles->remove(key);
 }
@@ -111,9 +118,8 @@ void addTileCollision(const Layer& layer, const std::shared_ptr<physics::P2Polyg
         return;
     }
     if (!shape) return;
-    const int w = sceneTileWidth(), h = sceneTileHeight();
-    Script::createDynamicTile(shape, Engine::toPhysicalUnits(col * w), Engine::toPhysicalUnits(row * h),
-                              layer.ID, w, h);
+    Script::createDynamicTile(shape, Engine::toPhysicalUnits(cellX(col)), Engine::toPhysicalUnits(cellY(row)),
+                              layer.ID, sceneTileWidth(), sceneTileHeight());
 }
 
 /// Takes the cell's collision away: its dynamic tile with physics (a tile the scene placed has

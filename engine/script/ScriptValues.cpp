@@ -1,5 +1,7 @@
 // Script statics: values, comparisons, character codes and random numbers.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/behavior/Script.h"
@@ -88,7 +90,11 @@ double Script::randomFloatBetween(double a, double b) {
 int Script::randomInt(double a, double b) {
     // The smaller bound is chosen before truncating: bounds 2.9 and 2.1 always give 2.
     const int lo = core::truncToInt(std::min(a, b)), hi = core::truncToInt(std::max(a, b));
-    return lo + int(std::floor(randomFloat() * (double(hi) - lo + 1)));
+    // Over the whole int range there are 2^32 results: the step is worked out in doubles and
+    // kept below their count, so it converts and adds without leaving the range.
+    const double count = double(hi) - lo + 1;
+    const double step = std::floor(randomFloat() * count);
+    return int(int64_t(lo) + int64_t(step > 0 ? std::min(step, count - 1) : 0));
 }
 
 }  // namespace plindex

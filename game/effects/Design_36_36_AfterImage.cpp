@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Value.h"
 #include "game/ScriptRegistration.h"
 #include "platform/display/Bitmap.h"
 
@@ -32,7 +33,7 @@ void Design_36_36_AfterImage::whenUpdated() {
         set_ImageInstance(attachCopy(true));
         _AfterImagesInstances->push(core::Value(_ImageInstance));
         const std::string layer = std::to_string(actor->getLayerID());
-        const int x = int(actor->getX(true)), y = int(actor->getY(true));
+        const int x = core::truncToInt(actor->getX(true)), y = core::truncToInt(actor->getY(true));
         attachImageToLayer(_ImageInstance, 0, layer, x, y, 1);
         if (_SpritePriority) {
             set_PriorityInstance(attachCopy(false));

@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
+#include "core/Value.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/BitmapWrapper.h"
@@ -107,8 +108,9 @@ std::string cellText(long long x, long long y) {
     return std::to_string(x) + "-" + std::to_string(y);
 }
 
+/// The cell of a place, converted checked: a script may give the player a place that is no number.
 long long floorDiv(double value, double by) {
-    return static_cast<long long>(std::floor(value / by));
+    return core::truncToInt(std::floor(value / by));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ScriptError.h"
+#include "core/Value.h"
 #include "platform/app/Backend.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/net/UrlLoader.h"
@@ -98,11 +99,11 @@ double Application::elapsedMs() const {
 }
 
 int Application::getTimer() const {
-    return int(std::floor(elapsedMs()));
+    return core::truncToInt(std::floor(elapsedMs()));
 }
 
 int getTimer() {
-    return currentApp && currentApp->opened() ? currentApp->getTimer() : int(std::floor(processMs()));
+    return currentApp && currentApp->opened() ? currentApp->getTimer() : core::truncToInt(std::floor(processMs()));
 }
 
 double timeStamp() {

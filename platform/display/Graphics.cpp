@@ -157,18 +157,23 @@ int segmentsFor(double r) {
     return n >= 180 ? 180 : n > 12 ? int(n) : 12;
 }
 
+/// An alpha or a blend factor a script gave, in [0, 1]; NaN is 0.
+double unitOf(double f) {
+    return f > 0 ? std::min(f, 1.0) : 0.0;
+}
+
 uint32_t gradientColorAt(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
                          const std::vector<double>& ratios, double t) {
     size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
     if (n == 0) return 0;
     auto argb = [&](size_t i) {
-        return (uint32_t(std::clamp(alphas[i], 0.0, 1.0) * 255 + 0.5) << 24) | (colors[i] & 0xFFFFFF);
+        return (uint32_t(unitOf(alphas[i]) * 255 + 0.5) << 24) | (colors[i] & 0xFFFFFF);
     };
     if (t <= ratios[0]) return argb(0);
     for (size_t i = 1; i < n; ++i) {
         if (t <= ratios[i]) {
             double span = ratios[i] - ratios[i - 1];
-            double f = span > 0 ? (t - ratios[i - 1]) / span : 1;
+            const double f = span > 0 ? unitOf((t - ratios[i - 1]) / span) : 1;
             uint32_t a = argb(i - 1), b = argb(i), r = 0;
             for (int s = 0; s < 32; s += 8) {
                 double ca = (a >> s) & 0xFF, cb = (b >> s) & 0xFF;
@@ -558,8 +563,8 @@ void Graphics::render(RenderBuilder& out, const Matrix& m, double alpha, BlendMo
     if (verts_.empty()) return;
     const float a = float(m.a), bb = float(m.b), c = float(m.c), d = float(m.d), tx = float(m.tx),
                 ty = float(m.ty);
-    const bool fade = alpha < 1;
-    const uint32_t am = uint32_t(std::clamp(alpha, 0.0, 1.0) * 256 + 0.5);
+    const bool fade = !(alpha >= 1);
+    const uint32_t am = uint32_t(unitOf(alpha) * 256 + 0.5);
     for (const Run& r : runs_) {
         Vertex* dst = out.triangles(r.count, r.texture, r.blend, r.smooth, r.repeat);
         const Vertex* src = verts_.data() + r.first;

@@ -185,8 +185,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                 uint32_t src;
                 if (smp.tex) {
                     float u = p0->u * l0 + p1->u * l1 + p2->u * l2, vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
-                    src = smp.texel(int(std::floor(u * smp.tex->width())),
-                                    int(std::floor(vv * smp.tex->height())));
+                    src = smp.texel(texelIndex(u * smp.tex->width()), texelIndex(vv * smp.tex->height()));
                     if (!white) {
                         Rgba t = unpack(src);
                         t.r *= c0.r, t.g *= c0.g, t.b *= c0.b, t.a *= c0.a;

@@ -36,7 +36,7 @@ void RenderList::reset(int w, int h, uint32_t bg) {
 void RenderBuilder::drawObject(DisplayObject& obj, const Matrix& parentWorld, double parentAlpha, bool own) {
     if (own && !obj.visible) return;
     double alpha = own ? parentAlpha * obj.alpha : parentAlpha;
-    if (alpha <= 0) return;
+    if (!(alpha > 0)) return;  // also an alpha that is no number
     Matrix world = parentWorld;
     if (own) {
         world = obj.localMatrix();

@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -437,13 +438,18 @@ double GLBackend::nowMs() {
     return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
+namespace {
+constexpr double kLongestDelayMs = 1e9;
+}  // namespace
+
 void GLBackend::sleepUntil(double ms) {
     for (;;) {
         double left = ms - nowMs();
         if (left <= 0) return;
-        // Sleep coarsely, then spin the last millisecond for an even frame rhythm.
+        // Sleep coarsely, then spin the last millisecond for an even frame rhythm. A target past
+        // what one delay counts (a frame rate near 0 asks for one) is slept in slices.
         if (left > 2)
-            SDL_Delay(Uint32(left - 1.5));
+            SDL_Delay(Uint32(std::min(left - 1.5, kLongestDelayMs)));
         else
             SDL_Delay(0);
     }

@@ -15,6 +15,7 @@
 #include "support/SampleScene.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace platform;
 
@@ -60,6 +61,22 @@ TEST(FrameLoop, RunPacesAtTheStageFrameRate) {
     h.app.run();
     // 65 frame periods elapsed between the first and the last frame.
     EXPECT_NEAR(h.backend->nowMs(), 66 * 1000.0 / 65, 1e-6);
+}
+
+TEST(FrameLoop, AFrameRateNearZeroWaitsPastTheTimersRangeAndTheTimerStillReads) {
+    for (double rate : {1e-9, 1e-320}) {
+        HeadlessApp h;
+        h.app.stage().frameRate = rate;
+        std::vector<int> times;
+        auto s = std::make_shared<Sprite>();
+        s->on(Event::ENTER_FRAME, [&](Event&) {
+            times.push_back(getTimer());
+            if (times.size() == 2) h.app.quit();
+        });
+        h.app.run();
+        ASSERT_EQ(times.size(), 2u) << rate;
+        EXPECT_EQ(times[0], 0) << rate;
+    }
 }
 
 TEST(FrameLoop, InjectedInputBecomesStageEvents) {

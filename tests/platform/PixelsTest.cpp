@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/ScriptError.h"
 #include "platform/display/Bitmap.h"
@@ -272,6 +273,16 @@ TEST(Tilesheet, BatchPlacesScalesTurnsTintsAndBlends) {
     }
 }
 
+TEST(Tilesheet, ATileFarPastItsImageDrawsTheImagesEdge) {
+    auto sheet = std::make_shared<Tilesheet>(twoTone());
+    sheet->addTile(3e9, 0, 2, 2);
+    for (bool smooth : {false, true}) {
+        Sprite s;
+        sheet->drawTiles(s.graphics(), {0, 0, 0}, smooth, 0);
+        EXPECT_EQ(renderOf(s, 4, 4)->getPixel(1, 1), 0xFF0000u) << smooth;
+    }
+}
+
 TEST(Tilesheet, OneBatchForManyTilesOfOneSheet) {
     auto sheet = std::make_shared<Tilesheet>(twoTone());
     sheet->addTile(0, 0, 2, 2);
@@ -392,6 +403,32 @@ TEST(BitmapData, DrawingAnImageThroughShiftsAndClips) {
     c.draw(src, &shift, BlendMode::Normal, &clip);
     EXPECT_EQ(c.getPixel32(1, 1), 0u);
     EXPECT_EQ(c.getPixel32(2, 2), 0xFF00FF00u);
+}
+
+TEST(Graphics, AlphasAndRatiosThatAreNoNumberDrawNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    Sprite root;
+    auto s = std::make_shared<Sprite>();
+    root.addChild(s);
+    Graphics& g = s->graphics();
+    g.beginFill(0xFF0000);
+    g.drawRect(0, 0, 8, 8);
+    g.endFill();
+    // Alphas that are no number are 0; an infinite span of ratios gives the first colour.
+    g.beginGradientFill(GradientType::Linear, {0x00FF00, 0x0000FF}, {nan, nan}, {-inf, 255}, Matrix());
+    g.drawRect(16, 0, 8, 8);
+    g.endFill();
+    const auto drawn = renderOf(root);
+    EXPECT_EQ(drawn->getPixel(2, 2), 0xFF0000u);
+    EXPECT_EQ(drawn->getPixel(18, 2), 0u);
+
+    s->alpha = nan;
+    EXPECT_EQ(renderOf(root)->getPixel(2, 2), 0u);
+    RenderList list;
+    RenderBuilder rb(list);
+    g.render(rb, Matrix(), nan, BlendMode::Normal);
+    ASSERT_FALSE(list.vertices.empty());
+    for (const Vertex& v : list.vertices) EXPECT_EQ(v.rgba >> 24, 0u);
 }
 
 TEST(Graphics, GradientBoxTurnedAQuarterRunsTopToBottom) {

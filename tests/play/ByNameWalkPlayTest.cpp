@@ -381,6 +381,12 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
              Registry::call(p, "getX", {});
              Registry::call(p, "getY", {});
          }},
+        {"the player moved 1e300 pixels past the room's left side, then stepped (the game looks for the room there)",
+         false,
+         [](plindex::Actor& p) {
+             const Value far[] = {-1e300};
+             Registry::call(p, "setX", far);
+         }},
         {"the links a removed controller and a removed edge of the player's body keep, read once the controllers "
          "they name are dropped",
          false,

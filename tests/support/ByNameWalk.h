@@ -232,17 +232,13 @@ private:
         return v;
     }
 
-    /// A plain value: numbers (small, and the edges of a 32-bit integer), flags, texts, null, arrays.
+    /// A plain value: numbers (small, and at the edges), flags, texts, null, arrays.
     Value plainValue() {
         switch (in_.ConsumeIntegralInRange(0, 9)) {
             case 0: return Value();
             case 1: return Value(in_.ConsumeBool());
             case 2: return Value(std::string(in_.ConsumeRandomLengthString(8)));
-            case 3: {
-                static constexpr int edges[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1,
-                                                65536, 1 << 20};
-                return Value(edges[index(std::size(edges))]);
-            }
+            case 3: return edgeNumber();
             case 4: return Value(in_.ConsumeFloatingPointInRange(-100.0, 100.0));
             case 5: {
                 auto a = core::Array::make();
@@ -252,6 +248,20 @@ private:
             }
             default: return Value(in_.ConsumeIntegralInRange(-2, 8));
         }
+    }
+
+    /// A number at the edges: of a 32-bit integer, and of what a double holds (past the int range,
+    /// infinite, no number, next to 0), which members convert to integers.
+    Value edgeNumber() {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        static constexpr int ints[] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1, 65536,
+                                       1 << 20};
+        static constexpr double doubles[] = {1e300, -1e300, inf, -inf, 2147483648.0, -2147483649.0, 4294967296.0,
+                                             1e-300, -1e-300};
+        const size_t i = index(std::size(ints) + std::size(doubles) + 1);
+        if (i < std::size(ints)) return Value(ints[i]);
+        if (i < std::size(ints) + std::size(doubles)) return Value(doubles[i - std::size(ints)]);
+        return Value(std::numeric_limits<double>::quiet_NaN());
     }
 
     Value pickValue() {
@@ -367,7 +377,10 @@ private:
             }
             case K::Bool: return Value(in_.ConsumeBool());
             case K::Text: return Value(std::string(in_.ConsumeRandomLengthString(8)));
-            case K::Number: return in_.ConsumeIntegralInRange(0, 7) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 4));
+            case K::Number: {
+                const int pick = in_.ConsumeIntegralInRange(0, 7);
+                return pick == 0 ? plainValue() : pick == 1 ? edgeNumber() : Value(in_.ConsumeIntegralInRange(-1, 4));
+            }
             default: return in_.ConsumeBool() ? pickValue() : plainValue();
         }
     }
@@ -447,8 +460,10 @@ private:
             if (trace()) std::fprintf(stderr, "(reading %s.%s)\n", describe(object).c_str(), m->name.c_str());
             Value now = Registry::get(*object.object(), m->name, access);
             if (now.closure() && ofPhysics(object)) v = hostileCallback();  // a function the physics calls
-            else if (now.isNumber()) v = in_.ConsumeIntegralInRange(0, 3) == 0 ? plainValue() : Value(in_.ConsumeIntegralInRange(-1, 8));
-            else if (const core::Object* o = now.object().get(); o && o->classInfo()) {
+            else if (now.isNumber()) {
+                const int pick = in_.ConsumeIntegralInRange(0, 3);
+                v = pick == 0 ? plainValue() : pick == 1 ? edgeNumber() : Value(in_.ConsumeIntegralInRange(-1, 8));
+            } else if (const core::Object* o = now.object().get(); o && o->classInfo()) {
                 ParamInfo p{ParamInfo::Kind::Object, nullptr};
                 std::vector<const Value*> same;
                 for (const Value& held : values_)

@@ -4,6 +4,7 @@
 
 #include "core/Array.h"
 #include "core/Registry.h"
+#include "core/Value.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/graphics/G.h"
@@ -67,8 +68,9 @@ void SheetAnimation::draw(G& g, double px, double py, double angle, double alpha
 }
 
 std::shared_ptr<platform::BitmapData> SheetAnimation::getCurrentImage() {
-    const int w = int(width());
-    const int h = int(height());
+    // The size follows the scale, which a script may write: any number converts.
+    const int w = core::truncToInt(width());
+    const int h = core::truncToInt(height());
     auto image = std::make_shared<platform::BitmapData>(std::max(w, 1), std::max(h, 1), true, 0x00FFFFFFu);
     if (tilesheet && tilesheet->image() && framesAcross > 0) {
         // In doubles: the frame index and the frames across are fields a script may write.

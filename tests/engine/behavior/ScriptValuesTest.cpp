@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/Array.h"
 #include "core/Registry.h"
@@ -106,6 +107,20 @@ TEST(ScriptValues, RandomNumbersStayInTheirBounds) {
     EXPECT_EQ(Script::randomInt(3, 3), 3);
     EXPECT_EQ(Script::randomInt(6, 1), 1);
     EXPECT_EQ(Script::randomFloatBetween(5, 3), 3);
+}
+
+TEST(ScriptValues, RandomIntegersOverTheWholeIntRange) {
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    struct Case {
+        double r;
+        int expect;
+    };
+    for (const Case& c : {Case{0.0, lo}, Case{0.5, 0}, Case{0.75, 1073741824}, Case{0.999999999999, hi}}) {
+        plindex::Engine::random = [&c] { return c.r; };
+        EXPECT_EQ(Script::randomInt(lo, hi), c.expect) << c.r;
+        EXPECT_EQ(Script::randomInt(hi, lo), c.expect) << c.r;
+    }
+    plindex::Engine::random = [] { return 0.0; };
 }
 
 TEST(ScriptValues, StaticsByName) {

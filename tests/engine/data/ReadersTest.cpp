@@ -57,7 +57,10 @@ TEST(DataParseTest, LenientNumbers) {
     EXPECT_TRUE(std::isnan(DataParse::toFloat("x1")));
     EXPECT_EQ(DataParse::split("", ","), std::vector<std::string>{""});
     EXPECT_EQ(DataParse::split("a,,b", ","), (std::vector<std::string>{"a", "", "b"}));
-    for (auto [in, out] : std::vector<std::pair<int, int>>{{105, 100}, {99, 90}, {0, 0}, {-5, -10}, {35, 30}})
+    for (auto [in, out] : std::vector<std::pair<int, int>>{{105, 100}, {99, 90}, {0, 0}, {-5, -10}, {35, 30},
+                                                              {2147483647, 2147483640},
+                                                              {-2147483641, -2147483640},
+                                                              {-2147483648, -2147483640}})
         EXPECT_EQ(DataParse::floorTo10(in), out);
 }
 

@@ -1,6 +1,7 @@
 // Script statics that put images on screen, on a running engine with one actor layer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "core/Array.h"
@@ -62,6 +63,19 @@ TEST_F(ScriptImages, AttachedToAnActorTheImageSitsOnItsFrameAtScaleOneAndTwo) {
         Script::attachImageToActor(front, actor, 0, 0);
         ASSERT_TRUE(actor->attachedImages) << "a list cleared by name is made again";
         EXPECT_EQ(actor->attachedImages->length(), 1);
+    }
+}
+
+TEST_F(ScriptImages, AFrameScaledByNamePastAnyImageSizeCopiesToOnePixel) {
+    auto actor = spawn(2);
+    ASSERT_TRUE(actor->currAnimation);
+    for (double scale : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        core::Registry::set(*actor->currAnimation, "scaleX", core::Value(scale));
+        core::Registry::set(*actor->currAnimation, "scaleY", core::Value(scale));
+        const auto frame = actor->getCurrentImage();
+        ASSERT_TRUE(frame) << scale;
+        EXPECT_EQ(frame->width(), 1) << scale;
+        EXPECT_EQ(frame->height(), 1) << scale;
     }
 }
 

@@ -246,6 +246,14 @@ TEST_F(ScriptTiles, ASolidTilePlacedInALockedWorldChangesNothing) {
     EXPECT_TRUE(dynamicTile("ID-80-40-3"));
 }
 
+TEST_F(ScriptTiles, ASolidTileFarPastTheGridStillGetsItsTerrainActor) {
+    // 2000000000 columns of 16 pixels are past the int range.
+    put(0, 2000000000, kRock);
+    core::Ref<Actor> tile = dynamicTile("ID-32000000000-0-3");
+    ASSERT_TRUE(tile && tile->body);
+    EXPECT_DOUBLE_EQ(tile->body->getPosition().x, Engine::toPhysicalUnits(32000000000.0));
+}
+
 TEST_F(ScriptTiles, CopiedShapesFollowTheTileSize) {
     put(2, 1, kSlope);
     core::Ref<Actor> tile = dynamicTile("ID-16-16-3");
