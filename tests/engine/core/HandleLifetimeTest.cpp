@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1076,6 +1077,35 @@ TEST_F(HandleLifetimeTest, AFixtureInReusedMemoryIsANewHandle) {
     lifetimeExpect("old fixture passed", [&] { lifetimeCall(s.bodyA, "DestroyFixture", {old}); },
                   "P2Fixture is destroyed");
     EXPECT_EQ(lifetimeGet(s.bodyA, "m_fixtureCount").toInt(), 1) << "the new fixture is untouched";
+}
+
+// A method read as a value works on the object it was read from, checked at each call as a call
+// by name is: kept past that object's end it fails, also once a new object takes the memory.
+TEST_F(HandleLifetimeTest, AMethodReadAsAValueServesOnlyTheObjectItWasReadFrom) {
+    LifetimeScene s;
+    auto callValue = [](const Value& method) { return method.closure()->call({}); };
+    Value validate = lifetimeGet(lifetimeCall(s.fixtureA, "getShape"), "validate");
+    callValue(validate);
+    lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+    lifetimeExpect("a shape's method, its fixture destroyed", [&] { callValue(validate); },
+                   "P2PolygonShape belongs to a destroyed P2Fixture");
+
+    Value circle = lifetimeMake("physics.collision.shapes.P2CircleShape");
+    Registry::set(*circle.object(), "m_radius", Value(0.5));
+    Value f = lifetimeCall(s.bodyB, "createFixture2", {circle, 1.0});
+    Value getShape = lifetimeGet(f, "getShape");
+    EXPECT_EQ(getShape, lifetimeGet(f, "getShape")) << "one method of one object reads as one value";
+    EXPECT_EQ(callValue(getShape), lifetimeCall(f, "getShape"));
+    lifetimeCall(s.bodyB, "DestroyFixture", {f});
+    Value made = LifetimeScene::box(s.bodyB);
+    ASSERT_EQ(core::unboxNative(made, &core::nativeClassInfo<physics::P2Fixture>()),
+              static_cast<core::NativeBox*>(f.object().get())->keep().get())
+        << "the world reuses the destroyed fixture's memory";
+    lifetimeExpect("a fixture's method, a new fixture in its memory", [&] { callValue(getShape); },
+                   "P2Fixture is destroyed");
+    lifetimeExpect("the same read by name", [&] { lifetimeCall(f, "getShape"); }, "P2Fixture is destroyed");
+    lifetimeExpect("read after the end", [&] { lifetimeGet(f, "getShape"); }, "P2Fixture is destroyed");
+    EXPECT_EQ(callValue(lifetimeGet(made, "getShape")), lifetimeCall(made, "getShape"));
 }
 
 // A tree of a script's own frees and reuses its nodes: a freed leaf reads as destroyed, also
