@@ -1420,6 +1420,99 @@ TEST_F(HandleLifetimeTest, AWorldTakesABroadPhaseByName) {
     s.step();
 }
 
+// A broad phase a script gave a world and kept past it names that world no more: the leaves that
+// stood for the world's fixtures went with them, and it serves on as a broad phase of no world.
+TEST_F(HandleLifetimeTest, ABroadPhaseKeptPastItsWorldServesOnWithoutIt) {
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        Value b = lifetimeMake("physics.collision.P2AABB");
+        Registry::set(*b.object(), "lowerBound", lifetimeVec(x0, y0));
+        Registry::set(*b.object(), "upperBound", lifetimeVec(x1, y1));
+        return b;
+    };
+    int calls = 0;
+    const Value counted(core::Closure::make([&calls](std::span<const Value>) {
+        ++calls;
+        return Value(true);
+    }));
+    const Value xf = lifetimeMake("physics.common.math.P2Transform");
+    lifetimeCall(xf, "setIdentity");
+    const struct {
+        const char* name;
+        std::function<void(const Value& broadPhase, LifetimeScene& other)> use;
+        std::string error;
+    } rows[] = {
+        {"createProxy",
+         [&](const Value& bp, LifetimeScene&) {
+             lifetimeCall(bp, "createProxy", {box(0, 0, 1, 1), Value()});
+             EXPECT_EQ(lifetimeCall(bp, "getProxyCount").toInt(), 1);
+         },
+         ""},
+        {"query", [&](const Value& bp, LifetimeScene&) { lifetimeCall(bp, "query", {counted, box(-9, -9, 9, 9)}); }, ""},
+        {"the tree's query",
+         [&](const Value& bp, LifetimeScene&) { lifetimeCall(lifetimeGet(bp, "m_tree"), "query", {counted, box(-9, -9, 9, 9)}); },
+         ""},
+        {"rayCast",
+         [&](const Value& bp, LifetimeScene&) {
+             lifetimeCall(bp, "rayCast", {counted, lifetimeMake("physics.collision.P2RayCastInput",
+                                                                {lifetimeVec(-5, 0), lifetimeVec(5, 0), 1.0})});
+         },
+         ""},
+        {"updatePairs", [&](const Value& bp, LifetimeScene&) { lifetimeCall(bp, "updatePairs", {counted}); }, ""},
+        {"a fixture's synchronize",
+         [&](const Value& bp, LifetimeScene& other) { lifetimeCall(other.fixtureA, "synchronize", {bp, xf, xf}); },
+         "P2Fixture.synchronize: the broad phase is not the one that holds the fixture's proxy"},
+        {"a fixture's destroyProxy",
+         [&](const Value& bp, LifetimeScene& other) { lifetimeCall(other.fixtureA, "destroyProxy", {bp}); },
+         "P2Fixture.destroyProxy: the broad phase is not the one that holds the fixture's proxy"},
+        {"another world takes it",
+         [&](const Value& bp, LifetimeScene& other) {
+             lifetimeCall(other.world, "setBroadPhase", {bp});
+             other.step();
+             EXPECT_EQ(lifetimeCall(bp, "getProxyCount").toInt(), 2);
+         },
+         ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LifetimeScene other;
+        const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        Value leaf;
+        std::weak_ptr<void> world;
+        {
+            LifetimeScene gone;
+            lifetimeCall(gone.world, "setBroadPhase", {broadPhase});
+            leaf = lifetimeGet(gone.fixtureA, "m_proxy");
+            world = static_cast<core::NativeBox*>(gone.world.object().get())->keep();
+        }
+        ASSERT_TRUE(world.expired());
+        EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 0);
+        lifetimeExpect("the leaf of a fixture of the world", [&] { lifetimeGet(leaf, "userData"); },
+                       "P2DynamicTreeNode is destroyed");
+        calls = 0;
+        lifetimeExpect(row.name, [&] { row.use(broadPhase, other); }, row.error);
+        EXPECT_EQ(calls, 0) << "nothing of the world is left to meet";
+    }
+    // A walk's function that lets go of the world the walked broad phase serves: the world ends
+    // after the walk.
+    for (const char* walk : {"query", "updatePairs"}) {
+        SCOPED_TRACE(walk);
+        const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        auto scene = std::make_unique<LifetimeScene>();
+        lifetimeCall(scene->world, "setBroadPhase", {broadPhase});
+        LifetimeScene::box(scene->body(0.2, 0));  // a new proxy, paired with those it meets
+        std::weak_ptr<void> world = static_cast<core::NativeBox*>(scene->world.object().get())->keep();
+        const Value letGo(core::Closure::make([&](std::span<const Value>) {
+            scene.reset();
+            return Value(true);
+        }));
+        if (std::string(walk) == "query") lifetimeCall(broadPhase, "query", {letGo, box(-9, -9, 9, 9)});
+        else lifetimeCall(broadPhase, "updatePairs", {letGo});
+        EXPECT_FALSE(scene);
+        EXPECT_TRUE(world.expired());
+        EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 0);
+    }
+}
+
 // The contact factory's registers by name: one register for both orders of a pair, the classes'
 // own functions read back, and a script's functions called for their pair.
 TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
