@@ -558,8 +558,9 @@ void Graphics::render(RenderBuilder& out, const Matrix& m, double alpha, BlendMo
     if (verts_.empty()) return;
     const float a = float(m.a), bb = float(m.b), c = float(m.c), d = float(m.d), tx = float(m.tx),
                 ty = float(m.ty);
+    // An alpha of no number fades nothing (it is not below 1).
     const bool fade = alpha < 1;
-    const uint32_t am = uint32_t(std::clamp(alpha, 0.0, 1.0) * 256 + 0.5);
+    const uint32_t am = fade ? uint32_t(std::max(alpha, 0.0) * 256 + 0.5) : 256;
     for (const Run& r : runs_) {
         Vertex* dst = out.triangles(r.count, r.texture, r.blend, r.smooth, r.repeat);
         const Vertex* src = verts_.data() + r.first;

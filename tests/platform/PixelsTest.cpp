@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/ScriptError.h"
 #include "platform/display/Bitmap.h"
@@ -313,6 +314,18 @@ TEST(Display, AlphaMultipliesDownTheTree) {
     root.addChild(mid);
     auto img = renderOf(root, 4, 4);
     EXPECT_NEAR(int(img->getPixel(0, 0) & 0xFF), 64, 1);
+}
+
+// An alpha a script made no number (0 / 0 down the tree) fades nothing: the shape is drawn as it is.
+TEST(Display, AnAlphaOfNoNumberDrawsTheShapeUnfaded) {
+    Sprite root;
+    auto shape = std::make_shared<Sprite>();
+    shape->graphics().beginFill(0xFFFFFF);
+    shape->graphics().drawRect(0, 0, 4, 4);
+    shape->alpha = std::numeric_limits<double>::quiet_NaN();
+    root.addChild(shape);
+    auto img = renderOf(root, 4, 4);
+    EXPECT_EQ(img->getPixel(1, 1), 0xFFFFFFu);
 }
 
 TEST(BitmapData, PngFilesAndTheirErrors) {
