@@ -207,6 +207,17 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
         return out;
     };
     const Row rows[] = {
+        {"the player placed far past the room's left side", false,
+         [](plindex::Actor& p) {
+             const Value far[] = {-1e300};
+             Registry::call(p, "setX", far);
+         }},
+        {"the player placed at the room's left side at a height of no number", false,
+         [nan](plindex::Actor& p) {
+             const Value left[] = {0}, none[] = {nan};
+             Registry::call(p, "setX", left);
+             Registry::call(p, "setY", none);
+         }},
         {"the player's offset written null", true,
          [](plindex::Actor& p) { Registry::set(p, "currOffset", Value()); }},
         {"the player's tween position written with another class", true,
