@@ -295,7 +295,9 @@ bool P2DynamicTree::ownsNode(const P2DynamicTreeNode* node) const {
 
 void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {
     ++node->serial;
-    // What a script gave the node goes with it, not with whatever later takes its memory.
+    // What the node named (a fixture, what a script gave it) goes with it, not with whatever
+    // later takes its memory.
+    node->userData = nullptr;
     if (node->m_heldUserData) node->m_heldUserData.reset();
     node->parent = m_freeList;
     m_freeList = node;

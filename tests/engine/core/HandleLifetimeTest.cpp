@@ -1139,6 +1139,21 @@ TEST_F(HandleLifetimeTest, TreeNodesReadAsDestroyedOnceFreed) {
     EXPECT_EQ(lifetimeGet(lifetimeGet(third, "parent"), "child1").isNull(), false);
 }
 
+// A node the tree frees lets go of its datum: taken again it names nothing, neither a script's
+// value gone with the node nor a destroyed fixture (nor a later one in the fixture's memory).
+TEST_F(HandleLifetimeTest, ANodeFreedAndTakenAgainNamesNothing) {
+    Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+    Value node = lifetimeCall(tree, "allocateNode");
+    Registry::set(*node.object(), "userData", Value(7));
+    lifetimeCall(tree, "freeNode", {node});
+    EXPECT_TRUE(lifetimeGet(lifetimeCall(tree, "allocateNode"), "userData").isNull()) << "a script's tree";
+
+    LifetimeScene s;
+    Value worldTree = lifetimeGet(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "m_tree");
+    lifetimeCall(s.world, "destroyBody", {s.bodyA});
+    EXPECT_TRUE(lifetimeGet(lifetimeCall(worldTree, "allocateNode"), "userData").isNull()) << "a world's tree";
+}
+
 // A scene change empties the engine's world and replaces it: handles into the old one keep it,
 // what it destroyed reads as destroyed or inert, and handles made from them afterwards share
 // the hold, so the old world stays whole while any is held.
