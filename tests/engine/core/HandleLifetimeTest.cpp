@@ -1435,6 +1435,24 @@ TEST_F(HandleLifetimeTest, AWorldTakesABroadPhaseByName) {
     s.step();
 }
 
+// The broad phase a world leaves for another keeps its proxies, which name the world's fixtures
+// no more: a fixture later made in a destroyed one's memory is not met through them.
+TEST_F(HandleLifetimeTest, ABroadPhaseAWorldLeftNamesItsFixturesNoMore) {
+    LifetimeScene s;
+    Value old = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase");
+    Value oldLeaf = lifetimeGet(s.fixtureA, "m_proxy");
+    lifetimeCall(s.world, "setBroadPhase", {lifetimeMake("physics.collision.P2DynamicTreeBroadPhase")});
+    EXPECT_EQ(lifetimeCall(old, "getProxyCount").toInt(), 2) << "the old proxies stay";
+    lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+    Value made = LifetimeScene::box(s.bodyA);
+    ASSERT_EQ(core::unboxNative(made, &core::nativeClassInfo<physics::P2Fixture>()),
+              static_cast<core::NativeBox*>(s.fixtureA.object().get())->keep().get())
+        << "the world reuses the destroyed fixture's memory";
+    EXPECT_TRUE(lifetimeCall(old, "getUserData", {oldLeaf}).isNull());
+    EXPECT_TRUE(lifetimeGet(oldLeaf, "userData").isNull());
+    s.step();
+}
+
 // A broad phase a script gave a world and kept past it names that world no more: the leaves that
 // stood for the world's fixtures went with them, and it serves on as a broad phase of no world.
 TEST_F(HandleLifetimeTest, ABroadPhaseKeptPastItsWorldServesOnWithoutIt) {
