@@ -23,10 +23,10 @@ void P2DynamicTreeBroadPhase::destroyProxy(Proxy* proxy) {
 void P2DynamicTreeBroadPhase::forgetManager() {
     m_tree.m_manager = nullptr;
     if (!m_tree.m_holdsFixtures) return;
-    while (Proxy* leaf = m_tree.m_root) {
-        while (!leaf->isLeaf()) leaf = leaf->child1;
-        destroyProxy(leaf);
-    }
+    // Every node goes, whatever a script made of the links between them.
+    m_tree.clear();
+    m_moveBuffer.clear();
+    ++m_moveBufferGeneration;
     m_proxyCount = 0;
     m_pairBuffer.clear();
     m_pairCount = 0;

@@ -1525,6 +1525,20 @@ TEST_F(HandleLifetimeTest, ABroadPhaseKeptPastItsWorldServesOnWithoutIt) {
         lifetimeExpect(row.name, [&] { row.use(broadPhase, other); }, row.error);
         EXPECT_EQ(calls, 0) << "nothing of the world is left to meet";
     }
+    // A leaf a script took out of the tree by name goes with the others.
+    {
+        const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        Value leaf;
+        {
+            LifetimeScene gone;
+            lifetimeCall(gone.world, "setBroadPhase", {broadPhase});
+            leaf = lifetimeGet(gone.fixtureA, "m_proxy");
+            lifetimeCall(lifetimeGet(broadPhase, "m_tree"), "removeLeaf", {leaf});
+        }
+        lifetimeExpect("a leaf taken out by name", [&] { lifetimeGet(leaf, "userData"); }, "P2DynamicTreeNode is destroyed");
+        lifetimeCall(broadPhase, "createProxy", {box(0, 0, 1, 1), Value()});
+        EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 1);
+    }
     // A walk's function that lets go of the world the walked broad phase serves: the world ends
     // after the walk.
     for (const char* walk : {"query", "updatePairs"}) {
