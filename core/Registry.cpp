@@ -181,14 +181,17 @@ Ref<Object> Registry::create(std::string_view name, std::span<const Value> args)
 }
 
 namespace {
-/// A method read as a value: called later, it fails as the same call by name does.
+/// A method read as a value: called later, it fails as the same call by name does. The object
+/// it works on is found again at each call, through the handle it was read from, so a value kept
+/// past its object's end fails as that object's handle does, and never serves another object
+/// made since in the same memory.
 Ref<Closure> methodClosure(Ref<Object> self, const ClassInfo* c, const Member& m) {
-    void* target = self && m.adjust ? m.adjust(self.get()) : nullptr;
+    // Reading the method of an object that has ended fails as reading a field of it does.
+    if (self && m.adjust) m.adjust(self.get());
+    Object* obj = self.get();  // kept alive by the closure, which holds `self`
     const Member* member = &m;
-    return Closure::make(std::move(self), m.id, [c, member, target](std::span<const Value> args) {
-        return asScriptError(c, member->name, [&] {
-            return member->defaults ? member->defaults->call(member->invoker, target, args) : member->invoker(target, args);
-        });
+    return Closure::make(std::move(self), m.id, [c, member, obj](std::span<const Value> args) {
+        return asScriptError(c, member->name, [&] { return member->invoke(obj, args); });
     });
 }
 Value boundMethod(Object& obj, const Member& m) {

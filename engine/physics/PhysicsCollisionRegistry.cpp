@@ -60,6 +60,18 @@ namespace {
 P2World* worldServed(const P2DynamicTree& tree) {
     return tree.m_manager ? tree.m_manager->m_world : nullptr;
 }
+/// A walk by name of a tree that calls a script's function: the world the tree serves stays
+/// locked, and alive, until the walk ends (a function that lets go of the world's last handle
+/// would otherwise end it under the walk).
+class ServedWorldLock {
+public:
+    explicit ServedWorldLock(const P2DynamicTree& tree)
+        : m_keep(worldServed(tree) ? physicsOwner(worldServed(tree)) : nullptr), m_lock(worldServed(tree)) {}
+
+private:
+    std::shared_ptr<void> m_keep;
+    P2World::Lock m_lock;
+};
 }  // namespace
 void requireUnlocked(const P2World& world, const char* what) {
     if (world.isLocked()) throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
@@ -584,7 +596,7 @@ struct LockedWalk;
 template <class C, class Callback, class Input, void (C::*Walk)(Callback, const Input&) const>
 struct LockedWalk<Walk> {
     static void call(C& walker, Callback callback, const Input& input) {
-        P2World::Lock lock(worldServed(treeOf(walker)));
+        ServedWorldLock lock(treeOf(walker));
         (walker.*Walk)(callback, input);
     }
 };
@@ -597,7 +609,7 @@ void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Valu
     // A second report on the same broad phase would start its pair buffer anew under the first.
     requireTreeAtRest(broadPhase.m_tree, "updatePairs");
     flushSharedLists();
-    P2World::Lock lock(worldServed(broadPhase.m_tree));
+    ServedWorldLock lock(broadPhase.m_tree);
     broadPhase.updatePairs(IBroadPhase::PairCallback(report));
 }
 P2DynamicTreeNode* anyCreateProxy(IBroadPhase& b, const P2AABB& aabb, const core::Value& data) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/Array.h"
@@ -108,9 +109,12 @@ std::string cellText(long long x, long long y) {
     return std::to_string(x) + "-" + std::to_string(y);
 }
 
-/// The cell of a place, converted checked: a script may give the player a place that is no number.
-long long floorDiv(double value, double by) {
-    return core::truncToInt(std::floor(value / by));
+/// The cell a place lies in along one axis; none for a place of no number, or one so far off
+/// that no cell is there.
+std::optional<long long> floorDiv(double value, double by) {
+    const double cell = std::floor(value / by);
+    if (!(cell >= -1e15 && cell <= 1e15)) return std::nullopt;
+    return static_cast<long long>(cell);
 }
 
 }  // namespace
@@ -298,10 +302,11 @@ void Design_6_6_GameFunctions::_customEvent_checkLeft() {
     }
     const std::optional<Room> here = currentRoom();
     if (!here || !_Player) return;
-    const long long cx = floorDiv(_Player->getXCenter() + 20, kCellWidth);
-    const long long cy = floorDiv(_Player->getYCenter(), kCellHeight);
-    const long long gy = here->first.y + cy;
-    const std::optional<Room> next = roomAt({here->first.x + cx - 1, gy});
+    const std::optional<long long> cx = floorDiv(_Player->getXCenter() + 20, kCellWidth),
+                                   cy = floorDiv(_Player->getYCenter(), kCellHeight);
+    if (!cx || !cy) return;
+    const long long gy = here->first.y + *cy;
+    const std::optional<Room> next = roomAt({here->first.x + *cx - 1, gy});
     if (!next) return;
     const double x = double(next->maxX - next->first.x + 1) * kCellWidth - _Player->getWidth() + 6;
     const double y = std::fmod(_Player->getY(), kCellHeight) + double(gy - next->first.y) * kCellHeight;
@@ -311,10 +316,11 @@ void Design_6_6_GameFunctions::_customEvent_checkLeft() {
 void Design_6_6_GameFunctions::_customEvent_checkRight() {
     const std::optional<Room> here = currentRoom();
     if (!here || !_Player) return;
-    const long long cx = floorDiv(_Player->getXCenter() - 20, kCellWidth);
-    const long long cy = floorDiv(_Player->getYCenter(), kCellHeight);
-    const long long gy = here->first.y + cy;
-    const std::optional<Room> next = roomAt({here->first.x + cx + 1, gy});
+    const std::optional<long long> cx = floorDiv(_Player->getXCenter() - 20, kCellWidth),
+                                   cy = floorDiv(_Player->getYCenter(), kCellHeight);
+    if (!cx || !cy) return;
+    const long long gy = here->first.y + *cy;
+    const std::optional<Room> next = roomAt({here->first.x + *cx + 1, gy});
     if (!next) return;
     const double y = std::fmod(_Player->getY(), kCellHeight) + double(gy - next->first.y) * kCellHeight;
     changeRoom(*next, -6, y);
@@ -323,10 +329,11 @@ void Design_6_6_GameFunctions::_customEvent_checkRight() {
 void Design_6_6_GameFunctions::_customEvent_checkDown() {
     const std::optional<Room> here = currentRoom();
     if (!here || !_Player) return;
-    const long long cx = floorDiv(_Player->getXCenter(), kCellWidth);
-    const long long cy = floorDiv(_Player->getY() - 20, kCellHeight);
-    const long long gx = here->first.x + cx;
-    const std::optional<Room> next = roomAt({gx, here->first.y + cy + 1});
+    const std::optional<long long> cx = floorDiv(_Player->getXCenter(), kCellWidth),
+                                   cy = floorDiv(_Player->getY() - 20, kCellHeight);
+    if (!cx || !cy) return;
+    const long long gx = here->first.x + *cx;
+    const std::optional<Room> next = roomAt({gx, here->first.y + *cy + 1});
     if (!next) return;
     const double x = std::fmod(_Player->getX(), kCellWidth) + double(gx - next->first.x) * kCellWidth;
     changeRoom(*next, x, -6);

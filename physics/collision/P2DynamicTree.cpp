@@ -99,6 +99,29 @@ P2DynamicTree::~P2DynamicTree() {
     }
 }
 
+void P2DynamicTree::clear() {
+    m_root = nullptr;
+    m_freeList = nullptr;
+    for (int i = 0; i < m_nodeCount; ++i) {
+        P2DynamicTreeNode& node = blockStart(m_blocks[static_cast<std::size_t>(i / kNodesPerBlock)])[i % kNodesPerBlock];
+        if (node.serial % 2 == 0) freeNode(&node);
+        else {
+            node.parent = m_freeList;
+            m_freeList = &node;
+        }
+        node.child1 = node.child2 = nullptr;
+        node.orderPrev = node.orderNext = nullptr;
+        node.indexSlot = -1;
+    }
+    m_heldUserData.clear();
+    m_indexed = false;
+    m_deepWalks = 0;
+    m_index.clear();
+    m_indexRoot = m_indexFree = -1;
+    m_firstLeaf = nullptr;
+    m_leafCount = 0;
+}
+
 P2DynamicTreeNode* P2DynamicTree::createProxy(const P2AABB& aabb, void* userData) {
     P2DynamicTreeNode* node = allocateNode();
     const double e = P2Settings::p2_aabbExtension;
@@ -295,7 +318,9 @@ bool P2DynamicTree::ownsNode(const P2DynamicTreeNode* node) const {
 
 void P2DynamicTree::freeNode(P2DynamicTreeNode* node) {
     ++node->serial;
-    // What a script gave the node goes with it, not with whatever later takes its memory.
+    // What the node named (a fixture, what a script gave it) goes with it, not with whatever
+    // later takes its memory.
+    node->userData = nullptr;
     if (node->m_heldUserData) node->m_heldUserData.reset();
     node->parent = m_freeList;
     m_freeList = node;

@@ -63,6 +63,9 @@ public:
     /// re-clips the segment box.
     void rayCast(RayCastCallback callback, const P2RayCastInput& input) const;
 
+    /// Frees every node the tree made, whatever links a holder outside the physics wrote between
+    /// them: the tree is then empty.
+    void clear();
     P2DynamicTreeNode* allocateNode();
     void freeNode(P2DynamicTreeNode* node);
     void insertLeaf(P2DynamicTreeNode* leaf);

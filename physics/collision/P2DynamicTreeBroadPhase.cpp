@@ -20,6 +20,19 @@ void P2DynamicTreeBroadPhase::destroyProxy(Proxy* proxy) {
     m_tree.destroyProxy(proxy);
 }
 
+void P2DynamicTreeBroadPhase::forgetManager() {
+    m_tree.m_manager = nullptr;
+    if (!m_tree.m_holdsFixtures) return;
+    // Every node goes, whatever a script made of the links between them.
+    m_tree.clear();
+    m_moveBuffer.clear();
+    ++m_moveBufferGeneration;
+    m_proxyCount = 0;
+    m_pairBuffer.clear();
+    m_pairCount = 0;
+    m_tree.m_holdsFixtures = false;
+}
+
 void P2DynamicTreeBroadPhase::moveProxy(Proxy* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
     if (m_tree.moveProxy(proxy, aabb, displacement)) bufferMove(proxy);
 }

@@ -41,6 +41,10 @@ public:
     /// Removes the first listing of proxy from the move buffer; later listings stay.
     void unBufferMove(Proxy* proxy);
     int comparePairs(const P2DynamicTreePair&, const P2DynamicTreePair&) const { return 0; }
+    /// The contact manager that named this broad phase ends while another holder keeps it: it
+    /// names that manager no more, and its leaves, which stood for the world's fixtures, go
+    /// with them (with the pairs found among them); it is then a broad phase of no world.
+    void forgetManager();
 };
 
 }  // namespace physics

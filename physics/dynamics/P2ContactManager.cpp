@@ -42,7 +42,13 @@ P2ContactManager::P2ContactManager()
     m_broadPhase = m_broadPhases.back().get();
 }
 
-P2ContactManager::~P2ContactManager() = default;
+P2ContactManager::~P2ContactManager() {
+    // A broad phase shared with another holder outlives the manager: it must not name it.
+    for (const std::shared_ptr<IBroadPhase>& kept : m_broadPhases)
+        if (auto* tree = dynamic_cast<P2DynamicTreeBroadPhase*>(kept.get());
+            tree && tree->m_tree.m_manager == this && kept.use_count() > 1)
+            tree->forgetManager();
+}
 
 void P2ContactManager::setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase) {
     if (!broadPhase) throw std::invalid_argument("an object is required where null was passed");

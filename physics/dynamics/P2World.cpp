@@ -7,6 +7,7 @@
 #include <string>
 
 #include "physics/collision/IBroadPhase.h"
+#include "physics/collision/P2DynamicTreeNode.h"
 #include "physics/common/P2ThrownText.h"
 #include "physics/collision/P2RayCastInput.h"
 #include "physics/collision/P2RayCastOutput.h"
@@ -140,7 +141,11 @@ void P2World::setBroadPhase(std::shared_ptr<IBroadPhase> broadPhase) {
     auto moveProxies = [&](P2Body* b) {
         for (P2Fixture* f = b->m_fixtureList; f; f = f->m_next) {
             if (f->m_proxy == nullptr) continue;
-            f->takeProxy(newBroadPhase->createProxy(oldBroadPhase->getFatAABB(f->m_proxy), f), *newBroadPhase);
+            P2DynamicTreeNode* old = f->m_proxy;
+            f->takeProxy(newBroadPhase->createProxy(oldBroadPhase->getFatAABB(old), f), *newBroadPhase);
+            // The old proxy stays, naming the fixture no more: the fixture may end, and its memory
+            // serve another, while the old broad phase is still read.
+            old->userData = nullptr;
         }
     };
     for (P2Body* b = m_bodyList; b; b = b->m_next) moveProxies(b);

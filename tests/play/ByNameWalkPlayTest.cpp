@@ -170,6 +170,28 @@ TEST(ByNameWalkPlay, FunctionsHandedToThePhysicsWalksEndInScriptErrors) {
     });
 }
 
+// Walks over the physics classes in which worlds made by name end at once while the walk keeps
+// what a script may keep past them (broad phases, trees, contact managers, solvers, islands,
+// records, methods read as values), and hostile functions write the fields the physics' walks
+// read; every world ends with the last of what holds it (the leak checker sees any that does
+// not).
+TEST(ByNameWalkPlay, WhatOutlivesItsWorldEndsInScriptErrors) {
+    using core::Registry;
+    using core::Value;
+    static const byname::Surface surface =
+        byname::Surface::of([](const core::ClassInfo& c) { return c.name.rfind("physics.", 0) == 0; });
+    walkEachSeed({401, 403}, "outliving ", surface, [](play::GameHarness& h, byname::Walk<byname::SeededChoices>& walk) {
+        const Value world = Registry::get(h.engine(), "world");
+        const Value manager = Registry::get(*world.object(), "m_contactManager");
+        const auto vec = [](double x, double y) {
+            return Value(Registry::create("physics.common.math.P2Vec2", std::vector<Value>{x, y}));
+        };
+        for (Value held : {world, manager, Registry::get(*manager.object(), "m_broadPhase"),
+                           Value(Registry::create("physics.collision.P2AABB", std::vector<Value>{vec(-1000, -1000), vec(1000, 1000)}))})
+            if (!held.isNull()) walk.pin(held);
+    });
+}
+
 // Faults the walks found, cut down to a few calls by name on the running room. Each misuse either
 // is refused with a script error or is taken harmlessly; the game then runs on and ends cleanly.
 TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
@@ -207,6 +229,17 @@ TEST(ByNameWalkPlay, ReplayedFaultsEndInScriptErrorsOrRunOn) {
         return out;
     };
     const Row rows[] = {
+        {"the player placed far past the room's left side", false,
+         [](plindex::Actor& p) {
+             const Value far[] = {-1e300};
+             Registry::call(p, "setX", far);
+         }},
+        {"the player placed at the room's left side at a height of no number", false,
+         [nan](plindex::Actor& p) {
+             const Value left[] = {0}, none[] = {nan};
+             Registry::call(p, "setX", left);
+             Registry::call(p, "setY", none);
+         }},
         {"the player's offset written null", true,
          [](plindex::Actor& p) { Registry::set(p, "currOffset", Value()); }},
         {"the player's tween position written with another class", true,

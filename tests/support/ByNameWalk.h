@@ -7,8 +7,13 @@
 // fuzzer's data provider or from a seeded generator (`SeededChoices`), which offer the same calls.
 // Where a member takes a function (a callback), the walk often hands it one that, called, asks
 // for a change as a hostile script would from inside the walk calling it: it destroys, removes,
-// creates, merges, splits or steps what the walk holds, or calls any member, then answers
-// anything.
+// creates, merges, splits or steps what the walk holds, writes a field (often one a walk of the
+// physics reads: a count, a list, a buffer, flags), or calls any member or a method read earlier
+// as a value, then answers anything. Methods are read as values and called later, often after
+// their objects have ended; and now and then a world ends at once, its handles let go, while the
+// walk keeps what a script may keep past it (a broad phase it gave the world and that broad
+// phase's tree, a contact manager, a solver, an island and records made by name and given the
+// world's parts, methods of its objects read as values).
 //
 // BYNAME_WALK_TRACE=1 prints each operation, to cut a finding down to its few calls.
 #include <algorithm>
@@ -191,7 +196,7 @@ private:
                                                         .count()));
             return;
         }
-        switch (in_.ConsumeIntegralInRange(0, 9)) {
+        switch (in_.ConsumeIntegralInRange(0, 11)) {
             case 0:
             case 1: create(pickClass(surface_.creatable)); break;
             case 2:
@@ -201,8 +206,123 @@ private:
             case 6: writeMember(); break;
             case 7: useStatic(); break;
             case 8: keep(plainValue()); break;
+            case 10: callHeldFunction(); break;
+            case 11:
+                if (in_.ConsumeIntegralInRange(0, 3) == 0) passingWorld();
+                else letGo();
+                break;
             default: letGo(); break;
         }
+    }
+
+    /// Whether the walk reaches the class of that dotted name.
+    bool reaches(const char* cls) const {
+        return std::any_of(surface_.classes.begin(), surface_.classes.end(), [cls](const ClassInfo* c) { return c->name == cls; });
+    }
+
+    /// Runs `f`, taking a script or cast error as an outcome.
+    static void tried(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const core::ScriptError& e) {
+            if (trace()) std::fprintf(stderr, "   script error: %s\n", e.what());
+        } catch (const core::CastError& e) {
+            if (trace()) std::fprintf(stderr, "   cast error: %s\n", e.what());
+        }
+    }
+
+    /// A world made, given parts made by name, stepped and let go at once: what the walk keeps of
+    /// it is what a script may keep past it (see the file's note). Most of it keeps the world no
+    /// longer; the rest ends it when the walk lets go of it.
+    void passingWorld() {
+        static constexpr const char* kNeeds[] = {"physics.dynamics.P2World", "physics.collision.P2DynamicTreeBroadPhase",
+                                                 "physics.dynamics.contacts.P2ContactSolver", "physics.dynamics.P2Island",
+                                                 "physics.dynamics.P2ContactManager"};
+        for (const char* cls : kNeeds)
+            if (!reaches(cls)) return;
+        if (trace()) std::fprintf(stderr, "a passing world\n");
+        std::vector<Value> kept;
+        {
+            Value world = make("physics.dynamics.P2World", {vec(0, -10), in_.ConsumeBool()});
+            const Value broadPhase = make("physics.collision.P2DynamicTreeBroadPhase");
+            const bool early = in_.ConsumeBool();
+            if (early) call(world, "setBroadPhase", {broadPhase});
+            std::vector<Value> bodies, fixtures;
+            for (int i = 0, n = in_.ConsumeIntegralInRange(1, 3); i < n; ++i) {
+                Value def = make("physics.dynamics.P2BodyDef");
+                Registry::set(*def.object(), "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
+                Registry::set(*def.object(), "position", vec(0.4 * i, 0));
+                bodies.push_back(call(world, "createBody", {def}));
+                Value shape = make("physics.collision.shapes.P2PolygonShape");
+                call(shape, "setAsBox", {0.5, 0.5});
+                fixtures.push_back(call(bodies.back(), "createFixture2", {shape, 1.0}));
+            }
+            if (!early) call(world, "setBroadPhase", {broadPhase});
+            call(world, "step", {1.0 / 60, 3, 3});
+            kept.push_back(broadPhase);
+            kept.push_back(Registry::get(*broadPhase.object(), "m_tree"));
+            const Value contact = call(world, "getContactList");
+            auto contacts = core::Array::make();
+            if (!contact.isNull()) contacts->push(contact);
+            const Value solver = make("physics.dynamics.contacts.P2ContactSolver");
+            tried([&] { call(solver, "initialize", {make("physics.dynamics.P2TimeStep"), Value(contacts), Value(), Value()}); });
+            kept.push_back(solver);
+            const Value island = make("physics.dynamics.P2Island");
+            tried([&] {
+                call(island, "initialize", {4, 4, 4, Value()});
+                call(island, "addBody", {bodies[0]});
+                if (!contact.isNull()) call(island, "addContact", {contact});
+            });
+            kept.push_back(island);
+            const Value manager = make("physics.dynamics.P2ContactManager");
+            tried([&] { call(manager, "addPair", {fixtures[0], fixtures.back()}); });
+            kept.push_back(manager);
+            // Handles into the world, and its objects' methods read as values: these keep it,
+            // until the walk lets go of them.
+            const Value parts[] = {world, bodies[0], fixtures.back(), contact, Registry::get(*world.object(), "m_contactManager")};
+            for (int i = 0, n = in_.ConsumeIntegralInRange(0, 3); i < n; ++i) {
+                const Value& part = parts[index(std::size(parts))];
+                if (part.isNull()) continue;
+                if (in_.ConsumeBool()) kept.push_back(part);
+                else if (Value method = methodOf(part); !method.isNull()) kept.push_back(method);
+            }
+            // Records of the world: a solver's constraints and the contact's manifold.
+            if (in_.ConsumeBool()) tried([&] { kept.push_back(Registry::get(*solver.object(), "m_constraints")); });
+            if (!contact.isNull() && in_.ConsumeBool()) kept.push_back(call(contact, "getManifold"));
+            // Then ends some of it: a fixture or a body destroyed, the world's methods kept.
+            if (in_.ConsumeBool()) tried([&] { call(bodies[0], "DestroyFixture", {fixtures[0]}); });
+            if (in_.ConsumeBool()) tried([&] { call(world, "destroyBody", {bodies.back()}); });
+        }
+        for (Value& v : kept)
+            if (!v.isNull()) keep(std::move(v));
+    }
+
+    /// One of an object's methods read as a value (null when it has none).
+    Value methodOf(const Value& object) {
+        std::vector<const Member*> methods;
+        for (const ClassInfo* c = object.object()->classInfo(); c; c = c->base)
+            for (const Member& m : c->members)
+                if (m.type == Member::Type::Method) methods.push_back(&m);
+        if (methods.empty()) return Value();
+        const Member* m = methods[index(methods.size())];
+        if (trace()) std::fprintf(stderr, "%s.%s read as a value\n", describe(object).c_str(), m->name.c_str());
+        return Registry::get(*object.object(), m->name);
+    }
+
+    /// Calls a function the walk holds (a method read as a value, whose object may have ended, or
+    /// a callback it made) with arguments of any kind.
+    void callHeldFunction() {
+        std::vector<const Value*> functions;
+        for (const Value& v : values_)
+            if (v.closure()) functions.push_back(&v);
+        if (functions.empty()) return;
+        const Value f = *functions[index(functions.size())];
+        std::vector<Value> args;
+        for (int i = 0, n = in_.ConsumeIntegralInRange(0, 4); i < n; ++i)
+            args.push_back(in_.ConsumeIntegralInRange(0, 3) == 0 ? hostileCallback() : in_.ConsumeBool() ? pickValue() : plainValue());
+        if (trace()) std::fprintf(stderr, "%s(%zu args) called as a value\n", describe(f).c_str(), args.size());
+        Value result = f.closure()->call(args);
+        if (!result.isNull() && in_.ConsumeBool()) keep(result);
     }
 
     /// An index below n (n > 0).
@@ -296,10 +416,13 @@ private:
             {"step", "solve", "solveTOI", "collide", "findNewContacts", "updatePairs", "synchronizeFixtures", "rebalance"},
         };
         if (trace()) std::fprintf(stderr, "  (called back, depth %d)\n", depth_);
-        const size_t kind = index(kinds.size() + 1);
+        const size_t kind = index(kinds.size() + 4);
         const bool swallow = in_.ConsumeBool();
         try {
             if (kind == kinds.size()) callMember();
+            else if (kind == kinds.size() + 1) writeOneOf(walkedFields());
+            else if (kind == kinds.size() + 2) writeMember();
+            else if (kind == kinds.size() + 3) callHeldFunction();
             else callOneOf(kinds[kind]);
         } catch (const core::ScriptError& e) {
             if (trace()) std::fprintf(stderr, "   script error in a callback: %s\n", e.what());
@@ -315,6 +438,56 @@ private:
             case 3: return plainValue();
             default: return Value(true);
         }
+    }
+
+    /// Fields the physics' walks read as they go (counts, lists, buffers, links, flags): a
+    /// callback writes them from inside those walks.
+    static const std::vector<const char*>& walkedFields() {
+        static const std::vector<const char*> names = {
+            "m_pairCount", "m_pairBuffer", "m_moveBuffer", "m_proxyCount", "m_flags", "m_root", "m_freeList",
+            "m_nodeCount", "m_bodyCount", "m_contactCount", "m_jointCount", "m_fixtureCount", "m_bodyList",
+            "m_contactList", "m_jointList", "m_fixtureList", "m_next", "m_prev", "m_constraintCount",
+            "m_constraints", "m_bodies", "m_contacts", "m_joints", "pointCount", "m_count", "userData",
+            "m_broadPhase", "m_contactManager", "child1", "child2", "parent", "proxyA", "proxyB"};
+        return names;
+    }
+
+    /// Writes a field named one of `names` of a held object that has a writable one: mostly with
+    /// a value of its kind pushed to an edge (a count far past the end, a list of new records).
+    void writeOneOf(const std::vector<const char*>& names) {
+        std::vector<std::pair<Value, const Member*>> found;
+        for (const Value& v : values_) {
+            const core::Object* o = v.object().get();
+            if (!o || !o->classInfo()) continue;
+            for (const ClassInfo* c = o->classInfo(); c; c = c->base)
+                for (const Member& m : c->members)
+                    if (m.type == Member::Type::Field && m.set &&
+                        std::any_of(names.begin(), names.end(), [&m](const char* n) { return m.name == n; }))
+                        found.emplace_back(v, &m);
+        }
+        if (found.empty()) return;
+        const auto [object, m] = found[index(found.size())];
+        if (trace()) std::fprintf(stderr, "(reading %s.%s)\n", describe(object).c_str(), m->name.c_str());
+        const Value now = Registry::get(*object.object(), m->name);
+        Value v;
+        if (now.isNumber()) {
+            static constexpr int edges[] = {0, -1, 1, 100000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+            v = in_.ConsumeBool() ? Value(edges[index(std::size(edges))]) : Value(now.toInt() + in_.ConsumeIntegralInRange(-2, 2));
+        } else if (now.isArray()) {
+            auto a = core::Array::make();
+            const core::Array* before = now.array();
+            const int n = in_.ConsumeIntegralInRange(0, 4);
+            for (int i = 0; i < n; ++i) {
+                const core::Object* first = before && !before->empty() ? before->items[0].object().get() : nullptr;
+                if (first && first->classInfo() && in_.ConsumeBool()) a->push(Value(Registry::create(first->classInfo()->name, {})));
+                else a->push(in_.ConsumeBool() && before && !before->empty() ? before->items[index(before->items.size())] : pickValue());
+            }
+            v = Value(a);
+        } else {
+            v = in_.ConsumeBool() ? pickValue() : plainValue();
+        }
+        if (trace()) std::fprintf(stderr, "  %s.%s = %s from a callback\n", describe(object).c_str(), m->name.c_str(), describe(v).c_str());
+        Registry::set(*object.object(), m->name, v);
     }
 
     /// Calls a member named one of `names` of a held object that has one.
@@ -442,7 +615,8 @@ private:
     void readMember() {
         Value object;
         const Member* m = nullptr;
-        if (!pickMember(in_.ConsumeBool() ? Member::Type::Field : Member::Type::Property, object, m)) return;
+        static constexpr Member::Type kTypes[] = {Member::Type::Field, Member::Type::Property, Member::Type::Method};
+        if (!pickMember(kTypes[index(std::size(kTypes))], object, m)) return;
         if (trace()) std::fprintf(stderr, "%s.%s read\n", describe(object).c_str(), m->name.c_str());
         const core::Access access = m->type == Member::Type::Property ? core::Access::Property : core::Access::Plain;
         Value v = Registry::get(*object.object(), m->name, access);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1120,6 +1121,35 @@ TEST_F(HandleLifetimeTest, AFixtureInReusedMemoryIsANewHandle) {
     EXPECT_EQ(lifetimeGet(s.bodyA, "m_fixtureCount").toInt(), 1) << "the new fixture is untouched";
 }
 
+// A method read as a value works on the object it was read from, checked at each call as a call
+// by name is: kept past that object's end it fails, also once a new object takes the memory.
+TEST_F(HandleLifetimeTest, AMethodReadAsAValueServesOnlyTheObjectItWasReadFrom) {
+    LifetimeScene s;
+    auto callValue = [](const Value& method) { return method.closure()->call({}); };
+    Value validate = lifetimeGet(lifetimeCall(s.fixtureA, "getShape"), "validate");
+    callValue(validate);
+    lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+    lifetimeExpect("a shape's method, its fixture destroyed", [&] { callValue(validate); },
+                   "P2PolygonShape belongs to a destroyed P2Fixture");
+
+    Value circle = lifetimeMake("physics.collision.shapes.P2CircleShape");
+    Registry::set(*circle.object(), "m_radius", Value(0.5));
+    Value f = lifetimeCall(s.bodyB, "createFixture2", {circle, 1.0});
+    Value getShape = lifetimeGet(f, "getShape");
+    EXPECT_EQ(getShape, lifetimeGet(f, "getShape")) << "one method of one object reads as one value";
+    EXPECT_EQ(callValue(getShape), lifetimeCall(f, "getShape"));
+    lifetimeCall(s.bodyB, "DestroyFixture", {f});
+    Value made = LifetimeScene::box(s.bodyB);
+    ASSERT_EQ(core::unboxNative(made, &core::nativeClassInfo<physics::P2Fixture>()),
+              static_cast<core::NativeBox*>(f.object().get())->keep().get())
+        << "the world reuses the destroyed fixture's memory";
+    lifetimeExpect("a fixture's method, a new fixture in its memory", [&] { callValue(getShape); },
+                   "P2Fixture is destroyed");
+    lifetimeExpect("the same read by name", [&] { lifetimeCall(f, "getShape"); }, "P2Fixture is destroyed");
+    lifetimeExpect("read after the end", [&] { lifetimeGet(f, "getShape"); }, "P2Fixture is destroyed");
+    EXPECT_EQ(callValue(lifetimeGet(made, "getShape")), lifetimeCall(made, "getShape"));
+}
+
 // A tree of a script's own frees and reuses its nodes: a freed leaf reads as destroyed, also
 // once a new leaf takes its memory; the tree's inner nodes go and come as leaves move.
 TEST_F(HandleLifetimeTest, TreeNodesReadAsDestroyedOnceFreed) {
@@ -1149,6 +1179,21 @@ TEST_F(HandleLifetimeTest, TreeNodesReadAsDestroyedOnceFreed) {
     tree = root = Value();
     EXPECT_EQ(lifetimeGet(second, "userData"), Value(2));
     EXPECT_EQ(lifetimeGet(lifetimeGet(third, "parent"), "child1").isNull(), false);
+}
+
+// A node the tree frees lets go of its datum: taken again it names nothing, neither a script's
+// value gone with the node nor a destroyed fixture (nor a later one in the fixture's memory).
+TEST_F(HandleLifetimeTest, ANodeFreedAndTakenAgainNamesNothing) {
+    Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+    Value node = lifetimeCall(tree, "allocateNode");
+    Registry::set(*node.object(), "userData", Value(7));
+    lifetimeCall(tree, "freeNode", {node});
+    EXPECT_TRUE(lifetimeGet(lifetimeCall(tree, "allocateNode"), "userData").isNull()) << "a script's tree";
+
+    LifetimeScene s;
+    Value worldTree = lifetimeGet(lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase"), "m_tree");
+    lifetimeCall(s.world, "destroyBody", {s.bodyA});
+    EXPECT_TRUE(lifetimeGet(lifetimeCall(worldTree, "allocateNode"), "userData").isNull()) << "a world's tree";
 }
 
 // A scene change empties the engine's world and replaces it: handles into the old one keep it,
@@ -1430,6 +1475,131 @@ TEST_F(HandleLifetimeTest, AWorldTakesABroadPhaseByName) {
                    "P2World.setBroadPhase: an object is required where null was passed");
     lifetimeCall(s.world, "destroyBody", {s.bodyA});
     s.step();
+}
+
+// The broad phase a world leaves for another keeps its proxies, which name the world's fixtures
+// no more: a fixture later made in a destroyed one's memory is not met through them.
+TEST_F(HandleLifetimeTest, ABroadPhaseAWorldLeftNamesItsFixturesNoMore) {
+    LifetimeScene s;
+    Value old = lifetimeGet(lifetimeGet(s.world, "m_contactManager"), "m_broadPhase");
+    Value oldLeaf = lifetimeGet(s.fixtureA, "m_proxy");
+    lifetimeCall(s.world, "setBroadPhase", {lifetimeMake("physics.collision.P2DynamicTreeBroadPhase")});
+    EXPECT_EQ(lifetimeCall(old, "getProxyCount").toInt(), 2) << "the old proxies stay";
+    lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+    Value made = LifetimeScene::box(s.bodyA);
+    ASSERT_EQ(core::unboxNative(made, &core::nativeClassInfo<physics::P2Fixture>()),
+              static_cast<core::NativeBox*>(s.fixtureA.object().get())->keep().get())
+        << "the world reuses the destroyed fixture's memory";
+    EXPECT_TRUE(lifetimeCall(old, "getUserData", {oldLeaf}).isNull());
+    EXPECT_TRUE(lifetimeGet(oldLeaf, "userData").isNull());
+    s.step();
+}
+
+// A broad phase a script gave a world and kept past it names that world no more: the leaves that
+// stood for the world's fixtures went with them, and it serves on as a broad phase of no world.
+TEST_F(HandleLifetimeTest, ABroadPhaseKeptPastItsWorldServesOnWithoutIt) {
+    const auto box = [](double x0, double y0, double x1, double y1) {
+        Value b = lifetimeMake("physics.collision.P2AABB");
+        Registry::set(*b.object(), "lowerBound", lifetimeVec(x0, y0));
+        Registry::set(*b.object(), "upperBound", lifetimeVec(x1, y1));
+        return b;
+    };
+    int calls = 0;
+    const Value counted(core::Closure::make([&calls](std::span<const Value>) {
+        ++calls;
+        return Value(true);
+    }));
+    const Value xf = lifetimeMake("physics.common.math.P2Transform");
+    lifetimeCall(xf, "setIdentity");
+    const struct {
+        const char* name;
+        std::function<void(const Value& broadPhase, LifetimeScene& other)> use;
+        std::string error;
+    } rows[] = {
+        {"createProxy",
+         [&](const Value& bp, LifetimeScene&) {
+             lifetimeCall(bp, "createProxy", {box(0, 0, 1, 1), Value()});
+             EXPECT_EQ(lifetimeCall(bp, "getProxyCount").toInt(), 1);
+         },
+         ""},
+        {"query", [&](const Value& bp, LifetimeScene&) { lifetimeCall(bp, "query", {counted, box(-9, -9, 9, 9)}); }, ""},
+        {"the tree's query",
+         [&](const Value& bp, LifetimeScene&) { lifetimeCall(lifetimeGet(bp, "m_tree"), "query", {counted, box(-9, -9, 9, 9)}); },
+         ""},
+        {"rayCast",
+         [&](const Value& bp, LifetimeScene&) {
+             lifetimeCall(bp, "rayCast", {counted, lifetimeMake("physics.collision.P2RayCastInput",
+                                                                {lifetimeVec(-5, 0), lifetimeVec(5, 0), 1.0})});
+         },
+         ""},
+        {"updatePairs", [&](const Value& bp, LifetimeScene&) { lifetimeCall(bp, "updatePairs", {counted}); }, ""},
+        {"a fixture's synchronize",
+         [&](const Value& bp, LifetimeScene& other) { lifetimeCall(other.fixtureA, "synchronize", {bp, xf, xf}); },
+         "P2Fixture.synchronize: the broad phase is not the one that holds the fixture's proxy"},
+        {"a fixture's destroyProxy",
+         [&](const Value& bp, LifetimeScene& other) { lifetimeCall(other.fixtureA, "destroyProxy", {bp}); },
+         "P2Fixture.destroyProxy: the broad phase is not the one that holds the fixture's proxy"},
+        {"another world takes it",
+         [&](const Value& bp, LifetimeScene& other) {
+             lifetimeCall(other.world, "setBroadPhase", {bp});
+             other.step();
+             EXPECT_EQ(lifetimeCall(bp, "getProxyCount").toInt(), 2);
+         },
+         ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LifetimeScene other;
+        const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        Value leaf;
+        std::weak_ptr<void> world;
+        {
+            LifetimeScene gone;
+            lifetimeCall(gone.world, "setBroadPhase", {broadPhase});
+            leaf = lifetimeGet(gone.fixtureA, "m_proxy");
+            world = static_cast<core::NativeBox*>(gone.world.object().get())->keep();
+        }
+        ASSERT_TRUE(world.expired());
+        EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 0);
+        lifetimeExpect("the leaf of a fixture of the world", [&] { lifetimeGet(leaf, "userData"); },
+                       "P2DynamicTreeNode is destroyed");
+        calls = 0;
+        lifetimeExpect(row.name, [&] { row.use(broadPhase, other); }, row.error);
+        EXPECT_EQ(calls, 0) << "nothing of the world is left to meet";
+    }
+    // A leaf a script took out of the tree by name goes with the others.
+    {
+        const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        Value leaf;
+        {
+            LifetimeScene gone;
+            lifetimeCall(gone.world, "setBroadPhase", {broadPhase});
+            leaf = lifetimeGet(gone.fixtureA, "m_proxy");
+            lifetimeCall(lifetimeGet(broadPhase, "m_tree"), "removeLeaf", {leaf});
+        }
+        lifetimeExpect("a leaf taken out by name", [&] { lifetimeGet(leaf, "userData"); }, "P2DynamicTreeNode is destroyed");
+        lifetimeCall(broadPhase, "createProxy", {box(0, 0, 1, 1), Value()});
+        EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 1);
+    }
+    // A walk's function that lets go of the world the walked broad phase serves: the world ends
+    // after the walk.
+    for (const char* walk : {"query", "updatePairs"}) {
+        SCOPED_TRACE(walk);
+        const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        auto scene = std::make_unique<LifetimeScene>();
+        lifetimeCall(scene->world, "setBroadPhase", {broadPhase});
+        LifetimeScene::box(scene->body(0.2, 0));  // a new proxy, paired with those it meets
+        std::weak_ptr<void> world = static_cast<core::NativeBox*>(scene->world.object().get())->keep();
+        const Value letGo(core::Closure::make([&](std::span<const Value>) {
+            scene.reset();
+            return Value(true);
+        }));
+        if (std::string(walk) == "query") lifetimeCall(broadPhase, "query", {letGo, box(-9, -9, 9, 9)});
+        else lifetimeCall(broadPhase, "updatePairs", {letGo});
+        EXPECT_FALSE(scene);
+        EXPECT_TRUE(world.expired());
+        EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 0);
+    }
 }
 
 // The contact factory's registers by name: one register for both orders of a pair, the classes'
