@@ -1041,7 +1041,10 @@ std::map<std::pair<const void*, int>, Held>& held() {
     static std::map<std::pair<const void*, int>, Held> map;
     return map;
 }
-/// Holds `value` for `holder` while `owner` (what keeps the holder alive) lives.
+using heldByName::outermostOwner;
+/// Holds `value` for `holder` while what `owner` (what keeps the holder alive) keeps at the end of
+/// its chain lives: a handle on a world's fixture may go while the fixture still points at what
+/// it holds, so the hold lasts as long as the fixture's world.
 void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner,
                std::shared_ptr<void> value) {
     releasePhysicsHolds();
@@ -1049,7 +1052,7 @@ void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner
     if (!value)
         held().erase({holder, slot});
     else
-        held()[{holder, slot}] = Held{owner, std::move(value)};
+        held()[{holder, slot}] = Held{outermostOwner(owner), std::move(value)};
 }
 void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
     holdWhile(holder, slot, physicsOwner(world), value.object());
@@ -1078,7 +1081,7 @@ void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
         throw core::ScriptError("A world given here keeps what would hold it: refused");
     releasePhysicsHolds();
     auto kept = std::make_shared<std::vector<std::shared_ptr<void>>>();
-    if (auto it = held().find({holder, kWorlds}); it != held().end() && it->second.world.lock() == owner)
+    if (auto it = held().find({holder, kWorlds}); it != held().end() && it->second.world.lock() == outermostOwner(owner))
         *kept = *static_cast<const std::vector<std::shared_ptr<void>>*>(it->second.value.get());
     for (const std::shared_ptr<void>& w : worlds)
         if (w && w != owner && std::find(kept->begin(), kept->end(), w) == kept->end()) kept->push_back(w);
@@ -1226,7 +1229,6 @@ UserDatum userDatumOf(const core::Value& v, const char* what, bool anyValue,
 bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
-using heldByName::outermostOwner;
 }  // namespace
 
 namespace {

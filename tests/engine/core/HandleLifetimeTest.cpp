@@ -895,6 +895,23 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
                            lifetimeGet(s.world, "m_contactSolver")});
          },
          ""},
+        {"fixture and body given user data by name, their handles let go, then other holds made",
+         [](LifetimeScene& s) {
+             // What a world's fixture and body carry is held while the world lives, not while a
+             // handle on them does: the listener still reads it when the contact ends.
+             lifetimeCall(s.fixtureA, "SetUserData", {lifetimeVec(1, 1)});
+             lifetimeCall(s.bodyA, "setUserData", {lifetimeVec(2, 2)});
+             s.fixtureA = Value();
+             s.bodyA = Value();
+             lifetimeCall(s.bodyB, "setUserData", {lifetimeVec(3, 3)});
+             lifetimeCall(s.fixtureB, "SetUserData", {Value()});
+             lifetimeCall(s.world, "setScreenBounds", {lifetimeMake("physics.collision.P2AABB")});
+             lifetimeExpect("the step that ends the contact", [&] { s.step(); }, "Invalid Cast");
+             Value body = lifetimeCall(s.world, "getBodyList");
+             while (!body.isNull() && lifetimeCall(body, "getUserData").isNull()) body = lifetimeCall(body, "getNext");
+             ASSERT_FALSE(body.isNull());
+         },
+         ""},
         {"contact listener failing while a touching body is set inactive by the screen bounds",
          [](LifetimeScene& s) {
              // Not an actor: the listener's casts fail, first when the contact ends.
