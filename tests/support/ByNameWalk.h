@@ -452,19 +452,25 @@ private:
         return names;
     }
 
-    /// Writes a field named one of `names` of a held object that has a writable one: mostly with
-    /// a value of its kind pushed to an edge (a count far past the end, a list of new records).
-    void writeOneOf(const std::vector<const char*>& names) {
+    /// The members named one of `names` that `fits` takes, of every held object, with the object.
+    template <class Fits>
+    std::vector<std::pair<Value, const Member*>> membersNamed(const std::vector<const char*>& names, Fits fits) const {
         std::vector<std::pair<Value, const Member*>> found;
         for (const Value& v : values_) {
             const core::Object* o = v.object().get();
             if (!o || !o->classInfo()) continue;
             for (const ClassInfo* c = o->classInfo(); c; c = c->base)
                 for (const Member& m : c->members)
-                    if (m.type == Member::Type::Field && m.set &&
-                        std::any_of(names.begin(), names.end(), [&m](const char* n) { return m.name == n; }))
+                    if (fits(m) && std::any_of(names.begin(), names.end(), [&m](const char* n) { return m.name == n; }))
                         found.emplace_back(v, &m);
         }
+        return found;
+    }
+
+    /// Writes a field named one of `names` of a held object that has a writable one: mostly with
+    /// a value of its kind pushed to an edge (a count far past the end, a list of new records).
+    void writeOneOf(const std::vector<const char*>& names) {
+        const auto found = membersNamed(names, [](const Member& m) { return m.type == Member::Type::Field && m.set; });
         if (found.empty()) return;
         const auto [object, m] = found[index(found.size())];
         if (trace()) std::fprintf(stderr, "(reading %s.%s)\n", describe(object).c_str(), m->name.c_str());
@@ -492,16 +498,7 @@ private:
 
     /// Calls a member named one of `names` of a held object that has one.
     void callOneOf(const std::vector<const char*>& names) {
-        std::vector<std::pair<Value, const Member*>> found;
-        for (const Value& v : values_) {
-            const core::Object* o = v.object().get();
-            if (!o || !o->classInfo()) continue;
-            for (const ClassInfo* c = o->classInfo(); c; c = c->base)
-                for (const Member& m : c->members)
-                    if (m.type == Member::Type::Method &&
-                        std::any_of(names.begin(), names.end(), [&m](const char* n) { return m.name == n; }))
-                        found.emplace_back(v, &m);
-        }
+        const auto found = membersNamed(names, [](const Member& m) { return m.type == Member::Type::Method; });
         if (found.empty()) return;
         const auto [object, m] = found[index(found.size())];
         physicsCall_ = ofPhysics(object);
