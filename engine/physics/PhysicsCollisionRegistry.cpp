@@ -747,6 +747,23 @@ void writeVertexPoint(P2SimplexVertex& v, const core::Value& value) {
     heldByName::declareKeep(self ? self->keep() : nullptr, &point, "vector", point.held());
 }
 
+/// A simplex's vertex written by name is a copy of the vertex given, sharing the vectors that
+/// shares, declared as the simplex's; a vector that leads back to the simplex (it would keep
+/// itself) is taken by value instead.
+template <P2SimplexVertex P2Simplex::*M>
+void writeSimplexVertex(P2Simplex& s, const core::Value& value) {
+    const P2SimplexVertex& given = core::ConvOf<P2SimplexVertex>::fromParam(value);
+    P2SimplexVertex& vertex = s.*M;
+    if (&given == &vertex) return;
+    core::NativeBox* self = core::findNativeBox(&s, &core::nativeClassInfo<P2Simplex>());
+    const std::shared_ptr<void> keep = self ? self->keep() : nullptr;
+    vertex = given;
+    for (P2ShapePoint* point : {&vertex.wA, &vertex.wB, &vertex.w}) {
+        if (point->held() && keep && leadsBackTo(core::box(point->held()), keep)) *point = P2ShapePoint(P2Vec2(**point));
+        heldByName::declareKeep(keep, point, "vector", point->held());
+    }
+}
+
 /// The simplex's closest point: its first vertex's `w` itself for one vertex, else a new vector.
 core::Value simplexClosestPoint(P2Simplex& s) {
     if (s.m_count != 1) return core::ConvOf<P2Vec2>::to(s.getClosestPoint());
@@ -997,9 +1014,9 @@ VOSTRIK_REGISTER_NATIVE(P2SimplexVertex, "physics.collision.P2SimplexVertex", ""
 
 VOSTRIK_REGISTER_NATIVE(P2Simplex, "physics.collision.P2Simplex", "") {
     c.constructor<>()
-        .field("m_v1", &P2Simplex::m_v1)
-        .field("m_v2", &P2Simplex::m_v2)
-        .field("m_v3", &P2Simplex::m_v3)
+        .custom("m_v1", OwnMember<&P2Simplex::m_v1>::get, writeSimplexVertex<&P2Simplex::m_v1>)
+        .custom("m_v2", OwnMember<&P2Simplex::m_v2>::get, writeSimplexVertex<&P2Simplex::m_v2>)
+        .custom("m_v3", OwnMember<&P2Simplex::m_v3>::get, writeSimplexVertex<&P2Simplex::m_v3>)
         .custom(
             "m_vertices", [](P2Simplex& s) { return listView(s, "m_vertices", s.m_vertices); },
             writeSimplexVertices)

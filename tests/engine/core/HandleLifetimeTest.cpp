@@ -2136,6 +2136,14 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
              lifetimeCall(box, "setAsBox", {0.5, 0.5});
              collideWithAnotherEdge(s, "P2PolyAndEdgeContact", "p2CollidePolyAndEdge", box);
          }},
+        {"a simplex's vertex, a copy of one sharing a body's position",
+         [&](LifetimeScene& s) {
+             Value vertex = lifetimeMake("physics.collision.P2SimplexVertex");
+             set(vertex, "wA", lifetimeGet(lifetimeGet(s.bodyA, "m_xf"), "position"));
+             Value simplex = lifetimeMake("physics.collision.P2Simplex");
+             set(simplex, "m_v2", vertex);
+             set(s.bodyB, "m_userData", simplex);
+         }},
     };
     for (const Row& row : rows) {
         std::weak_ptr<void> worldKept;
