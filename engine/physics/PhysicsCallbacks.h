@@ -217,11 +217,11 @@ bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
 /// Refuses, before anything changes, a pointer written by name into a record that what it points
 /// at keeps (the record is a body's user datum ...): held, it would keep itself; not held, it
 /// could go first.
+[[noreturn]] void refuseCycle(const core::NativeBox& self, const core::Value& value);
 template <class C>
 void requireNoCycle(const C& record, const core::Value& value) {
     core::NativeBox* self = core::findNativeBox(&record, core::detail::dynamicNativeClass(&record));
-    if (self && value.object() && leadsBackTo(value, self->keep()))
-        throw core::ScriptError("The " + self->classInfo()->name + " is kept by what it would hold: " + value.toText());
+    if (self && value.object() && leadsBackTo(value, self->keep())) refuseCycle(*self, value);
 }
 template <auto M, int Slot>
 struct HeldPointer;

@@ -1277,6 +1277,10 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
 }
 }  // namespace
 
+void refuseCycle(const core::NativeBox& self, const core::Value& value) {
+    throw core::ScriptError("The " + self.classInfo()->name + " is kept by what it would hold: " + value.toText());
+}
+
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder) {
     heldByName::Held todo;
     todo.values.push_back(value);
