@@ -223,8 +223,17 @@ void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
     requireTreeAtRest(tree, "freeNode");
     tree.freeNode(node);
 }
+/// Whether a node the tree made is linked into it: its parents lead up to the root. The climb
+/// stops after as many steps as the tree has made nodes, whatever links a script wrote.
+bool linkedInto(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
+    const P2DynamicTreeNode* top = node;
+    for (int steps = 0; top->parent && steps < tree.getNodeCount(); ++steps) top = top->parent;
+    return top == tree.m_root && tree.m_root;
+}
 void treeInsertLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireOwnNode(tree, leaf);
+    // Inserted twice, a leaf would be its own ancestor: every later descent would never end.
+    if (linkedInto(tree, leaf)) throw std::invalid_argument("the node is already in this tree");
     requireTreeAtRest(tree, "insertLeaf");
     tree.insertLeaf(leaf);
 }

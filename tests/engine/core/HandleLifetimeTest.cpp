@@ -879,6 +879,15 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              Registry::setStatic("physics.collision.P2DynamicTreeNode", "currentID", Value(2147483647));
          },
          "P2DynamicTreeNode.currentID: the next identifier is from 0 to 1073741824, not 2147483647"},
+        {"tree given the same leaf twice",
+         [](LifetimeScene&) {
+             Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+             Value node = lifetimeCall(tree, "allocateNode");
+             lifetimeCall(tree, "insertLeaf", {node});
+             lifetimeCall(tree, "insertLeaf", {lifetimeCall(tree, "allocateNode")});
+             lifetimeCall(tree, "insertLeaf", {node});
+         },
+         "P2DynamicTree.insertLeaf: the node is already in this tree"},
         {"tree's m_insertionCount written 2147483647",
          [](LifetimeScene&) {
              Value tree = lifetimeMake("physics.collision.P2DynamicTree");
