@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/Array.h"
 #include "core/Log.h"
@@ -81,16 +83,20 @@ void LayerStack::build(IntTableRef<RegularLayer> sceneLayers, core::Ref<core::Ar
         else if (std::dynamic_pointer_cast<BackgroundLayer>(l))
             backgroundLayers->push(core::Value(l));
     });
-    // The scene data gives order 0 to the front-most layer; drawing order 0 is the back-most.
-    for (int i = 0; i <= highest; ++i) {
-        core::Ref<RegularLayer> l = byOrder.get(i);
-        if (!l) continue;  // a gap in the orders: no layer draws at that position
-        l->order = highest - i;
-        replaceKey(*layersToDraw, highest - i, core::Value(l));
+    // The scene data gives order 0 to the front-most layer; drawing order 0 is the back-most. A
+    // gap in the orders leaves its draw position empty, and a layer below order 0 is not drawn.
+    // Only the orders in use are visited: one a file wrote may be as large as an int.
+    std::vector<std::pair<int, core::Ref<RegularLayer>>> drawn;  // draw position, layer
+    byOrder.forEach([&](int32_t order, const core::Ref<RegularLayer>& l) {
+        if (order >= 0) drawn.emplace_back(highest - order, l);
+    });
+    std::sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d, l] : drawn) {
+        l->order = d;
+        replaceKey(*layersToDraw, d, core::Value(l));
     }
     TileLayerPositions positions{*this, interactiveLayers->length()};
-    for (int d = 0; d <= highest; ++d) {
-        core::Ref<RegularLayer> l = layersToDraw->table.get(d).as<RegularLayer>();
+    for (const auto& [d, l] : drawn) {
         if (auto bg = std::dynamic_pointer_cast<BackgroundLayer>(l)) {
             bg->load();
             master->addChild(bg);
