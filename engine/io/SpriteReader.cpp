@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
@@ -95,7 +97,16 @@ core::IntMapOf<Hitbox> SpriteReader::readSimpleShapes(const platform::XmlElement
             maxX = std::max(maxX, x);
             maxY = std::max(maxY, y);
         }
-        auto box = std::make_shared<Hitbox>(maxX - minX, maxY - minY, DataParse::toInt(item(data, 1)),
+        // Worked out wide: corners at both ends of the int range give a size no int holds.
+        auto side = [&](int64_t size, const char* measure) {
+            if (size > std::numeric_limits<int>::max())
+                dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") +
+                                  ": is " + std::to_string(size) + " pixels " + measure + ", more than " +
+                                  std::to_string(std::numeric_limits<int>::max()));
+            return int(size);
+        };
+        const int width = side(int64_t(maxX) - minX, "wide"), height = side(int64_t(maxY) - minY, "high");
+        auto box = std::make_shared<Hitbox>(width, height, DataParse::toInt(item(data, 1)),
                                             DataParse::toInt(item(data, 2)), !sensor, gid);
         replaceIn(out, id, box);
     }

@@ -9,6 +9,7 @@
 #include "engine/models/scene/Tileset.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNative.h"
 #include "engine/io/SpriteReader.h"
 #include "engine/models/actor/Animation.h"
@@ -259,6 +260,38 @@ TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
         // A plain name for the lambda: clang 14 does not capture structured bindings.
         const std::string& shape = badShape;
         EXPECT_EQ(failure([&] { sprite(anim("0", shape)); }), text);
+    }
+}
+
+// A hit box whose width or height no int holds is an error of the file, at the box's element;
+// one at the very end of the range is read.
+TEST_F(SpriteReaderTest, HitBoxesOfNoIntSizeAreReportedWithTheirFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"4,-2147483648,0,2147483647,0,2147483647,8,-2147483648,8",
+         "poly 7 of animation 0: is 4294967295 pixels wide, more than 2147483647"},
+        {"4,0,-2147483648,8,-2147483648,8,2147483647,0,2147483647",
+         "poly 7 of animation 0: is 4294967295 pixels high, more than 2147483647"},
+        {"4,-1,0,2147483647,0,2147483647,8,-1,8",
+         "poly 7 of animation 0: is 2147483648 pixels wide, more than 2147483647"},
+        // Texts past 32 bits keep their low bits: 2147483648 reads as -2147483648.
+        {"4,2147483648,0,2147483647,0,2147483647,8,2147483648,8",
+         "poly 7 of animation 0: is 4294967295 pixels wide, more than 2147483647"},
+        {"4,0,0,2147483647,0,2147483647,2147483647,0,2147483647", ""},
+    };
+    for (const auto& [boxData, text] : cases) {
+        Data::reset();
+        const std::string box = std::string(R"(<poly id="7" gid="0" sensor="false" data=")") + boxData +
+                                R"(" density="1" fric="0" rest="0"/>)";
+        std::string where;
+        try {
+            auto s = sprite(anim("0", box));
+            const auto h = s->animations.get(0)->simpleShapes.get(7);
+            ASSERT_TRUE(h) << boxData;
+            EXPECT_EQ(std::make_pair(h->_width, h->_height), std::make_pair(2147483647, 2147483647));
+        } catch (const platform::XmlError& e) {
+            where = e.describe();
+        }
+        EXPECT_EQ(where, text.empty() ? "" : "assets/data/resources.xml:1: " + text) << boxData;
     }
 }
 
