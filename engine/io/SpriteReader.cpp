@@ -65,6 +65,10 @@ core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml
     double originX = DataParse::toFloat(xml.att("originx"));
     double originY = DataParse::toFloat(xml.att("originy"));
     int numFrames = DataParse::toInt(xml.att("numframes"));
+    // An actor made from the sprite cuts a tile for every frame declared.
+    const std::string what =
+        xml.name() + " " + std::to_string(id) + " of sprite " + std::to_string(parent.ID);
+    checkFrameCount(xml, what, "declares", numFrames);
     int across = DataParse::toInt(xml.att("across"));
     int down = DataParse::toInt(xml.att("down"));
     double frameWidth = double(width) / across;
@@ -73,9 +77,11 @@ core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml
     auto physicsShapes = readShapes(xml, frameWidth, frameHeight);
     bool looping = DataParse::toBoolean(xml.att("loop"));
     bool sync = DataParse::toBoolean(xml.att("sync"));
+    // The durations need not match the count: the clock runs through the ones listed.
+    const auto pieces = DataParse::split(xml.att("durations"), ",");
+    checkFrameCount(xml, what, "lists", int64_t(pieces.size()));
     std::vector<int> durations;
-    for (auto& d : DataParse::split(xml.att("durations"), ","))
-        durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
+    for (auto& d : pieces) durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
     return Animation::create(id, name, parent.ID, std::move(simpleShapes), std::move(physicsShapes), looping,
                              sync, width, height, originX, originY, std::move(durations), numFrames, across,
                              down, parent.atlasID);

@@ -295,6 +295,59 @@ TEST_F(SpriteReaderTest, HitBoxesOfNoIntSizeAreReportedWithTheirFile) {
     }
 }
 
+// An animation gives at most 65535 frames, counted or listed (the engine makes a tile for each
+// counted frame when it makes an actor, and steps through the listed ones): more is an error of
+// the file at the element, as for a background's list. At the cap, and below 0, it is read as
+// before; the durations need not match the count.
+TEST_F(SpriteReaderTest, FrameCountsPastTheCapAreReportedWithTheirFile) {
+    auto listOf = [](int n) {
+        std::string out = "10";
+        for (int i = 1; i < n; ++i) out += ",10";
+        return out;
+    };
+    auto animation = [](const std::string& numframes, const std::string& durations) {
+        return R"(<sprite id="2" name="S" width="16" height="16"><animation id="0" name="A" width="32" )"
+               R"(height="16" originx="8" originy="8" numframes=")" +
+               numframes + R"(" across="2" down="1" loop="true" sync="false" durations=")" + durations +
+               R"("/></sprite>)";
+    };
+    struct Case {
+        std::string element, error;
+        int frames = 0;
+        size_t listed = 0;  ///< what a sprite read holds
+    };
+    const Case cases[] = {
+        {animation("2000000000", "100"),
+         "animation 0 of sprite 2: declares 2000000000 frames, more than 65535"},
+        {animation("65536", "100"), "animation 0 of sprite 2: declares 65536 frames, more than 65535"},
+        {animation("2", listOf(65536)), "animation 0 of sprite 2: lists 65536 frames, more than 65535"},
+        {R"(<background id="5" name="B" dx="0" dy="0" xpf="0" ypf="0" numframes="2" durations=")" +
+             listOf(65536) + R"(" repeats="false"/>)",
+         "background 5: lists 65536 frames, more than 65535"},
+        {animation("65535", listOf(65535)), "", 65535, 65535},
+        {animation("-1", "100,100"), "", -1, 2},
+    };
+    for (const Case& c : cases) {
+        Data::reset();
+        const std::string head = "case " + std::to_string(&c - cases);
+        setFiles(datatest::kGame, "<resources>" + c.element + "</resources>");
+        std::string where;
+        try {
+            auto d = load();
+            if (auto s = d->resource<Sprite>(2)) {
+                const auto a = s->animations.get(0);
+                ASSERT_TRUE(a) << head;
+                EXPECT_EQ(std::make_pair(a->frameCount, a->durations.size()),
+                          std::make_pair(c.frames, c.listed))
+                    << head;
+            }
+        } catch (const platform::XmlError& e) {
+            where = e.describe();
+        }
+        EXPECT_EQ(where, c.error.empty() ? "" : "assets/data/resources.xml:1: " + c.error) << head;
+    }
+}
+
 TEST_F(SpriteReaderTest, SharedClockOfLoopingAnimations) {
     auto s = sprite(
         anim("0", "", "", "100,50") + anim("1", "", R"(loop2="x")", "100") +
