@@ -1,7 +1,7 @@
 #pragma once
-// What the fuzz targets of the game data and scene readers share: files read whole, a fake asset
-// library, and the engine set up on the compiled content of the working directory with its log
-// silenced. Include it in one file of a target: it registers the fake library's class.
+// What the fuzz targets of the game data, scene and sprite readers share: files read whole, a fake
+// asset library, and the engine set up on the game data a target gives (the compiled content of
+// the working directory, or texts of its own) with its log silenced. Include it in one file of a target: it registers the fake library's class.
 #include <fstream>
 #include <functional>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/io/BackgroundReader.h"
 
+#include <cstdint>
+
 #include "core/Registry.h"
 #include "engine/io/DataParse.h"
 #include "engine/models/background/ColorBackground.h"
@@ -43,9 +45,7 @@ core::Ref<Resource> BackgroundReader::read(int ID, int atlasID, const std::strin
     std::vector<int> durations;
     if (numFrames > 0) {
         auto pieces = DataParse::split(xml.att("durations"), ",");
-        if (pieces.size() > size_t(MAX_DATA_INDEX))
-            dataError(xml, xml.name() + " " + std::to_string(ID) + " lists more than " +
-                               std::to_string(MAX_DATA_INDEX) + " frames");
+        checkFrameCount(xml, xml.name() + " " + std::to_string(ID), "lists", int64_t(pieces.size()));
         for (auto& d : pieces) durations.push_back(DataParse::toInt(d));
     }
     bool repeats = DataParse::toBoolean(xml.att("repeats"));

@@ -74,6 +74,13 @@ void dataError(const platform::XmlElement& el, const std::string& text) {
     throw platform::XmlError(text, el.source(), el.line());
 }
 
+void checkFrameCount(const platform::XmlElement& el, const std::string& what, const char* how,
+                     int64_t frames) {
+    if (frames > MAX_DATA_INDEX)
+        dataError(el, what + ": " + how + " " + std::to_string(frames) + " frames, more than " +
+                          std::to_string(MAX_DATA_INDEX));
+}
+
 core::Ref<core::Array> readOrderedTexts(const platform::XmlElement& list, const std::string& what) {
     auto out = core::Array::make();
     for (auto& item : list.children()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,12 @@ void replaceIn(core::IntMapOf<T>& table, int k, core::Ref<T> v) {
 /// Largest index a data file may name for an array slot (tile IDs, list orders, autotile flags
 /// are far below it); larger values are reported instead of growing an array without bound.
 inline constexpr int MAX_DATA_INDEX = 65535;
+
+/// Throws the reader failure for an animation of more than MAX_DATA_INDEX frames (a sprite's or a
+/// background's: the engine makes a tile or steps a clock for each). `what` names the element
+/// ("animation 0 of sprite 3"), `how` says how it gives them ("declares", "lists").
+void checkFrameCount(const platform::XmlElement& el, const std::string& what, const char* how,
+                     int64_t frames);
 
 /// The "value" texts of a list element's children, each at the place its "order" names. An order
 /// outside 0 to MAX_DATA_INDEX is an error; `what` names the list in it ("list L", "a list").

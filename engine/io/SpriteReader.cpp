@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
@@ -63,6 +65,10 @@ core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml
     double originX = DataParse::toFloat(xml.att("originx"));
     double originY = DataParse::toFloat(xml.att("originy"));
     int numFrames = DataParse::toInt(xml.att("numframes"));
+    // An actor made from the sprite cuts a tile for every frame declared.
+    const std::string what =
+        xml.name() + " " + std::to_string(id) + " of sprite " + std::to_string(parent.ID);
+    checkFrameCount(xml, what, "declares", numFrames);
     int across = DataParse::toInt(xml.att("across"));
     int down = DataParse::toInt(xml.att("down"));
     double frameWidth = double(width) / across;
@@ -71,9 +77,11 @@ core::Ref<Animation> SpriteReader::readAnimation(const platform::XmlElement& xml
     auto physicsShapes = readShapes(xml, frameWidth, frameHeight);
     bool looping = DataParse::toBoolean(xml.att("loop"));
     bool sync = DataParse::toBoolean(xml.att("sync"));
+    // The durations need not match the count: the clock runs through the ones listed.
+    const auto pieces = DataParse::split(xml.att("durations"), ",");
+    checkFrameCount(xml, what, "lists", int64_t(pieces.size()));
     std::vector<int> durations;
-    for (auto& d : DataParse::split(xml.att("durations"), ","))
-        durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
+    for (auto& d : pieces) durations.push_back(DataParse::floorTo10(DataParse::toInt(d)));
     return Animation::create(id, name, parent.ID, std::move(simpleShapes), std::move(physicsShapes), looping,
                              sync, width, height, originX, originY, std::move(durations), numFrames, across,
                              down, parent.atlasID);
@@ -95,7 +103,16 @@ core::IntMapOf<Hitbox> SpriteReader::readSimpleShapes(const platform::XmlElement
             maxX = std::max(maxX, x);
             maxY = std::max(maxY, y);
         }
-        auto box = std::make_shared<Hitbox>(maxX - minX, maxY - minY, DataParse::toInt(item(data, 1)),
+        // Worked out wide: corners at both ends of the int range give a size no int holds.
+        auto side = [&](int64_t size, const char* measure) {
+            if (size > std::numeric_limits<int>::max())
+                dataError(el, el.name() + " " + std::to_string(id) + " of animation " + xml.attOr("id", "?") +
+                                  ": is " + std::to_string(size) + " pixels " + measure + ", more than " +
+                                  std::to_string(std::numeric_limits<int>::max()));
+            return int(size);
+        };
+        const int width = side(int64_t(maxX) - minX, "wide"), height = side(int64_t(maxY) - minY, "high");
+        auto box = std::make_shared<Hitbox>(width, height, DataParse::toInt(item(data, 1)),
                                             DataParse::toInt(item(data, 2)), !sensor, gid);
         replaceIn(out, id, box);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/RenderList.h"
@@ -135,6 +137,13 @@ uint32_t blend(BlendMode m, const Rgba& s, uint32_t dst, bool opaqueTarget) {
     return pack(o);
 }
 
+// Corner coordinates below which no edge value can overflow: products of at most 2e18 by
+// 1e18 plus a target's size stay far inside the float range.
+constexpr float kNearCorner = 1e18f;
+// Largest edge value a triangle may have at its box's corners: half the float range leaves room
+// for the rounding of the steps along a row.
+constexpr float kEdgeLimit = std::numeric_limits<float>::max() / 2;
+
 bool includeZero(float dx, float dy) {
     return dy > 0 || (dy == 0 && dx > 0);
 }
@@ -150,14 +159,30 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     }
     // Bounds are clamped while still floating point, so far-off triangles convert safely.
     auto clampTo = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
-    int x0 = clampTo(std::floor(std::min({p0->x, p1->x, p2->x})), cx0, cx1);
-    int x1 = clampTo(std::ceil(std::max({p0->x, p1->x, p2->x})), cx0, cx1);
-    int y0 = clampTo(std::floor(std::min({p0->y, p1->y, p2->y})), cy0, cy1);
-    int y1 = clampTo(std::ceil(std::max({p0->y, p1->y, p2->y})), cy0, cy1);
+    const float minX = std::min({p0->x, p1->x, p2->x}), maxX = std::max({p0->x, p1->x, p2->x});
+    const float minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
+    int x0 = clampTo(std::floor(minX), cx0, cx1);
+    int x1 = clampTo(std::ceil(maxX), cx0, cx1);
+    int y0 = clampTo(std::floor(minY), cy0, cy1);
+    int y1 = clampTo(std::ceil(maxY), cy0, cy1);
     if (x0 >= x1 || y0 >= y1) return;
     auto edge = [](const Vertex* a, const Vertex* c, float px, float py) {
         return (c->x - a->x) * (py - a->y) - (c->y - a->y) * (px - a->x);
     };
+    // A thin triangle with far-off corners has a finite area, yet its edge values over the box
+    // can overflow: NaN and infinity pass the sign tests below and blend as a NaN colour. Such a
+    // triangle draws nothing. Each product in an edge value grows with the distance along one
+    // axis, so over the box every value lies between those at the box's corner pixels; the
+    // corners are checked with room for a row's worth of steps. Corners within kNearCorner
+    // cannot overflow on any target, so ordinary triangles skip the check.
+    if (!(minX > -kNearCorner && maxX < kNearCorner && minY > -kNearCorner && maxY < kNearCorner)) {
+        const float xs[2] = {x0 + 0.5f, (x1 - 1) + 0.5f}, ys[2] = {y0 + 0.5f, (y1 - 1) + 0.5f};
+        const Vertex* edges[3][2] = {{p1, p2}, {p2, p0}, {p0, p1}};
+        for (const auto& e : edges)
+            for (float py : ys)
+                for (float pxf : xs)
+                    if (!(std::abs(edge(e[0], e[1], pxf, py)) <= kEdgeLimit)) return;
+    }
     // Edges opposite each vertex: w0 for p1->p2, w1 for p2->p0, w2 for p0->p1.
     bool z0 = includeZero(p2->x - p1->x, p2->y - p1->y), z1 = includeZero(p0->x - p2->x, p0->y - p2->y),
          z2 = includeZero(p1->x - p0->x, p1->y - p0->y);

@@ -1,5 +1,7 @@
 #include "platform/display/Tilesheet.h"
 
+#include <algorithm>
+
 #include "core/Array.h"
 #include "core/Fatal.h"
 #include "core/Registry.h"
@@ -23,6 +25,11 @@ int Tilesheet::addTile(double x, double y, double w, double h, double cx, double
     t.u0 = float(x / iw), t.v0 = float(y / ih), t.u1 = float((x + w) / iw), t.v1 = float((y + h) / ih);
     tiles_.push_back(t);
     return int(tiles_.size()) - 1;
+}
+
+int Tilesheet::addFrameTile(int frame, int across, double w, double h) {
+    across = std::max(across, 1);
+    return addTile(double(frame % across) * w, double(frame / across) * h, w, h);
 }
 
 int Tilesheet::addTileRect(const Rectangle& r, const Point* center) {

@@ -35,6 +35,10 @@ class Tilesheet : public core::Object {
     /// (pixels from the tile's top-left corner; its top-left corner when null). Returns its index.
     int addTileRect(const Rectangle& rect, const Point* center = nullptr);
     int addTile(double x, double y, double w, double h, double cx = 0, double cy = 0);
+    /// Adds frame `frame` of a sheet cut row by row into w x h frames, `across` to a row (at
+    /// least 1). Placed in doubles: frames past the grid of a tall sheet may lie further down
+    /// than an int counts.
+    int addFrameTile(int frame, int across, double w, double h);
     int tileCount() const { return int(tiles_.size()); }
 
     /// Draws whole records of `data` into `g`: per tile x, y, tile index, then the values

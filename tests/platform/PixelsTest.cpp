@@ -431,6 +431,59 @@ TEST(Graphics, AlphasAndRatiosThatAreNoNumberDrawNothing) {
     for (const Vertex& v : list.vertices) EXPECT_EQ(v.rgba >> 24, 0u);
 }
 
+// A triangle whose edge values overflow over the image (NaN and infinity pass the inside tests)
+// draws nothing in any blend mode, whether its corners differ in colour or not; one whose far
+// corners keep its edge values in range still draws.
+TEST(Rasterizer, TrianglesWhoseEdgeValuesOverflowDrawNothing) {
+    const float far = 1e20f, nan = std::numeric_limits<float>::quiet_NaN(),
+                inf = std::numeric_limits<float>::infinity();
+    struct Corners {
+        const char* name;
+        float x[3], y[3];
+        bool draws;
+    };
+    const Corners triangles[] = {
+        // Finite area (about 2e38), edge values over the image NaN.
+        {"thin through the image", {-far, far, -far + 1e18f}, {-far, far, -far}, false},
+        {"thin, wound the other way", {-far, -far + 1e18f, far}, {-far, -far, far}, false},
+        {"a corner that is no number", {0, 32, nan}, {0, 0, 32}, false},
+        {"an infinite corner", {0, 32, 0}, {0, 0, inf}, false},
+        {"far corners, edge values in range", {-1e19f, 1e19f, 0}, {0, 0, 32}, true},
+    };
+    const uint32_t plain[3] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu},
+                   mixed[3] = {0xFF0000FFu, 0xFF00FF00u, 0x80FF0000u};
+    for (const Corners& t : triangles)
+        for (const uint32_t* colors : {plain, mixed})
+            for (BlendMode blend : {BlendMode::Normal, BlendMode::Add, BlendMode::Multiply}) {
+                RenderList list;
+                list.clearBackground = false;
+                for (int i = 0; i < 3; ++i) list.vertices.emplace_back(t.x[i], t.y[i], 0.f, 0.f, colors[i]);
+                DrawBatch batch;
+                batch.blend = blend;
+                batch.count = 3;
+                list.batches.push_back(batch);
+                BitmapData img(16, 16, true, 0x80404040u);
+                Rasterizer::draw(list, img);
+                int changed = 0;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x) changed += img.getPixel32(x, y) != 0x80404040u;
+                EXPECT_EQ(changed > 0, t.draws)
+                    << t.name << (colors == mixed ? ", mixed colours" : "") << ", " << blendModeName(blend);
+            }
+    // The same thin triangle as a script draws it: a polygon filled in one colour under a blend
+    // mode that mixes colours.
+    auto s = std::make_shared<Sprite>();
+    s->blendMode = BlendMode::Multiply;
+    s->graphics().beginFill(0x00FF00);
+    s->graphics().moveTo(-1e20, -1e20);
+    s->graphics().lineTo(1e20, 1e20);
+    s->graphics().lineTo(-1e20 + 1e18, -1e20);
+    s->graphics().endFill();
+    Sprite root;
+    root.addChild(s);
+    EXPECT_EQ(renderOf(root, 16, 16, 0xFF404040u)->getPixel32(8, 8), 0xFF404040u);
+}
+
 TEST(Graphics, GradientBoxTurnedAQuarterRunsTopToBottom) {
     Sprite s;
     Matrix box;

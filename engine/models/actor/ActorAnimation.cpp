@@ -96,7 +96,7 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
         auto sheet = std::make_shared<platform::Tilesheet>(imgData);
         const int w = imgData->width() / framesAcross;
         const int h = imgData->height() / framesDown;
-        for (int i = 0; i < frameCount; ++i) sheet->addTile((i % framesAcross) * w, (i / framesAcross) * h, w, h);
+        for (int i = 0; i < frameCount; ++i) sheet->addFrameTile(i, framesAcross, w, h);
         anim = std::make_shared<SheetAnimation>(sheet, std::make_shared<std::vector<int>>(durations), w, h, looping,
                                                 source && source->sync ? source : nullptr);
         anim->framesAcross = framesAcross;

@@ -103,8 +103,7 @@ void Actor::backUpSheets() {
         auto sheet = std::make_shared<platform::Tilesheet>(image->clone());
         const int across = std::max(anim.framesAcross, 1);
         for (int i = 0; i < anim.numFrames; ++i)
-            sheet->addTile((i % across) * anim.frameWidth, (i / across) * anim.frameHeight, anim.frameWidth,
-                           anim.frameHeight);
+            sheet->addFrameTile(i, across, anim.frameWidth, anim.frameHeight);
         anim.tilesheet = sheet;
         anim.updateBitmap();
     });

@@ -13,6 +13,8 @@
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Tilesheet.h"
 #include "tests/engine/actor/ActorFixture.h"
 
 using namespace plindex;
@@ -308,6 +310,29 @@ TEST_F(ActorTest, ByNameAnAnimationIsAddedFromItsImage) {
     EXPECT_EQ(a->getNumFrames(), 2);
     EXPECT_EQ(std::make_pair(a->cacheWidth, a->cacheHeight), std::make_pair(20.0, 10.0));
     EXPECT_EQ(core::ConvOf<physics::P2Vec2>::from(a->originMap->get("run")), physics::P2Vec2(5, 6));
+}
+
+// A frame is placed on its sheet in doubles: frames past the grid of a tall sheet lie further down
+// than an int counts, on the actor's sheet and on the copy a filter makes of it.
+TEST_F(ActorTest, FramesPastATallSheetArePlacedBeyondTheIntRange) {
+    core::Ref<Actor> a = spawn(1);
+    constexpr int frames = 32770, tall = 65536;
+    auto durations = core::Array::make();
+    for (int i = 0; i < frames; ++i) durations->push(Value(10));
+    const Value image(std::make_shared<platform::BitmapData>(1, tall, true, 0xFF000000u));
+    core::Registry::call(
+        *a, "addAnim",
+        std::vector<Value>{Value(9), Value("tall"), image, Value(frames), Value(1), Value(tall), Value(1),
+                           Value(1), Value(0.0), Value(0.0), Value(durations)});
+    auto anim = a->animationMap->get("tall").as<SheetAnimation>();
+    ASSERT_TRUE(anim);
+    const auto lastRow = [&] {
+        const platform::Tilesheet::Tile* t = anim->tilesheet->tile(frames - 1);
+        return t ? double(t->y) : -1.0;
+    };
+    EXPECT_EQ(lastRow(), double(frames - 1) * tall);
+    a->setFilter(core::Array::make({Value(core::Array::make({Value("GrayscaleFilter")}))}));
+    EXPECT_EQ(lastRow(), double(frames - 1) * tall) << "the filter's copy";
 }
 
 // An animation added by name takes the shared clock of the sprite's animation of its ID when

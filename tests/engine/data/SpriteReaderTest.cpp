@@ -9,6 +9,7 @@
 #include "engine/models/scene/Tileset.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlError.h"
 #include "platform/xml/XmlNative.h"
 #include "engine/io/SpriteReader.h"
 #include "engine/models/actor/Animation.h"
@@ -259,6 +260,91 @@ TEST_F(SpriteReaderTest, BadShapesAreReportedWithTheirElement) {
         // A plain name for the lambda: clang 14 does not capture structured bindings.
         const std::string& shape = badShape;
         EXPECT_EQ(failure([&] { sprite(anim("0", shape)); }), text);
+    }
+}
+
+// A hit box whose width or height no int holds is an error of the file, at the box's element;
+// one at the very end of the range is read.
+TEST_F(SpriteReaderTest, HitBoxesOfNoIntSizeAreReportedWithTheirFile) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"4,-2147483648,0,2147483647,0,2147483647,8,-2147483648,8",
+         "poly 7 of animation 0: is 4294967295 pixels wide, more than 2147483647"},
+        {"4,0,-2147483648,8,-2147483648,8,2147483647,0,2147483647",
+         "poly 7 of animation 0: is 4294967295 pixels high, more than 2147483647"},
+        {"4,-1,0,2147483647,0,2147483647,8,-1,8",
+         "poly 7 of animation 0: is 2147483648 pixels wide, more than 2147483647"},
+        // Texts past 32 bits keep their low bits: 2147483648 reads as -2147483648.
+        {"4,2147483648,0,2147483647,0,2147483647,8,2147483648,8",
+         "poly 7 of animation 0: is 4294967295 pixels wide, more than 2147483647"},
+        {"4,0,0,2147483647,0,2147483647,2147483647,0,2147483647", ""},
+    };
+    for (const auto& [boxData, text] : cases) {
+        Data::reset();
+        const std::string box = std::string(R"(<poly id="7" gid="0" sensor="false" data=")") + boxData +
+                                R"(" density="1" fric="0" rest="0"/>)";
+        std::string where;
+        try {
+            auto s = sprite(anim("0", box));
+            const auto h = s->animations.get(0)->simpleShapes.get(7);
+            ASSERT_TRUE(h) << boxData;
+            EXPECT_EQ(std::make_pair(h->_width, h->_height), std::make_pair(2147483647, 2147483647));
+        } catch (const platform::XmlError& e) {
+            where = e.describe();
+        }
+        EXPECT_EQ(where, text.empty() ? "" : "assets/data/resources.xml:1: " + text) << boxData;
+    }
+}
+
+// An animation gives at most 65535 frames, counted or listed (the engine makes a tile for each
+// counted frame when it makes an actor, and steps through the listed ones): more is an error of
+// the file at the element, as for a background's list. At the cap, and below 0, it is read as
+// before; the durations need not match the count.
+TEST_F(SpriteReaderTest, FrameCountsPastTheCapAreReportedWithTheirFile) {
+    auto listOf = [](int n) {
+        std::string out = "10";
+        for (int i = 1; i < n; ++i) out += ",10";
+        return out;
+    };
+    auto animation = [](const std::string& numframes, const std::string& durations) {
+        return R"(<sprite id="2" name="S" width="16" height="16"><animation id="0" name="A" width="32" )"
+               R"(height="16" originx="8" originy="8" numframes=")" +
+               numframes + R"(" across="2" down="1" loop="true" sync="false" durations=")" + durations +
+               R"("/></sprite>)";
+    };
+    struct Case {
+        std::string element, error;
+        int frames = 0;
+        size_t listed = 0;  ///< what a sprite read holds
+    };
+    const Case cases[] = {
+        {animation("2000000000", "100"),
+         "animation 0 of sprite 2: declares 2000000000 frames, more than 65535"},
+        {animation("65536", "100"), "animation 0 of sprite 2: declares 65536 frames, more than 65535"},
+        {animation("2", listOf(65536)), "animation 0 of sprite 2: lists 65536 frames, more than 65535"},
+        {R"(<background id="5" name="B" dx="0" dy="0" xpf="0" ypf="0" numframes="2" durations=")" +
+             listOf(65536) + R"(" repeats="false"/>)",
+         "background 5: lists 65536 frames, more than 65535"},
+        {animation("65535", listOf(65535)), "", 65535, 65535},
+        {animation("-1", "100,100"), "", -1, 2},
+    };
+    for (const Case& c : cases) {
+        Data::reset();
+        const std::string head = "case " + std::to_string(&c - cases);
+        setFiles(datatest::kGame, "<resources>" + c.element + "</resources>");
+        std::string where;
+        try {
+            auto d = load();
+            if (auto s = d->resource<Sprite>(2)) {
+                const auto a = s->animations.get(0);
+                ASSERT_TRUE(a) << head;
+                EXPECT_EQ(std::make_pair(a->frameCount, a->durations.size()),
+                          std::make_pair(c.frames, c.listed))
+                    << head;
+            }
+        } catch (const platform::XmlError& e) {
+            where = e.describe();
+        }
+        EXPECT_EQ(where, c.error.empty() ? "" : "assets/data/resources.xml:1: " + c.error) << head;
     }
 }
 
