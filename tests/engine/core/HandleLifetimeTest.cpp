@@ -1332,6 +1332,26 @@ TEST_F(HandleLifetimeTest, UserDataLeadingBackToItsHolderLetsItGo) {
     }
 }
 
+// A distance proxy given vertices of its own holds the shape it was set from no more (another
+// proxy set from that shape still holds it): a body of the shape's world holds it as its datum,
+// which reads back once the script's own handle is gone.
+TEST_F(HandleLifetimeTest, AProxyGivenItsOwnVerticesHoldsItsShapeNoMore) {
+    LifetimeScene s;
+    const Value shape = lifetimeCall(s.fixtureA, "getShape");
+    Value sharing = lifetimeMake("physics.collision.P2DistanceProxy");
+    lifetimeCall(sharing, "set", {shape});
+    {
+        Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+        lifetimeCall(proxy, "set", {shape});
+        Registry::set(*proxy.object(), "m_vertices",
+                      Value(core::Array::make({lifetimeVec(0, 0), lifetimeVec(1, 0), lifetimeVec(1, 1), lifetimeVec(0, 1)})));
+        Registry::set(*s.bodyB.object(), "m_userData", proxy);
+    }
+    const Value held = lifetimeGet(s.bodyB, "m_userData");
+    ASSERT_FALSE(held.isNull()) << "the body let its datum go";
+    EXPECT_EQ(lifetimeGet(lifetimeGet(held, "m_vertices").array()->items[1], "x").toFloat(), 1.0);
+}
+
 // A vector or box of a world's body handed to what the world keeps (a fixture's polygon, the
 // world's gravity or screen bounds) is taken by value: shared, it would keep the world alive
 // through itself.
@@ -2173,6 +2193,12 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
              Value simplex = lifetimeMake("physics.collision.P2Simplex");
              set(simplex, "m_v2", vertex);
              set(s.bodyB, "m_userData", simplex);
+         }},
+        {"a joint made alone from a definition of the world's bodies, a body's datum",
+         [&](LifetimeScene& s) {
+             Value d = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+             lifetimeCall(d, "initialize", {s.bodyA, s.bodyB, lifetimeVec(0.25, 0)});
+             set(s.bodyB, "m_userData", Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{d}));
          }},
         {"a drawer whose sprite listens with the world's step, then handed to the world",
          [&](LifetimeScene& s) {
