@@ -244,11 +244,14 @@ struct HeldPointer<M, Slot> {
         auto held = c.m_held ? std::make_shared<PointersHeldByName>(*static_cast<const PointersHeldByName*>(c.m_held.get()))
                              : std::make_shared<PointersHeldByName>();
         held->slot[slot] = std::move(o);
+        // The record declares its handles itself: whatever shares it (the holder's copies, a joint
+        // made from a definition) is followed to them.
         heldByName::Held declared;
         for (const std::shared_ptr<core::Object>& h : held->slot)
             if (h) declared.values.emplace_back(h);
+        heldByName::declare(held, held.get(), "slot", std::move(declared));
         core::NativeBox* self = core::findNativeBox(&c, core::detail::dynamicNativeClass(&c));
-        heldByName::declare(self ? self->keep() : nullptr, &c, "m_held", std::move(declared));
+        heldByName::declareKeep(self ? self->keep() : nullptr, &c, "m_held", held);
         c.m_held = std::move(held);
     }
 };

@@ -357,6 +357,9 @@ void setDistanceProxyVertices(P2DistanceProxy& proxy, const core::Value& v) {
     hold->own = core::ConvOf<std::vector<P2Vec2>>::fromParam(v);
     proxy.m_vertices = hold->own.data();
     proxy.m_held = std::move(hold);
+    // It holds its own vertices only now, no shape.
+    core::NativeBox* self = core::findNativeBox(&proxy, &core::nativeClassInfo<P2DistanceProxy>());
+    heldByName::declareKeep(self ? self->keep() : nullptr, &proxy, "m_held", proxy.m_held);
 }
 
 int distanceSupport(P2DistanceProxy& proxy, const P2Vec2& d) {

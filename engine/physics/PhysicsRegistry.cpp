@@ -22,6 +22,8 @@
 #include "engine/physics/HeldByName.h"
 #include "engine/physics/ObjectsRequired.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/EventDispatcher.h"
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2DynamicTreeNode.h"
@@ -1042,31 +1044,57 @@ std::map<std::pair<const void*, int>, Held>& held() {
     return map;
 }
 using heldByName::outermostOwner;
+bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b);
+bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder);
 /// Holds `value` for `holder` while what `owner` (what keeps the holder alive) keeps at the end of
 /// its chain lives: a handle on a world's fixture may go while the fixture still points at what
-/// it holds, so the hold lasts as long as the fixture's world.
-void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner,
-               std::shared_ptr<void> value) {
+/// it holds, so the hold lasts as long as the fixture's world. `declared`: what the hold declares
+/// it holds (see HeldByName.h).
+void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner, std::shared_ptr<void> value,
+               heldByName::Held declared) {
     releasePhysicsHolds();
-    heldByName::declareKeep(owner, holder, kSlotNames[slot], value);
+    heldByName::declare(owner, holder, kSlotNames[slot], std::move(declared));
     if (!value)
         held().erase({holder, slot});
     else
         held()[{holder, slot}] = Held{outermostOwner(owner), std::move(value)};
 }
+void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner, std::shared_ptr<void> value) {
+    heldByName::Held declared;
+    if (value) declared.keeps.push_back(value);
+    holdWhile(holder, slot, owner, std::move(value), std::move(declared));
+}
+/// A script's object held for a world: declared as the value itself, so that the search follows
+/// its handle to what keeps the object.
 void hold(const void* holder, Slot slot, const P2World* world, const core::Value& value) {
-    holdWhile(holder, slot, physicsOwner(world), value.object());
+    heldByName::Held declared;
+    if (value.object()) declared.values.push_back(value);
+    holdWhile(holder, slot, physicsOwner(world), value.object(), std::move(declared));
+}
+/// Whether world `w` holds what a script hands it by name to name by bare pointer (a listener,
+/// the filter, the drawer, a controller). One that leads back to the world would keep it for
+/// ever: it is not held where the world stays sound without the hold, as one that lives as long
+/// as the world anyway (its handle shares what keeps the world: a part of it, or the program's
+/// own object, which the engine's world keeps) or one that leaves the worlds it serves when it
+/// ends (a drawer, a controller); any other is refused, before anything changes.
+template <class T>
+bool worldHolds(const P2World& w, const T* object, const core::Value& value) {
+    if (!object) return false;
+    const std::shared_ptr<void> owner = physicsOwner(&w);
+    if (!owner || !leadsBackTo(value, owner)) return true;
+    constexpr bool leavesItsWorlds = std::is_same_v<T, P2DebugDraw> || std::is_same_v<T, P2Controller>;
+    const auto* box = dynamic_cast<const core::NativeBox*>(value.object().get());
+    if (leavesItsWorlds || (box && sameOwner(outermostOwner(box->keep()), outermostOwner(owner)))) return false;
+    throw core::ScriptError("The world is kept by this " + core::nativeClassInfo<T>().name +
+                            ": the world cannot hold it");
 }
 template <class L, Slot S, void (P2World::*Set)(L*)>
 void setListenerKept(P2World& w, const core::Value& listener) {
     L* l = core::ConvOf<L*>::fromParam(listener);
+    const bool held = worldHolds(w, l, listener);
     (w.*Set)(l);
-    hold(&w, S, &w, l ? listener : core::Value());
+    hold(&w, S, &w, held ? listener : core::Value());
 }
-}  // namespace
-namespace {
-bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b);
-bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder);
 }  // namespace
 /// What a holder keeps bare pointers to by name (an island's bodies, contacts and joints, a
 /// solver's contacts, a world's stack and queue) keeps the worlds those belong to while `owner`
@@ -1188,8 +1216,9 @@ template <P2Controller* (P2World::*Link)(P2Controller*)>
 P2Controller* linkControllerKept(P2World& w, const core::Value& controller) {
     P2Controller* c = core::ConvOf<P2Controller*>::fromParam(controller);
     if (!c) return nullptr;
+    const bool held = worldHolds(w, c, controller);
     (w.*Link)(c);
-    hold(c, kController, &w, controller);
+    hold(c, kController, &w, held ? controller : core::Value());
     return c;
 }
 template <void (P2World::*Unlink)(P2Controller*)>
@@ -1265,6 +1294,12 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
                 [&todo](int32_t, const core::Value& e) { todo.values.push_back(e); });
         } else if (const core::Closure* f = v.closure()) {
             if (core::Ref<core::Object> self = f->self()) todo.values.push_back(core::Value(std::move(self)));
+        } else if (const auto* dispatcher = dynamic_cast<const platform::EventDispatcher*>(o)) {
+            // A display object holds its listeners' functions, a container its children.
+            for (core::Value& fn : dispatcher->listenerFunctions()) todo.values.push_back(std::move(fn));
+            if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(o))
+                for (const core::Ref<platform::DisplayObject>& child : container->children())
+                    todo.values.emplace_back(child);
         }
         if (const auto* box = dynamic_cast<const core::NativeBox*>(o)) {
             if (box->live()) todo.keeps.push_back(box->keep());
@@ -1628,11 +1663,17 @@ core::Value debugSprite(P2DebugDraw& d) {
     auto* graphics = dynamic_cast<DebugGraphics*>(d.getSprite());
     return graphics ? core::Value(graphics->sprite()) : core::Value();
 }
+/// The drawer holds the sprite it is given, weakly where the sprite leads back to the drawer (its
+/// listener is one of the drawer's methods, or a world's that holds the drawer): it draws into it
+/// while it lives.
 void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     core::Ref<platform::Sprite> s = sprite.as<platform::Sprite>();
     if (!s && !sprite.isNull()) throw core::CastError("Cannot cast " + sprite.toText());
-    d.m_heldSprite = s ? std::make_shared<DebugGraphics>(std::move(s)) : nullptr;
+    const std::shared_ptr<void> keep = handledKeep(d);
+    const bool weakly = s && keep && leadsBackTo(sprite, keep);
+    d.m_heldSprite = s ? std::make_shared<DebugGraphics>(std::move(s), weakly) : nullptr;
     d.setSprite(d.m_heldSprite.get());
+    heldByName::declare(keep, &d, "m_sprite", weakly ? core::Value() : sprite);
 }
 /// A broad phase a script hands its world is held by the world's contact manager from then on.
 void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {

@@ -54,6 +54,13 @@ void EventDispatcher::removeEventListener(const std::string& type, const core::V
     if (it != listeners_.end()) listeners_.erase(it);
 }
 
+std::vector<core::Value> EventDispatcher::listenerFunctions() const {
+    std::vector<core::Value> fns;
+    fns.reserve(listeners_.size());
+    for (const Listener& l : listeners_) fns.push_back(l.fn);
+    return fns;
+}
+
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const Listener& l) { return l.type == type; });

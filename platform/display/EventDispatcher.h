@@ -27,6 +27,8 @@ class EventDispatcher : public core::Object, public core::LiveContainer {
     core::Value on(const std::string& type, std::function<void(Event&)> fn, int priority = 0);
     void removeEventListener(const std::string& type, const core::Value& listener, bool useCapture = false);
     bool hasEventListener(const std::string& type) const;
+    /// Every listener's function, in calling order: what the object holds for its listeners.
+    std::vector<core::Value> listenerFunctions() const;
     /// Calls the listeners of the event's type on this object only (no bubbling); sets the
     /// event's target when it has none. Returns false when a listener stopped it.
     bool dispatchEvent(const core::Ref<Event>& event);

@@ -1332,6 +1332,26 @@ TEST_F(HandleLifetimeTest, UserDataLeadingBackToItsHolderLetsItGo) {
     }
 }
 
+// A distance proxy given vertices of its own holds the shape it was set from no more (another
+// proxy set from that shape still holds it): a body of the shape's world holds it as its datum,
+// which reads back once the script's own handle is gone.
+TEST_F(HandleLifetimeTest, AProxyGivenItsOwnVerticesHoldsItsShapeNoMore) {
+    LifetimeScene s;
+    const Value shape = lifetimeCall(s.fixtureA, "getShape");
+    Value sharing = lifetimeMake("physics.collision.P2DistanceProxy");
+    lifetimeCall(sharing, "set", {shape});
+    {
+        Value proxy = lifetimeMake("physics.collision.P2DistanceProxy");
+        lifetimeCall(proxy, "set", {shape});
+        Registry::set(*proxy.object(), "m_vertices",
+                      Value(core::Array::make({lifetimeVec(0, 0), lifetimeVec(1, 0), lifetimeVec(1, 1), lifetimeVec(0, 1)})));
+        Registry::set(*s.bodyB.object(), "m_userData", proxy);
+    }
+    const Value held = lifetimeGet(s.bodyB, "m_userData");
+    ASSERT_FALSE(held.isNull()) << "the body let its datum go";
+    EXPECT_EQ(lifetimeGet(lifetimeGet(held, "m_vertices").array()->items[1], "x").toFloat(), 1.0);
+}
+
 // A vector or box of a world's body handed to what the world keeps (a fixture's polygon, the
 // world's gravity or screen bounds) is taken by value: shared, it would keep the world alive
 // through itself.
@@ -2017,9 +2037,29 @@ Value lifetimeEdge(double x1, double y1, double x2, double y2) {
 
 // Each row closes a cycle by name through what a holder keeps: the holder's search for a path
 // back must see it (every hold declares what it holds), and the world goes with the script's
-// handles. Run with the leak checker, a world kept by its own cycle fails the suite too.
+// handles (and so does what a row adds to `alsoGone`). Run with the leak checker, a world kept by
+// its own cycle fails the suite too. The last rows work on the engine's world, which goes when
+// the engine makes its next one.
 TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
     auto set = [](const Value& o, const char* name, const Value& v) { Registry::set(*o.object(), name, v); };
+    auto keepOf = [](const Value& handle) {
+        return std::weak_ptr<void>(static_cast<core::NativeBox*>(handle.object().get())->keep());
+    };
+    std::vector<std::weak_ptr<void>> alsoGone;
+    /// A sprite by name listening with `fn`, itself or (`throughChild`) through a child it holds.
+    auto spriteListening = [](const Value& fn, bool throughChild = false) {
+        Value sprite = lifetimeMake("platform.display.Sprite");
+        Value listener = throughChild ? lifetimeMake("platform.display.Sprite") : sprite;
+        if (throughChild) lifetimeCall(sprite, "addChild", {listener});
+        lifetimeCall(listener, "addEventListener", {Value(std::string("enterFrame")), fn});
+        return sprite;
+    };
+    /// A debug drawer by name that draws the scene's world into `sprite`, which draws while it lives.
+    auto drawerDrawing = [](LifetimeScene& s, const Value& draw, const Value& sprite) {
+        Registry::set(*draw.object(), "m_drawFlags", Registry::getStatic("physics.dynamics.P2DebugDraw", "e_shapeBit"));
+        lifetimeCall(s.world, "drawDebugData");
+        EXPECT_EQ(lifetimeCall(draw, "getSprite"), sprite);
+    };
     auto bodyDef = [] { return lifetimeMake("physics.dynamics.P2BodyDef"); };
     /// A body definition whose datum is a body of the scene's world.
     auto defHolding = [&](const Value& body) {
@@ -2049,6 +2089,7 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
     struct Row {
         const char* name;
         std::function<void(LifetimeScene& s)> close;
+        bool onTheEnginesWorld = false;
     };
     const Row rows[] = {
         {"a joint definition's body, then an edge's corner direction",
@@ -2153,15 +2194,72 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
              set(simplex, "m_v2", vertex);
              set(s.bodyB, "m_userData", simplex);
          }},
+        {"a joint made alone from a definition of the world's bodies, a body's datum",
+         [&](LifetimeScene& s) {
+             Value d = lifetimeMake("physics.dynamics.joints.P2RevoluteJointDef");
+             lifetimeCall(d, "initialize", {s.bodyA, s.bodyB, lifetimeVec(0.25, 0)});
+             set(s.bodyB, "m_userData", Registry::callStatic("physics.dynamics.joints.P2Joint", "create", std::vector<Value>{d}));
+         }},
+        {"a drawer whose sprite listens with the world's step, then handed to the world",
+         [&](LifetimeScene& s) {
+             Value draw = lifetimeMake("physics.dynamics.P2DebugDraw");
+             const Value sprite = spriteListening(Registry::get(*s.world.object(), "step"));
+             lifetimeCall(draw, "setSprite", {sprite});
+             lifetimeCall(s.world, "setDebugDraw", {draw});
+             drawerDrawing(s, draw, sprite);
+             draw = Value();  // held weakly by the world: it goes, and the world draws nothing
+             EXPECT_TRUE(lifetimeGet(s.world, "m_debugDraw").isNull());
+             lifetimeCall(s.world, "drawDebugData");
+         }},
+        {"the world's drawer given a sprite whose child listens with the world's step",
+         [&](LifetimeScene& s) {
+             Value draw = lifetimeMake("physics.dynamics.P2DebugDraw");
+             lifetimeCall(s.world, "setDebugDraw", {draw});
+             const Value sprite = spriteListening(Registry::get(*s.world.object(), "step"), true);
+             set(draw, "m_sprite", sprite);
+             drawerDrawing(s, draw, sprite);
+         }},
+        {"the world's drawer whose sprite listens with the drawer's own method",
+         [&](LifetimeScene& s) {
+             Value draw = lifetimeMake("physics.dynamics.P2DebugDraw");
+             alsoGone.push_back(keepOf(draw));
+             lifetimeCall(s.world, "setDebugDraw", {draw});
+             Value sprite = spriteListening(Registry::get(*draw.object(), "setFlags"));
+             lifetimeCall(draw, "setSprite", {sprite});
+             drawerDrawing(s, draw, sprite);
+             sprite = Value();  // held weakly by the drawer: it goes, and the drawer draws nothing
+             EXPECT_TRUE(lifetimeCall(draw, "getSprite").isNull());
+             lifetimeCall(s.world, "drawDebugData");
+         }},
+        {"the engine's world given the class-wide contact listener",
+         [&](LifetimeScene& s) {
+             lifetimeCall(s.world, "setContactListener",
+                          {Registry::getStatic("physics.dynamics.P2ContactListener", "p2_defaultListener")});
+             s.step();
+         },
+         true},
+        {"the engine's contact manager given the class-wide contact filter",
+         [&](LifetimeScene& s) {
+             set(lifetimeGet(s.world, "m_contactManager"), "m_contactFilter",
+                 Registry::getStatic("physics.dynamics.P2ContactFilter", "p2_defaultFilter"));
+             s.step();
+         },
+         true},
     };
     for (const Row& row : rows) {
+        if (row.onTheEnginesWorld && !engine) start();
         std::weak_ptr<void> worldKept;
         {
-            LifetimeScene s;
-            worldKept = static_cast<core::NativeBox*>(s.world.object().get())->keep();
+            LifetimeScene s(row.onTheEnginesWorld ? core::ConvOf<physics::P2World*>::to(engine->physicsBridge.world.get())
+                                                  : Value());
+            worldKept = keepOf(s.world);
             row.close(s);
         }
+        if (row.onTheEnginesWorld) engine->physicsBridge.createWorld(0, 0, nullptr);
+        plindex::releasePhysicsHolds();  // what a world that is gone held goes at the next hold, or here
         EXPECT_TRUE(worldKept.expired()) << row.name << ": the world keeps itself alive";
+        for (const std::weak_ptr<void>& gone : alsoGone) EXPECT_TRUE(gone.expired()) << row.name << ": kept alive";
+        alsoGone.clear();
     }
 }
 
