@@ -14,8 +14,15 @@ struct Pending {
     void (*describe)(ClassInfo&);
 };
 
+struct PendingGate {
+    std::string cls;
+    std::vector<std::string> members;
+    MemberGate gate;
+};
+
 struct State {
     std::vector<Pending> pending;
+    std::vector<PendingGate> gates;
     std::unordered_map<std::string, ClassInfo*, NameHash, std::equal_to<>> byName;
     bool booted = false;
     bool booting = false;
@@ -82,6 +89,41 @@ bool ClassInfo::isA(const ClassInfo* other) const {
     return false;
 }
 
+namespace {
+/// Puts each pending gate before its members (see `Registry::gate`).
+void applyGates(State& s) {
+    std::vector<PendingGate> todo = std::move(s.gates);
+    s.gates.clear();
+    for (const PendingGate& g : todo) {
+        auto it = s.byName.find(g.cls);
+        if (it == s.byName.end()) throw std::logic_error("Gated members of an unregistered class " + g.cls);
+        ClassInfo& c = *it->second;
+        for (const std::string& name : g.members) {
+            bool gated = false;
+            for (std::vector<Member>* list : {&c.members, &c.statics})
+                for (Member& m : *list) {
+                    if (m.name != name || (m.type != Member::Type::Method && !m.set)) continue;
+                    m.gate = g.gate;
+                    if (m.set)
+                        m.set = [gate = g.gate, name, set = std::move(m.set)](Object* o, const Value& v) {
+                            gate(o, name);
+                            set(o, v);
+                        };
+                    gated = true;
+                }
+            if (!gated)
+                throw std::logic_error("Gated member neither called nor written by name: " + g.cls + "." + name);
+        }
+    }
+}
+}  // namespace
+
+void Registry::gate(std::string className, std::vector<std::string> members, MemberGate gate) {
+    State& s = state();
+    s.gates.push_back(PendingGate{std::move(className), std::move(members), gate});
+    if (s.booted) applyGates(s);
+}
+
 void Registry::enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&)) {
     State& s = state();
     s.pending.push_back(Pending{std::move(name), std::move(base), info, describe});
@@ -122,6 +164,7 @@ void Registry::boot() {
                 throw std::logic_error("Class " + p.name + " names an unregistered interface " + name);
             p.info->interfaces.push_back(it->second);
         }
+    applyGates(s);
     // Phase 2: every class runs its static initialisation.
     for (auto& p : todo)
         if (p.info->staticInit) p.info->staticInit();

@@ -33,6 +33,11 @@ struct ParamInfo {
     const ClassInfo* (*cls)() = nullptr;  ///< an object's registered class; nullptr for any object
 };
 
+/// A check asked before a member runs, or is written, by name (see `Registry::gate`): it throws
+/// a script error to refuse, before anything changes. `self` is the object (null for a static);
+/// `member` the member's name.
+using MemberGate = void (*)(Object* self, std::string_view member);
+
 /// One member of a registered class: a field (read and write with conversion), a method
 /// (called by name; read as a bound closure) or a property (answered only in property access).
 struct Member {
@@ -52,8 +57,10 @@ struct Member {
     /// what scripts filled in by name (see `noteHeldByName`).
     InlineFn<void(Object*)> empty;
     std::shared_ptr<const DefaultArgs> defaults;       ///< values of left-out trailing arguments
+    MemberGate gate = nullptr;  ///< asked first at each call or write by name (see `Registry::gate`)
 
     Value invoke(Object* self, std::span<const Value> args) const {
+        if (gate) gate(self, name);
         void* target = self && adjust ? adjust(self) : nullptr;
         return defaults ? defaults->call(invoker, target, args) : invoker(target, args);
     }
@@ -603,6 +610,13 @@ public:
     /// Names the refusals whose text is the system's own thrown text ("Assertion Failed"): behind a
     /// member by name they reach the script as they stand, without the class and the member.
     static void keepTextOf(bool (*isOwnText)(const std::exception&));
+
+    /// Puts `gate` before the named members of the class of that dotted name (its own methods,
+    /// writable fields and properties, or statics): each call or write of one by name asks it
+    /// first, through every route (a call, a method read as a value and called later, a field
+    /// written). Applied at boot once every class is registered; a name the class does not
+    /// register as such stops boot.
+    static void gate(std::string className, std::vector<std::string> members, MemberGate gate);
 
     /// Adds a class description to run at boot (used by `VOSTRIK_REGISTER`).
     static void enqueue(std::string name, std::string base, ClassInfo* info, void (*describe)(ClassInfo&));

@@ -29,12 +29,11 @@ class P2DynamicTree;
 class P2World;
 }  // namespace physics
 namespace plindex {
-/// By name a locked world (stepping, or running a script's function inside one of its walks)
-/// refuses what would change what the walk holds, with a script error naming it.
-void requireUnlocked(const physics::P2World& world, const char* what);
 /// A tree whose walk is calling out (a query's or ray cast's callback, a report of pairs), or
 /// that serves a locked world, keeps its leaves: by name a change of them is refused then, with a
-/// script error naming it.
+/// script error naming it. The members of a tree, a broad phase, a body or a fixture refuse so
+/// from the locked world's list (LockedWorld.cpp); this checks a tree handed in as an argument,
+/// or behind a field guard.
 void requireTreeAtRest(const physics::P2DynamicTree& tree, const char* what);
 void requireTreeAtRest(const physics::IBroadPhase& broadPhase, const char* what);
 }  // namespace plindex

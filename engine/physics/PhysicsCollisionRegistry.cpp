@@ -73,12 +73,10 @@ private:
     P2World::Lock m_lock;
 };
 }  // namespace
-void requireUnlocked(const P2World& world, const char* what) {
-    if (world.isLocked()) throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
-}
 void requireTreeAtRest(const P2DynamicTree& tree, const char* what) {
     // A world's tree is the world's: it changes no more than the world while that is locked.
-    if (const P2World* world = worldServed(tree)) requireUnlocked(*world, what);
+    if (const P2World* world = worldServed(tree); world && world->isLocked())
+        throw core::ScriptError(std::string("The world is locked: ") + what + " refused");
     if (tree.isWalked()) throw core::ScriptError(std::string("The tree is being walked: ") + what + " refused");
 }
 void requireTreeAtRest(const IBroadPhase& broadPhase, const char* what) {
@@ -196,7 +194,6 @@ void requireLeafOf(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
 }
 void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
     requireLeafOf(tree, proxy);
-    requireTreeAtRest(tree, "destroyProxy");
     tree.destroyProxy(proxy);
 }
 /// A node handed by name to be freed or inserted must be one the tree made: the tree keeps what
@@ -208,19 +205,16 @@ P2DynamicTreeNode* requireOwnNode(const P2DynamicTree& tree, P2DynamicTreeNode* 
 }
 bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& aabb, const P2Vec2& displacement) {
     requireLeafOf(tree, proxy);
-    requireTreeAtRest(tree, "moveProxy");
     return tree.moveProxy(proxy, aabb, displacement);
 }
 void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy, const P2AABB& aabb,
                          const P2Vec2& displacement) {
     requireLeafOf(broadPhase.m_tree, proxy);
-    requireTreeAtRest(broadPhase.m_tree, "moveProxy");
     flushSharedLists();
     broadPhase.moveProxy(proxy, aabb, displacement);
 }
 void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
     requireOwnNode(tree, node);
-    requireTreeAtRest(tree, "freeNode");
     tree.freeNode(node);
 }
 /// Whether a node the tree made is linked into it: its parents lead up to the root. The climb
@@ -234,26 +228,17 @@ void treeInsertLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireOwnNode(tree, leaf);
     // Inserted twice, a leaf would be its own ancestor: every later descent would never end.
     if (linkedInto(tree, leaf)) throw std::invalid_argument("the node is already in this tree");
-    requireTreeAtRest(tree, "insertLeaf");
     tree.insertLeaf(leaf);
 }
 void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireLeafOf(tree, leaf);
-    requireTreeAtRest(tree, "removeLeaf");
     tree.removeLeaf(leaf);
 }
 P2DynamicTreeNode* treeAllocateNode(P2DynamicTree& tree) {
-    requireTreeAtRest(tree, "allocateNode");
     return tree.allocateNode();
-}
-template <class T>
-void rebalanceAtRest(T& treeOrBroadPhase, int iterations) {
-    requireTreeAtRest(treeOrBroadPhase, "rebalance");
-    treeOrBroadPhase.rebalance(iterations);
 }
 void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
-    requireTreeAtRest(broadPhase.m_tree, "destroyProxy");
     flushSharedLists();
     broadPhase.destroyProxy(proxy);
 }
@@ -512,7 +497,6 @@ void setNodeData(P2DynamicTreeNode& node, const core::Value& data) {
 }
 
 P2DynamicTreeNode* treeCreateProxy(P2DynamicTree& tree, const P2AABB& aabb, const core::Value& data) {
-    requireTreeAtRest(tree, "createProxy");
     std::shared_ptr<void> held = leafDataFor(tree, data);
     P2DynamicTreeNode* leaf = tree.createProxy(aabb, held.get());
     heldByName::declareKeep(physicsOwner(&tree), leaf, "leafData", held);
@@ -529,7 +513,6 @@ P2DynamicTreeBroadPhase& treeBroadPhase(IBroadPhase& broadPhase) {
     return *tree;
 }
 P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, const P2AABB& aabb, const core::Value& data) {
-    requireTreeAtRest(broadPhase.m_tree, "createProxy");
     std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
     flushSharedLists();
     P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
@@ -602,7 +585,7 @@ const P2DynamicTree& treeOf(IBroadPhase& broadPhase) {
 }
 /// A walk of a tree or broad phase by name runs the script's function with the world the tree
 /// serves locked, as the world's own queries do (see P2World::Lock); the tree keeps its leaves
-/// meanwhile (`requireTreeAtRest`).
+/// meanwhile (the locked world's list, LockedWorld.cpp).
 template <auto Walk>
 struct LockedWalk;
 template <class C, class Callback, class Input, void (C::*Walk)(Callback, const Input&) const>
@@ -619,7 +602,6 @@ void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Valu
         callBack(callback, args);
     };
     // A second report on the same broad phase would start its pair buffer anew under the first.
-    requireTreeAtRest(broadPhase.m_tree, "updatePairs");
     flushSharedLists();
     ServedWorldLock lock(broadPhase.m_tree);
     broadPhase.updatePairs(IBroadPhase::PairCallback(report));
@@ -904,7 +886,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTree, "physics.collision.P2DynamicTree", "") {
         .methodOf<&treeGetUserData>("getUserData")
         .methodOf<&treeDestroyProxy>("destroyProxy")
         .methodOf<&treeMoveProxy>("moveProxy")
-        .methodOf<&rebalanceAtRest<P2DynamicTree>>("rebalance")
+        .method<&P2DynamicTree::rebalance>("rebalance")
         .methodOf<&treeFatAABB>("getFatAABB")
         .methodOf<&LockedWalk<&P2DynamicTree::query>::call>("query")
         .methodOf<&LockedWalk<&P2DynamicTree::rayCast>::call>("rayCast")
@@ -933,7 +915,7 @@ VOSTRIK_REGISTER_NATIVE(IBroadPhase, "physics.collision.IBroadPhase", "") {
         .methodOf<&LockedWalk<&IBroadPhase::query>::call>("query")
         .methodOf<&LockedWalk<&IBroadPhase::rayCast>::call>("rayCast")
         .method<&IBroadPhase::validate>("validate")
-        .methodOf<&rebalanceAtRest<IBroadPhase>>("rebalance");
+        .method<&IBroadPhase::rebalance>("rebalance");
 }
 
 VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTreeBroadPhase", "physics.collision.IBroadPhase") {
@@ -955,7 +937,7 @@ VOSTRIK_REGISTER_NATIVE(P2DynamicTreeBroadPhase, "physics.collision.P2DynamicTre
         .methodOf<&LockedWalk<&P2DynamicTreeBroadPhase::query>::call>("query")
         .methodOf<&LockedWalk<&P2DynamicTreeBroadPhase::rayCast>::call>("rayCast")
         .method<&P2DynamicTreeBroadPhase::validate>("validate")
-        .methodOf<&rebalanceAtRest<P2DynamicTreeBroadPhase>>("rebalance")
+        .method<&P2DynamicTreeBroadPhase::rebalance>("rebalance")
         .methodOf<&broadPhaseBufferMove>("bufferMove")
         .methodOf<&broadPhaseUnBufferMove>("unBufferMove")
         .method<&P2DynamicTreeBroadPhase::comparePairs>("comparePairs");

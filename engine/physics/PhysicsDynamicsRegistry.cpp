@@ -483,22 +483,11 @@ void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity
     requireCountedEntries(island);
     island.solve(step, gravity, allowSleep);
 }
-/// A contact manager made by name is in no world: it has no contacts to update or find. While
-/// its world is locked (a contact register's script function runs inside its loops) it changes
-/// no contact.
-void requireUnlockedWorld(const P2ContactManager& m) {
-    if (!m.m_world) throw core::ScriptError("The contact manager belongs to no world");
-    if (m.m_world->isLocked()) throw core::ScriptError("The world is locked: its contacts stay as they are");
-}
+/// A contact manager made by name is in no world: it has no contacts to update or find.
 template <void (P2ContactManager::*Fn)()>
 void managerOfAWorld(P2ContactManager& m) {
-    requireUnlockedWorld(m);
+    if (!m.m_world) throw core::ScriptError("The contact manager belongs to no world");
     (m.*Fn)();
-}
-void managerDestroy(P2ContactManager& m, P2Contact* c) {
-    if (m.m_world && m.m_world->isLocked())
-        throw core::ScriptError("The world is locked: its contacts stay as they are");
-    m.destroy(c);
 }
 /// The broad phase's pair callback by name: both values must be fixtures.
 void contactManagerAddPair(P2ContactManager& manager, P2Fixture* fixtureA, P2Fixture* fixtureB) {
@@ -580,7 +569,7 @@ VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "
                 })
         .methodOf<&contactManagerAddPair>("addPair")
         .methodOf<&managerOfAWorld<&P2ContactManager::findNewContacts>>("findNewContacts")
-        .methodOf<&managerDestroy>("destroy")
+        .method<&P2ContactManager::destroy>("destroy")
         .methodOf<&managerOfAWorld<&P2ContactManager::collide>>("collide");
 }
 

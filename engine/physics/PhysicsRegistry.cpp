@@ -1169,25 +1169,12 @@ core::Value worldQueue() {
                                        },
                                        nullptr, 0, true});
 }
-/// A step or one of its passes by name, while a step or walk holds the world locked, is refused
-/// the same way (a world only written locked steps, and is unlocked after, as it always did).
-void requireNoWalk(const P2World& w, const char* what) {
-    if (w.heldLocks() > 0) requireUnlocked(w, what);
-}
-/// A step by name first takes in what scripts changed in the physics' lists they hold.
+/// A step by name first takes in what scripts changed in the physics' lists they hold (while a
+/// step or walk holds the world, the locked world's list refuses it first).
 void worldStep(P2World& w, double dt, int velocityIterations, int positionIterations) {
-    requireNoWalk(w, "step");
     flushSharedLists();
     w.step(dt, velocityIterations, positionIterations);
 }
-/// The step's passes by name.
-template <void (P2World::*Pass)(const P2TimeStep&), const char* Name>
-void worldPass(P2World& w, const P2TimeStep& step) {
-    requireNoWalk(w, Name);
-    (w.*Pass)(step);
-}
-constexpr char kSolve[] = "solve";
-constexpr char kSolveTOI[] = "solveTOI";
 /// The world's flags by name: while the world runs a step or a script's function inside one of
 /// its walks, it stays locked.
 void worldSetFlags(P2World& w, int flags) {
@@ -1510,23 +1497,10 @@ void fixtureCreate(P2Fixture& f, P2Body* body, const P2Transform& xf, const P2Fi
     f.create(body, xf, def);
     f.SetUserData(holdUserData(&f, keeperOf(&f), f.getUserData()));
 }
-/// A body's proxies and contacts stay while its world is locked: by name, only a script's
-/// function that the physics runs inside its loops over them runs then.
-void bodySetActive(P2Body& b, bool flag) {
-    if (b.m_world && flag != b.isActive()) requireUnlocked(*b.m_world, "setActive");
-    b.setActive(flag);
-}
-/// A body's proxies by name move no more than the world's broad phase changes (see
-/// `requireTreeAtRest`).
-void bodySynchronizeFixtures(P2Body& b) {
-    requireTreeAtRest(*b.m_world->m_contactManager.m_broadPhase, "synchronizeFixtures");
-    b.synchronizeFixtures();
-}
 /// A split by name needs its callback once the body has a fixture: without one it fails before
-/// the new body is made (a locked world makes none; split then gives null).
-/// The new body holds the user data it takes over as one made by name does.
+/// the new body is made. The new body holds the user data it takes over as one made by name does.
 P2Body* bodySplit(P2Body& b, const core::Value& callback) {
-    if (b.m_fixtureList && !b.m_world->isLocked()) requireFunction(callback);
+    if (b.m_fixtureList) requireFunction(callback);
     P2Body* made = b.split(core::ConvOf<P2FunctionRef<bool(P2Fixture*)>>::fromParam(callback));
     if (made) made->setUserData(holdUserData(made, physicsOwner(made->m_world), made->getUserData()));
     return made;
@@ -1677,7 +1651,6 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
 }
 /// A broad phase a script hands its world is held by the world's contact manager from then on.
 void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
-    requireUnlocked(w, "setBroadPhase");
     w.setBroadPhase(broadPhase);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
@@ -1810,8 +1783,8 @@ VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
         .method<&P2World::getJointList>("getJointList")
         .method<&P2World::getContactList>("getContactList")
         .method<&P2World::isLocked>("isLocked")
-        .methodOf<&worldPass<&P2World::solve, kSolve>>("solve")
-        .methodOf<&worldPass<&P2World::solveTOI, kSolveTOI>>("solveTOI")
+        .method<&P2World::solve>("solve")
+        .method<&P2World::solveTOI>("solveTOI")
         .methodOf<&plindex::ObjectsRequired<&P2World::drawJoint>::call>("drawJoint")
         .method<&P2World::drawShape>("drawShape")
         .methodOf<&worldSetScreenBounds>("setScreenBounds")
@@ -1910,7 +1883,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isAwake>("isAwake")
         .method<&P2Body::setFixedRotation>("setFixedRotation")
         .method<&P2Body::isFixedRotation>("isFixedRotation")
-        .methodOf<&bodySetActive>("setActive")
+        .method<&P2Body::setActive>("setActive")
         .method<&P2Body::isActive>("isActive")
         .method<&P2Body::isSleepingAllowed>("isSleepingAllowed")
         .method<&P2Body::getFixtureList>("getFixtureList")
@@ -1930,7 +1903,7 @@ VOSTRIK_REGISTER_NATIVE(P2Body, "physics.dynamics.P2Body", "") {
         .method<&P2Body::isIgnoringGravity>("isIgnoringGravity")
         .method<&P2Body::setAlwaysActive>("setAlwaysActive")
         .method<&P2Body::isAlwaysActive>("isAlwaysActive")
-        .methodOf<&bodySynchronizeFixtures>("synchronizeFixtures")
+        .method<&P2Body::synchronizeFixtures>("synchronizeFixtures")
         .method<&P2Body::rememberStartRotation>("rememberStartRotation")
         .method<&P2Body::synchronizeTransform>("synchronizeTransform")
         .method<&P2Body::markTransformStale>("markTransformStale")

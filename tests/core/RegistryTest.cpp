@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "core/Array.h"
 #include "core/Listeners.h"
 #include "core/Registry.h"
+#include "core/ScriptError.h"
 
 using core::Access;
 using core::Registry;
@@ -69,6 +74,29 @@ VOSTRIK_REGISTER(Dog, "test.zoo.Dog", "test.zoo.Animal") {
 VOSTRIK_REGISTER(Stone, "test.zoo.Stone", "") { c.constructor<>(); }
 
 int legsOf(core::Ref<Animal> a) { return a ? a->legs : -1; }
+
+/// A class whose members a gate refuses while its cage is shut.
+class Caged : public core::Object {
+    VOSTRIK_CLASS(Caged)
+    int fed = 0;
+    int mood = 0;
+    void feed() { ++fed; }
+    void look() {}
+    static inline int visits = 0;
+    static void visit() { ++visits; }
+    static inline bool shut = false;
+    static void refuseWhileShut(core::Object*, std::string_view member) {
+        if (shut) throw core::ScriptError("shut: " + std::string(member));
+    }
+};
+VOSTRIK_REGISTER(Caged, "test.zoo.Caged", "") {
+    c.constructor<>()
+        .field("fed", &Caged::fed)
+        .field("mood", &Caged::mood)
+        .method<&Caged::feed>("feed")
+        .method<&Caged::look>("look")
+        .staticMethod<&Caged::visit>("visit");
+}
 
 }  // namespace regtest
 
@@ -350,4 +378,42 @@ TEST(Registry, ConstructorsRecordTheirArgumentsAndDefaults) {
     Value named[] = {Value(2), Value("tom")};
     EXPECT_EQ(std::static_pointer_cast<Animal>(info.factory(named))->name, "tom");
     EXPECT_EQ(Registry::find("test.zoo.Stone")->ctorArity, 0);
+}
+
+// A gate put before members refuses each of them, by every route a script takes (a call, the
+// method read as a value and called later, a field written by name or through a cached
+// reference, a static), before the member runs; the class's other members answer. A name the
+// class does not register is refused at once.
+TEST(Registry, AGateRefusesItsMembersByEveryRouteBeforeTheyRun) {
+    using regtest::Caged;
+    Registry::gate("test.zoo.Caged", {"feed", "mood", "visit"}, &Caged::refuseWhileShut);
+    auto caged = std::make_shared<Caged>();
+    const Value feedLater = Registry::get(*caged, "feed");
+    const Value visitLater = Registry::getStatic("test.zoo.Caged", "visit");
+    core::MemberRef mood("mood");
+    Caged::shut = true;
+    const struct {
+        const char* route;
+        std::function<void()> use;
+    } routes[] = {
+        {"call", [&] { Registry::call(*caged, "feed", {}); }},
+        {"method read as a value", [&] { feedLater.closure()->call({}); }},
+        {"field written", [&] { Registry::set(*caged, "mood", Value(3)); }},
+        {"field written through a cached reference", [&] { mood.set(*caged, Value(3)); }},
+        {"static", [&] { Registry::callStatic("test.zoo.Caged", "visit", {}); }},
+        {"static read as a value", [&] { visitLater.closure()->call({}); }},
+    };
+    for (const auto& r : routes) EXPECT_THROW(r.use(), core::ScriptError) << r.route;
+    EXPECT_EQ(caged->fed, 0);
+    EXPECT_EQ(caged->mood, 0);
+    EXPECT_EQ(Caged::visits, 0);
+    Registry::call(*caged, "look", {});
+    Registry::set(*caged, "fed", Value(1));
+    Caged::shut = false;
+    for (const auto& r : routes) r.use();
+    EXPECT_EQ(caged->fed, 3);
+    EXPECT_EQ(caged->mood, 3);
+    EXPECT_EQ(Caged::visits, 2);
+    Caged::visits = 0;
+    EXPECT_THROW(Registry::gate("test.zoo.Caged", {"sleep"}, &Caged::refuseWhileShut), std::logic_error);
 }

@@ -92,9 +92,12 @@ void Actor::updateTweenProperties() {
     const bool A = activeAngleTweens > 0;
     // A body built without a definition has no scale yet: it is at (1, 1).
     const double appliedX = bodyScale ? bodyScale->x : 1, appliedY = bodyScale ? bodyScale->y : 1;
-    if (autoScale && physicsMode == 0 && body && body->getType() != 0 &&
-        (appliedX != realScaleX || appliedY != realScaleY) && realScaleX != 0 && realScaleY != 0)
-        scaleBody(realScaleX, realScaleY);
+    const bool rescale = autoScale && physicsMode == 0 && body && body->getType() != 0 &&
+                         (appliedX != realScaleX || appliedY != realScaleY) && realScaleX != 0 && realScaleY != 0;
+    // A world that is stepping takes neither the new scale nor the move: refused before either.
+    if (physicsMode == 0 && body && (rescale || P || A))
+        requireWorldOpen(body->getWorld(), "Actor.updateTweenProperties");
+    if (rescale) scaleBody(realScaleX, realScaleY);
     if (P && A) {
         if (physicsMode == 0) {
             realX = tweenLoc->x;
@@ -125,6 +128,7 @@ void Actor::updateTweenProperties() {
 
 void Actor::scaleBody(double sx, double sy) {
     if (!body) return;
+    requireWorldOpen(body->getWorld(), "Actor.scaleBody");
     const auto finite = [](const physics::P2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     const physics::P2Vec2 c = body->getLocalCenter();
     const double bx = bodyScale ? bodyScale->x : 1, by = bodyScale ? bodyScale->y : 1;

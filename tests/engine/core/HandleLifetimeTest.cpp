@@ -1023,11 +1023,10 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              Value contact = s.contact();
              Registry::set(*s.world.object(), "m_flags", Registry::getStatic("physics.dynamics.P2World", "e_locked"));
              lifetimeExpect("destroy", [&] { lifetimeCall(manager, "destroy", {contact}); },
-                            "The world is locked: its contacts stay as they are");
-             lifetimeExpect("collide", [&] { lifetimeCall(manager, "collide"); },
-                            "The world is locked: its contacts stay as they are");
+                            "The world is locked: destroy refused");
+             lifetimeExpect("collide", [&] { lifetimeCall(manager, "collide"); }, "The world is locked: collide refused");
              lifetimeExpect("findNewContacts", [&] { lifetimeCall(manager, "findNewContacts"); },
-                            "The world is locked: its contacts stay as they are");
+                            "The world is locked: findNewContacts refused");
              EXPECT_EQ(lifetimeCall(s.world, "getContactList"), contact);
              Registry::set(*s.world.object(), "m_flags", Value(0));
          },
@@ -1035,10 +1034,11 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
         {"body split while the world is locked",
          [](LifetimeScene& s) {
              Registry::set(*s.world.object(), "m_flags", Registry::getStatic("physics.dynamics.P2World", "e_locked"));
-             Value split = lifetimeCall(s.bodyA, "split", {Value(core::closure(s.world.object(), 7, [](std::span<const Value>) {
-                                            return Value(true);
-                                        }))});
-             EXPECT_TRUE(split.isNull());
+             lifetimeExpect("split", [&] {
+                 lifetimeCall(s.bodyA, "split", {Value(core::closure(s.world.object(), 7, [](std::span<const Value>) {
+                                  return Value(true);
+                              }))});
+             }, "The world is locked: split refused");
              EXPECT_EQ(lifetimeCall(s.bodyA, "getFixtureList"), s.fixtureA) << "the body keeps its fixtures";
              Registry::set(*s.world.object(), "m_flags", Value(0));
          },
@@ -1697,7 +1697,8 @@ TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
                          // The world is locked while the function runs: its lists stay as they are.
                          Value(core::closure(factory.object(), 6, [&](std::span<const Value>) {
                              EXPECT_TRUE(lifetimeCall(world, "isLocked").toBool());
-                             EXPECT_TRUE(lifetimeCall(world, "createBody", {lifetimeMake("physics.dynamics.P2BodyDef")}).isNull());
+                             EXPECT_THROW(lifetimeCall(world, "createBody", {lifetimeMake("physics.dynamics.P2BodyDef")}),
+                                          core::ScriptError);
                              lifetimeCall(s.bodyB, "setActive", {false});
                              return Registry::callStatic(pkg + "P2CircleContact", "create", std::vector<Value>{});
                          }))};
@@ -1735,8 +1736,8 @@ TEST_F(HandleLifetimeTest, ContactRegistersTakeScriptFunctions) {
 
 // A script's function that the physics runs inside one of its walks (a query, a ray cast, a
 // split, a walk of the world's broad phase, a report of pairs) finds the world locked: what it
-// asks to change is refused (the world's own refusals change nothing; the others are script
-// errors), the tree walked keeps its leaves, and the walk meets only whole fixtures.
+// asks to change is refused with a script error, the tree walked keeps its leaves, and the walk
+// meets only whole fixtures.
 TEST_F(HandleLifetimeTest, ScriptFunctionsInsideThePhysicsWalksFindTheWorldLocked) {
     const auto box = lifetimeBox;
     const struct {
@@ -1790,7 +1791,7 @@ TEST_F(HandleLifetimeTest, ScriptFunctionsInsideThePhysicsWalksFindTheWorldLocke
                 [&] { lifetimeCall(s.world, "destroyBody", {s.bodyB}); },
                 [&] { lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB}); },
                 [&] { lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA}); },
-                [&] { EXPECT_TRUE(s.body(3, 3).isNull()); },
+                [&] { s.body(3, 3); },
                 [&] { lifetimeCall(s.bodyB, "merge", {s.bodyA}); },
                 [&] { s.step(); },
                 [&] { lifetimeCall(s.world, "solve", {Registry::getStatic("physics.dynamics.P2World", "s_timestep2")}); },
@@ -1812,6 +1813,9 @@ TEST_F(HandleLifetimeTest, ScriptFunctionsInsideThePhysicsWalksFindTheWorldLocke
         walk.walk(s, fn);
         EXPECT_GT(calls, 0);
         EXPECT_EQ(errors, (std::vector<std::string>{
+                              "The world is locked: destroyBody refused", "The world is locked: DestroyFixture refused",
+                              "The world is locked: DestroyFixture refused", "The world is locked: createBody refused",
+                              "The world is locked: merge refused",
                               "The world is locked: step refused", "The world is locked: solve refused",
                               "The world is locked: setActive refused",
                               "The world is locked while it steps or walks: m_flags keeps e_locked",

@@ -1,0 +1,19 @@
+#pragma once
+#include <span>
+
+namespace plindex {
+
+/// One class's members on the locked world's list (engine/physics/LockedWorld.cpp).
+struct LockedWorldRow {
+    const char* cls;                       ///< dotted class name
+    std::span<const char* const> members;  ///< its methods, fields or statics, by name
+    /// True for the step and its passes, which a world written locked by name (no walk holding it)
+    /// still runs, as the physics does.
+    bool onlyWhileWalked;
+};
+
+/// The members reached by name that change what a walk of a world reads, class by class: each
+/// refuses with a script error, before anything changes, while the world it acts on is locked.
+std::span<const LockedWorldRow> lockedWorldMembers();
+
+}  // namespace plindex
