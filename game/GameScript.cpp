@@ -1,8 +1,10 @@
 #include "game/GameScript.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/Array.h"
+#include "core/Value.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
@@ -80,6 +82,12 @@ std::optional<double> numberAttribute(const std::string& name) {
     const core::Value v = plindex::Script::getGameAttribute(name);
     if (!v.isNumber()) return std::nullopt;
     return v.toFloat();
+}
+
+std::optional<int> wholeNumberIn(double v, int lo, int hi) {
+    const double whole = std::trunc(v);
+    if (!(whole >= lo && whole <= hi)) return std::nullopt;
+    return core::truncToInt(whole);
 }
 
 double settingsVolume() {

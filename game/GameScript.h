@@ -51,6 +51,12 @@ bool isControlDown(const std::string& control);
 std::vector<core::Ref<plindex::Actor>> liveActorsOfType(int typeID);
 /// The game attribute's value when it is a number (integer or floating point); none otherwise.
 std::optional<double> numberAttribute(const std::string& name);
+/// A number a script or the game's data hands over, taken as a whole number from `lo` to `hi`:
+/// its whole part (towards 0), converted as the engine converts numbers (`core::truncToInt`); none
+/// for a number outside the range or no number at all, which the game takes as no such entry (no
+/// row, no press, no move). Every index, count or integer the scripts take from a number goes
+/// through it.
+std::optional<int> wholeNumberIn(double v, int lo, int hi);
 /// The level for every sound channel that the player's settings ask for: "Volume" / 100 (0 when
 /// it is not a number), or 0 while "Mute" holds true.
 double settingsVolume();

@@ -55,9 +55,15 @@ void ActorEvents_115::_customEvent_shoot() {
     // is left to fire from, and the death ends the chain anyway.
     if (n == 0) return;
     set_TempNumber(plindex::Script::randomInt(0, n - 1));
-    set_TempActor(_TempList->get(int(_TempNumber)).as<plindex::Actor>());
-    const auto shot = createOnMiddleLayer(kWallShotType, _TempActor->getX(true) + 5, _TempActor->getY(true) + 5);
-    if (shot && _Player) shot->setVelocity(aimDegrees(shot, _Player), plindex::Script::randomInt(10, 15));
+    // An index that names no segment (the number and the list may be written by name) fires no
+    // shot; the chain goes on.
+    const std::optional<int> at = wholeNumberIn(_TempNumber, 0, _TempList->length() - 1);
+    set_TempActor(at ? _TempList->get(*at).as<plindex::Actor>() : nullptr);
+    if (_TempActor) {
+        const auto shot =
+            createOnMiddleLayer(kWallShotType, _TempActor->getX(true) + 5, _TempActor->getY(true) + 5);
+        if (shot && _Player) shot->setVelocity(aimDegrees(shot, _Player), plindex::Script::randomInt(10, 15));
+    }
     later(((1 - n * 0.125) * 2 + 1) * 1000, [this] { _customEvent_shoot(); });
 }
 

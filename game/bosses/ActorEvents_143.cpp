@@ -48,10 +48,13 @@ void ActorEvents_143::_customEvent_start() {
 void ActorEvents_143::_customEvent_teleport() {
     if (actor->getAnimation() == "Death") return;
     set_TempNumber(plindex::Script::randomInt(0, 2));
-    set_TempNumber(plindex::Script::asNumber(_PositionList->get(int(_TempNumber))));
-    const int place = int(_TempNumber);
-    if (_TempNumber == place && place >= 1 && place <= 4) {
-        const Position& p = kPositions[place - 1];
+    // An index or a place that names none (the list and the number may be written by name) is no
+    // move.
+    const std::optional<int> at = wholeNumberIn(_TempNumber, 0, _PositionList->length() - 1);
+    set_TempNumber(plindex::Script::asNumber(at ? _PositionList->get(*at) : core::Value()));
+    const std::optional<int> place = wholeNumberIn(_TempNumber, 1, 4);
+    if (place && _TempNumber == *place) {
+        const Position& p = kPositions[*place - 1];
         actor->setX(p.x, true, true);
         actor->setAnimation(p.animation);
         actor->setY(p.y, true, true);

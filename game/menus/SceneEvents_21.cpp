@@ -166,7 +166,7 @@ void SceneEvents_21::_customEvent_newGame() {
 }
 
 void SceneEvents_21::_customEvent_controlSelect() {
-    const int row = int(_ControlOption);
+    const int row = rowChosen(kBackRow);
     if (row >= 1 && row <= int(kKeyRows.size())) {
         set_ChangingControl(true);
     } else if (row == kDoubleTapRow) {
@@ -254,8 +254,8 @@ void SceneEvents_21::keyPressed(int code) {
     if (!_ChangingControl) return;
     const std::string name = plindex::Key::nameOfKey(code);
     if (_ValidControls->indexOf(Value(name)) < 0) return;
-    const int row = int(_ControlOption);
-    if (row >= 1 && row <= int(kKeyRows.size())) plindex::CustomControls::setControl(kKeyRows[size_t(row - 1)].control, code);
+    if (const int row = rowChosen(int(kKeyRows.size())))
+        plindex::CustomControls::setControl(kKeyRows[size_t(row - 1)].control, code);
     // The menu listens again a moment later, so the key is not also taken as a menu key.
     later(30, nullptr, [this] { set_ChangingControl(false); });
 }
@@ -264,8 +264,7 @@ void SceneEvents_21::gamepadPressed(const std::string& input) {
     if (!_ControllerSetup || _ControllerLock) return;
     set_ControllerLock(true);
     later(200, nullptr, [this] { set_ControllerLock(false); });
-    const int step = int(_ControlButtonNumber);
-    if (step >= 1 && step <= int(kSetupSteps.size())) {
+    if (const int step = setupStep()) {
         Input::mapJoystickButton(input, kSetupSteps[size_t(step - 1)].control);
         if (step < int(kSetupSteps.size())) {
             set_ControlButtonText(std::string(kSetupSteps[size_t(step)].prompt));
@@ -284,9 +283,10 @@ void SceneEvents_21::drawControlsPanel(plindex::G& g) {
         g.setFont(getFont(161));
         const double x = panel->getScreenX() + 19;
         if (!_ControllerSetup) {
+            const int waitingRow = _ChangingControl ? rowChosen(int(kKeyRows.size())) : 0;
             double y = 66;
             for (size_t i = 0; i < kKeyRows.size(); ++i, y += 24) {
-                const bool waiting = _ChangingControl && int(_ControlOption) == int(i) + 1;
+                const bool waiting = waitingRow == int(i) + 1;
                 g.drawString(std::string(kKeyRows[i].label) +
                                  (waiting ? "?????" : Globals::_customBlock_keyNameOfControl(kKeyRows[i].control)),
                              x, y);
@@ -299,10 +299,16 @@ void SceneEvents_21::drawControlsPanel(plindex::G& g) {
             g.setFont(getFont(170));
             g.drawString(_ControlButtonText, x, 100);
             g.setFont(getFont(161));
-            if (int(_ControlButtonNumber) == kShootStep) g.drawString("(ALSO MENU SELECT)", x, 145);
+            if (setupStep() == kShootStep) g.drawString("(ALSO MENU SELECT)", x, 145);
             g.drawString("PRESS ESC TO CANCEL", x, 190);
         }
     }
+}
+
+int SceneEvents_21::rowChosen(int last) const { return wholeNumberIn(_ControlOption, 1, last).value_or(0); }
+
+int SceneEvents_21::setupStep() const {
+    return wholeNumberIn(_ControlButtonNumber, 1, int(kSetupSteps.size())).value_or(0);
 }
 
 bool SceneEvents_21::anyPressed(std::initializer_list<const char*> controls) {

@@ -72,6 +72,10 @@ private:
     void keyPressed(int code);
     /// A gamepad input went down: during the set-up it is bound to the step's control.
     void gamepadPressed(const std::string& input);
+    /// The row "Control Option" names, from 1 to `last`; 0 for none (no row).
+    int rowChosen(int last) const;
+    /// The gamepad set-up's step "Control Button Number" names, from 1 to 8; 0 for none.
+    int setupStep() const;
     void drawCredits(plindex::G& g);
     void drawControlsPanel(plindex::G& g);
     static bool anyPressed(std::initializer_list<const char*> controls);

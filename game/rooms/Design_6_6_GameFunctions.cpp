@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -263,10 +264,15 @@ std::optional<Design_6_6_GameFunctions::Room> Design_6_6_GameFunctions::room(con
     const core::Array* cells = _ZoneMap->get(name).array();
     if (!cells || cells->length() == 0) return std::nullopt;
     Room r{name, {}, 0};
+    // A cell whose column or row is no whole number within the int range names no place: its
+    // room is none of the map's (no room change leads to or from it).
+    constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
     for (int i = 0; i < cells->length(); ++i) {
         const std::vector<std::string> xy = split(cells->get(i).toText(), '-');
-        const Cell c{static_cast<long long>(numberOf(xy[0])),
-                     static_cast<long long>(xy.size() > 1 ? numberOf(xy[1]) : 0)};
+        const std::optional<int> x = wholeNumberIn(numberOf(xy[0]), kLeast, kMost);
+        const std::optional<int> y = xy.size() > 1 ? wholeNumberIn(numberOf(xy[1]), kLeast, kMost) : 0;
+        if (!x || !y) return std::nullopt;
+        const Cell c{*x, *y};
         if (i == 0) r.first = c;
         r.maxX = i == 0 ? c.x : std::max(r.maxX, c.x);
     }

@@ -1,6 +1,8 @@
 #include "game/rooms/Design_86_86_SimonBehavior.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "core/Array.h"
@@ -13,6 +15,8 @@ namespace scripts {
 namespace {
 
 constexpr int kPlayer = 1, kButton = 110, kDoor = 96;
+/// The most presses a round holds (one plays a second).
+constexpr int kMostPresses = 1000;
 
 /// "Simon Map", made anew should the game attributes lack it.
 core::StrMap& simonMap() {
@@ -77,10 +81,12 @@ void Design_86_86_SimonBehavior::_customEvent_start() {
 }
 
 void Design_86_86_SimonBehavior::_customBlock_addSequence(double count) {
+    const std::optional<int> presses = wholeNumberIn(count, 0, kMostPresses);
+    if (!presses) throw std::invalid_argument(core::outOfRange(core::Value(count), 0, kMostPresses));
     set_TempText("");
     // A room without buttons gets an empty sequence: there is nothing to press.
     const int top = _ButtonList->length() - 1;
-    for (int i = 0; i < int(count) && top >= 0; ++i) {
+    for (int i = 0; i < *presses && top >= 0; ++i) {
         const std::string index = std::to_string(randomInt(0, top));
         set_TempText(_TempText.empty() ? index : _TempText + "," + index);
     }
@@ -88,35 +94,50 @@ void Design_86_86_SimonBehavior::_customBlock_addSequence(double count) {
 }
 
 void Design_86_86_SimonBehavior::_customEvent_startRound() {
-    if (_Round >= _SequenceList->length()) {
-        simonMap().set(getCurrentSceneName(), core::Value(1));
-        for (const auto& door : liveActorsOfType(kDoor)) door->setAnimation("Open");
-        sayToScene("Sound Manager", "_customBlock_playDoorSound");
-        return;
+    // A round without presses is over at once and the next starts: in this loop, so that any
+    // number of them ends.
+    while (true) {
+        if (_Round >= _SequenceList->length()) {
+            simonMap().set(getCurrentSceneName(), core::Value(1));
+            for (const auto& door : liveActorsOfType(kDoor)) door->setAnimation("Open");
+            sayToScene("Sound Manager", "_customBlock_playDoorSound");
+            return;
+        }
+        const std::vector<int> indexes = roundIndexes();
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            later(double(i) * 1000, nullptr, [this, index = indexes[i]] {
+                const core::Ref<plindex::Actor> button = buttonAt(index);
+                if (!button) return;
+                button->setActorValue("Blink", core::Value(true));
+                later(500, nullptr, [button] { button->setActorValue("Blink", core::Value(false)); });
+            });
+        }
+        set_ButtonCount(0);
+        // A round that names no entry of the list (below 0, no number) has nothing to press and
+        // leads to no next one: no button is active until the puzzle starts again.
+        if (!wholeNumberIn(_Round, 0, _SequenceList->length() - 1)) {
+            set_ActiveButton(nullptr);
+            return;
+        }
+        if (!nextPress(indexes)) return;
     }
-    const std::vector<int> indexes = roundIndexes();
-    for (size_t i = 0; i < indexes.size(); ++i) {
-        later(double(i) * 1000, nullptr, [this, index = indexes[i]] {
-            const core::Ref<plindex::Actor> button = buttonAt(index);
-            if (!button) return;
-            button->setActorValue("Blink", core::Value(true));
-            later(500, nullptr, [button] { button->setActorValue("Blink", core::Value(false)); });
-        });
-    }
-    set_ButtonCount(0);
-    _customEvent_nextButton();
 }
 
 void Design_86_86_SimonBehavior::_customEvent_nextButton() {
-    const std::vector<int> indexes = roundIndexes();
+    if (nextPress(roundIndexes())) _customEvent_startRound();
+}
+
+bool Design_86_86_SimonBehavior::nextPress(const std::vector<int>& indexes) {
     if (_ButtonCount >= double(indexes.size())) {
         set_ActiveButton(nullptr);
         set_Round(_Round + 1);
-        _customEvent_startRound();
-        return;
+        return true;
     }
-    set_ActiveButton(buttonAt(indexes[size_t(_ButtonCount)]));
+    // A count that names no press of the round (below 0, no number) makes no button active.
+    const std::optional<int> press = wholeNumberIn(_ButtonCount, 0, int(indexes.size()) - 1);
+    set_ActiveButton(press ? buttonAt(indexes[size_t(*press)]) : nullptr);
     set_ButtonCount(_ButtonCount + 1);
+    return false;
 }
 
 core::Ref<plindex::Actor> Design_86_86_SimonBehavior::_customBlock_getActiveButton() {
@@ -125,12 +146,16 @@ core::Ref<plindex::Actor> Design_86_86_SimonBehavior::_customBlock_getActiveButt
 
 std::vector<int> Design_86_86_SimonBehavior::roundIndexes() const {
     std::vector<int> out;
-    const std::string text = _SequenceList->get(int(_Round)).toText();
+    const std::optional<int> round = wholeNumberIn(_Round, 0, _SequenceList->length() - 1);
+    if (!round) return out;
+    const std::string text = _SequenceList->get(*round).toText();
     if (text.empty()) return out;
-    size_t from = 0;
-    while (true) {
+    // A piece that names no button of the list is no press; a round plays its first presses only.
+    const int buttons = _ButtonList->length();
+    for (size_t from = 0; out.size() < size_t(kMostPresses);) {
         const size_t comma = text.find(',', from);
-        out.push_back(int(asNumber(core::Value(text.substr(from, comma - from)))));
+        const double piece = asNumber(core::Value(text.substr(from, comma - from)));
+        if (const std::optional<int> index = wholeNumberIn(piece, 0, buttons - 1)) out.push_back(*index);
         if (comma == std::string::npos) break;
         from = comma + 1;
     }

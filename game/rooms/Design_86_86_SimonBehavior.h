@@ -33,8 +33,12 @@ class Design_86_86_SimonBehavior : public SceneGameScript<Design_86_86_SimonBeha
     static bool roomSolved();
 
 private:
-    /// The button indexes of the round's sequence text ("2,0,1"); none for an empty text.
+    /// The button indexes of the round's sequence text ("2,0,1"); none for an empty text or a
+    /// round that names no entry of Sequence List.
     std::vector<int> roundIndexes() const;
+    /// Makes the round's next press the active button and counts it; once the round has none
+    /// left, no button is active, Round counts up and the result is true.
+    bool nextPress(const std::vector<int>& indexes);
     /// The button at an index of Button List; null when there is none.
     core::Ref<plindex::Actor> buttonAt(int index) const;
 };

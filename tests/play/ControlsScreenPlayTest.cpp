@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/Array.h"
+#include "core/Registry.h"
 #include "core/StrMap.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/models/actor/Actor.h"
@@ -271,4 +276,36 @@ TEST(ControlsScreen, BackLogsEachBindingOnItsOwnLine) {
     for (const Value& text : kept->items) expected.push_back("CustomControls:71: " + text.toText());
     EXPECT_EQ(written, expected);
     EXPECT_NE(std::find(written.begin(), written.end(), "CustomControls:71: G Jump;38"), written.end());
+}
+
+// "Control Option" and "Control Button Number" are numbers a script may write by name. One that
+// names no row or no set-up step (no number, infinite, past the int range; 2^32 + 1 is no row 1)
+// makes the key and gamepad handlers bind nothing and the panel show no row waiting.
+TEST(ControlsScreen, ARowOrStepWrittenByNameThatNamesNoneBindsNothing) {
+    GameHarness h;
+    ASSERT_NO_FATAL_FAILURE(openControls(h));
+    const auto sheet = h.engine().behaviors->find("SceneEvents_21");
+    ASSERT_TRUE(sheet && std::dynamic_pointer_cast<Menu>(sheet->script));
+    Menu& menu = static_cast<Menu&>(*sheet->script);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, 2147483648.0, 4294967297.0}) {
+        SCOPED_TRACE(v);
+        core::Registry::set(menu, "_ChangingControl", Value(true));
+        core::Registry::set(menu, "_ControlOption", Value(v));
+        const std::vector<std::string> waiting = shown(h);
+        EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(),
+                                [](const std::string& t) { return t.find("?????") != std::string::npos; }),
+                  0);
+        tap(h, kJ);
+        h.step(5);
+        EXPECT_EQ(keysOf("G Left"), "37");
+        EXPECT_FALSE(menu._ChangingControl) << "the wait ends as after any valid key";
+
+        core::Registry::set(menu, "_ControllerSetup", Value(true));
+        core::Registry::set(menu, "_ControlButtonNumber", Value(v));
+        EXPECT_EQ(shown(h), (std::vector<std::string>{"", "PRESS ESC TO CANCEL"}));
+        pressButton(h, 10);
+        EXPECT_EQ(boundTo("0, 10"), "null");
+        core::Registry::set(menu, "_ControllerSetup", Value(false));
+    }
 }
