@@ -216,6 +216,18 @@ struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
 std::string objectNotNull(const Value& v);
 /// The refusal of a number written by name outside `lo` to `hi`.
 std::string outOfRange(const Value& v, double lo, double hi);
+namespace detail {
+/// A number written by name into a member that takes `lo` to `hi` only (see `fieldIn`): its
+/// value as the member's type, or a refusal of anything outside them (for a floating-point member
+/// also no number).
+template <class F>
+F valueIn(const Value& v, F lo, F hi) {
+    static_assert(std::is_arithmetic_v<F>);
+    const F value = ConvOf<F>::from(v);
+    if (!(value >= lo && value <= hi)) throw std::out_of_range(outOfRange(v, double(lo), double(hi)));
+    return value;
+}
+}  // namespace detail
 
 /// Refuses a second registration of one name in a class: throws a text naming both.
 [[noreturn]] void registeredTwice(const ClassInfo& cls, const std::string& name);
@@ -237,6 +249,27 @@ public:
     template <class F, class C>
     ClassBuilder& fieldOrNull(const char* name, F C::*ptr) {
         return dataField<false>(name, ptr);
+    }
+    /// A number member that its class's code counts, loops, sizes, divides or switches with: by
+    /// name it takes values from `lo` to `hi` only; anything else is refused and changes nothing.
+    template <class F, class C>
+    ClassBuilder& fieldIn(const char* name, F C::*ptr, F lo, F hi) {
+        dataField<true>(name, ptr);
+        Member& m = info_.members.back();
+        m.set = [write = std::move(m.set), lo, hi](Object* o, const Value& v) {
+            detail::valueIn<F>(v, lo, hi);
+            write(o, v);
+        };
+        return *this;
+    }
+    /// An int member that a table of the class's owner files the object under (an ID): written
+    /// by name, `follow(t, n)` moves `t` in that table to `n` and sets the member, or refuses
+    /// before anything changes (an ID another object holds there, one past the table's range).
+    template <class C>
+    ClassBuilder& followed(const char* name, int C::*ptr, void (*follow)(T&, int)) {
+        return custom(
+            name, [ptr](T& t) { return Value(t.*ptr); },
+            [follow](T& t, const Value& v) { follow(t, ConvOf<int>::from(v)); });
     }
     /// A data member that can be read but not written by name.
     template <class F, class C>
@@ -324,11 +357,17 @@ public:
         static_assert(std::is_arithmetic_v<F>);
         staticData<true>(name, ptr, true);
         Member& m = info_.statics.back();
-        m.set = [ptr, lo, hi](Object*, const Value& v) {
-            const F value = ConvOf<F>::from(v);
-            if (!(value >= lo && value <= hi)) throw std::out_of_range(outOfRange(v, double(lo), double(hi)));
-            *ptr = value;
-        };
+        m.set = [ptr, lo, hi](Object*, const Value& v) { *ptr = detail::valueIn<F>(v, lo, hi); };
+        return *this;
+    }
+    /// As `staticFieldIn`, up to a bound its class's code keeps as it runs (a count of the entries
+    /// of a list in use, from 0 to the list's length): `hi()` is asked at each write.
+    template <class F>
+    ClassBuilder& staticFieldIn(const char* name, F* ptr, F lo, F (*hi)()) {
+        static_assert(std::is_arithmetic_v<F>);
+        staticData<true>(name, ptr, true);
+        Member& m = info_.statics.back();
+        m.set = [ptr, lo, hi](Object*, const Value& v) { *ptr = detail::valueIn<F>(v, lo, hi()); };
         return *this;
     }
     /// A static variable holding an object that its class's code also takes to be null.

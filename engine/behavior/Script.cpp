@@ -18,6 +18,7 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/models/actor/Group.h"
+#include "engine/models/collision/Grid.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
@@ -207,7 +208,9 @@ VOSTRIK_REGISTER(Script, "com.plindex.behavior.Script", "") {
         .staticField("FRONT", &S::FRONT)
         .staticField("MIDDLE", &S::MIDDLE)
         .staticField("BACK", &S::BACK)
-        .staticField("CHANNELS", &S::CHANNELS)
+        // The engine makes a channel for each number at start and walks them all to stop,
+        // pause or find a free one: a count within the engine's cap on what it makes at once.
+        .staticFieldIn("CHANNELS", &S::CHANNELS, 0, int(Grid::kMaxCells))
         .staticField("lastCreatedActor", &S::lastCreatedActor)
         .staticField("lastCreatedJoint", &S::lastCreatedJoint)
         .staticField("lastCreatedRegion", &S::lastCreatedRegion)

@@ -310,6 +310,9 @@ namespace {
 // keep to an int; so do IDs counted on from.
 constexpr int kPixelLimit = 1 << 24;
 constexpr int kIdLimit = ActorTables::kHighestID;
+// The pixels per physics unit a script may write.
+constexpr double kLeastPhysicsScale = 1e-3;
+constexpr double kMostPhysicsScale = 1e6;
 
 }  // namespace
 }  // namespace plindex
@@ -486,7 +489,10 @@ VOSTRIK_REGISTER(Engine, "com.plindex.Engine", "") {
         .staticField("started", &E::started)
         .staticField("events", &E::events)
         .staticFieldIn("ITERATIONS", &E::ITERATIONS, 1, 1000)
-        .staticField("physicsScale", &E::physicsScale)
+        // Pixels per physics unit: every place and size the engine hands the physics is divided
+        // by it, so it is a finite number above 0, where a scene's sizes stay shapes the physics
+        // can make.
+        .staticFieldIn("physicsScale", &E::physicsScale, kLeastPhysicsScale, kMostPhysicsScale)
         .staticFieldIn("paddingLeft", &E::paddingLeft, -kPixelLimit, kPixelLimit)
         .staticFieldIn("paddingRight", &E::paddingRight, -kPixelLimit, kPixelLimit)
         .staticFieldIn("paddingTop", &E::paddingTop, -kPixelLimit, kPixelLimit)

@@ -2,6 +2,8 @@
 // tables themselves, and the one place where an actor's life in the scene ends, are
 // `ActorTables`'.
 
+#include <string>
+
 #include "core/Array.h"
 #include "core/Log.h"
 #include "core/ScriptError.h"
@@ -117,6 +119,11 @@ core::Ref<Actor> Engine::createActorOfType(core::Ref<ActorType> type, double x, 
     // Whole pixels as scripts convert numbers: a position beyond the whole numbers, or none, is 0.
     auto ai = std::make_shared<ActorInstance>(Utils::INTEGER_MAX, core::truncToInt(x), core::truncToInt(y),
                                               1.0, 1.0, layerID, 0, type->groupID, type->ID, nullptr, false);
+    // The instance finds its type by the type's ID, which a script may have written: an ID that
+    // names another type of the game would make an actor of that one.
+    if (ai->actorType && ai->actorType != type)
+        throw core::ScriptError("Actor type " + type->name + ": its ID " + std::to_string(type->ID) +
+                                " names another actor type of the game");
     core::Ref<Actor> a = createActor(ai);
     a->initScripts();
     announceCreated(*this, a, type);

@@ -22,17 +22,27 @@
 namespace plindex {
 
 namespace {
+/// A region or terrain region keeps an ID of at most the highest an actor may hold, so that the
+/// next ID counted on from the highest keeps to an int.
+void requireTableID(int ID, const char* what) {
+    if (ID > ActorTables::kHighestID)
+        throw std::out_of_range(std::string("a ") + what + " of the scene has an ID of at most " +
+                                std::to_string(ActorTables::kHighestID) + ", not " + std::to_string(ID));
+}
+
 /// The scene's definitions in table order with their shape lists, each checked as the region or
 /// terrain made of it checks it (a shape of another kind behind a polygon, a world that is
 /// stepping), so that a refusal comes before the first one is made.
 template <class Def>
 std::vector<std::pair<core::Ref<Def>, ShapeList>> checkedDefs(const IntTableRef<Def>& defs,
                                                               const physics::P2World* world,
-                                                              const char* operation) {
+                                                              const char* operation, const char* what) {
     std::vector<std::pair<core::Ref<Def>, ShapeList>> checked;
     if (!defs) return checked;
-    defs->forEach([&checked](int32_t, const core::Ref<Def>& def) {
-        if (def) checked.emplace_back(def, def->shapeList());
+    defs->forEach([&checked, what](int32_t, const core::Ref<Def>& def) {
+        if (!def) return;
+        requireTableID(def->ID, what);
+        checked.emplace_back(def, def->shapeList());
     });
     if (Engine::NO_PHYSICS || checked.empty()) return checked;
     double width = 0, height = 0;
@@ -45,7 +55,7 @@ std::vector<std::pair<core::Ref<Def>, ShapeList>> checkedDefs(const IntTableRef<
 void Engine::loadRegions() {
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
     const auto defs =
-        checkedDefs(facts ? facts->regions : nullptr, physicsBridge.world.get(), "Engine.loadRegions");
+        checkedDefs(facts ? facts->regions : nullptr, physicsBridge.world.get(), "Engine.loadRegions", "region");
     regions = std::make_shared<ObjectTable<Region>>();
     for (const auto& [def, shapes] : defs) {
         auto r = std::make_shared<Region>(def->x, def->y, shapes, def->simpleBounds);
@@ -60,7 +70,7 @@ void Engine::loadRegions() {
 void Engine::loadTerrainRegions() {
     auto facts = std::static_pointer_cast<SceneSource::SceneFacts>(sceneFacts_);
     const auto defs = checkedDefs(NO_PHYSICS || !facts ? nullptr : facts->terrainRegions,
-                                  physicsBridge.world.get(), "Engine.loadTerrainRegions");
+                                  physicsBridge.world.get(), "Engine.loadTerrainRegions", "terrain region");
     terrainRegions = core::IntMap::make();
     for (const auto& [def, shapes] : defs) {
         auto t = std::make_shared<Terrain>(def->x, def->y, shapes, def->groupID, def->fillColor);
@@ -130,6 +140,7 @@ core::Ref<Terrain> Engine::createCircularTerrainRegion(double x, double y, doubl
 
 void Engine::addRegion(core::Ref<Region> region) {
     if (!region || !regions) return;
+    requireTableID(region->ID, "region");
     if (region->ID == Region::UNSET_ID) region->ID = nextRegionID();
     regions->set(region->ID, region);
     // Without physics, moving actors find regions through the regions' group, by their hit box.
@@ -141,6 +152,7 @@ void Engine::addRegion(core::Ref<Region> region) {
 
 void Engine::addTerrainRegion(core::Ref<Terrain> terrain) {
     if (!terrain || !terrainRegions) return;
+    requireTableID(terrain->ID, "terrain region");
     if (terrain->ID == Terrain::UNSET_ID) terrain->ID = nextTerrainRegionID();
     terrainRegions->table.set(terrain->ID, core::Value(terrain));
 }
@@ -193,6 +205,7 @@ namespace {
 template <class V>
 bool refileByID(core::IntTable<V>& table, int before, int after, const V& item, const char* what) {
     if (!holdsEntry(table, before, item)) return false;
+    requireTableID(after, what);
     if (table.exists(after))
         throw std::invalid_argument(std::string("another ") + what + " of the scene has the ID " + std::to_string(after));
     refileEntriesOf(table, before, after, item);

@@ -1,11 +1,15 @@
 #include "engine/core/JointTable.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "core/Log.h"
+#include "core/Native.h"
 #include "core/Registry.h"
+#include "engine/core/ActorTables.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectTable.h"
 #include "engine/core/PhysicsBridge.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "engine/models/actor/Actor.h"
@@ -43,36 +47,78 @@ physics::P2World& JointTable::world() const {
     return *physics_.world;
 }
 
+namespace {
+/// The joint an entry of the table names: null for anything else and for a joint that has ended
+/// (one the world destroyed by name without the table).
+P2Joint* jointOf(const core::Value& v) {
+    if (const auto* box = dynamic_cast<const core::NativeBox*>(v.object().get()); box && !box->live()) return nullptr;
+    return core::Conv<P2Joint*>::from(v);
+}
+
+/// A joint is filed under an ID of at most the highest an actor may hold, so that the next ID
+/// counted on from the highest keeps to an int.
+void requireJointID(int ID) {
+    if (ID > ActorTables::kHighestID)
+        throw std::out_of_range("a joint of the scene has an ID of at most " + std::to_string(ActorTables::kHighestID) +
+                                ", not " + std::to_string(ID));
+}
+}  // namespace
+
 int JointTable::nextJointID() const {
     int largest = -1;
     for (const core::Value& v : joints->table.values())
-        if (P2Joint* j = core::Conv<P2Joint*>::from(v); j != nullptr && j->ID > largest) largest = j->ID;
+        if (const P2Joint* j = jointOf(v); j != nullptr && j->ID > largest) largest = j->ID;
+    // A script may file a joint of any ID in the table itself: none is left above the last int.
+    if (largest == INT32_MAX)
+        throw std::out_of_range("no joint ID is left above " + std::to_string(largest) + ", the highest filed");
     return largest + 1;
 }
 
 void JointTable::addJoint(P2Joint* joint) {
     if (!joint) throw std::invalid_argument("an object is required where null was passed");
-    joint->ID = nextJointID();
-    joints->table.set(joint->ID, core::box(joint));
+    const int ID = nextJointID();
+    // A joint the table already files moves to its new ID.
+    const core::Value self = core::box(joint);
+    dropEntriesOf(joints->table, joint->ID, self);
+    joint->ID = ID;
+    joints->table.set(ID, self);
 }
 
 P2Joint* JointTable::getJoint(int ID) const {
-    return core::Conv<P2Joint*>::from(joints->table.get(ID));
+    return jointOf(joints->table.get(ID));
 }
 
 void JointTable::destroyJoint(P2Joint* joint) {
     if (joint == nullptr) return;
-    // The world refuses a joint that is not its own before the table lets go of the entry.
+    // The world refuses a joint that is not its own before the table lets go of the joint's own
+    // entries (another joint filed under the same ID keeps its own).
+    const core::Value self = core::box(joint);
     const int id = joint->ID;
     if (physics_.world) world().destroyJoint(joint);
-    joints->table.remove(id);
+    dropEntriesOf(joints->table, id, self);
+}
+
+void JointTable::renumber(P2Joint& joint, int ID) {
+    if (ID == joint.ID) return;
+    const core::Value self = core::box(&joint);
+    if (!holdsEntry(joints->table, joint.ID, self)) {
+        joint.ID = ID;
+        return;
+    }
+    requireJointID(ID);
+    if (joints->table.exists(ID))
+        throw std::invalid_argument("another joint of the scene has the ID " + std::to_string(ID));
+    refileEntriesOf(joints->table, joint.ID, ID, self);
+    joint.ID = ID;
+}
+
+int JointTable::idFor(int jointID) const {
+    if (jointID == -1) return nextJointID();
+    requireJointID(jointID);
+    return jointID;
 }
 
 void JointTable::file(P2Joint* joint, int jointID) {
-    if (jointID == -1) {
-        addJoint(joint);
-        return;
-    }
     while (joints->table.remove(jointID)) {
     }
     joints->table.set(jointID, core::box(joint));
@@ -90,24 +136,26 @@ void requireBodies(const JointTable& t, const P2Body* one, const P2Body* two, bo
 physics::P2DistanceJoint* JointTable::createStickJoint(P2Body* one, P2Body* two, int jointID, bool collide,
                                                        double damping, double frequency) {
     requireBodies(*this, one, two, false);
+    const int ID = idFor(jointID);
     physics::P2DistanceJointDef def;
     def.initialize(one, two, one->getWorldPoint(anchorOf(*one)), two->getWorldPoint(anchorOf(*two)));
     def.collideConnected = collide;
     def.dampingRatio = damping;
     def.frequencyHz = frequency;
     auto* joint = static_cast<physics::P2DistanceJoint*>(world().createJoint(def));
-    file(joint, jointID);
+    file(joint, ID);
     return joint;
 }
 
 physics::P2DistanceJoint* JointTable::createCustomStickJoint(P2Body* one, double x1, double y1, P2Body* two,
                                                              double x2, double y2) {
     requireBodies(*this, one, two, false);
+    const int ID = idFor(-1);
     const double ps = Engine::physicsScale;
     physics::P2DistanceJointDef def;
     def.initialize(one, two, one->getWorldPoint(P2Vec2(x1 / ps, y1 / ps)), two->getWorldPoint(P2Vec2(x2 / ps, y2 / ps)));
     auto* joint = static_cast<physics::P2DistanceJoint*>(world().createJoint(def));
-    addJoint(joint);
+    file(joint, ID);
     return joint;
 }
 
@@ -115,6 +163,7 @@ physics::P2RevoluteJoint* JointTable::createHingeJoint(P2Body* one, P2Body* two,
                                                        bool collide, bool limit, bool motor, double lower,
                                                        double upper, double torque, double speed) {
     requireBodies(*this, one, two, true);
+    const int ID = idFor(jointID);
     if (two == nullptr) two = world().getGroundBody();
     // A given point is in pixels; the default, the centre of mass, is in physics units already.
     const P2Vec2 anchor = point ? P2Vec2(point->x / Engine::physicsScale, point->y / Engine::physicsScale)
@@ -132,7 +181,7 @@ physics::P2RevoluteJoint* JointTable::createHingeJoint(P2Body* one, P2Body* two,
     def.maxMotorTorque = torque;
     def.motorSpeed = speed;
     auto* joint = static_cast<physics::P2RevoluteJoint*>(world().createJoint(def));
-    file(joint, jointID);
+    file(joint, ID);
     return joint;
 }
 
@@ -140,6 +189,7 @@ physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, P
                                                      bool collide, bool limit, bool motor, double lower,
                                                      double upper, double force, double speed) {
     requireBodies(*this, one, two, true);
+    const int ID = idFor(jointID);
     if (two == nullptr) two = world().getGroundBody();
     // The caller's axis is normalised in place once the joint is made: a refused joint leaves it.
     P2Vec2 direction = axis ? *axis : P2Vec2(1.0, 0.0);
@@ -159,7 +209,7 @@ physics::P2LineJoint* JointTable::createSlidingJoint(P2Body* one, P2Body* two, P
     def.motorSpeed = speed / ps;
     auto* joint = static_cast<physics::P2LineJoint*>(world().createJoint(def));
     if (axis) *axis = direction;
-    file(joint, jointID);
+    file(joint, ID);
     return joint;
 }
 

@@ -39,17 +39,23 @@ public:
     /// themselves). A table a script kept stays as it was.
     void reset() { joints = core::IntMap::make(); }
 
-    /// One more than the largest joint ID filed; 0 when none is.
+    /// One more than the largest joint ID filed (joints that have ended aside); 0 when none is.
+    /// Refuses when the largest is the last int (a joint a script filed in the table itself).
     int nextJointID() const;
-    /// Files the joint under a new ID (`nextJointID`), whatever ID it had.
+    /// Files the joint under a new ID (`nextJointID`), whatever ID it had (leaving the entries it
+    /// had).
     void addJoint(physics::P2Joint* joint);
-    /// The joint filed under ID, or null.
+    /// The joint filed under ID, or null (also for one that has ended).
     physics::P2Joint* getJoint(int ID) const;
-    /// Takes the joint out of the table and out of the world.
+    /// Takes the joint out of the world and its own entries out of the table.
     void destroyJoint(physics::P2Joint* joint);
+    /// A joint's ID written by name: a joint the table files stays filed under it. Refuses an ID
+    /// another entry of the table holds, or above `ActorTables::kHighestID`, changing nothing.
+    void renumber(physics::P2Joint& joint, int ID);
 
     /// A distance joint between the bodies' centres of mass (a static body's anchor is the
-    /// middle of its actor's box). jointID -1 files it under a new ID.
+    /// middle of its actor's box). jointID -1 files it under a new ID; one above
+    /// `ActorTables::kHighestID` is refused before the joint is made.
     physics::P2DistanceJoint* createStickJoint(physics::P2Body* one, physics::P2Body* two, int jointID = -1,
                                                bool collide = false, double damping = 0, double frequency = 0);
     /// A distance joint between (x1, y1) on body one and (x2, y2) on body two, each in pixels in
@@ -88,6 +94,10 @@ public:
 
 private:
     physics::P2World& world() const;
+    /// The ID a joint made now is filed under: `jointID`, or a new one for -1; refused before the
+    /// joint is made when past the highest.
+    int idFor(int jointID) const;
+    /// Files the joint under `jointID` (a later joint under a taken ID replaces the entry).
     void file(physics::P2Joint* joint, int jointID);
 
     PhysicsBridge& physics_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/Log.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
+#include "engine/core/ActorTables.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/G.h"
 #include "engine/models/actor/Actor.h"
@@ -269,6 +272,10 @@ int LayerStack::getNextLayerID() const {
 
 void LayerStack::insertLayer(core::Ref<RegularLayer> layer, int order) {
     if (!layer || !master) return;
+    // The next layer ID counts on from the highest: it stays where that keeps to an int.
+    if (layer->ID > ActorTables::kHighestID)
+        throw std::out_of_range("a layer of the scene has an ID of at most " + std::to_string(ActorTables::kHighestID) +
+                                ", not " + std::to_string(layer->ID));
     master->addChildAt(layer, order);
     if (std::dynamic_pointer_cast<BackgroundLayer>(layer)) {
         if (backgroundLayers) backgroundLayers->push(core::Value(layer));

@@ -733,9 +733,11 @@ VOSTRIK_REGISTER(Input, "com.plindex.Input", "") {
         .staticField("_key", &Input::_key, false)
         .staticField("_keyNum", &Input::_keyNum)
         .staticField("_press", &Input::_press, false)
-        .staticField("_pressNum", &Input::_pressNum)
+        // The entries of the step's press and release lists in use: the next one is written at
+        // that index, so each is a count within its list.
+        .staticFieldIn("_pressNum", &Input::_pressNum, 0, +[] { return Input::_press->length(); })
         .staticField("_release", &Input::_release, false)
-        .staticField("_releaseNum", &Input::_releaseNum)
+        .staticFieldIn("_releaseNum", &Input::_releaseNum, 0, +[] { return Input::_release->length(); })
         .staticField("_joyControllerReady", &Input::_joyControllerReady, false)
         .staticField("_joyHatState", &Input::_joyHatState, false)
         .staticField("_joyAxisState", &Input::_joyAxisState, false)

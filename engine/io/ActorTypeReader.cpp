@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "core/Registry.h"
 #include "engine/behavior/BehaviorInstance.h"
@@ -60,6 +61,9 @@ core::Ref<Resource> ActorTypeReader::read(int ID, int atlasID, const std::string
     int spriteID = DataParse::toInt(xml.att("sprite"));
     int groupID = DataParse::toInt(xml.att("gid"));
     int physicsMode = DataParse::toInt(xml.att("physicsMode"));
+    if (!knownPhysicsMode(physicsMode))
+        dataError(xml, "actor type " + std::to_string(ID) + ": physicsMode " + std::to_string(physicsMode) +
+                           " is none of 0, 1 and 2");
     bool autoScale = DataParse::toBoolean(xml.att("ascale"));
     bool pausable = DataParse::toBoolean(xml.att("pausable"));
     bool ignoreGravity = bodyDef.ignoreGravity || bodyDef.type == 0 || bodyDef.type == 1;

@@ -192,8 +192,17 @@ void requireLeafOf(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
     while (top->parent) top = top->parent;
     if (top != tree.m_root || !node->isLeaf()) throw std::invalid_argument("the node is not a leaf of this tree");
 }
+std::set<const void*>& scriptLeafData();
+/// A leaf of a world's broad phase that names a fixture is that fixture's proxy: the fixture
+/// releases it (and the world reaches it through the fixture), so by name it is neither destroyed,
+/// taken out nor freed.
+void requireNotFixturesProxy(const P2DynamicTree& tree, const P2DynamicTreeNode* node) {
+    if (tree.m_holdsFixtures && node && node->userData && !scriptLeafData().count(node->userData))
+        throw core::ScriptError("The node is a fixture's proxy in a world's broad phase: its fixture releases it");
+}
 void treeDestroyProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy) {
     requireLeafOf(tree, proxy);
+    requireNotFixturesProxy(tree, proxy);
     tree.destroyProxy(proxy);
 }
 /// A node handed by name to be freed or inserted must be one the tree made: the tree keeps what
@@ -215,6 +224,7 @@ void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode*
 }
 void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
     requireOwnNode(tree, node);
+    requireNotFixturesProxy(tree, node);
     tree.freeNode(node);
 }
 /// Whether a node the tree made is linked into it: its parents lead up to the root. The climb
@@ -232,6 +242,7 @@ void treeInsertLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
 }
 void treeRemoveLeaf(P2DynamicTree& tree, P2DynamicTreeNode* leaf) {
     requireLeafOf(tree, leaf);
+    requireNotFixturesProxy(tree, leaf);
     tree.removeLeaf(leaf);
 }
 P2DynamicTreeNode* treeAllocateNode(P2DynamicTree& tree) {
@@ -239,6 +250,7 @@ P2DynamicTreeNode* treeAllocateNode(P2DynamicTree& tree) {
 }
 void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
+    requireNotFixturesProxy(broadPhase.m_tree, proxy);
     flushSharedLists();
     broadPhase.destroyProxy(proxy);
 }

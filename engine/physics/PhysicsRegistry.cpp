@@ -2078,7 +2078,12 @@ VOSTRIK_REGISTER_NATIVE(P2Joint, "physics.dynamics.joints.P2Joint", "") {
         .field("m_invMassB", &P2Joint::m_invMassB)
         .field("m_invIA", &P2Joint::m_invIA)
         .field("m_invIB", &P2Joint::m_invIB)
-        .field("ID", &P2Joint::ID)
+        // The engine's joint table files a joint under its ID: written by name, the table follows.
+        .followed("ID", &P2Joint::ID,
+                  [](P2Joint& j, int n) {
+                      if (plindex::Engine::engine) plindex::Engine::engine->jointTable.renumber(j, n);
+                      else j.ID = n;
+                  })
         .custom(
             "m_userData", [](P2Joint& j) { return core::ConvOf<P2UserData*>::to(j.m_userData); },
             setJointUserDataKept)

@@ -5,12 +5,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "core/Array.h"
 #include "core/Registry.h"
 #include "core/StrMap.h"
 #include "engine/models/actor/Collision.h"
+#include "engine/models/collision/Grid.h"
 #include "platform/geom/Point.h"
 #include "platform/audio/SoundTransform.h"
 #include "platform/geom/Rectangle.h"
@@ -136,6 +140,10 @@ double Utils::distanceRectPoint(double px, double py, double rx, double ry, doub
 core::Ref<core::Array> Utils::frames(int from, int to, int skip) {
     // A skip below 0 would give a step of zero or less and never reach the end: count it as 0.
     int64_t step = skip < 0 ? 1 : int64_t(skip) + 1;
+    const int64_t count = (from < to ? int64_t(to) - from : int64_t(from) - to) / step + 1;
+    if (count > Grid::kMaxCells)
+        throw std::length_error("a list of at most " + std::to_string(Grid::kMaxCells) + " frames, not " +
+                                std::to_string(count));
     auto out = core::Array::make();
     int64_t v = from;
     if (from < to) {
@@ -270,6 +278,14 @@ core::Ref<core::StrMap> Utils::copyMap(const core::Ref<core::StrMap>& map) {
 // The object placement, display, camera and sound members (UtilsPlacement.cpp).
 void describePlacementAndDisplay(core::ClassBuilder<Utils>& c);
 
+namespace {
+/// `frames` by name: a skip that is no number (or infinite) is refused, not counted as 0.
+core::Ref<core::Array> framesByName(int from, int to, double skip) {
+    if (!std::isfinite(skip)) throw std::invalid_argument("a skip is a number, not " + core::Value(skip).toText());
+    return Utils::frames(from, to, core::truncToInt(skip));
+}
+}  // namespace
+
 VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
     c.staticField("NUMBER_MAX_VALUE", &Utils::NUMBER_MAX_VALUE, false)
         .staticField("INTEGER_MAX", &Utils::INTEGER_MAX, false)
@@ -294,7 +310,7 @@ VOSTRIK_REGISTER(Utils, "com.plindex.utils.Utils", "") {
         .staticMethod<&Utils::distanceSquared>("distanceSquared")
         .staticMethod<&Utils::distanceRects>("distanceRects")
         .staticMethod<&Utils::distanceRectPoint>("distanceRectPoint")
-        .staticMethod<&Utils::frames>("frames")
+        .staticMethod<&framesByName>("frames")
         .staticMethod<&Utils::getColorRGB>("getColorRGB")
         .staticMethod<&Utils::getRed>("getRed")
         .staticMethod<&Utils::getGreen>("getGreen")

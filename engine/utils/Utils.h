@@ -65,7 +65,8 @@ class Utils : public core::Object {
     static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
                                 double h2);
     static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
-    /// Ints counting from `from` to `to` in steps of skip + 1 (a skip below 0 counts as 0).
+    /// Ints counting from `from` to `to` in steps of skip + 1 (a skip below 0 counts as 0). A list
+    /// longer than `Grid::kMaxCells` is refused before anything is made.
     static core::Ref<core::Array> frames(int from, int to, int skip = 0);
 
     // Packed colours 0xAARRGGBB.

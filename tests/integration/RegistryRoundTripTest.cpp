@@ -26,6 +26,7 @@
 #include "platform/TempFolder.h"
 #include "platform/display/BitmapData.h"
 #include "platform/store/SharedObject.h"
+#include "tests/support/ByName.h"
 
 using core::Value;
 
@@ -425,23 +426,6 @@ Value freshObject(const core::ClassInfo* cls) {
     return Value();
 }
 
-/// An argument of the kind a parameter takes: 0, false, an empty text, the class's own name, a
-/// fresh object, a closure that does nothing, an empty array or map, or null for any value.
-Value argumentFor(const core::ParamInfo& p, const core::ClassInfo& self, const core::Ref<core::Array>& owner) {
-    using K = core::ParamInfo::Kind;
-    switch (p.kind) {
-        case K::Number: return Value(0);
-        case K::Bool: return Value(false);
-        case K::Text: return Value(std::string());
-        case K::ClassName: return Value(self.name);
-        case K::Object: return freshObject(p.cls ? p.cls() : nullptr);
-        case K::Closure: return Value(core::closure(owner, 0, [](std::span<const Value>) { return Value(); }));
-        case K::Array: return Value(core::Array::make());
-        case K::Map: return Value(core::StrMap::make());
-        case K::Any: break;
-    }
-    return Value();
-}
 }  // namespace
 
 // On an object made by name, each listed operation is reached by name as a bound closure and is
@@ -472,7 +456,7 @@ TEST(RegistryRoundTrip, ListedOperationsAreCalledByName) {
             if (member && !core::Registry::get(*obj.object(), m).closure())
                 failures.push_back(name + "." + m + ": no closure");
             std::vector<Value> args;
-            for (const core::ParamInfo& p : fn->params) args.push_back(argumentFor(p, *cls, owner));
+            for (const core::ParamInfo& p : fn->params) args.push_back(byname::ordinaryArgument(p, *cls, owner, freshObject));
             ++called;
             try {
                 if (member) core::Registry::call(*obj.object(), m, args);
@@ -1235,7 +1219,7 @@ struct KindCheck {
         std::vector<Value> args;
         for (size_t i = 0; i < m.params.size(); ++i) {
             if (i < r.params.size() && r.params[i].name == "pooled") args.emplace_back(true);
-            else args.push_back(argumentFor(m.params[i], cls, owner));
+            else args.push_back(byname::ordinaryArgument(m.params[i], cls, owner, freshObject));
         }
         return args;
     }

@@ -59,25 +59,11 @@ int operations() {
     return n ? std::atoi(n) : 3000;
 }
 
-/// Whether a name starts with one of a comma-separated list of prefixes.
-bool startsWithOneOf(const std::string& name, const char* prefixes) {
-    std::string_view rest = prefixes;
-    while (!rest.empty()) {
-        const size_t comma = rest.find(',');
-        if (name.rfind(rest.substr(0, comma), 0) == 0) return true;
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return false;
-}
+using byname::startsWithOneOf;
 
-/// The classes walked: all, or those whose names start with one of BYNAME_WALK_ONLY's prefixes
-/// (separated by commas), less those starting with one of BYNAME_WALK_SKIP's.
+/// The classes walked: all, or those BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow to.
 const byname::Surface& walked() {
-    static const byname::Surface s = byname::Surface::of([](const core::ClassInfo& c) {
-        const char* only = std::getenv("BYNAME_WALK_ONLY");
-        const char* skip = std::getenv("BYNAME_WALK_SKIP");
-        return (!only || startsWithOneOf(c.name, only)) && (!skip || !startsWithOneOf(c.name, skip));
-    });
+    static const byname::Surface s = byname::Surface::of(byname::narrowedTo);
     return s;
 }
 

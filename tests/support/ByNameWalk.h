@@ -28,6 +28,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,26 @@ private:
 inline bool trace() {
     static const bool on = std::getenv("BYNAME_WALK_TRACE") != nullptr;
     return on;
+}
+
+/// Whether a name starts with one of a comma-separated list of prefixes.
+inline bool startsWithOneOf(const std::string& name, const char* prefixes) {
+    std::string_view rest = prefixes;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        if (name.rfind(rest.substr(0, comma), 0) == 0) return true;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return false;
+}
+
+/// Whether a class is among those a run narrows to: all, or those whose names start with one of
+/// BYNAME_WALK_ONLY's prefixes (separated by commas), less those starting with one of
+/// BYNAME_WALK_SKIP's.
+inline bool narrowedTo(const ClassInfo& c) {
+    const char* only = std::getenv("BYNAME_WALK_ONLY");
+    const char* skip = std::getenv("BYNAME_WALK_SKIP");
+    return (!only || startsWithOneOf(c.name, only)) && (!skip || !startsWithOneOf(c.name, skip));
 }
 
 inline std::string shortName(const ClassInfo* c) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 
 #include "core/Log.h"
@@ -209,21 +210,6 @@ void objectField(core::ClassBuilder<Actor>& c, const char* name, core::Ref<F> Ac
         });
 }
 
-/// An int member that one of the engine's tables follows: written by name, `follow` changes it
-/// and the table while an engine runs.
-template <int Actor::*Field>
-void followedField(core::ClassBuilder<Actor>& c, const char* name, void (*follow)(Engine&, Actor&, int)) {
-    c.custom(
-        name, [](Actor& a) { return core::Value(a.*Field); },
-        [follow](Actor& a, const core::Value& v) {
-            const int n = core::ConvOf<int>::from(v);
-            if (Engine::engine)
-                follow(*Engine::engine, a, n);
-            else
-                a.*Field = n;
-        });
-}
-
 }  // namespace
 
 }  // namespace plindex
@@ -331,6 +317,7 @@ core::Ref<core::Object> actorByName(std::span<const core::Value> a) {
     args.autoScale = a[18].toBool();
     args.ignoreGravity = a[19].toBool();
     args.physicsMode = a[20].toInt();
+    requireKnownPhysicsMode(a[20]);
     return Actor::madeByName(Actor::create(args));
 }
 }  // namespace
@@ -346,11 +333,20 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
                         throw core::ScriptError("Cannot write member engine: an actor belongs to the running engine");
                 })
         .field("createTime", &Actor::createTime);
-    // The engine's tables by ID, group and type follow these three.
-    followedField<&Actor::ID>(c, "ID", [](Engine& e, Actor& a, int n) { e.renumber(a, n); });
-    followedField<&Actor::groupID>(c, "groupID", [](Engine& e, Actor& a, int n) { e.actorTables.regroup(a, n); });
+    // The engine's tables by ID, group and type follow these three while an engine runs.
+    c.followed("ID", &Actor::ID, [](Actor& a, int n) {
+        if (Engine::engine) Engine::engine->renumber(a, n);
+        else a.ID = n;
+    });
+    c.followed("groupID", &Actor::groupID, [](Actor& a, int n) {
+        if (Engine::engine) Engine::engine->actorTables.regroup(a, n);
+        else a.groupID = n;
+    });
     c.field("layerID", &Actor::layerID);
-    followedField<&Actor::typeID>(c, "typeID", [](Engine& e, Actor& a, int n) { e.actorTables.retype(a, n); });
+    c.followed("typeID", &Actor::typeID, [](Actor& a, int n) {
+        if (Engine::engine) Engine::engine->actorTables.retype(a, n);
+        else a.typeID = n;
+    });
     objectField(c, "type", &Actor::type);
     c.field("groupsToCollideWith", &Actor::groupsToCollideWith)
         .field("recycled", &Actor::recycled)
@@ -364,7 +360,8 @@ VOSTRIK_REGISTER(Actor, "com.plindex.models.Actor", "platform.display.Sprite") {
         .field("alwaysSimulate", &Actor::alwaysSimulate)
         .field("isCamera", &Actor::isCamera)
         .field("killLeaveScreen", &Actor::killLeaveScreen)
-        .field("physicsMode", &Actor::physicsMode)
+        // 0 a physics body, 1 simple collision, 2 neither: the engine's code knows no other.
+        .fieldIn("physicsMode", &Actor::physicsMode, 0, kMostPhysicsMode)
         .field("autoScale", &Actor::autoScale)
         .field("dead", &Actor::dead)
         .field("dying", &Actor::dying)

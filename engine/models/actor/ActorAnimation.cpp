@@ -56,6 +56,7 @@ void Actor::addAnim(int animID, const std::string& animName, std::shared_ptr<pla
                     const std::vector<int>& durations, bool looping, const AnimShapes& shapes,
                     const core::Ref<Animation>& source) {
     (void)animID;
+    requireFrameCountWithinCap(frameCount);
     if (shapes.values) {
         if (physicsMode == 0) {
             // The definitions themselves: a change made to one later is what the next rebuild of

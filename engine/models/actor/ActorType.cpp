@@ -1,5 +1,7 @@
 #include "engine/models/actor/ActorType.h"
 
+#include <stdexcept>
+
 #include "core/Registry.h"
 #include "engine/io/Data.h"
 #include "engine/models/MadeByName.h"
@@ -31,6 +33,11 @@ void ActorType::unloadGraphics() {
     if (r && r.get() != this && !std::dynamic_pointer_cast<ActorType>(r)) r->unloadGraphics();
 }
 
+void requireKnownPhysicsMode(const core::Value& mode) {
+    if (!knownPhysicsMode(mode.toInt()))
+        throw std::out_of_range("physicsMode " + core::outOfRange(mode, 0, kMostPhysicsMode));
+}
+
 VOSTRIK_REGISTER(ActorType, "com.plindex.models.actor.ActorType", "com.plindex.models.Resource") {
     // By name the body definition is a script's own: the type keeps a copy of it (none: a default
     // definition).
@@ -39,6 +46,7 @@ VOSTRIK_REGISTER(ActorType, "com.plindex.models.actor.ActorType", "com.plindex.m
                                                  core::Ref<core::StrMap> values,
                                                  const std::shared_ptr<physics::P2BodyDef>& bodyDef, int physicsMode,
                                                  bool autoScale, bool pausable, bool ignoreGravity) {
+                  requireKnownPhysicsMode(core::Value(physicsMode));
                   return std::make_shared<ActorType>(ID, atlasID, std::move(name), groupID, spriteID,
                                                      std::move(values), bodyDef ? *bodyDef : physics::P2BodyDef(),
                                                      physicsMode, autoScale, pausable, ignoreGravity);
@@ -48,7 +56,8 @@ VOSTRIK_REGISTER(ActorType, "com.plindex.models.actor.ActorType", "com.plindex.m
         .field("bodyDef", &ActorType::bodyDef)
         .field("spriteID", &ActorType::spriteID)
         .field("behaviorValues", &ActorType::behaviorValues)
-        .field("physicsMode", &ActorType::physicsMode)
+        // The mode its actors are made with: 0 a physics body, 1 simple collision, 2 neither.
+        .fieldIn("physicsMode", &ActorType::physicsMode, 0, kMostPhysicsMode)
         .field("autoScale", &ActorType::autoScale)
         .field("pausable", &ActorType::pausable)
         .field("ignoreGravity", &ActorType::ignoreGravity);

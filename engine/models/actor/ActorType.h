@@ -5,7 +5,18 @@
 #include "engine/models/Resource.h"
 #include "physics/dynamics/P2BodyDef.h"
 
+namespace core {
+class Value;
+}
+
 namespace plindex {
+
+/// The physics modes the engine knows: 0 a physics body, 1 the engine's collision masks, 2 neither.
+inline constexpr int kMostPhysicsMode = 2;
+constexpr bool knownPhysicsMode(int mode) { return mode >= 0 && mode <= kMostPhysicsMode; }
+/// Refuses (std::out_of_range, naming it) a physics mode given by name that the engine does not
+/// know.
+void requireKnownPhysicsMode(const core::Value& mode);
 
 /// A kind of actor: its sprite, group, physics mode and body definition, flags, and the
 /// behaviours (with their values) every actor of the type receives.

@@ -1,6 +1,9 @@
 #include "engine/models/actor/Animation.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "core/Array.h"
 #include "core/IntMap.h"
@@ -8,6 +11,7 @@
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/io/Data.h"
+#include "engine/io/DataParse.h"
 #include "engine/models/Atlas.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/MadeByName.h"
@@ -33,6 +37,12 @@ core::Ref<core::IntMap> fixtureMap(const core::IntTable<AnimationFixture>& fixtu
     return out;
 }
 
+void requireFrameCountWithinCap(int frameCount) {
+    if (frameCount > MAX_DATA_INDEX)
+        throw std::invalid_argument("an animation has at most " + std::to_string(MAX_DATA_INDEX) + " frames, not " +
+                                    std::to_string(frameCount));
+}
+
 Animation::Animation(int animID, std::string animName, int parentID,
                      core::IntMapOf<Hitbox> simpleShapes,
                      core::Ref<core::IntMap> physicsShapes, bool looping, bool sync, int imgWidth,
@@ -53,6 +63,7 @@ Animation::Animation(int animID, std::string animName, int parentID,
       framesDown(framesDown),
       originX(originX),
       originY(originY) {
+    requireFrameCountWithinCap(frameCount);
     auto atlas = GameModel::get()->atlases.get(atlasID);
     if (atlas && atlas->active) loadGraphics();
 }
@@ -143,7 +154,7 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
         .field("imgData", &Animation::imgData)
         .field("imgWidth", &Animation::imgWidth)
         .field("imgHeight", &Animation::imgHeight)
-        .field("frameCount", &Animation::frameCount)
+        .fieldIn("frameCount", &Animation::frameCount, std::numeric_limits<int>::min(), MAX_DATA_INDEX)
         .field("framesAcross", &Animation::framesAcross)
         .field("framesDown", &Animation::framesDown)
         .field("originX", &Animation::originX)

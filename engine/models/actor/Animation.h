@@ -27,6 +27,10 @@ struct AnimationFixture {
 /// holds its shape (one made from `fixtures` for each of them).
 core::Ref<core::IntMap> fixtureMap(const core::IntTable<AnimationFixture>& fixtures);
 
+/// Refuses (std::invalid_argument) a frame count above the one the data readers allow: an actor
+/// makes a tile for each frame.
+void requireFrameCountWithinCap(int frameCount);
+
 /// One animation of a sprite: a frame sheet (frames in a grid), frame durations, collision shapes
 /// for both collision modes, origin point, and one shared clock for synchronised actors.
 class Animation : public core::Object {

@@ -16,11 +16,6 @@
 
 namespace plindex {
 
-namespace {
-/// The most cells a grid has: its rows are made at once, and its cell walks visit every one.
-constexpr long long kMaxCells = 1LL << 22;
-}  // namespace
-
 bool Grid::withinCap(long long across, long long down) {
     return across >= 0 && down >= 0 && across <= kMaxCells && down <= kMaxCells && across * down <= kMaxCells;
 }

@@ -20,6 +20,10 @@ class Grid : public Hitbox {
     /// Sizes in pixels; throws "Illegal Grid, sizes cannot be 0." when one is 0.
     Grid(int width, int height, int tileWidth, int tileHeight, int x = 0, int y = 0);
 
+    /// The most cells a grid has: its rows are made at once, and its cell walks visit every one.
+    /// The engine's other lists made at once by one call keep to it too.
+    static constexpr long long kMaxCells = 1LL << 22;
+
     /// The cell operations take pixel positions (divided by the tile size) instead of cells.
     bool usePositions = false;
     /// (0, 0, tile width, tile height) at construction. Its width and height, truncated, are the

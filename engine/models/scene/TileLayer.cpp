@@ -343,7 +343,9 @@ void setCount(TileLayer& l, int& count, const char* member, int n, bool columns)
     auto holds = [&](size_t r, size_t length) {
         return rowLength(l.rows, r) >= length && rowLength(l.autotileData, r) >= length;
     };
-    bool held = n >= 0;
+    // Rows are counted against the row arrays held, whatever their length (the cell walks go
+    // row by row even where a row holds no cell).
+    bool held = n >= 0 && (columns || (size_t(n) <= l.rows.size() && size_t(n) <= l.autotileData.size()));
     const size_t rowCount = size_t(columns ? l.numRows : std::max(n, 0));
     const size_t length = size_t(columns ? std::max(n, 0) : l.numCols);
     for (size_t r = 0; held && r < rowCount; ++r) held = holds(r, length);

@@ -201,12 +201,26 @@ TEST_F(RefusalTest, RefusedArgumentsLeaveEverythingAsItWas) {
                                                                     0, 0, -77, nullptr, false));
     const int actors = liveActors(), bodyCount = bodies();
     const auto regions = engine->regions;
+    // The world's broad phase and tree by name, and the leaf of the hero's fixture in them.
+    const Value broadPhase = core::Registry::get(
+        *core::Registry::get(*core::Registry::get(*engine, "world").object(), "m_contactManager").object(), "m_broadPhase");
+    const Value tree = core::Registry::get(*broadPhase.object(), "m_tree");
+    const Value proxy = core::Registry::get(*core::box(hero->body->getFixtureList()).object(), "m_proxy");
+    auto onProxy = [&](const Value& holder, const char* operation) {
+        core::Registry::call(*holder.object(), operation, std::vector<Value>{proxy});
+    };
 
     const struct {
         const char* name;
         std::function<void()> call;
     } rows[] = {
         {"scaleBody to no width", [&] { hero->scaleBody(0, 1); }},
+        // A fixture's proxy is the fixture's to release: destroyed, taken out or freed by name,
+        // the fixture's own release would meet a node no longer in the tree.
+        {"the world's tree destroying a fixture's proxy", [&] { onProxy(tree, "destroyProxy"); }},
+        {"the world's tree taking out a fixture's proxy", [&] { onProxy(tree, "removeLeaf"); }},
+        {"the world's tree freeing a fixture's proxy", [&] { onProxy(tree, "freeNode"); }},
+        {"the world's broad phase destroying a fixture's proxy", [&] { onProxy(broadPhase, "destroyProxy"); }},
         {"destroyJoint of another world's joint", [&] { engine->jointTable.destroyJoint(foreign); }},
         {"createSlidingJoint on a body of another world",
          [&] { engine->jointTable.createSlidingJoint(stranger, nullptr, &axis); }},
@@ -230,6 +244,11 @@ TEST_F(RefusalTest, RefusedArgumentsLeaveEverythingAsItWas) {
     EXPECT_NEAR(outline(*hero)[1].x - outline(*hero)[0].x, 2 * (heroOutline[1].x - heroOutline[0].x), 1e-9);
     engine->jointTable.createSlidingJoint(hero->body, nullptr, &axis);
     EXPECT_EQ(axis, physics::P2Vec2(0, 1)) << "normalised in place once the joint is made";
+
+    // The hero's fixture releases its own proxy as the hero goes.
+    step();
+    engine->removeActor(hero);
+    EXPECT_EQ(bodies(), bodyCount - 1);
 }
 
 // A contact listener that fails (a touching fixture's user data replaced by name) as a change ends

@@ -1613,7 +1613,8 @@ TEST_F(HandleLifetimeTest, ABroadPhaseKeptPastItsWorldServesOnWithoutIt) {
         lifetimeExpect(row.name, [&] { row.use(broadPhase, other); }, row.error);
         EXPECT_EQ(calls, 0) << "nothing of the world is left to meet";
     }
-    // A leaf a script took out of the tree by name goes with the others.
+    // A fixture's leaf is the fixture's to release: taken out by name it is refused, and it goes
+    // with the others.
     {
         const Value broadPhase = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
         Value leaf;
@@ -1621,9 +1622,11 @@ TEST_F(HandleLifetimeTest, ABroadPhaseKeptPastItsWorldServesOnWithoutIt) {
             LifetimeScene gone;
             lifetimeCall(gone.world, "setBroadPhase", {broadPhase});
             leaf = lifetimeGet(gone.fixtureA, "m_proxy");
-            lifetimeCall(lifetimeGet(broadPhase, "m_tree"), "removeLeaf", {leaf});
+            lifetimeExpect("a fixture's leaf taken out by name",
+                           [&] { lifetimeCall(lifetimeGet(broadPhase, "m_tree"), "removeLeaf", {leaf}); },
+                           "The node is a fixture's proxy in a world's broad phase: its fixture releases it");
         }
-        lifetimeExpect("a leaf taken out by name", [&] { lifetimeGet(leaf, "userData"); }, "P2DynamicTreeNode is destroyed");
+        lifetimeExpect("a fixture's leaf once its world is gone", [&] { lifetimeGet(leaf, "userData"); }, "P2DynamicTreeNode is destroyed");
         lifetimeCall(broadPhase, "createProxy", {box(0, 0, 1, 1), Value()});
         EXPECT_EQ(lifetimeCall(broadPhase, "getProxyCount").toInt(), 1);
     }

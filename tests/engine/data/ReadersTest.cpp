@@ -16,6 +16,7 @@
 #include "engine/models/actor/Sprite.h"
 #include "engine/models/background/ColorBackground.h"
 #include "engine/models/background/GradientBackground.h"
+#include "platform/xml/XmlError.h"
 
 using namespace plindex;
 using datatest::DataFixture;
@@ -223,6 +224,23 @@ TEST_F(ReadersTest, ActorTypeBodyAndFlags) {
     EXPECT_FALSE(kinematic->bodyDef.ignoreGravity);
     EXPECT_EQ(d->resource<ActorType>(5)->bodyDef.type, 2);
     EXPECT_TRUE(d->resource<ActorType>(6)->ignoreGravity);
+}
+
+// The engine knows physics modes 0, 1 and 2 only: an actor type of another is an error of its file.
+TEST_F(ReadersTest, AnActorTypesPhysicsModeIsOneTheEngineKnows) {
+    for (const std::string mode : {"3", "-1", "2147483647"}) {
+        std::string type = actor("7", "E");
+        type.replace(type.find(R"(physicsMode="1")"), 15, "physicsMode=\"" + mode + "\"");
+        setFiles(datatest::kGame, "<resources>" + type + "</resources>");
+        std::string where;
+        try {
+            load();
+        } catch (const platform::XmlError& e) {
+            where = e.describe();
+        }
+        EXPECT_EQ(where, "assets/data/resources.xml:1: actor type 7: physicsMode " + mode + " is none of 0, 1 and 2");
+        Data::reset();
+    }
 }
 
 TEST_F(ReadersTest, BehaviourValueGrammar) {

@@ -1,5 +1,11 @@
 #include "engine/models/scene/layers/RegularLayer.h"
+
+#include <stdexcept>
+#include <string>
+
 #include "core/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ObjectTable.h"
 
 
 namespace plindex {
@@ -21,7 +27,18 @@ void RegularLayer::updatePosition(double, double, double) {}
 
 VOSTRIK_REGISTER(RegularLayer, "com.plindex.models.scene.layers.RegularLayer", "platform.display.Sprite") {
     c.constructor<int, std::string, int, double, double, double, std::string>()
-        .field("ID", &RegularLayer::ID)
+        // The scene's layer stack files a layer under its ID, and the actors on it name it by it:
+        // a layer the running scene holds keeps its ID.
+        .followed("ID", &RegularLayer::ID,
+                  [](RegularLayer& l, int ID) {
+                      const auto& layers = Engine::engine ? Engine::engine->layerStack.layers : nullptr;
+                      if (ID != l.ID && layers &&
+                          holdsEntry<core::Ref<RegularLayer>>(*layers, l.ID,
+                                                              std::static_pointer_cast<RegularLayer>(l.shared_from_this())))
+                          throw std::invalid_argument("a layer of the scene keeps its ID " + std::to_string(l.ID) +
+                                                      ": the scene's tables and its actors name it by it");
+                      l.ID = ID;
+                  })
         .field("layerName", &RegularLayer::layerName)
         .field("order", &RegularLayer::order)
         .field("scrollFactorX", &RegularLayer::scrollFactorX)
