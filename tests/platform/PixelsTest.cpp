@@ -486,18 +486,22 @@ TEST(Rasterizer, TrianglesWhoseEdgeValuesOverflowDrawNothing) {
 }
 
 // A triangle whose area is a denormal passes the area checks, yet a pixel on its long edges
-// divides the rounding of its edge values by next to nothing: its weights overflow. Such a pixel
-// draws nothing, in every blend mode and sampler, with one colour or three; every other pixel
-// drawn has a finite colour, so an opaque image stays opaque.
-TEST(Rasterizer, PixelsWhoseWeightsAreNotFiniteDrawNothing) {
+// divides the rounding of its edge values by next to nothing: its weights overflow, or they stay
+// finite and the colour they mix does not. A pixel whose weights are not finite draws nothing, and
+// a colour that is not finite draws nothing, in every blend mode and sampler, with one colour or
+// three: every pixel drawn has a finite colour, so an opaque image stays opaque.
+TEST(Rasterizer, PixelsWhoseWeightsOrColourAreNotFiniteDrawNothing) {
     struct Corners {
         const char* name;
         float x[3], y[3];
-        int infiniteX, infiniteY;  // a pixel whose weights overflow
+        int infiniteX, infiniteY;  // a pixel whose weights overflow (-1: none)
     };
     const Corners triangles[] = {
         {"denormal area", {1.4e-45f, 6.2557025f, 0}, {0, 6.2557025f, 0}, 6, 6},
         {"denormal area, wound the other way", {0, 6.2557025f, 1.4e-45f}, {0, 6.2557025f, 0}, 6, 6},
+        // Weights near 2.3e38 at (3, 3) and (5, 5): two of them together pass the float range.
+        {"denormal area, weights past the range together", {1.4e-45f, 6.25569344f, 0},
+         {0, 6.25569344f, 0}, -1, -1},
     };
     const uint32_t one[3] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu},
                    three[3] = {0xFF0000FFu, 0xFF00FF00u, 0x80FF0000u};
@@ -537,7 +541,9 @@ TEST(Rasterizer, PixelsWhoseWeightsAreNotFiniteDrawNothing) {
                     const std::string name = std::string(t.name) +
                                              (colors == three ? ", three colours, " : ", one colour, ") +
                                              smp.name + ", " + blendModeName(BlendMode(mode));
-                    EXPECT_EQ(img.getPixel32(t.infiniteX, t.infiniteY), 0xFF404040u) << name;
+                    if (t.infiniteX >= 0) {
+                        EXPECT_EQ(img.getPixel32(t.infiniteX, t.infiniteY), 0xFF404040u) << name;
+                    }
                     EXPECT_EQ(seeThrough, 0) << name;
                 }
 }
