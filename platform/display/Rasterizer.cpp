@@ -200,6 +200,11 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     const bool flat = p0->rgba == p1->rgba && p1->rgba == p2->rgba;
     const bool fast = flat && b.blend == BlendMode::Normal && (!smp.tex || !smp.smooth);
     const bool white = flat && p0->rgba == 0xFFFFFFFFu;
+    // A triangle whose area is a denormal passes the checks above, yet on its long edges the
+    // rounding of an edge value divided by that area overflows: a pixel whose weights are not
+    // finite has no colour and draws nothing, on every path below. Edge values are finite, so
+    // from an area of 1 up no weight can overflow and the check is skipped.
+    const bool thin = !(area >= 1);
     // Edge functions step linearly along a row.
     auto stepX = [](const Vertex* a, const Vertex* c) { return -(c->y - a->y); };
     float e0dx = stepX(p1, p2), e1dx = stepX(p2, p0), e2dx = stepX(p0, p1);
@@ -211,10 +216,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !z0) || (w1 == 0 && !z1) || (w2 == 0 && !z2)) continue;
             float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
-            // A triangle whose area is a denormal passes the checks above, yet on its long edges
-            // the rounding of an edge value divided by that area overflows: a pixel whose weights
-            // are not finite has no colour and draws nothing, on every path below.
-            if (!(std::isfinite(l0) && std::isfinite(l1) && std::isfinite(l2))) continue;
+            if (thin && !(std::isfinite(l0) && std::isfinite(l1) && std::isfinite(l2))) continue;
             uint32_t& d = row[x];
             if (fast) {
                 uint32_t src;
