@@ -26,9 +26,14 @@ Rgba vertexColor(uint32_t rgba) {
     return unpack(((rgba & 0xFF) << 16) | (rgba & 0xFF00) | ((rgba >> 16) & 0xFF) | (rgba & 0xFF000000));
 }
 
-uint32_t pack(const Rgba& c) {
+// The one place a float colour becomes a pixel: each channel clamped to 0 to 1 and rounded to a
+// byte. A colour with a channel that is no number or infinite (weights or a blend that
+// overflowed) is no colour: it draws nothing, so `out` keeps what it held and the call says false.
+bool pack(const Rgba& c, uint32_t& out) {
+    if (!(std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a))) return false;
     auto q = [](float f) { return uint32_t(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
-    return (q(c.a) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
+    out = (q(c.a) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
+    return true;
 }
 
 // A texel index from a texture coordinate times the size; out-of-range values (and NaN) stay
@@ -98,8 +103,9 @@ float mixChannel(BlendMode m, float s, float d) {
     }
 }
 
-// Blends a non-premultiplied source colour over a destination pixel.
-uint32_t blend(BlendMode m, const Rgba& s, uint32_t dst, bool opaqueTarget) {
+// Blends a non-premultiplied source colour over a destination pixel, in place (a result that is
+// not finite leaves the pixel, see pack).
+void blend(BlendMode m, const Rgba& s, uint32_t& dst, bool opaqueTarget) {
     Rgba d = unpack(dst);
     if (opaqueTarget) d.a = 1;
     Rgba o;
@@ -134,7 +140,7 @@ uint32_t blend(BlendMode m, const Rgba& s, uint32_t dst, bool opaqueTarget) {
     // o holds premultiplied colour; back to straight colour.
     if (o.a > 0) o.r /= o.a, o.g /= o.a, o.b /= o.a;
     if (opaqueTarget) o.a = 1;
-    return pack(o);
+    pack(o, dst);
 }
 
 // Corner coordinates below which no edge value can overflow: products of at most 2e18 by
@@ -194,6 +200,11 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     const bool flat = p0->rgba == p1->rgba && p1->rgba == p2->rgba;
     const bool fast = flat && b.blend == BlendMode::Normal && (!smp.tex || !smp.smooth);
     const bool white = flat && p0->rgba == 0xFFFFFFFFu;
+    // A triangle whose area is a denormal passes the checks above, yet on its long edges the
+    // rounding of an edge value divided by that area overflows: a pixel whose weights are not
+    // finite has no colour and draws nothing, on every path below. Edge values are finite, so
+    // from an area of 1 up no weight can overflow and the check is skipped.
+    const bool thin = !(area >= 1);
     // Edge functions step linearly along a row.
     auto stepX = [](const Vertex* a, const Vertex* c) { return -(c->y - a->y); };
     float e0dx = stepX(p1, p2), e1dx = stepX(p2, p0), e2dx = stepX(p0, p1);
@@ -205,6 +216,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !z0) || (w1 == 0 && !z1) || (w2 == 0 && !z2)) continue;
             float l0 = w0 / area, l1 = w1 / area, l2 = w2 / area;
+            if (thin && !(std::isfinite(l0) && std::isfinite(l1) && std::isfinite(l2))) continue;
             uint32_t& d = row[x];
             if (fast) {
                 uint32_t src;
@@ -214,10 +226,10 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                     if (!white) {
                         Rgba t = unpack(src);
                         t.r *= c0.r, t.g *= c0.g, t.b *= c0.b, t.a *= c0.a;
-                        src = pack(t);
+                        if (!pack(t, src)) continue;
                     }
-                } else {
-                    src = pack(c0);
+                } else if (!pack(c0, src)) {
+                    continue;
                 }
                 uint32_t sa = src >> 24;
                 if (sa == 0) continue;
@@ -233,7 +245,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                     d = out;
                     continue;
                 }
-                d = blend(BlendMode::Normal, unpack(src), d, opaque);
+                blend(BlendMode::Normal, unpack(src), d, opaque);
                 continue;
             }
             Rgba col{c0.r * l0 + c1.r * l1 + c2.r * l2, c0.g * l0 + c1.g * l1 + c2.g * l2,
@@ -244,7 +256,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                 col.r *= t.r, col.g *= t.g, col.b *= t.b, col.a *= t.a;
             }
             if (col.a <= 0 && b.blend != BlendMode::Invert) continue;
-            d = blend(b.blend, col, d, opaque);
+            blend(b.blend, col, d, opaque);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/ScriptError.h"
 #include "platform/display/Bitmap.h"
@@ -482,6 +483,69 @@ TEST(Rasterizer, TrianglesWhoseEdgeValuesOverflowDrawNothing) {
     Sprite root;
     root.addChild(s);
     EXPECT_EQ(renderOf(root, 16, 16, 0xFF404040u)->getPixel32(8, 8), 0xFF404040u);
+}
+
+// A triangle whose area is a denormal passes the area checks, yet a pixel on its long edges
+// divides the rounding of its edge values by next to nothing: its weights overflow, or they stay
+// finite and the colour they mix does not. A pixel whose weights are not finite draws nothing, and
+// a colour that is not finite draws nothing, in every blend mode and sampler, with one colour or
+// three: every pixel drawn has a finite colour, so an opaque image stays opaque.
+TEST(Rasterizer, PixelsWhoseWeightsOrColourAreNotFiniteDrawNothing) {
+    struct Corners {
+        const char* name;
+        float x[3], y[3];
+        int infiniteX, infiniteY;  // a pixel whose weights overflow (-1: none)
+    };
+    const Corners triangles[] = {
+        {"denormal area", {1.4e-45f, 6.2557025f, 0}, {0, 6.2557025f, 0}, 6, 6},
+        {"denormal area, wound the other way", {0, 6.2557025f, 1.4e-45f}, {0, 6.2557025f, 0}, 6, 6},
+        // Weights near 2.3e38 at (3, 3) and (5, 5): two of them together pass the float range.
+        {"denormal area, weights past the range together", {1.4e-45f, 6.25569344f, 0},
+         {0, 6.25569344f, 0}, -1, -1},
+    };
+    const uint32_t one[3] = {0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu},
+                   three[3] = {0xFF0000FFu, 0xFF00FF00u, 0x80FF0000u};
+    struct Sampling {
+        const char* name;
+        bool texture, smooth, repeat;
+    };
+    const Sampling samplers[] = {
+        {"colour only", false, false, false},
+        {"nearest", true, false, false},
+        {"smooth", true, true, false},
+        {"smooth, repeated", true, true, true},
+    };
+    auto texture = std::make_shared<BitmapData>(2, 2, true, 0xFFFF8000u);
+    texture->setPixel32(1, 0, 0x00000000u);
+    texture->setPixel32(0, 1, 0x8000FF00u);
+    for (const Corners& t : triangles)
+        for (const uint32_t* colors : {one, three})
+            for (const Sampling& smp : samplers)
+                for (int mode = int(BlendMode::Normal); mode <= int(BlendMode::Subtract); ++mode) {
+                    RenderList list;
+                    list.clearBackground = false;
+                    for (int i = 0; i < 3; ++i)
+                        list.vertices.emplace_back(t.x[i], t.y[i], float(i & 1), float(i >> 1), colors[i]);
+                    DrawBatch batch;
+                    batch.blend = BlendMode(mode);
+                    batch.count = 3;
+                    if (smp.texture) batch.texture = texture;
+                    batch.smooth = smp.smooth;
+                    batch.repeat = smp.repeat;
+                    list.batches.push_back(batch);
+                    BitmapData img(8, 8, false, 0xFF404040u);
+                    Rasterizer::draw(list, img);
+                    int seeThrough = 0;
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x) seeThrough += img.getPixel32(x, y) >> 24 != 0xFF;
+                    const std::string name = std::string(t.name) +
+                                             (colors == three ? ", three colours, " : ", one colour, ") +
+                                             smp.name + ", " + blendModeName(BlendMode(mode));
+                    if (t.infiniteX >= 0) {
+                        EXPECT_EQ(img.getPixel32(t.infiniteX, t.infiniteY), 0xFF404040u) << name;
+                    }
+                    EXPECT_EQ(seeThrough, 0) << name;
+                }
 }
 
 TEST(Graphics, GradientBoxTurnedAQuarterRunsTopToBottom) {
