@@ -2415,6 +2415,7 @@ TEST_F(HandleLifetimeTest, WorldsHoldingEachOthersBodiesAreRefused) {
     EXPECT_TRUE(second.expired());
 }
 
+namespace {
 /// A world by name of static bodies, each given one edge fixture (whose own shape is a copy of
 /// the edge given, kept by the world while the fixture lives).
 struct EdgeWorld {
@@ -2428,6 +2429,7 @@ struct EdgeWorld {
         return lifetimeCall(body, "createFixture2", {edge(x0, x1), 0.0});
     }
 };
+}  // namespace
 
 // A link by name between edges is tied to the lives of the edges it names, not to the handles it
 // was given: whichever way it was set and however the edge it names ends, a read through a new
@@ -2570,4 +2572,30 @@ TEST_F(HandleLifetimeTest, NodeLinksByNameGoWithTheNodesTheyName) {
                 },
                 std::string("P2DynamicTreeNode: the ") + link + " node is gone");
         }
+}
+
+// A contact handed an edge of its own world by name names it without holding it: it reads that
+// edge's vertices while the edge lives, whatever handles on it were let go, and none once its
+// fixture is destroyed.
+TEST_F(HandleLifetimeTest, AContactNamesAnEdgeOfItsWorldWhileThatLives) {
+    LifetimeScene s;
+    Value ground = s.body(0, 0);
+    lifetimeCall(ground, "setType", {0});
+    lifetimeShapeOn(ground, lifetimeEdge(-2, 0, 2, 0));
+    const Value named = lifetimeCall(ground, "createFixture2", {lifetimeEdge(-2, 3, 2, 3), 1.0});
+    Value box = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+    lifetimeCall(box, "setAsBox", {0.5, 0.5});
+    const Value shape = lifetimeShapeOn(s.bodyA, box);
+    s.step();
+    const Value contact = lifetimeContactOfClass(s.world, "P2PolyAndEdgeContact");
+    Value xf = lifetimeMake("physics.common.math.P2Transform");
+    lifetimeCall(xf, "setIdentity");
+    lifetimeCall(
+        contact, "p2CollidePolyAndEdge",
+        {lifetimeMake("physics.collision.P2Manifold"), lifetimeCall(named, "getShape"), xf, shape, xf});
+    const Value vertex = lifetimeGet(contact, "m_v1");
+    ASSERT_FALSE(vertex.isNull()) << "the edge named lives";
+    EXPECT_EQ(lifetimeGet(vertex, "y").toFloat(), 3.0);
+    lifetimeCall(ground, "DestroyFixture", {named});
+    EXPECT_TRUE(lifetimeGet(contact, "m_v1").isNull()) << "the edge named is gone";
 }
