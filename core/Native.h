@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 #include "core/Convert.h"
 #include "core/Object.h"
@@ -65,6 +66,35 @@ struct NativeLife {
 std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,
                                     bool (*same)(const void*, std::uint32_t), std::uint32_t serial,
                                     const ClassInfo* cls);
+
+/// A weak hold of a handle's keep (`keep()`) tied to the life of the object the handle names,
+/// not to the keep itself: a keep made while the object lives (an owner that outlives it, a
+/// record of its life) may go with its handle while the object lives on, or outlive the object.
+/// `lock` gives a keep of the object while it lives (the same keep while that is held, else one
+/// made afresh on the same owner and lives), null once it has ended: its owner gone or any life
+/// along the chain ended. Every record by name that names an object beside a raw pointer holds
+/// it so.
+class WeakKeep {
+public:
+    WeakKeep() = default;
+    explicit WeakKeep(const std::shared_ptr<void>& keep);
+    std::shared_ptr<void> lock() const;
+    /// Whether the object has ended (always, for a keep of nothing).
+    bool expired() const { return !ownerWhileLive(); }
+
+private:
+    std::shared_ptr<void> ownerWhileLive() const;
+    struct Life {
+        const void* object;
+        bool (*same)(const void* object, std::uint32_t serial);
+        std::uint32_t serial;
+        const ClassInfo* cls;
+    };
+    std::weak_ptr<void> keep_;
+    std::weak_ptr<void> owner_;  ///< what keeps the memory, at the end of the chain of lives
+    const void* object_ = nullptr;
+    std::vector<Life> lives_;  ///< innermost first
+};
 
 /// A script's handle on an object of a native class. It holds the object through a
 /// `std::shared_ptr` that owns it (made by a script or copied out of C++), shares its owner's

@@ -380,6 +380,38 @@ std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* obj
                                  NativeLife{std::move(owner), object, same, serial, cls, outer});
 }
 
+WeakKeep::WeakKeep(const std::shared_ptr<void>& keep) : keep_(keep), object_(keep.get()) {
+    std::shared_ptr<void> owner = keep;
+    while (const NativeLife* life = owner ? std::get_deleter<NativeLife>(owner) : nullptr) {
+        // A life whose owner keeps nothing stands for its owner itself.
+        if (!life->owner) break;
+        lives_.push_back(Life{life->object, life->same, life->serial, life->cls});
+        owner = life->owner;
+    }
+    owner_ = owner;
+}
+
+std::shared_ptr<void> WeakKeep::ownerWhileLive() const {
+    // The owner is held first: the lives are read in the memory it keeps.
+    std::shared_ptr<void> owner = owner_.lock();
+    if (!owner) return nullptr;
+    if (const NativeLife* life = std::get_deleter<NativeLife>(owner); life && life->ended()) return nullptr;
+    for (auto l = lives_.rbegin(); l != lives_.rend(); ++l)
+        if (!l->same(l->object, l->serial)) return nullptr;
+    return owner;
+}
+
+std::shared_ptr<void> WeakKeep::lock() const {
+    std::shared_ptr<void> keep = keep_.lock();
+    std::shared_ptr<void> owner = ownerWhileLive();
+    if (!owner) return nullptr;
+    if (keep) return keep;
+    keep = std::move(owner);
+    for (auto l = lives_.rbegin(); l != lives_.rend(); ++l)
+        keep = keepWhileSame(std::move(keep), l->object, l->same, l->serial, l->cls);
+    return std::shared_ptr<void>(std::move(keep), const_cast<void*>(object_));
+}
+
 void NativeBox::checkLife() const {
     const NativeLife* dead = life_->ended();
     if (!dead) return;

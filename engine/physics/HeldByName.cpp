@@ -11,10 +11,11 @@ namespace {
 using Place = std::pair<const void*, const char*>;
 struct Entry {
     std::weak_ptr<void> owner;
+    core::WeakKeep holder;  ///< the holder's life: its place holds nothing once that ends
     std::vector<std::weak_ptr<core::Object>> values;
     std::vector<std::weak_ptr<void>> keeps;
     bool gone() const {
-        if (owner.expired()) return true;
+        if (owner.expired() || holder.expired()) return true;
         for (const auto& v : values)
             if (!v.expired()) return false;
         for (const auto& k : keeps)
@@ -66,7 +67,7 @@ void declare(const std::shared_ptr<void>& keep, const void* holder, const char* 
     const std::shared_ptr<void> owner = outermostOwner(keep);
     if (!owner || held.empty()) return;
     dropGone(r);
-    Entry e{owner, {}, {}};
+    Entry e{owner, core::WeakKeep(keep), {}, {}};
     for (const core::Value& v : held.values)
         if (v.object()) e.values.emplace_back(v.object());
     for (const std::shared_ptr<void>& k : held.keeps)
@@ -95,7 +96,7 @@ void heldBy(const std::shared_ptr<void>& owner, Held& out) {
     auto [from, to] = r.byOwner.equal_range(key);
     for (auto o = from; o != to; ++o) {
         auto it = r.places.find(o->second);
-        if (it == r.places.end()) continue;
+        if (it == r.places.end() || it->second.holder.expired()) continue;
         for (const auto& v : it->second.values)
             if (core::Ref<core::Object> object = v.lock()) out.values.emplace_back(std::move(object));
         for (const auto& k : it->second.keeps)

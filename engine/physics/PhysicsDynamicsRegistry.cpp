@@ -298,18 +298,11 @@ std::shared_ptr<void> keeperOfContact(const C& c) {
 /// world): the contact names them without holding them, which would keep its world for ever.
 struct EdgeNamed {
     const void* edge = nullptr;
-    std::weak_ptr<void> keep;
+    core::WeakKeep keep;
 };
 std::unordered_map<const void*, EdgeNamed>& edgesNamedByContacts() {
     static std::unordered_map<const void*, EdgeNamed> named;
     return named;
-}
-/// What keeps an edge handed in by name while it is the edge it was (its fixture not destroyed).
-std::shared_ptr<void> liveEdgeKeep(std::shared_ptr<void> keep) {
-    for (const core::NativeLife* life = keep ? std::get_deleter<core::NativeLife>(keep) : nullptr; life;
-         life = life->owner ? std::get_deleter<core::NativeLife>(life->owner) : nullptr)
-        if (life->ended()) return nullptr;
-    return keep;
 }
 /// The edge an edge contact's last collision was given, with what keeps it: the contact's own
 /// edge fixture's shape, or the edge a script handed in by name; none once that edge is gone.
@@ -318,11 +311,11 @@ std::pair<const P2EdgeShape*, std::shared_ptr<void>> collidedEdge(const C& c) {
     const P2EdgeShape* e = c.m_edge;
     if (!e) return {};
     if (c.m_heldEdge && c.m_heldEdge.get() == static_cast<const void*>(e)) {
-        if (std::shared_ptr<void> keep = liveEdgeKeep(c.m_heldEdge)) return {e, keep};
+        if (std::shared_ptr<void> keep = core::WeakKeep(c.m_heldEdge).lock()) return {e, keep};
         return {};
     }
     if (auto it = edgesNamedByContacts().find(&c); it != edgesNamedByContacts().end() && it->second.edge == e) {
-        if (std::shared_ptr<void> keep = liveEdgeKeep(it->second.keep.lock())) return {e, keep};
+        if (std::shared_ptr<void> keep = it->second.keep.lock()) return {e, keep};
         return {};
     }
     if (c.m_fixtureA && c.m_fixtureA->m_shape && c.m_fixtureA->m_shape.get() == e &&
@@ -374,7 +367,7 @@ void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge
         c.m_heldEdge = nullptr;
     } else if (leadsBackTo(core::box(edge), contactKeep)) {
         c.m_heldEdge = nullptr;
-        edgesNamedByContacts()[&c] = EdgeNamed{edge.get(), edge};
+        edgesNamedByContacts()[&c] = EdgeNamed{edge.get(), core::WeakKeep(edge)};
     } else {
         c.m_heldEdge = std::shared_ptr<void>(std::move(edge));
     }

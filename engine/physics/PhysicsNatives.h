@@ -231,9 +231,12 @@ struct core::FieldGuard<physics::P2DynamicTreeBroadPhase> {
 
 /// Links between physics objects of class `T` written by name, kept apart by `K` (which link of
 /// the object). The objects link both ways, which holding would make a cycle: each link is
-/// recorded weakly with the handle it was written with, so that a read gives that handle back
-/// while it lives, and a read of a linked object that is gone is a script error, never freed
-/// memory. A record left by an object that is gone says nothing of a later one at its address.
+/// recorded weakly with the handle it was written with, both ends tied to the lives of the
+/// objects they name (core::WeakKeep), not to the handles. A read gives that handle back while it
+/// lives, else a handle made afresh on the linked object's life while that lives; a read of a
+/// linked object that has ended (freed with its handle, its fixture or node destroyed, its world
+/// gone) is a script error, never freed memory. A record left by an object that has ended says
+/// nothing of a later one at its address.
 template <class T, class K>
 class WeakLinksByName {
 public:
@@ -241,26 +244,30 @@ public:
     T* record(const T& from, K which, const core::Value& v) {
         T* target = core::ConvOf<T*>::fromParam(v);
         if (links_.size() > 4096)
-            std::erase_if(links_, [](const auto& e) { return e.second.keep.expired() || e.second.linker.expired(); });
+            std::erase_if(links_,
+                          [](const auto& e) { return e.second.linker.expired() || e.second.life.expired(); });
         if (!target) {
             links_.erase({&from, which});
         } else {
             std::shared_ptr<core::Object> handle = v.object();
             core::NativeBox* self = core::findNativeBox(&from, &core::nativeClassInfo<T>());
-            links_[{&from, which}] = Record{target, handle, static_cast<core::NativeBox*>(handle.get())->keep(),
-                                            self ? std::weak_ptr<void>(self->keep()) : std::weak_ptr<void>()};
+            links_[{&from, which}] =
+                Record{target, handle, core::WeakKeep(static_cast<core::NativeBox*>(handle.get())->keep()),
+                       core::WeakKeep(self ? self->keep() : nullptr)};
         }
         return target;
     }
     /// `from`'s link `which`, now `target`, as a script reads it; `gone()` makes the error's text
-    /// when the object it was written with is gone.
+    /// when the object it was written with has ended.
     template <class Gone>
     core::Value read(const T& from, K which, T* target, Gone gone) const {
         if (!target) return core::Value();
         if (auto it = links_.find({&from, which});
             it != links_.end() && it->second.target == target && !it->second.linker.expired()) {
+            const std::shared_ptr<void> keep = it->second.life.lock();
+            if (!keep) throw core::ScriptError(gone());
             if (std::shared_ptr<core::Object> handle = it->second.handle.lock()) return core::Value(handle);
-            if (it->second.keep.expired()) throw core::ScriptError(gone());
+            return core::box(std::shared_ptr<T>(keep, target));
         }
         return core::ConvOf<T*>::to(target);
     }
@@ -269,8 +276,8 @@ private:
     struct Record {
         const T* target = nullptr;
         std::weak_ptr<core::Object> handle;
-        std::weak_ptr<void> keep;
-        std::weak_ptr<void> linker;  ///< what keeps the linking object: the record is its while it lives
+        core::WeakKeep life;    ///< the linked object's
+        core::WeakKeep linker;  ///< the linking object's: the record is its while it lives
     };
     std::map<std::pair<const T*, K>, Record> links_;
 };

@@ -946,7 +946,7 @@ std::vector<EntrySeen> entriesSeen(const std::vector<core::Value>& items) {
 struct SharedListState {
     std::weak_ptr<core::Array> view;
     SharedListAccess access;
-    std::weak_ptr<void> keep;
+    core::WeakKeep keep;  ///< the holder's life: its list is let go once that ends
     bool hasHolder = false;
     std::vector<EntrySeen> array;  ///< the array's entries at the last read
     std::vector<EntrySeen> list;   ///< the list's entries at the last read
@@ -994,7 +994,7 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
     core::Ref<core::Array> view = state.view.lock();
     if (view && state.access.generation != access.generation) view = nullptr;
     state.hasHolder = access.keep != nullptr;
-    state.keep = access.keep;
+    state.keep = core::WeakKeep(access.keep);
     access.keep = nullptr;
     state.access = std::move(access);
     if (!view) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -2412,4 +2413,189 @@ TEST_F(HandleLifetimeTest, WorldsHoldingEachOthersBodiesAreRefused) {
     plindex::releasePhysicsHolds();
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(second.expired());
+}
+
+namespace {
+/// A world by name of static bodies, each given one edge fixture (whose own shape is a copy of
+/// the edge given, kept by the world while the fixture lives).
+struct EdgeWorld {
+    Value world = lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false});
+    Value body() { return lifetimeCall(world, "createBody", {lifetimeMake("physics.dynamics.P2BodyDef")}); }
+    void step() { lifetimeCall(world, "step", {1.0 / 60, 3, 3}); }
+    static Value edge(double x0, double x1) {
+        return lifetimeMake("physics.collision.shapes.P2EdgeShape", {lifetimeVec(x0, 0), lifetimeVec(x1, 0)});
+    }
+    static Value edgeFixture(const Value& body, double x0, double x1) {
+        return lifetimeCall(body, "createFixture2", {edge(x0, x1), 0.0});
+    }
+};
+}  // namespace
+
+// A link by name between edges is tied to the lives of the edges it names, not to the handles it
+// was given: whichever way it was set and however the edge it names ends, a read through a new
+// handle on the linking edge (a fixture's own shape) is the script error that the edge is gone,
+// never freed memory; while that edge lives, the read gives it, and the handle it gives goes with it.
+TEST_F(HandleLifetimeTest, EdgeLinksByNameGoWithTheEdgesTheyName) {
+    struct Route {
+        const char* name;
+        bool next;  ///< which link of the first edge it sets
+        std::function<void(const Value& first, const Value& second, const Value& bystander)> link;
+    };
+    auto corner = [](const char* method) {
+        return [method](const Value& first, const Value& second, const Value&) {
+            lifetimeCall(first, method, {second, lifetimeVec(0, 0), lifetimeVec(1, 0), true});
+        };
+    };
+    auto field = [](const char* member) {
+        return [member](const Value& first, const Value& second, const Value&) {
+            Registry::set(*first.object(), member, second);
+        };
+    };
+    const std::vector<Route> routes = {
+        {"connectEdges", true,
+         [](const Value& first, const Value& second, const Value& bystander) {
+             lifetimeCall(bystander, "connectEdges", {first, second, 0.0});
+         }},
+        {"setNextEdge", true, corner("setNextEdge")},
+        {"setPrevEdge", false, corner("setPrevEdge")},
+        {"m_nextEdge written", true, field("m_nextEdge")},
+        {"m_prevEdge written", false, field("m_prevEdge")},
+    };
+    enum class End { FixtureDestroyed, BodyDestroyed, WorldGone, HandleDropped, Lives };
+    const std::vector<std::pair<End, const char*>> ends = {
+        {End::FixtureDestroyed, "its fixture destroyed"},
+        {End::BodyDestroyed, "its body destroyed"},
+        {End::WorldGone, "its world gone"},
+        {End::HandleDropped, "its handle dropped (an edge made alone)"},
+        {End::Lives, "its handle dropped (a fixture's shape, which lives on)"},
+    };
+    for (const Route& route : routes)
+        for (const auto& [end, endName] : ends) {
+            const std::string row = std::string(route.name) + ", the edge named " + endName;
+            EdgeWorld w;
+            const Value bodyA = w.body(), bodyC = w.body();
+            const Value fixtureA = EdgeWorld::edgeFixture(bodyA, -5, 0);
+            std::weak_ptr<void> otherWorld;
+            {
+                std::optional<EdgeWorld> other;
+                if (end == End::WorldGone) other.emplace();
+                EdgeWorld& home = other ? *other : w;
+                Value bodyB = home.body();
+                Value fixtureB = EdgeWorld::edgeFixture(bodyB, 0, 5);
+                Value second =
+                    end == End::HandleDropped ? EdgeWorld::edge(0, 5) : lifetimeCall(fixtureB, "getShape");
+                route.link(lifetimeCall(fixtureA, "getShape"), second, bodyC);
+                w.step();
+                if (end == End::FixtureDestroyed) lifetimeCall(bodyB, "DestroyFixture", {fixtureB});
+                if (end == End::BodyDestroyed) lifetimeCall(home.world, "destroyBody", {bodyB});
+                if (other) otherWorld = static_cast<core::NativeBox*>(other->world.object().get())->keep();
+                if (end == End::Lives) {
+                    // Read through new handles on both edges, then the edge named ends.
+                    second = Value();
+                    Value named = lifetimeCall(lifetimeCall(fixtureA, "getShape"),
+                                               route.next ? "getNextEdge" : "getPrevEdge");
+                    ASSERT_FALSE(named.isNull()) << row;
+                    EXPECT_EQ(lifetimeCall(named, "getLength").toFloat(), 5.0) << row;
+                    lifetimeCall(home.world, "destroyBody", {bodyB});
+                    lifetimeExpect(
+                        row + ", the edge read before", [&] { lifetimeCall(named, "getLength"); },
+                        "P2EdgeShape belongs to a destroyed P2Fixture");
+                }
+            }
+            if (end == End::WorldGone) {
+                ASSERT_TRUE(otherWorld.expired()) << row;
+            }
+            const std::string gone =
+                std::string("P2EdgeShape: the ") + (route.next ? "next" : "previous") + " edge is gone";
+            for (const char* read :
+                 {route.next ? "getNextEdge" : "getPrevEdge", route.next ? "m_nextEdge" : "m_prevEdge"})
+                lifetimeExpect(
+                    row + ", read by " + read,
+                    [&] {
+                        const Value shapeA = lifetimeCall(fixtureA, "getShape");
+                        const Value named =
+                            read[0] == 'm' ? lifetimeGet(shapeA, read) : lifetimeCall(shapeA, read);
+                        if (!named.isNull()) lifetimeCall(named, "getLength");
+                    },
+                    gone);
+        }
+}
+
+// A node's link by name is tied to the life of the node it names, as an edge's is: a node made
+// alone goes with its handle, a tree's node with its freeing or its tree; while it lives, a read
+// gives it, and the handle it gives reads as destroyed once the tree frees it.
+TEST_F(HandleLifetimeTest, NodeLinksByNameGoWithTheNodesTheyName) {
+    const char* nodeClass = "physics.collision.P2DynamicTreeNode";
+    enum class End { Freed, TreeGone, HandleDropped, Lives };
+    const std::vector<std::pair<End, const char*>> ends = {
+        {End::Freed, "a tree's node freed, its memory taken again"},
+        {End::TreeGone, "a tree's node, its tree gone"},
+        {End::HandleDropped, "a node made alone, its handle dropped"},
+        {End::Lives, "a tree's node, its handle dropped (it lives on)"},
+    };
+    for (const char* link : {"parent", "child1", "child2"})
+        for (const auto& [end, endName] : ends) {
+            const std::string row = std::string(link) + " written, the node named " + endName;
+            const Value node = lifetimeMake(nodeClass);
+            std::weak_ptr<void> treeKept;
+            {
+                Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+                treeKept = static_cast<core::NativeBox*>(tree.object().get())->keep();
+                Value named =
+                    end == End::HandleDropped ? lifetimeMake(nodeClass) : lifetimeCall(tree, "allocateNode");
+                Registry::set(*node.object(), link, named);
+                if (end == End::Freed) {
+                    lifetimeCall(tree, "freeNode", {named});
+                    named = Value();
+                    EXPECT_FALSE(lifetimeCall(tree, "allocateNode").isNull());
+                }
+                if (end == End::Lives) {
+                    named = Value();
+                    Value read = lifetimeGet(node, link);
+                    ASSERT_FALSE(read.isNull()) << row;
+                    Registry::set(*read.object(), "userData", Value(5));
+                    EXPECT_EQ(lifetimeGet(lifetimeGet(node, link), "userData"), Value(5)) << row;
+                    lifetimeCall(tree, "freeNode", {read});
+                    lifetimeExpect(
+                        row + ", the node read before", [&] { lifetimeGet(read, "userData"); },
+                        "P2DynamicTreeNode is destroyed");
+                }
+            }
+            if (end == End::TreeGone) {
+                ASSERT_TRUE(treeKept.expired()) << row;
+            }
+            lifetimeExpect(
+                row,
+                [&] {
+                    const Value named = lifetimeGet(node, link);
+                    if (!named.isNull()) lifetimeGet(named, "userData");
+                },
+                std::string("P2DynamicTreeNode: the ") + link + " node is gone");
+        }
+}
+
+// A contact handed an edge of its own world by name names it without holding it: it reads that
+// edge's vertices while the edge lives, whatever handles on it were let go, and none once its
+// fixture is destroyed.
+TEST_F(HandleLifetimeTest, AContactNamesAnEdgeOfItsWorldWhileThatLives) {
+    LifetimeScene s;
+    Value ground = s.body(0, 0);
+    lifetimeCall(ground, "setType", {0});
+    lifetimeShapeOn(ground, lifetimeEdge(-2, 0, 2, 0));
+    const Value named = lifetimeCall(ground, "createFixture2", {lifetimeEdge(-2, 3, 2, 3), 1.0});
+    Value box = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+    lifetimeCall(box, "setAsBox", {0.5, 0.5});
+    const Value shape = lifetimeShapeOn(s.bodyA, box);
+    s.step();
+    const Value contact = lifetimeContactOfClass(s.world, "P2PolyAndEdgeContact");
+    Value xf = lifetimeMake("physics.common.math.P2Transform");
+    lifetimeCall(xf, "setIdentity");
+    lifetimeCall(
+        contact, "p2CollidePolyAndEdge",
+        {lifetimeMake("physics.collision.P2Manifold"), lifetimeCall(named, "getShape"), xf, shape, xf});
+    const Value vertex = lifetimeGet(contact, "m_v1");
+    ASSERT_FALSE(vertex.isNull()) << "the edge named lives";
+    EXPECT_EQ(lifetimeGet(vertex, "y").toFloat(), 3.0);
+    lifetimeCall(ground, "DestroyFixture", {named});
+    EXPECT_TRUE(lifetimeGet(contact, "m_v1").isNull()) << "the edge named is gone";
 }
