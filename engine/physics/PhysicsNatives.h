@@ -243,9 +243,10 @@ public:
     /// Records that `from`'s link `which` is now what `v` holds (null clears it); returns that.
     T* record(const T& from, K which, const core::Value& v) {
         T* target = core::ConvOf<T*>::fromParam(v);
+        // Only a record of a linking object that has ended goes: one whose linked object has ended
+        // is what says so to a read (without it the read would box the link's bare pointer).
         if (links_.size() > 4096)
-            std::erase_if(links_,
-                          [](const auto& e) { return e.second.linker.expired() || e.second.life.expired(); });
+            std::erase_if(links_, [](const auto& e) { return e.second.linker.expired(); });
         if (!target) {
             links_.erase({&from, which});
         } else {

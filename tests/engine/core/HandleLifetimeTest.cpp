@@ -2521,6 +2521,26 @@ TEST_F(HandleLifetimeTest, EdgeLinksByNameGoWithTheEdgesTheyName) {
         }
 }
 
+// The records of links are pruned as they grow, only of linking edges that have ended: a record
+// whose named edge has ended still says so, however many links were set after it.
+TEST_F(HandleLifetimeTest, AnEndedEdgesLinkSaysSoAfterTheRecordsArePruned) {
+    EdgeWorld w;
+    const Value bodyA = w.body(), bodyB = w.body();
+    const Value fixtureA = EdgeWorld::edgeFixture(bodyA, -5, 0);
+    Registry::set(*lifetimeCall(fixtureA, "getShape").object(), "m_nextEdge",
+                  lifetimeCall(EdgeWorld::edgeFixture(bodyB, 0, 5), "getShape"));
+    lifetimeCall(w.world, "destroyBody", {bodyB});
+    for (int i = 0; i < 4200; ++i)
+        Registry::set(*EdgeWorld::edge(0, 1).object(), "m_nextEdge", EdgeWorld::edge(1, 2));
+    lifetimeExpect(
+        "the next edge, read after the pruning",
+        [&] {
+            const Value named = lifetimeCall(lifetimeCall(fixtureA, "getShape"), "getNextEdge");
+            if (!named.isNull()) lifetimeCall(named, "getLength");
+        },
+        "P2EdgeShape: the next edge is gone");
+}
+
 // A node's link by name is tied to the life of the node it names, as an edge's is: a node made
 // alone goes with its handle, a tree's node with its freeing or its tree; while it lives, a read
 // gives it, and the handle it gives reads as destroyed once the tree frees it.
