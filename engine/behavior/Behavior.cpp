@@ -36,7 +36,8 @@ const core::ClassInfo* Behavior::scriptClass(const std::string& name) {
 
 void Behavior::initScript(bool deferInit) {
     script = nullptr;
-    if (cls) {
+    // An actor behaviour's script is made on its actor only: its code takes the actor to be there.
+    if (cls && (type != "actor" || parent().as<Actor>())) {
         const core::Value withActor[] = {core::Value(0), parent(), core::Value()};
         const core::Value forScene[] = {core::Value(0), core::Value()};
         try {

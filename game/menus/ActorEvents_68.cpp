@@ -19,7 +19,7 @@ void ActorEvents_68::init() {
 void ActorEvents_68::whenClicked() {
     const core::Value mute = getGameAttribute("Mute");
     const bool muted = mute.isBool() && mute.rawBool();
-    engine->gameAttributes->set("Mute", core::Value(!muted));
+    setGameAttribute("Mute", core::Value(!muted));
     // Muted, silence; unmuted, the level "Volume" sets (as a room's start sets it).
     setVolumeForAllSounds(settingsVolume());
     showSound();

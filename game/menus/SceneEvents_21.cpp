@@ -78,9 +78,10 @@ void SceneEvents_21::init() {
     set_ControllerLock(false);
     set_ValidControls(newList());
     const double sceneWidth = getSceneWidth();
-    plindex::Engine::engine->moveCamera(sceneWidth * 0.5, getSceneHeight());
+    if (engine) engine->moveCamera(sceneWidth * 0.5, getSceneHeight());
 
     const Ref<Actor> heading = create(HEADING, (sceneWidth - 420) * 0.5, getScreenY() + 15, FRONT);
+    if (!heading) return;  // none can be made: no scene runs
     set_NewGameButton(create(NEW_GAME, (sceneWidth - 200) * 0.5, heading->getY() + 45, MIDDLE));
     set_ContinueButton(create(CONTINUE, _NewGameButton->getX(), _NewGameButton->getY() + 30, MIDDLE));
     set_ControlsButton(create(CONTROLS, _ContinueButton->getX(), _ContinueButton->getY() + 30, MIDDLE));

@@ -403,17 +403,16 @@ void Design_6_6_GameFunctions::_customEvent_end() {
 
 void Design_6_6_GameFunctions::_customEvent_debugControls() {
     if (isTransitioning()) return;
-    const core::Ref<core::StrMap>& attributes = engine->gameAttributes;
     if (isKeyPressed("R")) {
         if (isKeyDown("Shift")) {
-            if (core::StrMap* hearts = attributes->get("Health Map").map())
+            if (const core::Ref<core::StrMap> hearts = getGameAttribute("Health Map").as<core::StrMap>())
                 for (const std::string& room : hearts->map.keys()) hearts->set(room, core::Value(0));
-            attributes->set("Double Jump", core::Value(false));
-            attributes->set("Total Health", core::Value(3));
-            attributes->set("Jump Height", core::Value(2));
-            attributes->set("Dash Level", core::Value(0));
-            attributes->set("Bosses Killed", core::Value(0));
-            attributes->set("Save Location", core::Value(""));
+            setGameAttribute("Double Jump", core::Value(false));
+            setGameAttribute("Total Health", core::Value(3));
+            setGameAttribute("Jump Height", core::Value(2));
+            setGameAttribute("Dash Level", core::Value(0));
+            setGameAttribute("Bosses Killed", core::Value(0));
+            setGameAttribute("Save Location", core::Value(""));
             saveGame("mySave");
         }
         switchScene(kLoadingScene, createFadeOut(1, 0), createFadeIn(1, 0));

@@ -18,20 +18,20 @@ constexpr int kPlayer = 1, kButton = 110, kDoor = 96;
 /// The most presses a round holds (one plays a second).
 constexpr int kMostPresses = 1000;
 
-/// "Simon Map", made anew should the game attributes lack it.
-core::StrMap& simonMap() {
-    core::Value v = plindex::Script::getGameAttribute("Simon Map");
-    if (!v.map()) {
-        v = core::Value(core::StrMap::make());
-        plindex::Script::setGameAttribute("Simon Map", v);
-    }
-    return *v.map();
+/// "Simon Map", made anew should the game attributes lack it. The caller shares the map: with no
+/// running engine the game attributes keep nothing, and the new map lives only as long as this.
+core::Ref<core::StrMap> simonMap() {
+    if (core::Ref<core::StrMap> map = plindex::Script::getGameAttribute("Simon Map").as<core::StrMap>())
+        return map;
+    const core::Ref<core::StrMap> made = core::StrMap::make();
+    plindex::Script::setGameAttribute("Simon Map", core::Value(made));
+    return made;
 }
 
 }  // namespace
 
 bool Design_86_86_SimonBehavior::roomSolved() {
-    const core::Value entry = simonMap().get(getCurrentSceneName());
+    const core::Value entry = simonMap()->get(getCurrentSceneName());
     return entry.isNumber() && entry.toFloat() == 1;
 }
 
@@ -98,7 +98,7 @@ void Design_86_86_SimonBehavior::_customEvent_startRound() {
     // number of them ends.
     while (true) {
         if (_Round >= _SequenceList->length()) {
-            simonMap().set(getCurrentSceneName(), core::Value(1));
+            simonMap()->set(getCurrentSceneName(), core::Value(1));
             for (const auto& door : liveActorsOfType(kDoor)) door->setAnimation("Open");
             sayToScene("Sound Manager", "_customBlock_playDoorSound");
             return;

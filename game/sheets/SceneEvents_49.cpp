@@ -6,7 +6,7 @@
 namespace scripts {
 
 void SceneEvents_49::init() {
-    engine->moveCamera(getSceneWidth() * 0.5, getSceneHeight() * 0.5);
+    if (engine) engine->moveCamera(getSceneWidth() * 0.5, getSceneHeight() * 0.5);
 }
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(SceneEvents_49)
