@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/Class.h"
@@ -58,6 +59,9 @@ struct Member {
     InlineFn<void(Object*)> empty;
     std::shared_ptr<const DefaultArgs> defaults;       ///< values of left-out trailing arguments
     MemberGate gate = nullptr;  ///< asked first at each call or write by name (see `Registry::gate`)
+    /// Numbers declared with a range (`fieldIn`, `staticFieldIn`): the lowest and the highest a
+    /// write by name takes now; empty for a member without one.
+    std::function<std::pair<double, double>()> range;
 
     Value invoke(Object* self, std::span<const Value> args) const {
         if (gate) gate(self, name);
@@ -260,6 +264,7 @@ public:
             detail::valueIn<F>(v, lo, hi);
             write(o, v);
         };
+        m.range = [lo, hi] { return std::pair<double, double>(lo, hi); };
         return *this;
     }
     /// An int member that a table of the class's owner files the object under (an ID): written
@@ -358,6 +363,7 @@ public:
         staticData<true>(name, ptr, true);
         Member& m = info_.statics.back();
         m.set = [ptr, lo, hi](Object*, const Value& v) { *ptr = detail::valueIn<F>(v, lo, hi); };
+        m.range = [lo, hi] { return std::pair<double, double>(lo, hi); };
         return *this;
     }
     /// As `staticFieldIn`, up to a bound its class's code keeps as it runs (a count of the entries
@@ -368,6 +374,7 @@ public:
         staticData<true>(name, ptr, true);
         Member& m = info_.statics.back();
         m.set = [ptr, lo, hi](Object*, const Value& v) { *ptr = detail::valueIn<F>(v, lo, hi()); };
+        m.range = [lo, hi] { return std::pair<double, double>(lo, hi()); };
         return *this;
     }
     /// A static variable holding an object that its class's code also takes to be null.

@@ -130,6 +130,12 @@ void Animation::updateAll(double elapsed) {
         if (Animation* a = core::detail::objectPtr<Animation>(v.object().get())) a->update(elapsed);
 }
 
+namespace {
+/// The most an origin lies from its frame's corner, in pixels: the engine's limit on a pixel
+/// position or size (its screen and scene sizes by name).
+constexpr double kOriginLimit = 1 << 24;
+}  // namespace
+
 VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
     // Made by name as the sprite reader makes it: one that loops over several frames joins
     // `allAnimations`.
@@ -157,8 +163,10 @@ VOSTRIK_REGISTER(Animation, "com.plindex.models.actor.Animation", "") {
         .fieldIn("frameCount", &Animation::frameCount, std::numeric_limits<int>::min(), MAX_DATA_INDEX)
         .field("framesAcross", &Animation::framesAcross)
         .field("framesDown", &Animation::framesDown)
-        .field("originX", &Animation::originX)
-        .field("originY", &Animation::originY)
+        // The origin places the actor's shapes and body: a pixel position within the engine's
+        // limit on one, as its screen and scene sizes are.
+        .fieldIn("originX", &Animation::originX, -kOriginLimit, kOriginLimit)
+        .fieldIn("originY", &Animation::originY, -kOriginLimit, kOriginLimit)
         .field("sharedTimer", &Animation::sharedTimer)
         .field("sharedFrameIndex", &Animation::sharedFrameIndex)
         .field("durations", &Animation::durations)

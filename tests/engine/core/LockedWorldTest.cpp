@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -488,4 +489,44 @@ TEST_F(LockedWorldTest, TheScreenBoundsStayWhileTheStepCallsOut) {
     EXPECT_EQ(refused, std::vector<std::string>{"The world is locked: setScreenBounds refused"});
     EXPECT_EQ(lockedCall(world, "getContactCount").toInt(), 0) << "the balls outside went to sleep";
     EXPECT_EQ(lockedGet(lockedGet(lockedCall(world, "getScreenBounds"), "lowerBound"), "x").toFloat(), 40);
+}
+
+// Every member a script calls or writes by name (a method, a writable field or property, a
+// static function or writable static) of the physics classes, of the engine's actors, regions,
+// terrain regions and engine, and of the Script statics, is on the locked world's list or on the
+// list of those that change nothing a walk holds, and on one only; and each name on either list is
+// such a member of its class. A member added without a row, or a row left for a member gone, is
+// named.
+TEST(LockedWorldListsTest, EveryMemberByNameIsOnOneListAndEveryRowIsAMember) {
+    const auto covers = [](const core::ClassInfo& c, const core::Member& m) {
+        if (m.type != core::Member::Type::Method && !m.set) return false;  // a read
+        if (c.name == "com.plindex.behavior.Script") return m.isStatic;
+        return c.name.starts_with("physics.") || c.name == "com.plindex.models.Actor" ||
+               c.name == "com.plindex.models.Region" || c.name == "com.plindex.models.Terrain" ||
+               c.name == "com.plindex.Engine";
+    };
+    std::map<std::pair<std::string, std::string>, int> rows;  // (class, member): the rows naming it
+    for (const plindex::LockedWorldRow& row : plindex::lockedWorldMembers())
+        for (const char* name : row.members) ++rows[{row.cls, name}];
+    for (const plindex::OpenWhileLockedRow& row : plindex::openWhileLockedMembers()) {
+        std::istringstream names(row.members);
+        for (std::string name; names >> name;) ++rows[{row.cls, name}];
+    }
+
+    std::set<std::pair<std::string, std::string>> members;
+    std::string onNeither, onBoth, stale;
+    for (const core::ClassInfo* c : Registry::classes())
+        for (const auto* list : {&c->members, &c->statics})
+            for (const core::Member& m : *list) {
+                if (!covers(*c, m) || !members.insert({c->name, m.name}).second) continue;
+                const auto row = rows.find({c->name, m.name});
+                if (row == rows.end()) onNeither += c->name + "." + m.name + "\n";
+                else if (row->second > 1) onBoth += c->name + "." + m.name + "\n";
+            }
+    for (const auto& [member, times] : rows)
+        if (!members.count(member)) stale += member.first + "." + member.second + "\n";
+    EXPECT_EQ(onNeither, "") << "on neither list";
+    EXPECT_EQ(onBoth, "") << "on both lists, or twice on one";
+    EXPECT_EQ(stale, "") << "listed, but not a member called or written by name";
+    EXPECT_GT(members.size(), 1000u);
 }

@@ -1,25 +1,30 @@
 // Every registered writable number field of every engine and physics class, written by name at
-// each edge of an int and of a double on a running engine (a scene with its world, actors of the
-// three physics modes, a region, a terrain region, the engine's joints, joints and contacts of
-// every kind made by name): for each class and each edge, every such field of the class's object
-// (one of the running engine's where a script reaches one, else one made by name) and every such
-// static is written, then the class's operations are called by name with ordinary arguments, a
+// each edge of an int and of a double, with a boolean, and just past each range a field declares,
+// on a running engine (a scene with its world, actors of the three physics modes, a region, a
+// terrain region, the engine's joints, joints and contacts of every kind made by name): for each
+// class and each edge, every such field of the class's object (one of the running engine's where a
+// script reaches one, from the engine, what it files by ID, the world's contacts or what the
+// engine's classes hold in statics, else one made by name) and every such static is written, then
+// the class's operations are called by name with ordinary arguments, a
 // few frames run, and the engine makes more of each thing it files by ID (an actor, regions,
 // terrain regions, joints, each counted on from the highest ID in use). Each round ends in script
 // errors or in sound results: no sanitizer report, no other exception, no assertion of the physics
 // met through the engine's frames or its making of things, the engine's tables by ID filing each
-// object under its own ID once, and an engine that ends cleanly.
+// object under its own ID once, and an engine that ends cleanly. A class with fields a script
+// writes whose objects the sweep does not reach is named, unless listed with the reason.
 //
 // BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes swept by the start of their names
 // (prefixes separated by commas); BYNAME_WALK_TRACE=1 prints each write and call, to cut a finding
 // down to its few calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -48,17 +53,34 @@ using core::Value;
 
 namespace {
 
-/// The edges a script writes: of an int, past it, of a double, and no number.
-std::vector<Value> edgeValues() {
-    return {Value(0),
-            Value(-1),
-            Value(std::numeric_limits<int>::max()),
-            Value(std::numeric_limits<int>::min()),
-            Value(4294967296.0),
-            Value(1e300),
-            Value(-1e300),
-            Value(std::numeric_limits<double>::quiet_NaN()),
-            Value(std::numeric_limits<double>::infinity())};
+/// One edge a script writes: a value into every number field, or, past a declared range, into
+/// each field that declares one a value just outside it (its lowest less one, its highest plus
+/// one; the others are left alone).
+struct Edge {
+    Value value;
+    int pastRange = 0;  ///< -1 below each declared range, +1 above it
+    std::string text() const { return pastRange < 0 ? "lo-1" : pastRange > 0 ? "hi+1" : value.toText(); }
+    /// What is written into the field (nothing: null, for a field without a range past ranges).
+    Value into(const Member& m) const {
+        if (!pastRange) return value;
+        if (!m.range) return Value();
+        const auto [lo, hi] = m.range();
+        return Value(pastRange < 0 ? lo - 1 : hi + 1);
+    }
+};
+
+/// The edges: of an int, past it, of a double, no number, a boolean (false writes as 0 does), and
+/// past each declared range.
+std::vector<Edge> edgeValues() {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<Edge> edges;
+    for (Value v : {Value(0), Value(-1), Value(std::numeric_limits<int>::max()),
+                    Value(std::numeric_limits<int>::min()), Value(4294967296.0), Value(1e300), Value(-1e300),
+                    Value(std::numeric_limits<double>::quiet_NaN()), Value(inf), Value(-inf), Value(true)})
+        edges.push_back({std::move(v)});
+    edges.push_back({Value(), -1});
+    edges.push_back({Value(), +1});
+    return edges;
 }
 
 /// The engine's and the physics' classes (those BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow to).
@@ -99,6 +121,7 @@ protected:
     /// those objects in the engine running now (found on first use).
     std::map<const core::ClassInfo*, std::vector<Path>> paths;
     std::map<const core::ClassInfo*, std::vector<Value>> live;
+    std::optional<std::vector<Value>> rootsNow;  ///< the roots of the engine running now
     /// Each fault once, with the edges written when it showed.
     std::map<std::string, std::string> faults;
     core::Ref<core::Array> closures = core::Array::make();
@@ -109,6 +132,7 @@ protected:
     void restart() {
         if (engine) engine->cleanup();
         live.clear();
+        rootsNow.reset();
         engine = nullptr;
         plindex::Engine::engine = nullptr;
         root = std::make_shared<platform::Sprite>();
@@ -134,10 +158,10 @@ protected:
         using byname::make;
         using byname::set;
         using byname::vec;
-        auto body = [&](double x, const Value& shape) {
+        auto body = [&](double x, const Value& shape, double y = 100) {
             Value def = make("physics.dynamics.P2BodyDef");
             set(def, "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
-            set(def, "position", vec(x, 100));
+            set(def, "position", vec(x, y));
             Value b = call(world, "createBody", {def});
             call(b, "createFixture2", {shape, 1.0});
             return b;
@@ -146,6 +170,15 @@ protected:
         call(box, "setAsBox", {0.5, 0.5});
         const Value a = body(100, box), b = body(100.6, make("physics.collision.shapes.P2CircleShape", {0.5}));
         body(100.3, make("physics.collision.shapes.P2EdgeShape", {vec(-1, 0), vec(1, 0)}));
+        // On screen (off it a body sleeps inactive, without contacts) and without joints: two
+        // boxes, two circles and an edge that overlap, a contact of each kind.
+        for (double x : {30.0, 30.4}) {
+            Value square = make("physics.collision.shapes.P2PolygonShape");
+            call(square, "setAsBox", {0.5, 0.5});
+            body(x, square, 5);
+            body(x, make("physics.collision.shapes.P2CircleShape", {0.5}), 5);
+        }
+        body(30.2, make("physics.collision.shapes.P2EdgeShape", {vec(-1, 0), vec(1, 0)}), 5);
         auto joint = [&](const char* kind, const std::function<void(const Value&)>& fill) {
             Value def = make(std::string("physics.dynamics.joints.") + kind);
             fill(def);
@@ -175,7 +208,8 @@ protected:
         });
     }
 
-    /// Where a script starts from: the engine and what it files by ID.
+    /// Where a script starts from: the engine and what it files by ID, the world's contacts, and
+    /// the objects the engine's classes hold in statics (the game's data and model among them).
     std::vector<Value> roots() const {
         std::vector<Value> out{Value(engine)};
         // (A script's calls may have ended the scene and its tables.)
@@ -184,6 +218,16 @@ protected:
         if (engine->regions) engine->regions->forEach([&](int32_t, const core::Ref<plindex::Region>& r) { out.emplace_back(r); });
         if (engine->terrainRegions) engine->terrainRegions->table.forEach([&](int32_t, const Value& t) { out.push_back(t); });
         if (engine->jointTable.joints) engine->jointTable.joints->table.forEach([&](int32_t, const Value& j) { out.push_back(j); });
+        if (engine->physicsBridge.world) {
+            Value contact = Registry::call(*Registry::get(*engine, "world").object(), "getContactList", {});
+            for (int i = 0; i < 32 && contact.object(); ++i, contact = Registry::call(*contact.object(), "getNext", {}))
+                out.push_back(contact);
+        }
+        for (const core::ClassInfo* c : Registry::classes())
+            if (isEngineClass(*c))
+                for (const Member& m : c->statics)
+                    if (m.type == Member::Type::Field && m.get)
+                        if (Value v = m.get(nullptr); v.object()) out.push_back(std::move(v));
         return out;
     }
 
@@ -226,7 +270,8 @@ protected:
     const std::vector<Value>& liveOf(const core::ClassInfo* cls) {
         auto [at, added] = live.try_emplace(cls);
         if (!added) return at->second;
-        const std::vector<Value> starts = roots();
+        if (!rootsNow) rootsNow = roots();
+        const std::vector<Value>& starts = *rootsNow;
         for (const Path& path : paths[cls]) {
             Value v = path.root < starts.size() ? starts[path.root] : Value();
             for (const auto& [field, index] : path.steps) {
@@ -277,7 +322,10 @@ protected:
             if (c != cls && c->isA(cls)) candidates.push_back(c);
         for (const core::ClassInfo* c : candidates) {
             if (!c->factory) continue;
-            for (const std::vector<Value>& args : {ordinaryArguments(c->ctorParams, *c, depth), std::vector<Value>{}}) {
+            // A factory that takes numbers without saying their kinds is given ones.
+            const std::vector<Value> ones(c->ctorParams.empty() ? size_t(std::max(c->ctorArity, 0)) : 0, Value(1));
+            for (const std::vector<Value>& args :
+                 {ordinaryArguments(c->ctorParams, *c, depth), std::vector<Value>{}, ones}) {
                 try {
                     if (core::Ref<core::Object> made = Registry::create(c->name, args)) return Value(made);
                 } catch (const std::exception&) {
@@ -441,51 +489,62 @@ protected:
 }  // namespace
 
 TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults) {
-    const std::vector<Value> edges = edgeValues();
+    const std::vector<Edge> edges = edgeValues();
     restart();
     findPaths();
-    // Each class with its number fields, found on the engine as it starts.
+    // Each class with its number fields, found on the engine as it starts; and the classes whose
+    // fields are written on an object of their own or of a class deriving from them.
     std::vector<std::pair<const core::ClassInfo*, std::vector<NumberField>>> swept;
-    for (const core::ClassInfo* cls : byname::Surface::of(isEngineClass).classes)
-        if (std::vector<NumberField> fields = numberFields(*cls, holderOf(cls)); !fields.empty())
+    std::set<const core::ClassInfo*> reached;
+    const byname::Surface surface = byname::Surface::of(isEngineClass);
+    for (const core::ClassInfo* cls : surface.classes) {
+        const Value holder = holderOf(cls);
+        if (!holder.isNull() && holder.object()->classInfo() == cls)
+            for (const core::ClassInfo* c = cls; c; c = c->base) reached.insert(c);
+        if (std::vector<NumberField> fields = numberFields(*cls, holder); !fields.empty())
             swept.emplace_back(cls, std::move(fields));
+    }
     int written = 0;
     for (const auto& entry : swept) {
         // (Named apart from the entry, as the lambdas below take them.)
         const core::ClassInfo* cls = entry.first;
         const std::vector<NumberField>& fields = entry.second;
+        const bool ranged =
+            std::any_of(fields.begin(), fields.end(), [](const NumberField& f) { return bool(f.member->range); });
         Value holder;
-        for (const Value& edge : edges) {
+        for (const Edge& edge : edges) {
+            if (edge.pastRange && !ranged) continue;
             // Each class starts on a fresh engine, and so does each edge where the last one's
             // calls ended the engine's object; another object is made anew for each edge.
             const bool anew = &edge == &edges.front() || (paths.count(cls) && ended(holder));
             if (anew) {
-                ASSERT_NO_THROW(restart()) << "before " << cls->name << " at " << edge.toText();
+                ASSERT_NO_THROW(restart()) << "before " << cls->name << " at " << edge.text();
             }
             if (anew || !paths.count(cls)) holder = holderOf(cls);
-            const std::string label = cls->name + " at " + edge.toText();
+            const std::string label = cls->name + " at " + edge.text();
             // Every number field at the edge, each written on its own; what they were is put back
             // at the end (game data and statics outlive the engine).
             std::vector<std::pair<const NumberField*, Value>> before;
             for (const NumberField& f : fields) {
                 const bool isStatic = f.member->isStatic;
-                if (!isStatic && holder.isNull()) continue;
+                const Value value = edge.into(*f.member);
+                if ((!isStatic && holder.isNull()) || value.isNull()) continue;
                 if (byname::trace())
-                    std::fprintf(stderr, "%s.%s = %s\n", cls->name.c_str(), f.member->name.c_str(), edge.toText().c_str());
-                tried(label, edge.toText(), "writing " + f.member->name, false, [&] {
+                    std::fprintf(stderr, "%s.%s = %s\n", cls->name.c_str(), f.member->name.c_str(), value.toText().c_str());
+                tried(label, edge.text(), "writing " + f.member->name, false, [&] {
                     Value was = isStatic ? Registry::getStatic(cls->name, f.member->name)
                                          : Registry::get(*holder.object(), f.member->name, f.access);
-                    if (isStatic) Registry::setStatic(cls->name, f.member->name, edge);
-                    else Registry::set(*holder.object(), f.member->name, edge, f.access);
+                    if (isStatic) Registry::setStatic(cls->name, f.member->name, value);
+                    else Registry::set(*holder.object(), f.member->name, value, f.access);
                     before.emplace_back(&f, std::move(was));
                 });
                 ++written;
             }
-            callMembers(label, edge.toText(), holder, *cls);
-            runOn(label, edge.toText());
+            callMembers(label, edge.text(), holder, *cls);
+            runOn(label, edge.text());
             for (auto it = before.rbegin(); it != before.rend(); ++it) {
                 const Member& m = *it->first->member;
-                tried(label, edge.toText(), "writing " + m.name + " back", false, [&] {
+                tried(label, edge.text(), "writing " + m.name + " back", false, [&] {
                     if (m.isStatic) Registry::setStatic(cls->name, m.name, it->second);
                     else Registry::set(*holder.object(), m.name, it->second, it->first->access);
                 });
@@ -493,10 +552,26 @@ TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults)
         }
     }
     live.clear();
+    rootsNow.reset();
     engine->cleanup();
     std::string listed;
     for (const auto& [what, at] : faults) listed += what + " (at " + at + ")\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed;
     EXPECT_GT(written, 3000) << "the fields swept";
     RecordProperty("written", written);
+
+    // A class with fields a script writes on its objects, none of which the sweep reached, is
+    // named, unless it is one of these.
+    const std::map<std::string, std::string> unreachable = {
+        {"com.plindex.models.collision.Pixelmask",
+         "made from an image, which its factory does not say it takes, and the running engine holds none"},
+    };
+    std::string unreached;
+    for (const core::ClassInfo* cls : surface.classes) {
+        const bool writable = std::any_of(cls->members.begin(), cls->members.end(), [](const Member& m) {
+            return m.type != Member::Type::Method && m.set;
+        });
+        if (writable && !reached.count(cls) && !unreachable.count(cls->name)) unreached += cls->name + "\n";
+    }
+    EXPECT_EQ(unreached, "") << "classes whose objects the sweep did not reach";
 }
