@@ -95,6 +95,10 @@ double settingsVolume() {
     return numberAttribute("Volume").value_or(0) / 100;
 }
 
+void moveCameraTo(double x, double y) {
+    if (const core::Ref<plindex::Engine> engine = plindex::Script::engine) engine->moveCamera(x, y);
+}
+
 std::span<const AttributeDecl> declaredAttributes(const core::ClassInfo* cls) {
     auto it = tables().find(cls);
     return it == tables().end() ? std::span<const AttributeDecl>() : it->second;

@@ -60,6 +60,8 @@ std::optional<int> wholeNumberIn(double v, int lo, int hi);
 /// The level for every sound channel that the player's settings ask for: "Volume" / 100 (0 when
 /// it is not a number), or 0 while "Mute" holds true.
 double settingsVolume();
+/// Centres the running game's camera on (x, y); with no game running there is no camera to move.
+void moveCameraTo(double x, double y);
 
 /// Registers a game script's own operation `M` by name (game/ScriptRegistration.h).
 template <auto M, class T>

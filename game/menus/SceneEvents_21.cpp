@@ -78,7 +78,7 @@ void SceneEvents_21::init() {
     set_ControllerLock(false);
     set_ValidControls(newList());
     const double sceneWidth = getSceneWidth();
-    if (engine) engine->moveCamera(sceneWidth * 0.5, getSceneHeight());
+    moveCameraTo(sceneWidth * 0.5, getSceneHeight());
 
     const Ref<Actor> heading = create(HEADING, (sceneWidth - 420) * 0.5, getScreenY() + 15, FRONT);
     if (!heading) return;  // none can be made: no scene runs

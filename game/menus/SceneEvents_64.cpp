@@ -30,7 +30,7 @@ constexpr double kTitleShown = 50, kTimeShown = 150, kPowerupsShown = 230, kDeat
 }  // namespace
 
 void SceneEvents_64::init() {
-    if (engine) engine->moveCamera(getSceneWidth() * 0.5, getSceneHeight() * 0.5);
+    moveCameraTo(getSceneWidth() * 0.5, getSceneHeight() * 0.5);
     countPowerups();
     playSound(getSound(kEndingSound));
     setAchievements();

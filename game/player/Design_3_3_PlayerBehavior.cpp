@@ -118,7 +118,7 @@ void Design_3_3_PlayerBehavior::whenUpdated() {
     if (!dying) {
         set_auxX(_auxX + (actor->getXCenter() - _auxX) / 15);
         set_auxY(_auxY + (actor->getYCenter() - _auxY) / 15);
-        if (engine) engine->moveCamera(_auxX, _auxY);
+        moveCameraTo(_auxX, _auxY);
     }
     if (isTransitioning()) return;
     if (dying) {

@@ -6,7 +6,7 @@
 namespace scripts {
 
 void SceneEvents_49::init() {
-    if (engine) engine->moveCamera(getSceneWidth() * 0.5, getSceneHeight() * 0.5);
+    moveCameraTo(getSceneWidth() * 0.5, getSceneHeight() * 0.5);
 }
 
 VOSTRIK_GAME_SCRIPT_REGISTRATION(SceneEvents_49)
