@@ -720,7 +720,8 @@ template <NodeLink Which>
 void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {
     P2DynamicTreeNode* target = core::ConvOf<P2DynamicTreeNode*>::fromParam(v);
     P2DynamicTreeNode*& link = n.*nodeLinkMember(Which);
-    if (target == link) return;
+    // The same node again is a write of nothing new; a node that took a freed node's memory is not.
+    if (target == link && !nodeLinksByName().ended(n, Which, target)) return;
     if (n.tree)
         throw core::ScriptError(std::string("P2DynamicTreeNode.") + nodeLinkName(Which) +
                                 " of a tree's node is linked by its tree only");
