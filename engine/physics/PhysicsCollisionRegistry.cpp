@@ -292,6 +292,8 @@ void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
     std::shared_ptr<DistanceProxyHold> hold;
     const auto* polygon = dynamic_cast<const P2PolygonShape*>(shape);
     if (polygon) hold = polygonsHeldByProxies()[polygon].lock();
+    // A hold of a polygon that has ended is not one of a later polygon in its memory.
+    if (hold && hold->shape && !static_cast<core::NativeBox*>(hold->shape.get())->live()) hold = nullptr;
     if (!hold) {
         hold = std::make_shared<DistanceProxyHold>();
         hold->shape = shapeValue.object();

@@ -2689,13 +2689,20 @@ Value firstOf(const Value& list) {
     EXPECT_TRUE(list.isArray() && !list.array()->items.empty());
     return list.isArray() && !list.array()->items.empty() ? list.array()->items[0] : Value();
 }
-/// A fixture made by name alone, filled with an edge.
+/// A 2x2 box by name.
+Value lifetimeSquare() {
+    Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+    lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+    return polygon;
+}
+/// A fixture made by name alone, filled with an edge (or a 2x2 box).
 struct FixtureAlone {
     std::shared_ptr<Value> fixture = std::make_shared<Value>(lifetimeMake("physics.dynamics.P2Fixture"));
-    FixtureAlone() { create(); }
+    bool square = false;
+    explicit FixtureAlone(bool square = false) : square(square) { create(); }
     void create() const {
         Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
-        Registry::set(*def.object(), "shape", lifetimeEdge(0, 0, 3, 4));
+        Registry::set(*def.object(), "shape", square ? lifetimeSquare() : lifetimeEdge(0, 0, 3, 4));
         lifetimeCall(*fixture, "create", {Value(), lifetimeMake("physics.common.math.P2Transform"), def});
     }
     /// Destroyed, remade by `create`, and dropped, each with what a use of a handle then answers.
@@ -2748,6 +2755,25 @@ TEST_F(HandleLifetimeTest, HandlesOnWhatAHolderKeepsEndWithTheStorageTheyPointIn
              const std::string gone = "P2EdgeShape: the next edge is gone";
              return TakenInside{other, f.ends(gone, gone), [](const Value& e) {
                                     EXPECT_EQ(lifetimeCall(lifetimeGet(e, "m_nextEdge"), "getLength").toFloat(), 5.0);
+                                }};
+         }},
+        {"a fixture made alone: its shape held by a distance proxy, a distance",
+         [] {
+             FixtureAlone f(true);
+             Value input = lifetimeDistanceInput();
+             lifetimeCall(lifetimeGet(input, "proxyA"), "set", {lifetimeCall(*f.fixture, "getShape")});
+             return TakenInside{input, f.ends("P2PolygonShape is destroyed", ""),
+                                [](const Value& in) { EXPECT_EQ(lifetimeDistanceOf(in), 2.0); }};
+         }},
+        {"a fixture made alone: its shape held by a definition, a fixture made from it",
+         [] {
+             FixtureAlone f(true);
+             Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
+             Registry::set(*def.object(), "shape", lifetimeCall(*f.fixture, "getShape"));
+             return TakenInside{def, f.ends("P2PolygonShape is destroyed", ""), [](const Value& d) {
+                                    Value made = lifetimeMake("physics.dynamics.P2Fixture");
+                                    lifetimeCall(made, "create", {Value(), lifetimeMake("physics.common.math.P2Transform"), d});
+                                    EXPECT_EQ(lifetimeCall(lifetimeCall(made, "getShape"), "getVertexCount").toInt(), 4);
                                 }};
          }},
         {"a sprite reader's shape definition: shape",
