@@ -292,6 +292,8 @@ void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
     std::shared_ptr<DistanceProxyHold> hold;
     const auto* polygon = dynamic_cast<const P2PolygonShape*>(shape);
     if (polygon) hold = polygonsHeldByProxies()[polygon].lock();
+    // A hold of a polygon that has ended is not one of a later polygon in its memory.
+    if (hold && hold->shape && !static_cast<core::NativeBox*>(hold->shape.get())->live()) hold = nullptr;
     if (!hold) {
         hold = std::make_shared<DistanceProxyHold>();
         hold->shape = shapeValue.object();
@@ -720,7 +722,8 @@ template <NodeLink Which>
 void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {
     P2DynamicTreeNode* target = core::ConvOf<P2DynamicTreeNode*>::fromParam(v);
     P2DynamicTreeNode*& link = n.*nodeLinkMember(Which);
-    if (target == link) return;
+    // The same node again is a write of nothing new; a node that took a freed node's memory is not.
+    if (target == link && !nodeLinksByName().ended(n, Which, target)) return;
     if (n.tree)
         throw core::ScriptError(std::string("P2DynamicTreeNode.") + nodeLinkName(Which) +
                                 " of a tree's node is linked by its tree only");
