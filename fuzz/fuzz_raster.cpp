@@ -66,9 +66,9 @@
 //    'section-erase-alpha': head(8, 8, 2, 2, tex) + batch(6, 16, [(0, 0, 0, 0, 0x80FFFFFF),
 //        (8, 0, 1, 0, 0xFFFFFFFF), (0, 8, 0, 1, 0x00FFFFFF)]) + batch(3, 1 | 16, [(0, 0, 0, 0,
 //        0xFFFFFFFF), (8, 8, 1, 1, 0x40FFFFFF), (0, 8, 0, 1, 0xFFFFFFFF)]),
-//    'alpha-kept-denormal-layer': head(8, 8, 2, 2, tex, 1, white) + batch(1, 0, one(0xFF0000FF)),
+//    'alpha-kept-denormal-darken': head(8, 8, 2, 2, tex, 1, white) + batch(4, 0, one(0xFF0000FF)),
 //    'alpha-kept-denormal-screen': head(8, 8, 2, 2, tex, 1, white) + batch(12, 0, one(0xFF0000FF)),
-//    'alpha-kept-denormal-smooth': head(8, 8, 2, 2, tex, 1, white) + batch(10, 1 | 2,
+//    'alpha-kept-denormal-smooth': head(8, 8, 2, 2, tex, 1, white) + batch(11, 1 | 2,
 //        one(0xFF0000FF)),
 //    'one-colour-far': head(16, 16, 2, 2, [0xFF3060C0] * 4) + batch(0, 1, quad(0, 0, 16, 16,
 //        -1e9, 1e9, 0xFFFFFFFF)) + batch(1, 1 | 2, quad(0, 0, 8, 16, 3e9, nan, 0xFFFFFFFF)) +
