@@ -159,8 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A texture of one opaque colour: what a textured drawing in white draws is certain.
     const uint32_t texel = texture->pixels()[0];
-    bool certain = texel >> 24 == 0xFF && !noSize &&
-                   std::all_of(texture->pixels(), texture->pixels() + tw * th, [&](uint32_t p) { return p == texel; });
+    bool certain =
+        texel >> 24 == 0xFF && !noSize &&
+        std::all_of(texture->pixels(), texture->pixels() + tw * th, [&](uint32_t p) { return p == texel; });
     if (noSize) texture->dispose();
     auto image = intoTexture ? texture : std::make_shared<BitmapData>(8, 8, keepAlpha, color);
     const uint32_t imageBefore = intoTexture ? texel : color;
@@ -249,7 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         b.first = uint32_t(first);
         b.count = uint32_t(n);
-        certain = certain && (flags & 1) && white && (blend == BlendMode::Normal || blend == BlendMode::Layer);
+        certain =
+            certain && (flags & 1) && white && (blend == BlendMode::Normal || blend == BlendMode::Layer);
         if (flags & 16) {
             DrawBatch section;
             section.kind = DrawBatch::Kind::Target;

@@ -270,7 +270,8 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const Matrix* m
             // path clips to.
             const ClipRect c = pixelClip(*clip);
             double x0 = std::max(at.x, double(c.x0)), y0 = std::max(at.y, double(c.y0));
-            double x1 = std::min(at.x + area.width, double(c.x1)), y1 = std::min(at.y + area.height, double(c.y1));
+            double x1 = std::min(at.x + area.width, double(c.x1)),
+                   y1 = std::min(at.y + area.height, double(c.y1));
             if (x1 <= x0 || y1 <= y0) return;
             area = Rectangle(x0 - at.x, y0 - at.y, x1 - x0, y1 - y0);
             at = Point(x0, y0);

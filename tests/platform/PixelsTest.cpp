@@ -415,16 +415,18 @@ TEST(BitmapData, AClipReadsTheSameOnEitherPathOfDrawingAnImage) {
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
     auto src = std::make_shared<BitmapData>(4, 4, true, 0xFF0000FFu);
     const Matrix shift(1, 0, 0, 1, 1, 1), almost(1.0000001, 0, 0, 1, 1, 1);
-    const Rectangle clips[] = {{nan, 0, 4, 4},   {0, nan, 4, 4},       {0, 0, nan, 4},     {0, 0, 4, nan},
-                               {2, 2, nan, nan}, {-inf, 0, inf, 4},    {0, 0, inf, inf},   {-inf, -inf, 4, 4},
-                               {1.5, 0.5, 2, 2}, {2.75, 1.25, 1.5, 2}, {-1e300, 0, 1e300, 3}};
+    const Rectangle clips[] = {{nan, 0, 4, 4},       {0, nan, 4, 4},       {0, 0, nan, 4},
+                               {0, 0, 4, nan},       {2, 2, nan, nan},     {-inf, 0, inf, 4},
+                               {0, 0, inf, inf},     {-inf, -inf, 4, 4},   {1.5, 0.5, 2, 2},
+                               {2.75, 1.25, 1.5, 2}, {-1e300, 0, 1e300, 3}};
     for (const Rectangle& clip : clips) {
         BitmapData copied(6, 6, false, 0xFFFF0000u), drawn(6, 6, false, 0xFFFF0000u);
         copied.draw(src, &shift, BlendMode::Normal, &clip);
         drawn.draw(src, &almost, BlendMode::Normal, &clip);
         for (int i = 0; i < 36; ++i)
             EXPECT_EQ(copied.pixels()[i], drawn.pixels()[i])
-                << "clip " << clip.x << " " << clip.y << " " << clip.width << " " << clip.height << ", pixel " << i;
+                << "clip " << clip.x << " " << clip.y << " " << clip.width << " " << clip.height << ", pixel "
+                << i;
     }
 }
 
@@ -592,7 +594,8 @@ TEST(Rasterizer, AMixOfCornerColoursStaysWithinTheirRange) {
         const char* name;
         bool texture, smooth;
     };
-    const Sampling samplers[] = {{"colour only", false, false}, {"nearest", true, false}, {"smooth", true, true}};
+    const Sampling samplers[] = {
+        {"colour only", false, false}, {"nearest", true, false}, {"smooth", true, true}};
     for (const Corners& t : triangles)
         for (const uint32_t* colors : {one, three})
             for (const Sampling& smp : samplers)
@@ -612,10 +615,11 @@ TEST(Rasterizer, AMixOfCornerColoursStaysWithinTheirRange) {
                     BitmapData img(8, 8, true, 0xFFFFFFFFu);
                     Rasterizer::draw(list, img);
                     const std::string name = std::string(t.name) +
-                                             (colors == one ? ", one grey, " : ", three colours, ") + smp.name +
-                                             ", " + blendModeName(blend);
-                    const bool asItIs = colors == one && (blend == BlendMode::Normal || blend == BlendMode::Layer ||
-                                                          blend == BlendMode::Multiply || blend == BlendMode::Darken);
+                                             (colors == one ? ", one grey, " : ", three colours, ") +
+                                             smp.name + ", " + blendModeName(blend);
+                    const bool asItIs =
+                        colors == one && (blend == BlendMode::Normal || blend == BlendMode::Layer ||
+                                          blend == BlendMode::Multiply || blend == BlendMode::Darken);
                     int drawn = 0;
                     for (int py = 0; py < 8; ++py)
                         for (int px = 0; px < 8; ++px) {
@@ -643,7 +647,7 @@ TEST(Rasterizer, FarTextureCoordinatesTakeTheEdgeOnTheirSide) {
         float u;
         uint32_t color;
     };
-    const Far cases[] = {{1e8f, 0xFF0000FFu}, {3e9f, 0xFF0000FFu}, {1e30f, 0xFF0000FFu},
+    const Far cases[] = {{1e8f, 0xFF0000FFu},  {3e9f, 0xFF0000FFu},   {1e30f, 0xFF0000FFu},
                          {-1e8f, 0xFFFF0000u}, {-1e30f, 0xFFFF0000u}, {nan, 0xFFFF0000u}};
     for (const Far& c : cases)
         for (bool smooth : {false, true}) {
@@ -659,7 +663,8 @@ TEST(Rasterizer, FarTextureCoordinatesTakeTheEdgeOnTheirSide) {
             BitmapData img(4, 4, false, 0xFF00FF00u);
             Rasterizer::draw(list, img);
             for (int i = 0; i < 16; ++i)
-                EXPECT_EQ(img.pixels()[i], c.color) << "u " << c.u << (smooth ? ", smooth" : ", nearest") << ", pixel " << i;
+                EXPECT_EQ(img.pixels()[i], c.color)
+                    << "u " << c.u << (smooth ? ", smooth" : ", nearest") << ", pixel " << i;
         }
     // As a script meets it: a hard-edged red to blue gradient squeezed to a millionth of its
     // width, so that the whole rectangle lies past its blue end.
