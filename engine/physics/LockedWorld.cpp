@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "engine/physics/RecordsByName.h"
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2DynamicTree.h"
 #include "physics/collision/P2DynamicTreeBroadPhase.h"
@@ -40,8 +41,6 @@
 using namespace physics;
 
 namespace plindex {
-
-std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w, const void* p));
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "engine/physics/RecordsByName.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2RayCastInput.h"
@@ -107,8 +108,6 @@ namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2World* w);
 std::shared_ptr<void> physicsOwner(const P2Fixture* f);
-void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
-                     const std::vector<std::shared_ptr<void>>& worlds);
 namespace {
 /// The contact managers scripts made by name: each belongs to its handle and to no world.
 std::unordered_map<const P2ContactManager*, std::weak_ptr<void>>& managersMadeAlone() {
@@ -155,7 +154,6 @@ std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
         },
         e->serial, &core::nativeClassInfo<P2ControllerEdge>());
 }
-std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w, const void* p));
 namespace {
 template <class T>
 bool worldHasMember(const P2World& w, const void* p) {

@@ -2802,6 +2802,17 @@ TEST_F(HandleLifetimeTest, HandlesOnWhatAHolderKeepsEndWithTheStorageTheyPointIn
                                     EXPECT_EQ(lifetimeGet(c, "friction").toFloat(), 0.25);
                                 }};
          }},
+        {"a world's solver constraint: a point of it",
+         [] {
+             RowOfBoxes row(8);
+             const std::shared_ptr<Value> world = row.world;
+             const Value constraint = firstOf(lifetimeGet(lifetimeGet(*world, "m_contactSolver"), "m_constraints"));
+             return TakenInside{firstOf(lifetimeGet(constraint, "points")),
+                                {{StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
+                                  "P2ContactConstraintPoint belongs to a destroyed P2ContactConstraint"},
+                                 {StorageEnd::Dropped, [world] { *world = Value(); }, ""}},
+                                [](const Value& p) { lifetimeGet(p, "normalImpulse"); }};
+         }},
         {"a solver made by name: a constraint's friction",
          [] {
              RowOfBoxes row(8);
@@ -2825,6 +2836,20 @@ TEST_F(HandleLifetimeTest, HandlesOnWhatAHolderKeepsEndWithTheStorageTheyPointIn
                                 {{StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
                                   "P2DynamicTreePair is destroyed"},
                                  {StorageEnd::Dropped, [world] { *world = Value(); }, ""}},
+                                [](const Value& p) { lifetimeGet(p, "proxyA"); }};
+         }},
+        {"a broad phase made by name and given to a world: a pair's proxyA",
+         [] {
+             auto broadPhase = std::make_shared<Value>(lifetimeMake("physics.collision.P2DynamicTreeBroadPhase"));
+             auto world = std::make_shared<Value>(lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), true}));
+             lifetimeCall(*world, "setBroadPhase", {*broadPhase});
+             RowOfBoxes::add(*world, 4, 0);
+             lifetimeCall(*world, "step", {1.0 / 60, 3, 3});
+             return TakenInside{firstOf(lifetimeGet(*broadPhase, "m_pairBuffer")),
+                                {{StorageEnd::HolderDestroyed, [world] { *world = Value(); }, "P2DynamicTreePair is destroyed"},
+                                 {StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
+                                  "P2DynamicTreePair is destroyed"},
+                                 {StorageEnd::Dropped, [broadPhase] { *broadPhase = Value(); }, ""}},
                                 [](const Value& p) { lifetimeGet(p, "proxyA"); }};
          }},
         {"a broad phase made by name: a pair's proxyA",
