@@ -5,17 +5,21 @@
 // by one of its members (a call with ordinary arguments of the kinds it declares, an object field
 // written with a new object and with null, a list field with a new list and with null; or the
 // worlds involved given more bodies and stepped, so that their lists grow), then reads every
-// member of each answer taken before. Each read ends in a script error or a sound value: no
-// sanitizer report, no other exception. A handle into storage its holder frees, replaces or moves
-// must end with that storage. A class whose objects the sweep does not reach is named, unless
-// listed with the reason.
+// member of each answer taken before (after a change that went through: a refusal changes
+// nothing); a holder made by name is also let go of, its answers read after it. Each read ends in
+// a script error or a sound value: no sanitizer report, no other exception. A handle into storage
+// its holder frees, replaces or moves must end with that storage. A class whose objects the sweep
+// does not reach is named, unless listed with the reason.
 //
 // BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes swept by the start of their names;
 // BYNAME_WALK_TRACE=1 prints each change and read. Where a sanitizer ends the process, the sweep
-// prints the change and the read it was at.
+// prints the change and the read it was at; BYNAME_SWEEP_PAST (changes so named, apart by
+// semicolons) leaves those changes out, to go past a finding to the next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -30,7 +34,6 @@
 #include "tests/engine/core/RunningReach.h"
 #include "tests/support/ByName.h"
 #include "tests/support/ByNameWalk.h"
-#include "tests/support/RuntimeReset.h"
 
 using core::Member;
 using core::Registry;
@@ -56,10 +59,11 @@ struct Answer {
     std::string how;
 };
 
-/// One change of a holder, with the text that names it.
+/// One change of a holder, with the text that names it. `apply` answers whether it asked the
+/// holder anything (a field that holds no object is not written).
 struct Change {
     std::string name;
-    std::function<void(const Value& holder, const std::vector<Answer>& answers)> apply;
+    std::function<bool(const Value& holder, const std::vector<Answer>& answers)> apply;
 };
 
 /// The members of a class as a script reaches them on its object: its own and its bases', the
@@ -97,16 +101,13 @@ protected:
         RunningReach::TearDown();
     }
 
-    /// The runtime as a test starts it (the game's data and every static as at boot; a change
-    /// by name may have emptied or rewritten them), and the running engine on it.
-    void freshRuntime() {
-        if (engine) engine->cleanup();
-        live.clear();
-        rootsNow.reset();
-        RunningReach::TearDown();
-        testsupport::resetRuntime();
-        RunningReach::SetUp();
-        restart();
+    /// Whether the change is one BYNAME_SWEEP_PAST names (changes as the sweep names them, apart
+    /// by semicolons): to go past a finding to the next.
+    static bool passedBy(const std::string& change) {
+        const char* past = std::getenv("BYNAME_SWEEP_PAST");
+        if (!past) return false;
+        std::string list = std::string(";") + past + ";";
+        return list.find(";" + change + ";") != std::string::npos;
     }
 
     void at(std::string where) {
@@ -114,10 +115,12 @@ protected:
         sweepIsAt() = std::move(where);
     }
 
-    /// Runs `f`: a script or cast error is an answer; any other exception is a fault.
-    void tried(const std::string& holder, const std::string& what, const std::function<void()>& f) {
+    /// Runs `f`: a script or cast error is an answer; any other exception is a fault. True when
+    /// `f` ran through.
+    bool tried(const std::string& holder, const std::string& what, const std::function<void()>& f) {
         try {
             f();
+            return true;
         } catch (const core::ScriptError& e) {
             if (byname::trace()) std::fprintf(stderr, "   script error: %s\n", e.what());
         } catch (const core::CastError& e) {
@@ -126,6 +129,7 @@ protected:
             std::string& on = faults[what + ": " + e.what()];
             if (on.find(holder) == std::string::npos) on += (on.empty() ? "" : ", ") + holder;
         }
+        return false;
     }
 
     /// Calls each call with no arguments of the holder once, noting those that answer an object
@@ -201,6 +205,7 @@ protected:
             if (m->type == Member::Type::Method) {
                 out.push_back({m->name + "(...)", [this, m, &cls](const Value& holder, const std::vector<Answer>&) {
                                    Registry::call(*holder.object(), m->name, ordinaryArguments(m->params, cls));
+                                   return true;
                                }});
                 continue;
             }
@@ -214,12 +219,16 @@ protected:
                                    else if (now.object() && now.object()->classInfo())
                                        value = anew ? fresh(now.object()->classInfo()) : Value();
                                    else
-                                       return;  // a number, a text, a function or null: not an object's field
+                                       return false;  // a number, a text, a function or null: not an object's field
                                    Registry::set(*holder.object(), m->name, value, accessOf(*m));
+                                   return true;
                                }});
         }
         out.push_back({"the worlds involved grown and stepped",
-                       [this](const Value& holder, const std::vector<Answer>& answers) { grow(holder, answers); }});
+                       [this](const Value& holder, const std::vector<Answer>& answers) {
+                           grow(holder, answers);
+                           return true;
+                       }});
         return out;
     }
 
@@ -245,26 +254,37 @@ protected:
     }
 
     /// Sweeps the changes of one holder: before each, what it answers is taken anew; after it,
-    /// every answer is read. A holder of the running engine that ended is found again on a fresh
-    /// engine; one made by name is made again.
+    /// every answer is read (a change refused changed nothing: its answers are not read again). A
+    /// holder of the running engine that ended is found again on a fresh engine; one made by name
+    /// is made again, and at the end let go of, its answers read after it.
     void sweep(const core::ClassInfo& cls, bool madeByName) {
         const std::string label = cls.name + (madeByName ? " made by name" : "");
         const auto holderNow = [&] { return madeByName ? fresh(&cls) : holderOf(&cls); };
-        Value holder = holderNow();
+        Value holder = holderNow();  // (made anew, where made by name)
+        std::vector<Answer> answers;
+        bool taken = false;  // whether `answers` are the holder's as it is
         for (const Change& change : changesOf(cls)) {
-            if (!engine->scene || (!madeByName && ended(holder))) {
-                freshRuntime();
+            if (!runtimeIntact() || (!madeByName && ended(holder))) {
+                restartRuntime();
                 holder = holderNow();
+                taken = false;
             } else if (madeByName && ended(holder)) {
                 holder = holderNow();
+                taken = false;
             }
             if (holder.isNull() || holder.object()->classInfo() != &cls) return;
-            const std::vector<Answer> answers = take(holder, label);
             const std::string what = label + ", " + change.name;
+            if (passedBy(what)) continue;
+            if (!taken) answers = take(holder, label);
             at(what);
-            tried(label, what, [&] { change.apply(holder, answers); });
-            readAll(answers, what);
+            bool changed = false;
+            taken = !tried(label, what, [&] { changed = change.apply(holder, answers); }) || !changed;
+            if (!taken) readAll(answers, what);
         }
+        if (!madeByName || ended(holder)) return;
+        answers = take(holder, label);
+        holder = Value();
+        readAll(answers, label + ", let go of");
     }
 };
 
@@ -275,24 +295,28 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
     findPaths();
     const byname::Surface surface = byname::Surface::of(reachtest::isEngineClass);
     // The calls with no arguments that answer, class by class, on each holder.
-    for (const core::ClassInfo* cls : surface.classes) {
-        freshRuntime();
-        for (const bool madeByName : {false, true}) {
-            if (!engine->scene) freshRuntime();
-            const Value holder = madeByName ? fresh(cls) : holderOf(cls);
-            if (!holder.isNull() && holder.object()->classInfo() == cls) probe(holder, cls->name);
-        }
-    }
-
-    std::set<const core::ClassInfo*> reached;
     for (const core::ClassInfo* cls : surface.classes)
         for (const bool madeByName : {false, true}) {
-            freshRuntime();
+            if (!runtimeIntact()) restartRuntime();
+            const Value holder = madeByName ? fresh(cls) : holderOf(cls);
+            if (!holder.isNull() && holder.object()->classInfo() == cls) probe(holder, cls->name);
+            if (!madeByName && !holder.isNull() && ended(holder)) restartRuntime();
+        }
+
+    std::set<const core::ClassInfo*> reached;
+    for (const core::ClassInfo* cls : surface.classes) {
+        restartRuntime();
+        for (const bool madeByName : {false, true}) {
+            if (!runtimeIntact()) restartRuntime();
             const Value holder = madeByName ? fresh(cls) : holderOf(cls);
             if (holder.isNull() || holder.object()->classInfo() != cls) continue;
-            for (const core::ClassInfo* c = cls; c; c = c->base) reached.insert(c);
+            for (const core::ClassInfo* c = cls; c; c = c->base) {
+                reached.insert(c);
+                reached.insert(c->interfaces.begin(), c->interfaces.end());
+            }
             sweep(*cls, madeByName);
         }
+    }
     at("the end");
     live.clear();
     rootsNow.reset();
@@ -305,7 +329,16 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
 
     // A class with members whose objects the sweep did not reach is named, unless it is one of
     // these.
-    const std::map<std::string, std::string> unreachable = {};
+    const std::map<std::string, std::string> unreachable = {
+        {"com.plindex.AssetLoader",
+         "the game's loader is made by the game's own scripts' name (the running engine's is the fixture's own "
+         "class, not registered) and the class has no factory"},
+        {"com.plindex.graphics.AbstractAnimation",
+         "the base of the actors' animations in C++ alone: no member hands an object out as it, and the "
+         "animations are reached as their own classes"},
+        {"com.plindex.models.collision.Pixelmask",
+         "made from an image, which its factory does not say it takes, and the running engine holds none"},
+    };
     std::string unreached;
     for (const core::ClassInfo* cls : surface.classes)
         if (!cls->members.empty() && !reached.count(cls) && !unreachable.count(cls->name)) unreached += cls->name + "\n";

@@ -2,8 +2,9 @@
 // The objects of each engine and physics class as a script reaches them on a running engine: a
 // scene with its world, actors of the three physics modes (two touching), a region, a terrain
 // region, the engine's joints, and bodies, contacts and joints of every kind made by name in its
-// world. From the roots (the engine, what it files by ID, the world's contacts, and the objects the
-// engine's classes hold in statics) the reach goes field by field and through every item of
+// world. From the roots (the engine, the definitions and shapes the script that made those holds,
+// what the engine files by ID, the world's contacts, and the objects the engine's classes hold in
+// statics) the reach goes field by field and through every item of
 // every list, each object once, to the end of what a script can read: what it finds does not hang
 // on how many objects there are before one (the bodies and joints a content set adds, the order a
 // build registers the classes in).
@@ -25,12 +26,14 @@
 #include "core/Native.h"
 #include "core/Registry.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Data.h"
 #include "engine/models/actor/Actor.h"
 #include "engine/models/scene/Region.h"
 #include "engine/models/scene/Terrain.h"
 #include "tests/engine/actor/ActorFixture.h"
 #include "tests/support/ByName.h"
 #include "tests/support/ByNameWalk.h"
+#include "tests/support/RuntimeReset.h"
 
 namespace reachtest {
 
@@ -56,19 +59,43 @@ protected:
     std::map<const core::ClassInfo*, std::vector<Path>> paths;
     std::map<const core::ClassInfo*, std::vector<Value>> live;
     std::optional<std::vector<Value>> rootsNow;  ///< the roots of the engine running now
+    /// What the script that made things in the world by name holds: its definitions (a fixture
+    /// definition with a shape among them) and shapes.
+    std::vector<Value> scriptHolds;
     core::Ref<core::Array> closures = core::Array::make();
 
     /// A fresh running engine: scene 1 with actors of each mode (two of mode 0 touching), a
     /// region, a terrain region, a stick, a hinge and a slide, and what a script makes by name in
     /// its world; stepped once.
     void restart() {
+        endEngine();
+        root = std::make_shared<platform::Sprite>();
+        start();
+        populate();
+    }
+    /// The same on the runtime as a test starts it: the game's data and every static as at boot
+    /// (calls by name may have emptied or rewritten them).
+    void restartRuntime() {
+        endEngine();
+        ActorTest::TearDown();
+        testsupport::resetRuntime();
+        ActorTest::SetUp();
+        populate();
+    }
+    /// Whether the runtime still runs a scene of the game's data (the actor types among it).
+    bool runtimeIntact() {
+        return engine && engine->scene && plindex::Data::instance && type(0) && type(1) && type(2);
+    }
+
+private:
+    void endEngine() {
         if (engine) engine->cleanup();
         live.clear();
         rootsNow.reset();
         engine = nullptr;
         plindex::Engine::engine = nullptr;
-        root = std::make_shared<platform::Sprite>();
-        start();
+    }
+    void populate() {
         plindex::Engine::SCALE = 1;
         auto a = spawn(0, 100, 50), b = spawn(0, 110, 50);
         spawn(1, 200, 50);
@@ -79,17 +106,24 @@ protected:
         Registry::call(*engine, "createStickJoint", std::vector<Value>{bodyA, bodyB});
         Registry::call(*engine, "createHingeJoint", std::vector<Value>{bodyA});
         Registry::call(*engine, "createSlidingJoint", std::vector<Value>{bodyB});
-        madeByName(Registry::get(*engine, "world"));
+        scriptHolds = madeByName(Registry::get(*engine, "world"));
         step();
     }
 
-    /// A dynamic body made by name in `world` at (x, y) physics units with one fixture of `shape`.
-    static Value bodyByName(const Value& world, double x, double y, const Value& shape) {
+protected:
+
+    /// A dynamic body made by name in `world` at (x, y) physics units with one fixture of `shape`
+    /// (its definitions are added to `defs`).
+    static Value bodyByName(const Value& world, double x, double y, const Value& shape, std::vector<Value>* defs = nullptr) {
         Value def = byname::make("physics.dynamics.P2BodyDef");
         byname::set(def, "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
         byname::set(def, "position", byname::vec(x, y));
         Value b = byname::call(world, "createBody", {def});
-        byname::call(b, "createFixture2", {shape, 1.0});
+        Value fixture = byname::make("physics.dynamics.P2FixtureDef");
+        byname::set(fixture, "shape", shape);
+        byname::set(fixture, "density", Value(1.0));
+        byname::call(b, "createFixture", {fixture});
+        if (defs) defs->insert(defs->end(), {def, fixture, shape});
         return b;
     }
     static Value boxShape(double half) {
@@ -99,13 +133,15 @@ protected:
     }
 
     /// Bodies a script makes in the engine's world, away from the actors: a box, a circle and an
-    /// edge that overlap (a contact of each kind), and the joints the engine makes none of.
-    static void madeByName(const Value& world) {
+    /// edge that overlap (a contact of each kind), and the joints the engine makes none of. The
+    /// result is what the script holds afterwards: the definitions and shapes it made them of.
+    static std::vector<Value> madeByName(const Value& world) {
         using byname::call;
         using byname::make;
         using byname::set;
         using byname::vec;
-        auto body = [&](double x, const Value& shape, double y = 100) { return bodyByName(world, x, y, shape); };
+        std::vector<Value> defs;
+        auto body = [&](double x, const Value& shape, double y = 100) { return bodyByName(world, x, y, shape, &defs); };
         const Value a = body(100, boxShape(0.5)), b = body(100.6, make("physics.collision.shapes.P2CircleShape", {0.5}));
         body(100.3, make("physics.collision.shapes.P2EdgeShape", {vec(-1, 0), vec(1, 0)}));
         // On screen (off it a body sleeps inactive, without contacts) and without joints: two
@@ -118,6 +154,7 @@ protected:
         auto joint = [&](const char* kind, const std::function<void(const Value&)>& fill) {
             Value def = make(std::string("physics.dynamics.joints.") + kind);
             fill(def);
+            defs.push_back(def);
             return call(world, "createJoint", {def});
         };
         auto hinge = [&](const Value& moved) {
@@ -142,12 +179,15 @@ protected:
             set(d, "bodyA", a);
             set(d, "bodyB", b);
         });
+        return defs;
     }
 
-    /// Where a script starts from: the engine and what it files by ID, the world's contacts, and
-    /// the objects the engine's classes hold in statics (the game's data and model among them).
+    /// Where a script starts from: the engine, what it made by name and holds, what the engine
+    /// files by ID, the world's contacts, and the objects the engine's classes hold in statics
+    /// (the game's data and model among them).
     std::vector<Value> roots() const {
         std::vector<Value> out{Value(engine)};
+        out.insert(out.end(), scriptHolds.begin(), scriptHolds.end());
         // (A script's calls may have ended the scene and its tables.)
         if (const auto& actors = engine->actorTables.allActors)
             actors->forEach([&](int32_t, const core::Ref<plindex::Actor>& a) { out.emplace_back(a); });
