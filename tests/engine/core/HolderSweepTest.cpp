@@ -318,9 +318,7 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
         }
     }
     at("the end");
-    live.clear();
-    rootsNow.reset();
-    engine->cleanup();
+    endEngine();
     std::string listed;
     for (const auto& [what, on] : faults) listed += what + " (on " + on + ")\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed;
@@ -339,8 +337,7 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
         {"com.plindex.models.collision.Pixelmask",
          "made from an image, which its factory does not say it takes, and the running engine holds none"},
     };
-    std::string unreached;
-    for (const core::ClassInfo* cls : surface.classes)
-        if (!cls->members.empty() && !reached.count(cls) && !unreachable.count(cls->name)) unreached += cls->name + "\n";
+    const std::string unreached =
+        unreachedOf(surface.classes, reached, unreachable, [](const core::ClassInfo& c) { return !c.members.empty(); });
     EXPECT_EQ(unreached, "") << "classes whose objects the sweep did not reach";
 }

@@ -87,7 +87,7 @@ protected:
         return engine && engine->scene && plindex::Data::instance && type(0) && type(1) && type(2);
     }
 
-private:
+    /// Ends the running engine (and lets go of what was found in it).
     void endEngine() {
         if (engine) engine->cleanup();
         live.clear();
@@ -95,6 +95,8 @@ private:
         engine = nullptr;
         plindex::Engine::engine = nullptr;
     }
+
+private:
     void populate() {
         plindex::Engine::SCALE = 1;
         auto a = spawn(0, 100, 50), b = spawn(0, 110, 50);
@@ -329,6 +331,18 @@ protected:
         if (const auto* box = dynamic_cast<const core::NativeBox*>(holder.object().get())) return !box->live();
         if (auto actor = holder.as<plindex::Actor>()) return actor->destroyed || actor->dead || actor->recycled;
         return false;
+    }
+
+    /// The names, a line each, of the classes `counts` takes that are not `reached` nor listed in
+    /// `unreachable` (by name, with the reason).
+    template <class Counts>
+    static std::string unreachedOf(const std::vector<const core::ClassInfo*>& classes,
+                                   const std::set<const core::ClassInfo*>& reached,
+                                   const std::map<std::string, std::string>& unreachable, Counts counts) {
+        std::string out;
+        for (const core::ClassInfo* cls : classes)
+            if (counts(*cls) && !reached.count(cls) && !unreachable.count(cls->name)) out += cls->name + "\n";
+        return out;
     }
 };
 

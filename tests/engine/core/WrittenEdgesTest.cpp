@@ -308,9 +308,7 @@ TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults)
             }
         }
     }
-    live.clear();
-    rootsNow.reset();
-    engine->cleanup();
+    endEngine();
     std::string listed;
     for (const auto& [what, at] : faults) listed += what + " (at " + at + ")\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed;
@@ -323,12 +321,9 @@ TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults)
         {"com.plindex.models.collision.Pixelmask",
          "made from an image, which its factory does not say it takes, and the running engine holds none"},
     };
-    std::string unreached;
-    for (const core::ClassInfo* cls : surface.classes) {
-        const bool writable = std::any_of(cls->members.begin(), cls->members.end(), [](const Member& m) {
-            return m.type != Member::Type::Method && m.set;
-        });
-        if (writable && !reached.count(cls) && !unreachable.count(cls->name)) unreached += cls->name + "\n";
-    }
+    const std::string unreached = unreachedOf(surface.classes, reached, unreachable, [](const core::ClassInfo& c) {
+        return std::any_of(c.members.begin(), c.members.end(),
+                           [](const Member& m) { return m.type != Member::Type::Method && m.set; });
+    });
     EXPECT_EQ(unreached, "") << "classes whose objects the sweep did not reach";
 }
