@@ -9,12 +9,22 @@
 
 namespace platform {
 
+namespace {
+/// The most one frame moves the device on. A longer gap is a stall (a suspended machine, a
+/// debugger, a frame rate near zero): mixing all of it would hold the frame up for as long again.
+constexpr double kLongestFrameMs = 1000;
+}  // namespace
+
 void NullAudioDevice::advance(double ms) {
-    passTime(ms);
+    mix(ms);
     dispatchEvents();
 }
 
 void NullAudioDevice::passTime(double ms) {
+    mix(std::min(ms, kLongestFrameMs));
+}
+
+void NullAudioDevice::mix(double ms) {
     constexpr int kChunk = 2048;
     double exact = ms * rate() / 1000.0 + carry_;
     int frames = int(std::floor(exact));

@@ -27,7 +27,8 @@ public:
 
     /// Mixes `ms` milliseconds of output, then delivers completion events.
     void advance(double ms);
-    /// Mixes `ms` milliseconds of output; completions wait for `dispatchEvents`.
+    /// Mixes the frame's `ms` milliseconds of output, at most a second (a longer gap is a stall);
+    /// completions wait for `dispatchEvents`.
     void passTime(double ms) override;
     /// Starts or stops keeping the record (off at first: a running program would grow it for ever).
     void setRecording(bool on) { recording_ = on; }
@@ -44,6 +45,7 @@ protected:
     void recordComplete(const AudioChannel& ch) override { add("complete", ch, -1, 0); }
 
 private:
+    void mix(double ms);
     void add(const char* event, const AudioChannel& ch, double pos, int loops);
     bool recording_ = false;
     std::vector<AudioRecord> record_;
