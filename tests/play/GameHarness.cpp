@@ -152,7 +152,8 @@ void GameHarness::start() {
         return;
     }
     ASSERT_TRUE(Engine::engine) << "start-up made no engine";
-    audio_ = std::dynamic_pointer_cast<platform::NullAudioDevice>(platform::AudioDevice::current().shared_from_this());
+    audio_ = std::dynamic_pointer_cast<platform::NullAudioDevice>(
+        platform::AudioDevice::current().shared_from_this());
     ASSERT_TRUE(audio_) << "start-up did not fall back to the silent device";
 
     // The loop steps while more than one step's time is owed: a first frame of one step's length

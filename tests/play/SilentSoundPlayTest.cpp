@@ -21,7 +21,7 @@ using plindex::Script;
 
 namespace {
 
-constexpr int kQuietRoom = 23;  // the first room, with nothing in it that sounds by itself
+constexpr int kQuietRoom = 23;         // the first room, with nothing in it that sounds by itself
 constexpr int kHalfSecondSound = 104;  // the door, which no room plays by itself
 
 /// The game in its first room with sounds on, every channel free.
@@ -57,7 +57,8 @@ TEST(SilentSoundPlay, ASoundEndsWhenItsLengthHasPlayedFreesItsChannelAndReportsO
     int reports = 0;
     long reportedAt = -1;
     auto listener = std::make_shared<plindex::SceneScript>();
-    listener->addSoundListener(core::Value(door), core::Value(core::Closure::make([&](std::span<const core::Value>) {
+    listener->addSoundListener(core::Value(door),
+                               core::Value(core::Closure::make([&](std::span<const core::Value>) {
                                    ++reports;
                                    reportedAt = h.steps();
                                    return core::Value();
