@@ -4,10 +4,11 @@
 // region, the engine's joints, and bodies, contacts and joints of every kind made by name in its
 // world. From the roots (the engine, the definitions and shapes the script that made those holds,
 // what the engine files by ID, the world's contacts, and the objects the engine's classes hold in
-// statics) the reach goes field by field and through every item of
-// every list, each object once, to the end of what a script can read: what it finds does not hang
-// on how many objects there are before one (the bodies and joints a content set adds, the order a
-// build registers the classes in).
+// statics) the reach goes field by field and through every item of every list, to the end of what
+// a script can read, opening each object once and holding it until the reach ends: an object let
+// go of may leave its address to a new one (a handle or a list read afresh), which must not pass
+// for one already met. So what it finds is the same in every build and folder, whatever the
+// allocator reuses and however many bodies and joints stand before an object.
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -92,27 +93,10 @@ protected:
         if (engine) engine->cleanup();
         live.clear();
         rootsNow.reset();
+        scriptHolds.clear();
         engine = nullptr;
         plindex::Engine::engine = nullptr;
     }
-
-private:
-    void populate() {
-        plindex::Engine::SCALE = 1;
-        auto a = spawn(0, 100, 50), b = spawn(0, 110, 50);
-        spawn(1, 200, 50);
-        spawn(2, 300, 50);
-        engine->createBoxRegion(400, 50, 40, 40);
-        engine->createBoxTerrainRegion(500, 50, 40, 40);
-        const Value bodyA = Registry::call(*a, "getBody", {}), bodyB = Registry::call(*b, "getBody", {});
-        Registry::call(*engine, "createStickJoint", std::vector<Value>{bodyA, bodyB});
-        Registry::call(*engine, "createHingeJoint", std::vector<Value>{bodyA});
-        Registry::call(*engine, "createSlidingJoint", std::vector<Value>{bodyB});
-        scriptHolds = madeByName(Registry::get(*engine, "world"));
-        step();
-    }
-
-protected:
 
     /// A dynamic body made by name in `world` at (x, y) physics units with one fixture of `shape`
     /// (its definitions are added to `defs`).
@@ -343,6 +327,22 @@ protected:
         for (const core::ClassInfo* cls : classes)
             if (counts(*cls) && !reached.count(cls) && !unreachable.count(cls->name)) out += cls->name + "\n";
         return out;
+    }
+
+private:
+    void populate() {
+        plindex::Engine::SCALE = 1;
+        auto a = spawn(0, 100, 50), b = spawn(0, 110, 50);
+        spawn(1, 200, 50);
+        spawn(2, 300, 50);
+        engine->createBoxRegion(400, 50, 40, 40);
+        engine->createBoxTerrainRegion(500, 50, 40, 40);
+        const Value bodyA = Registry::call(*a, "getBody", {}), bodyB = Registry::call(*b, "getBody", {});
+        Registry::call(*engine, "createStickJoint", std::vector<Value>{bodyA, bodyB});
+        Registry::call(*engine, "createHingeJoint", std::vector<Value>{bodyA});
+        Registry::call(*engine, "createSlidingJoint", std::vector<Value>{bodyB});
+        scriptHolds = madeByName(Registry::get(*engine, "world"));
+        step();
     }
 };
 
