@@ -164,6 +164,9 @@ std::shared_ptr<void> rememberedKeep(std::unordered_map<const T*, std::weak_ptr<
     if (!keep) keeps.erase(it);
     return keep;
 }
+/// The world of the fixture whose own shape `shape` is (null for a shape of no fixture's, or of a
+/// fixture on no body): found through the shape's link to its fixture, without a search.
+const physics::P2World* shapesWorld(const physics::P2Shape& shape);
 /// Refuses leaving a polygon that a fixture of a live world holds with fewer than one vertex
 /// (`count`): the world's distance tests read its first vertex whatever its count.
 void requireFixturePolygonKeepsVertices(const physics::P2PolygonShape& polygon, double count);
