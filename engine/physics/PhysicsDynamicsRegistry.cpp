@@ -158,18 +158,14 @@ std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
         e->serial, &core::nativeClassInfo<P2ControllerEdge>());
 }
 namespace {
-template <class T>
-bool worldHasMember(const P2World& w, const void* p) {
-    const auto at = reinterpret_cast<std::uintptr_t>(p), start = reinterpret_cast<std::uintptr_t>(&w);
-    return at >= start && at + sizeof(T) <= start + sizeof(P2World);
-}
 /// A part of a world's machinery handed out by pointer keeps the world it is in (a member of the
-/// world), else its own handle keeps it (made by a script, or its holder shares it), else it is
-/// the engine's or the physics' own (a class-wide default).
+/// world, or what `holds` finds in a world), else its own handle keeps it (made by a script, or
+/// its holder shares it), else it is the engine's or the physics' own (a class-wide default).
 template <class T>
-std::shared_ptr<void> machineryOwner(const T* p, bool (*holds)(const P2World&, const void*) = worldHasMember<T>) {
+std::shared_ptr<void> machineryOwner(const T* p, bool (*holds)(const P2World&, const void*) = nullptr) {
     if (!p) return nullptr;
-    if (std::shared_ptr<void> world = worldHolding(p, holds)) return world;
+    if (std::shared_ptr<void> world = holds ? worldHolding(p, holds) : worldHavingMember(p, sizeof(T)))
+        return world;
     if (core::NativeBox* b = core::findNativeBox(p, core::detail::dynamicNativeClass(p))) return b->keep();
     if (std::shared_ptr<void> manager = managerAloneHolding(p)) return manager;
     return physicsOwner(static_cast<const P2World*>(nullptr));
@@ -243,7 +239,7 @@ void solverSetConstraints(P2ContactSolver& solver, const core::Value& v, const c
         for (const P2Body* b : {c->bodyA, c->bodyB})
             if (b) bodies.push_back(b);
     const std::shared_ptr<void> owner = physicsOwner(&solver);
-    const bool worlds = worldHolding(&solver, worldHasMember<P2ContactSolver>) != nullptr;
+    const bool worlds = worldHavingMember(&solver, sizeof(P2ContactSolver)) != nullptr;
     if (worlds)
         for (const P2Body* b : bodies) {
             const std::shared_ptr<void> world = physicsOwner(b);
@@ -432,7 +428,7 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
 template <class T>
 std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p) {
     if (!p || !leadsBackTo(core::box(p), physicsOwner(&island))) return p;
-    if (worldHolding(p.get(), worldHasMember<T>)) return nullptr;
+    if (worldHavingMember(p.get(), sizeof(T))) return nullptr;
     // Any other object that leads back would have to be held (or it may go first): held, it would
     // keep the island's world for ever.
     throw core::ScriptError("The island's world is kept by this " + core::nativeClassInfo<T>().name +

@@ -146,10 +146,11 @@ void releasePhysicsHolds();
 /// keep itself alive. Such a value is held weakly, and reads back while it lives.
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
 /// What last kept each physics object of class `T` (a world, a tree, a controller) alive for a
-/// handle, by address; those gone are pruned on the schedule of every record table.
+/// handle, in the order of their addresses (the object a pointer lies in is found by its key);
+/// those gone are pruned on the schedule of every record table.
 template <class T>
 struct RememberedKeeps {
-    std::unordered_map<const T*, std::weak_ptr<void>> keeps;
+    std::map<const T*, std::weak_ptr<void>, std::less<>> keeps;
     core::PruneSchedule schedule;
     void prune() {
         schedule.prune(keeps, [](const auto& entry) { return entry.second.expired(); });

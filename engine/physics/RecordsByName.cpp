@@ -2,6 +2,7 @@
 #include "engine/physics/RecordsByName.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <set>
@@ -53,6 +54,26 @@ std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w
         if (const std::shared_ptr<P2World>& w = Engine::engine->physicsBridge.world; w && holds(*w, p)) return w;
     for (auto& [world, keep] : worldKeeps().keeps)
         if (std::shared_ptr<void> held = keep.lock(); held && holds(*world, p)) return held;
+    return nullptr;
+}
+std::shared_ptr<void> worldHavingMember(const void* p, std::size_t size) {
+    if (!p) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    auto inWorld = [at, size](const P2World* w) {
+        const auto start = reinterpret_cast<std::uintptr_t>(w);
+        return at >= start && at + size <= start + sizeof(P2World);
+    };
+    if (Engine::engine)
+        if (const std::shared_ptr<P2World>& w = Engine::engine->physicsBridge.world; w && inWorld(w.get())) return w;
+    // The world below `p` nearest to it; one that has ended says nothing (a live world may have
+    // taken part of its memory): it goes, and the next one below is asked.
+    auto& keeps = worldKeeps().keeps;
+    for (auto it = keeps.upper_bound(p); it != keeps.begin();) {
+        --it;
+        std::shared_ptr<void> held = it->second.lock();
+        if (held) return inWorld(it->first) ? held : nullptr;
+        it = keeps.erase(it);
+    }
     return nullptr;
 }
 

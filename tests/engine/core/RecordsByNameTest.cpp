@@ -10,6 +10,7 @@
 
 #include "core/Array.h"
 #include "core/Native.h"
+#include "physics/dynamics/P2World.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "tests/support/ByName.h"
 
@@ -97,6 +98,26 @@ TEST_F(RecordsByNameTest, DeclaredHoldsShowTheWayBackAfterManyPrunes) {
         EXPECT_EQ(byname::get(def, "userData").object(), other.object());
     }
     EXPECT_TRUE(defKept.expired()) << "the definition keeps itself alive through the other's array";
+}
+
+// A part of a world's machinery handed out by pointer keeps its own world, found by its address
+// among hundreds kept for handles, with records of worlds that have ended among them.
+TEST_F(RecordsByNameTest, AWorldsMachineryKeepsItsOwnWorldAmongMany) {
+    auto worldOf = [](const Value& handle) {
+        return static_cast<physics::P2World*>(static_cast<core::NativeBox*>(handle.object().get())->get());
+    };
+    std::vector<std::weak_ptr<void>> worlds;
+    std::vector<Value> parts;
+    {
+        std::vector<Value> made;
+        for (int i = 0; i < 300; ++i) made.push_back(recordsWorld());
+        for (const Value& w : made) worlds.push_back(keepOf(w));
+        for (int i = 0; i < 300; i += 3) made[i] = Value();
+        for (int i = 0; i < 50; ++i) recordsWorld();  // made into the memory of those gone, and gone
+        parts.push_back(core::box(&worldOf(made[151])->m_island));
+        parts.push_back(core::box(&worldOf(made[299])->m_contactSolver));
+    }
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(worlds[i].expired(), i != 151 && i != 299) << "world " << i;
 }
 
 // A list a script holds is the same array at every read and writes through, however many lists
