@@ -10,6 +10,7 @@
 
 #include "core/Array.h"
 #include "core/Native.h"
+#include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/P2World.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "tests/support/ByName.h"
