@@ -105,17 +105,22 @@ void Script::clearImage(core::Ref<BitmapData> img) {
 
 void Script::clearImageUsingMask(core::Ref<BitmapData> dest, core::Ref<BitmapData> mask, int x, int y) {
     if (!dest || !mask) return;
-    // The mask erases by its alpha: what it covers opaquely becomes transparent.
+    // The mask erases by its alpha: what it covers opaquely becomes transparent. An image that
+    // keeps no alpha stays opaque, as `clearImage` and the Erase blend leave it: what is erased
+    // whole turns black, the rest keeps its colour. An image erased by itself reads its mask
+    // from a copy.
     const int ox = scaled(x), oy = scaled(y);
     const int x0 = std::max(0, ox), y0 = std::max(0, oy);
     const int x1 = std::min(dest->width(), ox + mask->width()), y1 = std::min(dest->height(), oy + mask->height());
+    const core::Ref<BitmapData> from = mask == dest ? mask->clone() : mask;
+    const uint32_t keep = dest->transparent() ? 0 : 0xFF000000u;
     uint32_t* px = dest->mutablePixels();
     for (int yy = y0; yy < y1; ++yy)
         for (int xx = x0; xx < x1; ++xx) {
-            const uint32_t m = mask->getPixel32(xx - ox, yy - oy) >> 24;
+            const uint32_t m = from->getPixel32(xx - ox, yy - oy) >> 24;
             uint32_t& p = px[size_t(yy) * size_t(dest->width()) + size_t(xx)];
             const uint32_t a = ((p >> 24) * (255 - m) + 127) / 255;
-            p = a == 0 ? 0 : (a << 24) | (p & 0xFFFFFF);
+            p = (a == 0 ? 0 : (a << 24) | (p & 0xFFFFFF)) | keep;
         }
     dest->changed();
     wholeImage(*dest);  // the result is laid back over the whole image

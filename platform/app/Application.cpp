@@ -55,7 +55,7 @@ void Application::create(const WindowSettings& settings, const std::function<voi
     root_ = std::make_shared<Sprite>();
     root_->name = "root1";
     stage_->addChild(root_);
-    startMs_ = backend_->nowMs();
+    startMs_ = soundClockMs_ = backend_->nowMs();
     running_ = true;
     if (onReady) onReady();
 }
@@ -70,8 +70,14 @@ void Application::frame() {
         }
         stage_->deliver(e);
     }
-    // Sound completions reach their listeners on this thread, before the frame's game code.
-    AudioDevice::current().dispatchEvents();
+    // A device without an output of its own keeps time by the frame clock, so its sounds end as
+    // they would on a sound card. Completions reach their listeners on this thread, before the
+    // frame's game code.
+    AudioDevice& audio = AudioDevice::current();
+    const double now = backend_->nowMs();
+    audio.passTime(now - soundClockMs_);
+    soundClockMs_ = now;
+    audio.dispatchEvents();
     UrlLoader::deliverCompleted();  // answers to URL requests, likewise
     stage_->broadcastEnterFrame();
     frameList_->reset(stage_->stageWidth(), stage_->stageHeight(), stage_->color);

@@ -14,8 +14,8 @@ class Stage;
 class RenderList;
 
 /// The running program's window, stage and frame loop. Each frame: input becomes stage events,
-/// finished sounds report, every enter-frame listener runs, the display list is drawn and shown; `run` paces
-/// frames at the stage's frame rate.
+/// the sound device is told the time that passed and finished sounds report, every enter-frame
+/// listener runs, the display list is drawn and shown; `run` paces frames at the stage's frame rate.
 class Application {
 public:
     explicit Application(std::unique_ptr<Backend> backend);
@@ -60,6 +60,7 @@ private:
     WindowSettings settings_;
     std::unique_ptr<RenderList> frameList_;
     double startMs_ = 0;
+    double soundClockMs_ = 0;  ///< the clock when the sound device was last told the time
     bool running_ = false;
     long frames_ = 0;
 };

@@ -29,6 +29,10 @@ public:
     /// Starts a playback; null when every voice is busy or the clip is closed.
     core::Ref<AudioChannel> start(const core::Ref<AudioClip>& clip, double startMs, int loops,
                                   const core::Ref<SoundTransform>& transform);
+    /// Lets `ms` milliseconds of the frame clock pass for a device with no output of its own to
+    /// keep time by (the silent one); a device fed by its output keeps time by it and ignores this.
+    /// Call once per frame, before `dispatchEvents`.
+    virtual void passTime(double ms) {}
     /// Calls the completion listeners of playbacks that ended. Call once per frame.
     void dispatchEvents();
     /// Stops every playback of a clip (no completion events).

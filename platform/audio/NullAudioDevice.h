@@ -16,9 +16,10 @@ struct AudioRecord {
     double pan;         ///< pan in effect
 };
 
-/// A silent device for tests and machines without sound: time moves only through `advance`,
-/// which runs the real mixer and delivers completion events; every play, stop, transform change
-/// and completion is recorded.
+/// A silent device for tests and machines without sound. Its time moves with the frame clock in
+/// the running program (`passTime`) or through `advance`; either runs the real mixer, so voices
+/// end when their length has played. It keeps a record of plays, stops, transform changes and
+/// completions only while recording is on.
 class NullAudioDevice : public AudioDevice {
 public:
     explicit NullAudioDevice(int rate = 44100) : AudioDevice(rate) {}
@@ -26,9 +27,14 @@ public:
 
     /// Mixes `ms` milliseconds of output, then delivers completion events.
     void advance(double ms);
+    /// Mixes the frame's `ms` milliseconds of output, at most a second (a longer gap is a stall);
+    /// completions wait for `dispatchEvents`.
+    void passTime(double ms) override;
+    /// Starts or stops keeping the record (off at first: a running program would grow it for ever).
+    void setRecording(bool on) { recording_ = on; }
     const std::vector<AudioRecord>& record() const { return record_; }
     void clearRecord() { record_.clear(); }
-    /// Largest absolute sample produced by `advance` so far on the left (0) or right (1) side.
+    /// Largest absolute sample produced so far on the left (0) or right (1) side.
     float peak(int side) const { return peak_[side & 1]; }
     void clearPeaks() { peak_[0] = peak_[1] = 0; }
 
@@ -39,8 +45,11 @@ protected:
     void recordComplete(const AudioChannel& ch) override { add("complete", ch, -1, 0); }
 
 private:
+    void mix(double ms);
     void add(const char* event, const AudioChannel& ch, double pos, int loops);
+    bool recording_ = false;
     std::vector<AudioRecord> record_;
+    std::vector<float> buffer_;
     float peak_[2] = {0, 0};
     double carry_ = 0;
 };

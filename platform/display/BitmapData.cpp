@@ -29,6 +29,11 @@ int px(double v) {
     return int(std::floor(std::clamp(v, -1e8, 1e8)));
 }
 
+// A clip rectangle in whole pixels, each side read as `px` reads it (a NaN side at 0).
+ClipRect pixelClip(const Rectangle& r) {
+    return {px(r.x), px(r.y), px(r.x + r.width), px(r.y + r.height)};
+}
+
 // The part of `srcRect` (moved to `dest`) that lies inside both images: source and target origin and size.
 struct Span {
     int sx, sy, dx, dy, w, h;
@@ -241,17 +246,12 @@ void BitmapData::draw(DisplayObject& source, const Matrix* matrix, BlendMode ble
     list.reset(width_, height_, 0);
     list.clearBackground = false;
     RenderBuilder builder(list);
-    if (clip) {
-        builder.pushClip(
-            ClipRect{px(clip->x), px(clip->y), px(clip->x + clip->width), px(clip->y + clip->height)});
-    }
+    if (clip) builder.pushClip(pixelClip(*clip));
     builder.setInheritedBlend(blend);
     builder.drawObject(source, matrix ? *matrix : Matrix(), 1.0, false);
     if (smoothing)
         for (auto& b : list.batches) b.smooth = true;
-    // Drawing an image into itself reads from a copy.
-    for (auto& b : list.batches)
-        if (b.texture.get() == this) b.texture = clone();
+    // Drawing an image into itself reads it as it is when each batch starts (see Rasterizer).
     Rasterizer::draw(list, *this);
 }
 
@@ -266,10 +266,12 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const Matrix* m
         Rectangle area(0, 0, source->width(), source->height());
         Point at(matrix ? matrix->tx : 0, matrix ? matrix->ty : 0);
         if (clip) {
-            // Only the part of the source that lands inside the clip.
-            double x0 = std::max(at.x, clip->x), y0 = std::max(at.y, clip->y);
-            double x1 = std::min(at.x + area.width, clip->right()),
-                   y1 = std::min(at.y + area.height, clip->bottom());
+            // Only the part of the source that lands inside the clip, in the pixels the other
+            // path clips to.
+            const ClipRect c = pixelClip(*clip);
+            double x0 = std::max(at.x, double(c.x0)), y0 = std::max(at.y, double(c.y0));
+            double x1 = std::min(at.x + area.width, double(c.x1)),
+                   y1 = std::min(at.y + area.height, double(c.y1));
             if (x1 <= x0 || y1 <= y0) return;
             area = Rectangle(x0 - at.x, y0 - at.y, x1 - x0, y1 - y0);
             at = Point(x0, y0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/RenderList.h"
@@ -36,17 +37,18 @@ bool pack(const Rgba& c, uint32_t& out) {
     return true;
 }
 
-// A texel index from a texture coordinate times the size; out-of-range values (and NaN) stay
-// representable, wrapping or clamping takes them to the image.
-int texelIndex(float f) {
-    if (!(f > -1e8f && f < 1e8f)) return 0;
-    return int(std::floor(f));
-}
-
 struct Sampler {
     const BitmapData* tex = nullptr;
     bool smooth = false, repeat = false;
 
+    // A coordinate in texels (a texture coordinate times the size) brought where flooring and
+    // converting it is safe, on the texel it stands for: a far value clamps to the edge, or wraps
+    // exactly on a repeating texture. NaN, and infinity on a repeating texture, take texel 0.
+    float inTexels(float f, int size) const {
+        if (f > -1e8f && f < 1e8f) return f;
+        f = repeat ? std::fmod(f, float(size)) : std::clamp(f, -1.f, float(size) + 1);
+        return f == f ? f : 0;
+    }
     uint32_t texel(int x, int y) const {
         int w = tex->width(), h = tex->height();
         if (repeat) {
@@ -58,12 +60,15 @@ struct Sampler {
         }
         return tex->pixels()[size_t(y) * size_t(w) + size_t(x)];
     }
+    /// The texel nearest to texture coordinates (0 to 1 across the texture).
+    uint32_t nearest(float u, float v) const {
+        const int w = tex->width(), h = tex->height();
+        return texel(int(std::floor(inTexels(u * w, w))), int(std::floor(inTexels(v * h, h))));
+    }
     Rgba sample(float u, float v) const {
-        float fx = u * tex->width(), fy = v * tex->height();
-        if (!smooth) return unpack(texel(texelIndex(fx), texelIndex(fy)));
-        fx -= 0.5f, fy -= 0.5f;
-        if (!(fx > -1e8f && fx < 1e8f)) fx = 0;
-        if (!(fy > -1e8f && fy < 1e8f)) fy = 0;
+        if (!smooth) return unpack(nearest(u, v));
+        const int tw = tex->width(), th = tex->height();
+        const float fx = inTexels(u * tw, tw) - 0.5f, fy = inTexels(v * th, th) - 0.5f;
         int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
         float tx = fx - x0, ty = fy - y0;
         Rgba c[4] = {unpack(texel(x0, y0)), unpack(texel(x0 + 1, y0)), unpack(texel(x0, y0 + 1)),
@@ -193,6 +198,14 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
     bool z0 = includeZero(p2->x - p1->x, p2->y - p1->y), z1 = includeZero(p0->x - p2->x, p0->y - p2->y),
          z2 = includeZero(p1->x - p0->x, p1->y - p0->y);
     Rgba c0 = vertexColor(p0->rgba), c1 = vertexColor(p1->rgba), c2 = vertexColor(p2->rgba);
+    // The weights sum to one only up to the rounding of the edge values, which on a triangle of
+    // tiny area, or a long sliver, outgrows the area: finite weights of 1e38 would mix a colour
+    // far out of range (an alpha over 1 that cancels a blend's `1 - a`). A mix of the corners'
+    // colours stays within theirs.
+    const Rgba lo{std::min({c0.r, c1.r, c2.r}), std::min({c0.g, c1.g, c2.g}), std::min({c0.b, c1.b, c2.b}),
+                  std::min({c0.a, c1.a, c2.a})};
+    const Rgba hi{std::max({c0.r, c1.r, c2.r}), std::max({c0.g, c1.g, c2.g}), std::max({c0.b, c1.b, c2.b}),
+                  std::max({c0.a, c1.a, c2.a})};
     bool opaque = !target.transparent();
     uint32_t* px = target.mutablePixels();
     int tw = target.width();
@@ -222,7 +235,7 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                 uint32_t src;
                 if (smp.tex) {
                     float u = p0->u * l0 + p1->u * l1 + p2->u * l2, vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
-                    src = smp.texel(texelIndex(u * smp.tex->width()), texelIndex(vv * smp.tex->height()));
+                    src = smp.nearest(u, vv);
                     if (!white) {
                         Rgba t = unpack(src);
                         t.r *= c0.r, t.g *= c0.g, t.b *= c0.b, t.a *= c0.a;
@@ -248,8 +261,10 @@ void drawTriangle(const Vertex* v, const DrawBatch& b, const Sampler& smp, Bitma
                 blend(BlendMode::Normal, unpack(src), d, opaque);
                 continue;
             }
-            Rgba col{c0.r * l0 + c1.r * l1 + c2.r * l2, c0.g * l0 + c1.g * l1 + c2.g * l2,
-                     c0.b * l0 + c1.b * l1 + c2.b * l2, c0.a * l0 + c1.a * l1 + c2.a * l2};
+            Rgba col{std::clamp(c0.r * l0 + c1.r * l1 + c2.r * l2, lo.r, hi.r),
+                     std::clamp(c0.g * l0 + c1.g * l1 + c2.g * l2, lo.g, hi.g),
+                     std::clamp(c0.b * l0 + c1.b * l1 + c2.b * l2, lo.b, hi.b),
+                     std::clamp(c0.a * l0 + c1.a * l1 + c2.a * l2, lo.a, hi.a)};
             if (smp.tex) {
                 float u = p0->u * l0 + p1->u * l1 + p2->u * l2, vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
                 Rgba t = smp.sample(u, vv);
@@ -284,6 +299,10 @@ size_t drawBatches(const RenderList& list, size_t i, BitmapData& target) {
         s.smooth = b.smooth;
         s.repeat = b.repeat;
         if (b.texture && !s.tex) continue;
+        // A batch that draws the image it draws into reads it as it is when the batch starts,
+        // not pixels the batch has already written.
+        std::shared_ptr<BitmapData> before;
+        if (s.tex == &target) s.tex = (before = target.clone()).get();
         for (uint32_t k = 0; k + 2 < b.count; k += 3)
             drawTriangle(&list.vertices[b.first + k], b, s, target, cx0, cy0, cx1, cy1);
     }

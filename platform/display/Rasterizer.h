@@ -10,7 +10,8 @@ class RenderList;
 class Rasterizer {
 public:
     /// Draws every triangle batch of the list over the target (clearing it to the list's
-    /// background first when the list asks for it). GL views are skipped.
+    /// background first when the list asks for it). GL views are skipped. A batch that samples
+    /// the image it draws into reads that image as it was when the batch began.
     static void draw(const RenderList& list, BitmapData& target);
 };
 

@@ -50,6 +50,7 @@ TEST_F(AudioTest, NullDeviceRecordsVolumePanPositionAndCompletion) {
     EXPECT_NEAR(clip->length(), 250, 1);
     EXPECT_EQ(clip->rate(), 22050);
 
+    device->setRecording(true);
     int done = 0;
     auto ch = clip->play(100, 0, std::make_shared<SoundTransform>(0.5, -0.5));
     ASSERT_TRUE(ch);

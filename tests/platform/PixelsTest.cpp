@@ -274,13 +274,16 @@ TEST(Tilesheet, BatchPlacesScalesTurnsTintsAndBlends) {
     }
 }
 
+// A tile far past the right of its image draws the image's right edge; far past the left, its left.
 TEST(Tilesheet, ATileFarPastItsImageDrawsTheImagesEdge) {
-    auto sheet = std::make_shared<Tilesheet>(twoTone());
-    sheet->addTile(3e9, 0, 2, 2);
-    for (bool smooth : {false, true}) {
-        Sprite s;
-        sheet->drawTiles(s.graphics(), {0, 0, 0}, smooth, 0);
-        EXPECT_EQ(renderOf(s, 4, 4)->getPixel(1, 1), 0xFF0000u) << smooth;
+    for (auto [at, edge] : {std::pair{3e9, 0x0000FFu}, {-3e9, 0xFF0000u}}) {
+        auto sheet = std::make_shared<Tilesheet>(twoTone());
+        sheet->addTile(at, 0, 2, 2);
+        for (bool smooth : {false, true}) {
+            Sprite s;
+            sheet->drawTiles(s.graphics(), {0, 0, 0}, smooth, 0);
+            EXPECT_EQ(renderOf(s, 4, 4)->getPixel(1, 1), edge) << at << (smooth ? ", smooth" : "");
+        }
     }
 }
 
@@ -404,6 +407,27 @@ TEST(BitmapData, DrawingAnImageThroughShiftsAndClips) {
     c.draw(src, &shift, BlendMode::Normal, &clip);
     EXPECT_EQ(c.getPixel32(1, 1), 0u);
     EXPECT_EQ(c.getPixel32(2, 2), 0xFF00FF00u);
+}
+
+// A clip is read the same way whether the image is copied whole pixels at a time or drawn as
+// triangles: in whole pixels, a side that is no number at 0, infinite sides far out.
+TEST(BitmapData, AClipReadsTheSameOnEitherPathOfDrawingAnImage) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    auto src = std::make_shared<BitmapData>(4, 4, true, 0xFF0000FFu);
+    const Matrix shift(1, 0, 0, 1, 1, 1), almost(1.0000001, 0, 0, 1, 1, 1);
+    const Rectangle clips[] = {{nan, 0, 4, 4},       {0, nan, 4, 4},       {0, 0, nan, 4},
+                               {0, 0, 4, nan},       {2, 2, nan, nan},     {-inf, 0, inf, 4},
+                               {0, 0, inf, inf},     {-inf, -inf, 4, 4},   {1.5, 0.5, 2, 2},
+                               {2.75, 1.25, 1.5, 2}, {-1e300, 0, 1e300, 3}};
+    for (const Rectangle& clip : clips) {
+        BitmapData copied(6, 6, false, 0xFFFF0000u), drawn(6, 6, false, 0xFFFF0000u);
+        copied.draw(src, &shift, BlendMode::Normal, &clip);
+        drawn.draw(src, &almost, BlendMode::Normal, &clip);
+        for (int i = 0; i < 36; ++i)
+            EXPECT_EQ(copied.pixels()[i], drawn.pixels()[i])
+                << "clip " << clip.x << " " << clip.y << " " << clip.width << " " << clip.height << ", pixel "
+                << i;
+    }
 }
 
 TEST(Graphics, AlphasAndRatiosThatAreNoNumberDrawNothing) {
@@ -546,6 +570,148 @@ TEST(Rasterizer, PixelsWhoseWeightsOrColourAreNotFiniteDrawNothing) {
                     }
                     EXPECT_EQ(seeThrough, 0) << name;
                 }
+}
+
+// A mix of the corners' colours stays within their range, though the weights sum to one only up
+// to the rounding of the edge values: on a triangle of denormal area they are finite but
+// meaningless (about 1e38), on a long sliver far out they sum to hundreds. Drawn over an image
+// that keeps alpha, filled opaque white, an opaque source leaves every pixel opaque under each
+// blend mode that by its definition keeps an opaque pixel opaque (all but Erase), and one grey
+// under a mode that draws it as it is over white draws only that grey.
+TEST(Rasterizer, AMixOfCornerColoursStaysWithinTheirRange) {
+    struct Corners {
+        const char* name;
+        float x[3], y[3];
+    };
+    const Corners triangles[] = {
+        {"denormal area", {1.4e-45f, 6.2557025f, 0}, {0, 6.2557025f, 0}},
+        {"sliver far out", {7420454, 7407226.5f, -7420455.5f}, {6437608, 6426132.5f, -6437608}},
+    };
+    const uint32_t one[3] = {0xFF808080u, 0xFF808080u, 0xFF808080u},
+                   three[3] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u};
+    auto texture = std::make_shared<BitmapData>(2, 2, false, 0xFFFFFFFFu);
+    struct Sampling {
+        const char* name;
+        bool texture, smooth;
+    };
+    const Sampling samplers[] = {
+        {"colour only", false, false}, {"nearest", true, false}, {"smooth", true, true}};
+    for (const Corners& t : triangles)
+        for (const uint32_t* colors : {one, three})
+            for (const Sampling& smp : samplers)
+                for (int mode = int(BlendMode::Normal); mode <= int(BlendMode::Subtract); ++mode) {
+                    const BlendMode blend = BlendMode(mode);
+                    if (blend == BlendMode::Erase) continue;
+                    RenderList list;
+                    list.clearBackground = false;
+                    for (int i = 0; i < 3; ++i)
+                        list.vertices.emplace_back(t.x[i], t.y[i], float(i & 1), float(i >> 1), colors[i]);
+                    DrawBatch batch;
+                    batch.blend = blend;
+                    batch.count = 3;
+                    if (smp.texture) batch.texture = texture;
+                    batch.smooth = smp.smooth;
+                    list.batches.push_back(batch);
+                    BitmapData img(8, 8, true, 0xFFFFFFFFu);
+                    Rasterizer::draw(list, img);
+                    const std::string name = std::string(t.name) +
+                                             (colors == one ? ", one grey, " : ", three colours, ") +
+                                             smp.name + ", " + blendModeName(blend);
+                    const bool asItIs =
+                        colors == one && (blend == BlendMode::Normal || blend == BlendMode::Layer ||
+                                          blend == BlendMode::Multiply || blend == BlendMode::Darken);
+                    int drawn = 0;
+                    for (int py = 0; py < 8; ++py)
+                        for (int px = 0; px < 8; ++px) {
+                            const uint32_t p = img.getPixel32(px, py);
+                            drawn += p != 0xFFFFFFFFu;
+                            EXPECT_EQ(p >> 24, 0xFFu) << name << " at " << px << "," << py;
+                            if (asItIs) {
+                                EXPECT_TRUE(p == 0xFFFFFFFFu || p == 0xFF808080u)
+                                    << name << " at " << px << "," << py << ": " << std::hex << p;
+                            }
+                        }
+                    if (asItIs) {
+                        EXPECT_GT(drawn, 0) << name;
+                    }
+                }
+}
+
+// A texture coordinate far out on a texture that does not repeat takes the edge texel on its
+// side, nearest or smooth; only a coordinate that is no number takes a fixed texel (the first).
+TEST(Rasterizer, FarTextureCoordinatesTakeTheEdgeOnTheirSide) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto texture = std::make_shared<BitmapData>(2, 2, false, 0xFFFF0000u);  // red left, blue right
+    texture->fillRect(Rectangle(1, 0, 1, 2), 0xFF0000FFu);
+    struct Far {
+        float u;
+        uint32_t color;
+    };
+    const Far cases[] = {{1e8f, 0xFF0000FFu},  {3e9f, 0xFF0000FFu},   {1e30f, 0xFF0000FFu},
+                         {-1e8f, 0xFFFF0000u}, {-1e30f, 0xFFFF0000u}, {nan, 0xFFFF0000u}};
+    for (const Far& c : cases)
+        for (bool smooth : {false, true}) {
+            RenderList list;
+            list.clearBackground = false;
+            const float corners[6][2] = {{0, 0}, {4, 0}, {0, 4}, {4, 0}, {4, 4}, {0, 4}};
+            for (const auto& p : corners) list.vertices.emplace_back(p[0], p[1], c.u, 0.5f, 0xFFFFFFFFu);
+            DrawBatch batch;
+            batch.texture = texture;
+            batch.smooth = smooth;
+            batch.count = 6;
+            list.batches.push_back(batch);
+            BitmapData img(4, 4, false, 0xFF00FF00u);
+            Rasterizer::draw(list, img);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_EQ(img.pixels()[i], c.color)
+                    << "u " << c.u << (smooth ? ", smooth" : ", nearest") << ", pixel " << i;
+        }
+    // As a script meets it: a hard-edged red to blue gradient squeezed to a millionth of its
+    // width, so that the whole rectangle lies past its blue end.
+    Sprite s;
+    s.graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {127, 128},
+                                   Matrix(1e-6, 0, 0, 1e-6, 0, 0));
+    s.graphics().drawRect(0, 0, 1000, 1);
+    s.graphics().endFill();
+    const auto img = renderOf(s, 1000, 1);
+    int notBlue = 0;
+    for (int px = 0; px < 1000; ++px) notBlue += img->getPixel32(px, 0) != 0xFF0000FFu;
+    EXPECT_EQ(notBlue, 0);
+}
+
+// A drawing that reads the image it draws into reads it as it was when its batch began: a step of
+// a capture into the image being drawn into lands in it (and what is drawn after the capture
+// shows it), and a section that shifts an image into itself copies it, not smears it.
+TEST(Rasterizer, DrawingThatReadsItsOwnTargetReadsItAsItWas) {
+    auto square = std::make_shared<Shape>();
+    square->graphics().beginFill(0xFF0000);
+    square->graphics().drawRect(0, 0, 2, 2);
+    square->graphics().endFill();
+    auto picture = std::make_shared<BitmapData>(8, 8, false, 0xFF00FF00u);
+    auto capture = std::make_shared<ImageCapture>();
+    capture->add(picture, square);
+    Sprite root;
+    root.addChild(capture);
+    auto shown = std::make_shared<Bitmap>(picture);
+    shown->x = 1;
+    root.addChild(shown);
+    picture->draw(root);
+    EXPECT_EQ(picture->getPixel32(0, 1), 0xFFFF0000u) << "the capture's step";
+    EXPECT_EQ(picture->getPixel32(2, 1), 0xFFFF0000u) << "the picture drawn after the capture";
+    EXPECT_EQ(picture->getPixel32(3, 1), 0xFF00FF00u) << "the picture read as it was, not as it is drawn";
+
+    // A capture in a frame whose source shows the captured image one pixel to the right.
+    auto strip = std::make_shared<BitmapData>(8, 1, false, 0xFF00FF00u);
+    strip->setPixel32(0, 0, 0xFFFF0000u);
+    auto shift = std::make_shared<Matrix>(1, 0, 0, 1, 1, 0);
+    auto selfCapture = std::make_shared<ImageCapture>();
+    selfCapture->add(strip, std::make_shared<Bitmap>(strip), shift);
+    Sprite frame;
+    frame.addChild(selfCapture);
+    renderOf(frame, 8, 1);
+    EXPECT_EQ(strip->getPixel32(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(strip->getPixel32(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(strip->getPixel32(2, 0), 0xFF00FF00u) << "shifted once, not smeared";
 }
 
 TEST(Graphics, GradientBoxTurnedAQuarterRunsTopToBottom) {

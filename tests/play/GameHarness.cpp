@@ -121,8 +121,9 @@ void GameHarness::start() {
             {text, x, y, g.font ? g.font->ID : -1, g.font ? g.font->name : std::string(), steps_});
     };
 
-    audio_ = std::make_shared<platform::NullAudioDevice>();
-    ApplicationMain::makeAudioDevice = [audio = audio_] { return audio; };
+    // No sound card: the program plays on the silent device it falls back to, which keeps time
+    // with the frames.
+    ApplicationMain::makeAudioDevice = [] { return nullptr; };
     if (screen_ == Screen::Window) {
         backend_ = window_ = new testsupport::ManualClockGL();
         // The game in its own window rather than full screen: a display without a window manager
@@ -151,6 +152,9 @@ void GameHarness::start() {
         return;
     }
     ASSERT_TRUE(Engine::engine) << "start-up made no engine";
+    audio_ = std::dynamic_pointer_cast<platform::NullAudioDevice>(
+        platform::AudioDevice::current().shared_from_this());
+    ASSERT_TRUE(audio_) << "start-up did not fall back to the silent device";
 
     // The loop steps while more than one step's time is owed: a first frame of one step's length
     // leaves exactly one step owed, and from then on each frame of that length runs one step.
@@ -187,7 +191,6 @@ void GameHarness::frame(double ms) {
         window_->advance(ms);
     else
         headless_->advance(ms);
-    audio_->advance(ms);
     ApplicationMain::app().frame();
 }
 

@@ -54,10 +54,11 @@ struct DrawnString {
     long step;  ///< harness step whose frame drew it
 };
 
-/// Runs the program in this process on a headless window (or the GL window), a silent sound device,
-/// a save folder of its own and a seeded random source. One harness step is one frame of 10 ms on
-/// the manual clock, which runs exactly one game step, in either. Input is queued into the window
-/// as the player's would be and reaches the game at the start of the next step. The destructor
+/// Runs the program in this process on a headless window (or the GL window), no sound card (the
+/// program falls back to its silent device, which keeps time with the frames), a save folder of
+/// its own and a seeded random source. One harness step is one frame of 10 ms on the manual clock,
+/// which runs exactly one game step, in either. Input is queued into the window as the player's
+/// would be and reaches the game at the start of the next step. The destructor
 /// closes the program, puts every static back to a fresh program's (the log sink excepted) and
 /// deletes the save folder, so a test may run the game twice.
 class GameHarness {
@@ -142,6 +143,7 @@ public:
     plindex::Engine& engine() const;
     /// The window (headless or GL) the program runs on.
     platform::Backend& backend() const { return *backend_; }
+    /// The silent device the program plays on; it keeps a record once `setRecording` is on.
     platform::NullAudioDevice& audio() const { return *audio_; }
     /// The running scene's ID and name (-1 and empty before any).
     int sceneID() const;

@@ -147,7 +147,7 @@ TEST(PlayerDamage, TheDeathCountsOnce) {
     ASSERT_TRUE(p);
     Blocks::currHealth = 1;
     Blocks::deaths = 4;
-    h.audio().clearRecord();
+    h.audio().setRecording(true);
     touch(p, 12);
     EXPECT_EQ(p->getAnimation(), "Death");
     EXPECT_EQ(p->getXVelocity(), 0);

@@ -192,15 +192,13 @@ void Actor::scaleShape(physics::P2Shape* shape, const physics::P2Vec2& c, double
 
 namespace {
 /// Drops the record filed under the key, if any. It does not go back to the pool: a script may
-/// still hold it, and it keeps what it said (its actors, sides, kinds and points).
+/// still hold it, and it keeps what it said (its actors, sides, kinds, points and shapes). Its
+/// shapes read as null once their fixtures end (`ShapeLink`), so whoever still holds it (a later
+/// listener of the same step, after an earlier one recycled the other actor) reads the fixtures
+/// while they live and nothing freed after.
 bool dropRecord(core::IntMap* records, int32_t key) {
     if (!records) return false;
-    core::Value* held = records->table.find(key);
-    if (!held) return false;
-    // Only its two shapes go: the contact is over, and the fixtures it named may go with it, so
-    // whoever still holds the record (a listener, the step's dispatch after a listener destroyed
-    // a shape) must not reach them through it.
-    if (core::Ref<Collision> c = held->as<Collision>()) c->thisShape = c->otherShape = nullptr;
+    if (!records->table.find(key)) return false;
     records->table.remove(key);
     return true;
 }

@@ -88,6 +88,26 @@ TEST_F(OtherSideGroupTest, EveryKindOfShapeTellsItsGroupWithoutALogLine) {
     EXPECT_TRUE(log.lines().empty()) << log.texts().front();
 }
 
+// A listener that recycles the other actor ends the contact before the next listener of the same
+// step hears of it: that one still reads the other side's shape, and its group, without a warning.
+TEST_F(OtherSideGroupTest, ALaterListenerStillTellsTheGroupOfAnActorAnEarlierOneRecycled) {
+    core::Ref<Actor> box = make(kBox, 100, 60), floor = make(kFloorType, 100, 100);
+    int recycled = 0;
+    Answer heard;
+    listenTo(*box, listener([&](const core::Ref<Collision>& c) {
+        ++recycled;
+        engine->recycleActor(c->otherActor.lock());
+    }));
+    listenTo(*box, listener([&](const core::Ref<Collision>& c) { heard = ask(c); }));
+    core::LogCapture log;
+    for (int i = 0; i < 300 && !recycled; ++i) step();
+    ASSERT_EQ(recycled, 1);
+    ASSERT_TRUE(floor->recycled);
+    EXPECT_EQ(heard.typed, GameModel::TERRAIN_ID);
+    EXPECT_EQ(heard.byName, GameModel::TERRAIN_ID);
+    EXPECT_TRUE(log.lines().empty()) << log.texts().front();
+}
+
 TEST_F(OtherSideGroupTest, AnUntellableSideAnswersMinusOneAndTheWarningsStay) {
     EXPECT_EQ(script->otherGroupID(nullptr), -1);
 

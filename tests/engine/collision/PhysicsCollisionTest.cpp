@@ -332,8 +332,9 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(core::Registry::get(*seen, "groupB").toInt(), 0);
 
     // The contact's end drops its record; the pool does not get it back to hand out. A listener
-    // that kept it still reads what it said, but not the two fixtures, which may go with the
-    // contact.
+    // that kept it still reads what it said, its two fixtures included while they live.
+    physics::P2Fixture* const upperShape = seen->thisShape;
+    physics::P2Fixture* const lowerShape = seen->otherShape;
     const size_t pooled = Collision::recycledCollisions.size();
     upper->body->setPosition(physics::P2Vec2(30, 0));
     step(2);
@@ -343,8 +344,9 @@ TEST_F(CollisionTest, ARecordReusedAfterOtherGroupsReadsLikeANewOne) {
     EXPECT_EQ(seen->otherActor, lower);
     EXPECT_TRUE(seen->thisFromBottom && seen->otherFromTop && seen->thisCollidedWithActor);
     EXPECT_EQ(seen->points->length(), 2);
-    EXPECT_FALSE(seen->thisShape || seen->otherShape) << "a dropped record names no fixture that may be gone";
-    // Its fixtures go with the scene's world: read by name, the record still names none.
+    EXPECT_EQ(seen->thisShape.get(), upperShape);
+    EXPECT_EQ(seen->otherShape.get(), lowerShape);
+    // Its fixtures go with the scene's world: read by name, the record names none.
     engine->switchScene(2, nullptr, nullptr);
     frame(10);
     frame(10);
@@ -385,14 +387,21 @@ TEST_F(CollisionTest, AListenerThatEndsItsContactLeavesNothingToReadThroughFreed
     core::Ref<Actor> lower = make(kBodyBox, 100, 85), upper = make(kBodyBox, 100, 60);
     lower->body->setType(0);
     int heard = 0;
+    core::Ref<Collision> seenRecord;
     listenTo(*upper, listener([&](const core::Ref<Collision>& c) {
         ++heard;
+        seenRecord = c;
         upper->body->DestroyFixture(c->thisShape);
     }));
     for (int i = 0; i < 300 && !heard; ++i) step();
     ASSERT_EQ(heard, 1);
     step(2);
     EXPECT_EQ(upper->collisionsCount, 0);
+    // The fixture's memory went back to its world to serve again: the record no longer names it.
+    upper->addRectangularShape(0, 0, 10, 10);
+    ASSERT_TRUE(seenRecord);
+    EXPECT_FALSE(seenRecord->thisShape);
+    EXPECT_TRUE(core::Registry::get(*seenRecord, "thisShape").isNull());
 }
 
 TEST_F(CollisionTest, ActorsNobodyListensToFileContactsButBuildNoRecords) {

@@ -322,7 +322,7 @@ TEST_F(SoundChannelTest, PausedLoopResumesOnceThenLoopsAgain) {
     ch->setPause(true);
     EXPECT_GT(ch->position, 0);
     EXPECT_TRUE(ch->currentSound);  // still busy
-    device->clearRecord();
+    device->setRecording(true);
     ch->setPause(false);
     ASSERT_FALSE(device->record().empty());
     EXPECT_EQ(device->record()[0].event, "play");

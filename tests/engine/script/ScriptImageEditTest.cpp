@@ -129,6 +129,27 @@ TEST_F(ScriptImageEdit, DrawingClearingFillingAndMasks) {
     EXPECT_EQ(c->getPixel32(2, 2), 0xFF123456u);
 }
 
+// Erasing by a mask leaves an image that keeps no alpha opaque, as clearing it does: what the mask
+// covers whole turns black, what it covers in part keeps its colour. An image erased by itself
+// reads its mask as it was before the erasing.
+TEST_F(ScriptImageEdit, ClearingByAMaskKeepsAnImageWithoutAlphaOpaque) {
+    auto cleared = std::make_shared<BitmapData>(2, 2, false, 0xFF123456);
+    Script::clearImage(cleared);
+    ASSERT_EQ(cleared->getPixel32(0, 0), 0xFF000000u);
+    for (auto [maskAlpha, after] : {std::pair{0xFFu, 0xFF000000u}, {0x80u, 0xFF123456u}, {0u, 0xFF123456u}}) {
+        auto img = std::make_shared<BitmapData>(4, 4, false, 0xFF123456);
+        Script::clearImageUsingMask(img, filledImage(2, 2, maskAlpha << 24), 1, 1);
+        EXPECT_EQ(img->getPixel32(1, 1), after) << "mask alpha " << maskAlpha;
+        EXPECT_EQ(img->getPixel32(2, 2), after) << "mask alpha " << maskAlpha;
+        EXPECT_EQ(img->getPixel32(0, 0), 0xFF123456u) << "mask alpha " << maskAlpha;
+    }
+    auto strip = filledImage(3, 1, 0xFF123456);
+    Script::clearImageUsingMask(strip, strip, 1, 0);
+    EXPECT_EQ(strip->getPixel32(0, 0), 0xFF123456u);
+    EXPECT_EQ(strip->getPixel32(1, 0), 0u);
+    EXPECT_EQ(strip->getPixel32(2, 0), 0u) << "erased by the pixel as it was";
+}
+
 // A script may write null into the scratch statics by name; the image statics then make them
 // again instead of reaching through null.
 TEST_F(ScriptImageEdit, ScratchStaticsClearedByNameAreMadeAgain) {

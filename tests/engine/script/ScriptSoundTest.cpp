@@ -89,7 +89,7 @@ TEST_F(ScriptSound, FreeChannelsAreTakenLowestFirstAndFreedWhenASoundEnds) {
     EXPECT_TRUE(ch(7).currentSound);
 
     Script::stopAllSounds();
-    device->clearRecord();
+    device->setRecording(true);
     Script::playSound(nullptr);
     Script::loopSound(nullptr);
     EXPECT_TRUE(device->record().empty());
