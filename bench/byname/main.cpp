@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Log.h"
 #include "core/Registry.h"
 #include "core/Value.h"
 #include "engine/core/Engine.h"
@@ -114,6 +115,7 @@ double circlesRadius(int n) {
 /// n - 1 actors made by name and held (a power of two less one), then n more made, each dropped
 /// at once.
 double actorsMade(int n) {
+    core::setLogSink([](const core::LogLine&) {});  // the engine's start-up misses assets it does not need
     benchsupport::ActorEngine bench({{0, "Actors"}}, 0, [] { benchsupport::emptyGameData(); });
     const Value none;
     auto actor = [&](int id) {
