@@ -33,7 +33,7 @@ phase_done "configure"
 # another's file-local name, or a header another one included); the default build and the fuzz
 # build compile each file alone, and the fuzz build with clang, which refuses some code g++
 # takes. So every source is parsed on its own with clang, with its target's flags from the
-# configured build/test (no code generated: some 7 minutes on two cores).
+# configured build/test (no code generated; docs/build.md gives its time on two cores).
 echo "==> each source alone, with clang"
 python3 scripts/each_alone.py build/test --compiler clang++ --jobs "$jobs"
 phase_done "each source alone"

@@ -1,5 +1,6 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/PruneSchedule.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
 #include "engine/physics/HeldByName.h"
@@ -17,6 +19,7 @@
 #include "engine/physics/PhysicsCallbacks.h"
 #include "engine/physics/PhysicsContacts.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "engine/physics/RecordsByName.h"
 #include "physics/collision/P2AABB.h"
 #include "physics/collision/P2Manifold.h"
 #include "physics/collision/P2RayCastInput.h"
@@ -107,22 +110,21 @@ namespace plindex {
 
 std::shared_ptr<void> physicsOwner(const P2World* w);
 std::shared_ptr<void> physicsOwner(const P2Fixture* f);
-void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
-                     const std::vector<std::shared_ptr<void>>& worlds);
 namespace {
 /// The contact managers scripts made by name: each belongs to its handle and to no world.
-std::unordered_map<const P2ContactManager*, std::weak_ptr<void>>& managersMadeAlone() {
-    static std::unordered_map<const P2ContactManager*, std::weak_ptr<void>> alone;
+/// By address, so that the one a pointer lies in is found by its key.
+std::map<std::uintptr_t, std::weak_ptr<void>>& managersMadeAlone() {
+    static std::map<std::uintptr_t, std::weak_ptr<void>> alone;
     return alone;
 }
 /// What keeps a manager made by name, when `p` lies in one (its factory, registers, ...).
 std::shared_ptr<void> managerAloneHolding(const void* p) {
     const auto at = reinterpret_cast<std::uintptr_t>(p);
-    for (const auto& [m, keep] : managersMadeAlone()) {
-        const auto start = reinterpret_cast<std::uintptr_t>(m);
-        if (at >= start && at < start + sizeof(P2ContactManager)) return keep.lock();
-    }
-    return nullptr;
+    auto& alone = managersMadeAlone();
+    auto it = alone.upper_bound(at);
+    if (it == alone.begin()) return nullptr;
+    --it;
+    return at < it->first + sizeof(P2ContactManager) ? it->second.lock() : nullptr;
 }
 }  // namespace
 // A contact manager is part of its world (the engine's world for one of its own); one made by
@@ -138,7 +140,7 @@ std::shared_ptr<void> physicsOwner(const P2ContactManager* m) {
 // bodies it lets go (odd serial while spare): an edge's handle keeps the controller and reads as
 // destroyed from then on.
 std::shared_ptr<void> physicsOwner(const P2Controller* c) {
-    static std::unordered_map<const P2Controller*, std::weak_ptr<void>> keeps;
+    static RememberedKeeps<P2Controller> keeps;
     if (!c) return physicsOwner(static_cast<const P2World*>(nullptr));
     std::shared_ptr<void> keep;
     if (core::NativeBox* b = core::findNativeBox(c, core::nativeClassOf(typeid(*c), &core::nativeClassInfo<P2Controller>())))
@@ -155,7 +157,6 @@ std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
         },
         e->serial, &core::nativeClassInfo<P2ControllerEdge>());
 }
-std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w, const void* p));
 namespace {
 template <class T>
 bool worldHasMember(const P2World& w, const void* p) {
@@ -296,13 +297,22 @@ std::shared_ptr<void> keeperOfContact(const C& c) {
 }
 /// The edges handed by name to a contact that they lead back to (an edge of the contact's own
 /// world): the contact names them without holding them, which would keep its world for ever.
+/// Those of contacts or edges that have ended are pruned on the schedule of every record table.
 struct EdgeNamed {
     const void* edge = nullptr;
     core::WeakKeep keep;
+    core::WeakKeep contact;  ///< what kept the contact: the record is its while that lives
 };
-std::unordered_map<const void*, EdgeNamed>& edgesNamedByContacts() {
-    static std::unordered_map<const void*, EdgeNamed> named;
+struct EdgesNamed {
+    std::unordered_map<const void*, EdgeNamed> byContact;
+    core::PruneSchedule schedule;
+};
+EdgesNamed& edgesNamed() {
+    static EdgesNamed named;
     return named;
+}
+std::unordered_map<const void*, EdgeNamed>& edgesNamedByContacts() {
+    return edgesNamed().byContact;
 }
 /// The edge an edge contact's last collision was given, with what keeps it: the contact's own
 /// edge fixture's shape, or the edge a script handed in by name; none once that edge is gone.
@@ -367,7 +377,11 @@ void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge
         c.m_heldEdge = nullptr;
     } else if (leadsBackTo(core::box(edge), contactKeep)) {
         c.m_heldEdge = nullptr;
-        edgesNamedByContacts()[&c] = EdgeNamed{edge.get(), core::WeakKeep(edge)};
+        EdgesNamed& named = edgesNamed();
+        named.byContact[&c] = EdgeNamed{edge.get(), core::WeakKeep(edge), core::WeakKeep(contactKeep)};
+        named.schedule.prune(named.byContact, [](const auto& e) {
+            return e.second.keep.expired() || e.second.contact.expired();
+        });
     } else {
         c.m_heldEdge = std::shared_ptr<void>(std::move(edge));
     }
@@ -537,10 +551,10 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
     c.factory([](std::span<const core::Value>) {
          std::shared_ptr<P2ContactManager> m(new P2ContactManager(), [](P2ContactManager* p) {
-             managersMadeAlone().erase(p);
+             managersMadeAlone().erase(reinterpret_cast<std::uintptr_t>(p));
              delete p;
          });
-         managersMadeAlone()[m.get()] = m;
+         managersMadeAlone()[reinterpret_cast<std::uintptr_t>(m.get())] = m;
          return core::box(std::move(m)).object();
      }, 0)
         .custom("m_world", OwnMember<&P2ContactManager::m_world>::get, OwnMember<&P2ContactManager::m_world>::set("m_world"))

@@ -1,0 +1,54 @@
+#pragma once
+// The records the by-name layer keeps beside the physics for scripts, apart from the classes'
+// registrations:
+// - what a world holds for scripts (`holdWhile`): a listener, filter, drawer or controller it
+//   names by bare pointer, a body's, fixture's or joint's user data, the worlds a holder's
+//   lists point into (`holdWorldsWhile`); each is held while what keeps its holder lives, and
+//   let go once that is gone (`releasePhysicsHolds`, PhysicsNatives.h);
+// - what last kept each world for a handle (`worldKeep`), while the world lives;
+// - the arrays that stand for the physics' lists (`physicsListView`, `sharedList`,
+//   PhysicsCallbacks.h), while a script holds them;
+// - the search for a path back to a holder (`leadsBackTo`, PhysicsNatives.h), which reads what
+//   every hold declares (HeldByName.h).
+#include <memory>
+#include <vector>
+
+#include "core/Value.h"
+#include "engine/physics/HeldByName.h"
+
+namespace physics {
+class P2World;
+}
+
+namespace plindex {
+
+/// What a world holds for scripts, one of each per holder.
+enum Slot { kDestructionListener, kContactFilter, kContactListener, kController, kUserData, kDebugDraw, kWorlds };
+
+/// Holds `value` for `holder` while what `owner` (what keeps the holder alive) keeps at the end of
+/// its chain lives; null lets go of what was held there. `declared`: what the hold declares it
+/// holds (see HeldByName.h).
+void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner, std::shared_ptr<void> value,
+               heldByName::Held declared);
+/// The same, declaring `value` itself.
+void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner, std::shared_ptr<void> value);
+/// A script's object held for `world` (null: let go).
+void hold(const void* holder, Slot slot, const physics::P2World* world, const core::Value& value);
+/// What a holder keeps bare pointers to by name keeps the worlds those belong to while `owner`
+/// (what keeps the holder) lives; a world that would keep itself through them is refused.
+void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
+                     const std::vector<std::shared_ptr<void>>& worlds);
+
+/// Whether `a` and `b` share ownership.
+bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b);
+/// Whether what `todo` holds leads back to what keeps `holder` (see `leadsBackTo`).
+bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder);
+
+/// What keeps world `w` for the handles made into it: `keep` when given (remembered), else what
+/// was remembered last while it lives (see `rememberedKeep`).
+std::shared_ptr<void> worldKeep(const physics::P2World* w, std::shared_ptr<void> keep);
+/// What keeps the live world in which `holds` finds `p` (the engine's, or one kept for a
+/// handle), or null.
+std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const physics::P2World& w, const void* p));
+
+}  // namespace plindex
