@@ -4,8 +4,8 @@
 // actors made by name, polygons' vertex lists held, worlds and trees held at a power of two, broad
 // phases' shared lists read), the time of n and of 4n operations and their ratio: 4 is linear, 16
 // is a walk of everything made on each operation. Each measure runs in a child process of its own
-// from the same fresh start (nothing another measure made is in the records), the shortest of up
-// to three runs; one that runs past the cap is stopped and printed as such.
+// from the same fresh start (nothing another measure made is in the records), n and 4n in turn,
+// the shortest of up to five runs; one that runs past the cap is stopped and printed as such.
 //
 // bench_byname [--cap=seconds] [route]: every route, or the one named.
 #include <poll.h>
@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Log.h"
@@ -100,7 +101,9 @@ double bodiesWithUserData(int n) {
     return msSince(t0);
 }
 
-/// n circle fixtures on one body: each one's radius written.
+constexpr int kPasses = 10;
+
+/// n circle fixtures on one body: each one's radius written, 10 passes.
 double circlesRadius(int n) {
     const Value w = world();
     const Value b = body(w);
@@ -108,7 +111,8 @@ double circlesRadius(int n) {
     const Value circle = make("physics.collision.shapes.P2CircleShape", {0.5});
     for (int i = 0; i < n; ++i) shapes.push_back(get(call(b, "createFixture2", {circle, 1.0}), "m_shape"));
     const auto t0 = Clock::now();
-    for (const Value& s : shapes) set(s, "m_radius", 0.25);
+    for (int pass = 0; pass < kPasses; ++pass)
+        for (const Value& s : shapes) set(s, "m_radius", 0.25 + 0.01 * pass);
     return msSince(t0);
 }
 
@@ -145,9 +149,9 @@ double listViews(int n) {
     return msSince(t0);
 }
 
-constexpr int kReadsEach = 5;
+constexpr int kReadsEach = 20;
 
-/// n worlds held, each with a body: each world's body list read 5 times.
+/// n worlds held, each with a body: each world's body list read 20 times.
 double worldsHeld(int n) {
     std::vector<Value> worlds;
     for (int i = 0; i < n; ++i) {
@@ -160,7 +164,7 @@ double worldsHeld(int n) {
     return msSince(t0);
 }
 
-/// n trees held, each with a leaf: each tree's root read 5 times.
+/// n trees held, each with a leaf: each tree's root read 20 times.
 double treesHeld(int n) {
     const Value box = make("physics.collision.P2AABB");
     set(box, "upperBound", vec(1, 1));
@@ -190,11 +194,11 @@ const std::vector<Route>& routes() {
         {"links", "edges linked both ways", 2000, edgeLinks},
         {"points", "fixtures' edge points rewritten", 2000, shapePoints},
         {"userdata", "bodies made with user data, given new", 2000, bodiesWithUserData},
-        {"radius", "circles' radius written, one body", 8000, circlesRadius},
+        {"radius", "circles' radius written 10 times, one body", 8000, circlesRadius},
         {"actors", "actors made by name, 2^k-1 held", 4096, actorsMade},
         {"views", "polygons' vertex lists held", 2048, listViews},
-        {"worlds", "worlds held at 2^k, 5 body list reads each", 1024, worldsHeld},
-        {"trees", "trees held at 2^k, 5 root reads each", 1024, treesHeld},
+        {"worlds", "worlds held at 2^k, 20 body list reads each", 1024, worldsHeld},
+        {"trees", "trees held at 2^k, 20 root reads each", 1024, treesHeld},
         {"shared", "broad phases' move buffers read", 2000, sharedLists},
     };
     return all;
@@ -243,14 +247,21 @@ Outcome measureOnce(const Route& route, int n, double capSeconds) {
     return {ms, ""};
 }
 
-/// The shortest of up to three runs; one run only when it took a second or more.
-Outcome measure(const Route& route, int n, double capSeconds) {
-    Outcome best = measureOnce(route, n, capSeconds);
-    for (int i = 1; i < 3 && best.ms && *best.ms < 1000; ++i) {
-        Outcome again = measureOnce(route, n, capSeconds);
-        if (again.ms && *again.ms < *best.ms) best = again;
+/// Keeps the shorter of two measures (a figure before none).
+void keepShorter(Outcome& best, Outcome again) {
+    if (again.ms && (!best.ms || *again.ms < *best.ms)) best = std::move(again);
+}
+
+/// n and 4n measured in turn, the shortest of up to five runs each (a machine others use slows
+/// some runs, never speeds one up); a size runs once more only while its best took under a second.
+std::pair<Outcome, Outcome> measure(const Route& route, double capSeconds) {
+    Outcome one = measureOnce(route, route.n, capSeconds);
+    Outcome four = measureOnce(route, 4 * route.n, capSeconds);
+    for (int i = 1; i < 5; ++i) {
+        if (one.ms && *one.ms < 1000) keepShorter(one, measureOnce(route, route.n, capSeconds));
+        if (four.ms && *four.ms < 1000) keepShorter(four, measureOnce(route, 4 * route.n, capSeconds));
     }
-    return best;
+    return {one, four};
 }
 
 std::string figure(const Outcome& o) {
@@ -279,8 +290,7 @@ int main(int argc, char** argv) {
     for (const Route& r : routes()) {
         if (!only.empty() && only != r.name) continue;
         ran = true;
-        const Outcome one = measure(r, r.n, capSeconds);
-        const Outcome four = measure(r, 4 * r.n, capSeconds);
+        const auto [one, four] = measure(r, capSeconds);
         std::string ratio = "-";
         char text[32];
         if (one.ms && four.ms) {
