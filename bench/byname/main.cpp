@@ -7,12 +7,14 @@
 // from the same fresh start (nothing another measure made is in the records), n and 4n in turn,
 // the shortest of up to five runs; one that runs past the cap is stopped and printed as such.
 //
-// bench_byname [--cap=seconds] [route]: every route, or the one named.
+// bench_byname [--cap=seconds] [route]: every route, or the one named. Exits 1 when a measure
+// failed (a route's error is printed), not when it ran past the cap.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -208,6 +210,7 @@ const std::vector<Route>& routes() {
 struct Outcome {
     std::optional<double> ms;
     std::string note;
+    bool capped = false;
 };
 
 /// Runs `route` for `n` in a child process, stopped after `capSeconds`.
@@ -240,7 +243,11 @@ Outcome measureOnce(const Route& route, int n, double capSeconds) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!answered) {
-        if (ready == 0) return {std::nullopt, "> " + std::to_string(int(capSeconds)) + " s"};
+        if (ready == 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "> %g s", capSeconds);
+            return {std::nullopt, text, true};
+        }
         return {std::nullopt, "ended without a figure"};
     }
     if (std::isnan(ms)) return {std::nullopt, "failed"};
@@ -284,29 +291,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the cap is a number of seconds above 0\n");
         return 2;
     }
+    if (!only.empty() && std::none_of(routes().begin(), routes().end(), [&](const Route& r) { return only == r.name; })) {
+        std::fprintf(stderr, "unknown route: %s\n", only.c_str());
+        return 2;
+    }
     core::Registry::boot();
     std::printf("| route | n | ms for n | ms for 4n | ratio |\n|---|---|---|---|---|\n");
-    bool ran = false;
+    bool failed = false;
     for (const Route& r : routes()) {
         if (!only.empty() && only != r.name) continue;
-        ran = true;
         const auto [one, four] = measure(r, capSeconds);
         std::string ratio = "-";
         char text[32];
         if (one.ms && four.ms) {
             std::snprintf(text, sizeof text, "%.1f", *four.ms / *one.ms);
             ratio = text;
-        } else if (one.ms && !four.ms && four.note[0] == '>') {
+        } else if (one.ms && four.capped) {
             std::snprintf(text, sizeof text, "> %.0f", capSeconds * 1000 / *one.ms);
             ratio = text;
         }
         std::printf("| %s (%s) | %d | %s | %s | %s |\n", r.what, r.name, r.n, figure(one).c_str(),
                     figure(four).c_str(), ratio.c_str());
         std::fflush(stdout);
+        for (const Outcome* o : {&one, &four}) failed = failed || (!o->ms && !o->capped);
     }
-    if (!ran) {
-        std::fprintf(stderr, "unknown route: %s\n", only.c_str());
-        return 2;
-    }
-    return 0;
+    return failed ? 1 : 0;
 }
