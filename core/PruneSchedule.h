@@ -6,7 +6,6 @@
 // the entries written since the one before: a write pays a constant share of the walks. A table
 // that can drop an entry when what the entry names ends does that instead, and every table finds
 // an entry by its key, never by a walk.
-#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -32,7 +31,7 @@ public:
         pruned(std::size(table));
     }
     /// For a table that prunes in its own way: notes that a prune left `left` entries.
-    void pruned(std::size_t left) { next_ = std::max(floor_, 2 * left); }
+    void pruned(std::size_t left) { next_ = 2 * left > floor_ ? 2 * left : floor_; }
     /// For such a table: whether one `size` long is due a prune.
     bool due(std::size_t size) const { return size >= next_; }
     /// The size at which the table next prunes.

@@ -10,33 +10,25 @@
 
 #include "core/Array.h"
 #include "core/Native.h"
-#include "core/Registry.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "tests/support/ByName.h"
 
-using core::Registry;
 using core::Value;
 
 namespace {
 
-Value recordsMake(const char* cls, std::vector<Value> args = {}) {
-    return Value(Registry::create(cls, args));
-}
-Value recordsCall(const Value& o, const char* name, std::vector<Value> args = {}) {
-    return Registry::call(*o.object(), name, args);
-}
-Value recordsVec(double x, double y) {
-    return recordsMake("physics.common.math.P2Vec2", {x, y});
-}
 Value recordsWorld() {
-    return recordsMake("physics.dynamics.P2World", {recordsVec(0, 0), false});
+    return byname::make("physics.dynamics.P2World", {byname::vec(0, 0), false});
+}
+Value recordsEdge(double x0, double x1) {
+    return byname::make("physics.collision.shapes.P2EdgeShape", {byname::vec(x0, 0), byname::vec(x1, 0)});
 }
 Value recordsBody(const Value& world) {
-    return recordsCall(world, "createBody", {recordsMake("physics.dynamics.P2BodyDef")});
+    return byname::call(world, "createBody", {byname::make("physics.dynamics.P2BodyDef")});
 }
 std::weak_ptr<void> keepOf(const Value& handle) {
     return static_cast<core::NativeBox*>(handle.object().get())->keep();
 }
-
 const void* nativeOf(const Value& handle) {
     return static_cast<core::NativeBox*>(handle.object().get())->get();
 }
@@ -48,22 +40,17 @@ class RecordsByNameTest : public enginetest::EngineTest {};
 TEST_F(RecordsByNameTest, LinksAreFoundAfterManyPrunes) {
     constexpr int kEdges = 3000;
     std::vector<Value> edges;
-    for (int i = 0; i < kEdges; ++i)
-        edges.push_back(
-            recordsMake("physics.collision.shapes.P2EdgeShape", {recordsVec(i, 0), recordsVec(i + 1, 0)}));
+    for (int i = 0; i < kEdges; ++i) edges.push_back(recordsEdge(i, i + 1));
     for (int i = 0; i + 1 < kEdges; ++i) {
-        Registry::set(*edges[i].object(), "m_nextEdge", edges[i + 1]);
-        Registry::set(*edges[i + 1].object(), "m_prevEdge", edges[i]);
+        byname::set(edges[i], "m_nextEdge", edges[i + 1]);
+        byname::set(edges[i + 1], "m_prevEdge", edges[i]);
         // A linking edge that ends at once: its record is what the prunes drop.
-        Registry::set(
-            *recordsMake("physics.collision.shapes.P2EdgeShape", {recordsVec(0, 0), recordsVec(1, 0)})
-                 .object(),
-            "m_nextEdge", edges[i]);
+        byname::set(recordsEdge(0, 1), "m_nextEdge", edges[i]);
     }
     int wrong = 0;
     for (int i = 0; i + 1 < kEdges; ++i) {
-        wrong += recordsCall(edges[i], "getNextEdge").object() != edges[i + 1].object();
-        wrong += recordsCall(edges[i + 1], "getPrevEdge").object() != edges[i].object();
+        wrong += byname::call(edges[i], "getNextEdge").object() != edges[i + 1].object();
+        wrong += byname::call(edges[i + 1], "getPrevEdge").object() != edges[i].object();
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -77,18 +64,17 @@ TEST_F(RecordsByNameTest, HoldsLastWhileTheirWorldLivesAndGoWithItWithoutAReset)
     {
         auto data = core::Array::make();
         keptData = data;
-        Registry::set(*body.object(), "m_userData", Value(data));
+        byname::set(body, "m_userData", Value(data));
         const Value gone = recordsWorld();
         auto other = core::Array::make();
         goneData = other;
-        Registry::set(*recordsBody(gone).object(), "m_userData", Value(other));
+        byname::set(recordsBody(gone), "m_userData", Value(other));
         ASSERT_FALSE(goneData.expired()) << "held while its world lives";
     }
-    for (int i = 0; i < 2000; ++i)
-        Registry::set(*recordsBody(world).object(), "m_userData", Value(core::Array::make()));
+    for (int i = 0; i < 2000; ++i) byname::set(recordsBody(world), "m_userData", Value(core::Array::make()));
     EXPECT_TRUE(goneData.expired()) << "held for a world that is gone";
     ASSERT_FALSE(keptData.expired()) << "held for a world that lives";
-    EXPECT_EQ(Registry::get(*body.object(), "m_userData").object(), keptData.lock());
+    EXPECT_EQ(byname::get(body, "m_userData").object(), keptData.lock());
 }
 
 // A hold declared by name (a definition's user data) still shows the way back to its holder after
@@ -97,19 +83,18 @@ TEST_F(RecordsByNameTest, HoldsLastWhileTheirWorldLivesAndGoWithItWithoutAReset)
 TEST_F(RecordsByNameTest, DeclaredHoldsShowTheWayBackAfterManyPrunes) {
     std::weak_ptr<void> defKept;
     {
-        const Value def = recordsMake("physics.dynamics.P2FixtureDef");
+        const Value def = byname::make("physics.dynamics.P2FixtureDef");
         defKept = keepOf(def);
-        const Value other = recordsMake("physics.dynamics.P2BodyDef");
+        const Value other = byname::make("physics.dynamics.P2BodyDef");
         for (int i = 0; i < 3000; ++i) {
             // Rewrites of the one place, and places of definitions that end at once.
             auto holding = core::Array::make();
             holding->push(i % 2 ? def : Value(i));
-            Registry::set(*other.object(), "userData", Value(holding));
-            Registry::set(*recordsMake("physics.dynamics.P2BodyDef").object(), "userData",
-                          Value(core::Array::make()));
+            byname::set(other, "userData", Value(holding));
+            byname::set(byname::make("physics.dynamics.P2BodyDef"), "userData", Value(core::Array::make()));
         }
-        Registry::set(*def.object(), "userData", other);
-        EXPECT_EQ(Registry::get(*def.object(), "userData").object(), other.object());
+        byname::set(def, "userData", other);
+        EXPECT_EQ(byname::get(def, "userData").object(), other.object());
     }
     EXPECT_TRUE(defKept.expired()) << "the definition keeps itself alive through the other's array";
 }
@@ -118,12 +103,12 @@ TEST_F(RecordsByNameTest, DeclaredHoldsShowTheWayBackAfterManyPrunes) {
 // of worlds that are gone were read and pruned after it.
 TEST_F(RecordsByNameTest, AListHeldIsTheSameArrayAfterManyOthersGo) {
     const Value world = recordsWorld();
-    const Value stack = Registry::get(*world.object(), "s_stack");
+    const Value stack = byname::get(world, "s_stack");
     ASSERT_TRUE(stack.isArray());
-    for (int i = 0; i < 500; ++i) Registry::get(*recordsWorld().object(), "s_stack");
+    for (int i = 0; i < 500; ++i) byname::get(recordsWorld(), "s_stack");
     const Value body = recordsBody(world);
     stack.array()->push(body);
-    const Value again = Registry::get(*world.object(), "s_stack");
+    const Value again = byname::get(world, "s_stack");
     EXPECT_EQ(again.object(), stack.object());
     ASSERT_EQ(again.array()->items.size(), 1u) << "written through (a refused write takes the list back)";
     EXPECT_EQ(nativeOf(again.array()->items[0]), nativeOf(body));
