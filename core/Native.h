@@ -59,7 +59,7 @@ struct NativeLife {
     const NativeLife* outer;  ///< the owner's own life, if it has one
     /// Lets the owner go with the last handle (a weak reference to the keep must not hold it).
     void operator()(void*) noexcept { owner.reset(); }
-    /// The first life along the chain that has ended, or null.
+    /// The outermost life along the chain that has ended, or null.
     const NativeLife* ended() const;
 };
 /// A keep that holds `owner` and lives as long as `object` stays the one of serial `serial`.

@@ -367,9 +367,11 @@ NativeBox::NativeBox(std::shared_ptr<void> p, const ClassInfo* cls)
 }
 
 const NativeLife* NativeLife::ended() const {
+    // The outermost: a part of a holder that has ended (its storage with it) belongs to that holder.
+    const NativeLife* dead = nullptr;
     for (const NativeLife* l = this; l; l = l->outer)
-        if (!l->same(l->object, l->serial)) return l;
-    return nullptr;
+        if (!l->same(l->object, l->serial)) dead = l;
+    return dead;
 }
 
 std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,

@@ -278,14 +278,8 @@ core::Ref<Animation> SpriteReader::readAnimationByName(const platform::XmlElemen
 
 core::Ref<core::IntMap> SpriteReader::readShapesByName(const platform::XmlElement& xml, double imgWidth,
                                                        double imgHeight) {
-    auto out = core::IntMap::make();
-    readShapes(xml, imgWidth, imgHeight).forEach([&](int id, const AnimationFixture& f) {
-        // The definition points at a shape it does not own: its handle keeps both.
-        auto both = std::make_shared<AnimationFixture>(f);
-        out->table.set(id, core::Conv<std::shared_ptr<physics::P2FixtureDef>>::to(
-                               std::shared_ptr<physics::P2FixtureDef>(both, both->def.get())));
-    });
-    return out;
+    // Each definition holds its shape as one given a shape by name does.
+    return fixtureMap(readShapes(xml, imgWidth, imgHeight));
 }
 
 core::Value SpriteReader::createShapeByName(const std::string& shapeType, const core::Value& shapeData, double x,

@@ -55,6 +55,7 @@ struct core::Conv<physics::P2FunctionRef<R(A...)>> {
 };
 
 #include <algorithm>
+#include <concepts>
 #include <functional>
 #include <iterator>
 #include <span>
@@ -106,15 +107,41 @@ struct SharedListAccess {
 };
 core::Value sharedList(const void* holder, const char* member, SharedListAccess access);
 
+/// The one rule for a handle on an object inside another that the holder frees, replaces or moves
+/// while it lives (a fixture's shape, a vector's elements, a contact's manifold): the handle shares
+/// what keeps the holder (`holderKeep`) and lives as long as `life`, the count of lives the holder
+/// keeps for that storage (see physics::newStorageLife), stays at `was`; from then on it answers
+/// the script error that it (of class `cls`, or what it belongs to) is gone.
+inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderKeep, const std::uint32_t& life,
+                                                   std::uint32_t was, const core::ClassInfo* cls) {
+    return core::keepWhileSame(
+        std::move(holderKeep), &life,
+        [](const void* counted, std::uint32_t serial) { return *static_cast<const std::uint32_t*>(counted) == serial; },
+        was, cls);
+}
+inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderKeep, const std::uint32_t& life,
+                                                   const core::ClassInfo* cls) {
+    return keepWhileStorageLives(std::move(holderKeep), life, life, cls);
+}
+/// Storage whose holder counts its lives (physics::P2LivedVector).
+template <class Range>
+concept LivedStorage = requires(const Range& r) {
+    { r.life() } -> std::same_as<const std::uint32_t&>;
+};
+
 /// The entries of a list held inside `holder` (a native object) as a script reads them: objects
 /// are handles on the list's own elements, kept alive with their holder (`box`, when a script
-/// holds it).
+/// holds it), and in storage whose lives the holder counts, ended with it.
 template <class H, class Range>
 std::vector<core::Value> listEntries(H& holder, core::NativeBox* box, Range& items) {
     std::vector<core::Value> out;
     for (auto& item : items) {
         using E = std::remove_cvref_t<decltype(item)>;
-        if constexpr (core::isNative<E>) {
+        if constexpr (core::isNative<E> && LivedStorage<Range>) {
+            std::shared_ptr<void> keep = box ? box->keep() : core::NativeTraits<H>::owner(&holder);
+            out.push_back(core::box(std::shared_ptr<E>(
+                keepWhileStorageLives(std::move(keep), items.life(), &core::nativeClassInfo<E>()), &item)));
+        } else if constexpr (core::isNative<E>) {
             if (box) out.push_back(core::box(std::shared_ptr<E>(box->keep(), &item)));
             else out.push_back(core::box(&item));
         } else if constexpr (std::is_pointer_v<E> && core::isNative<std::remove_pointer_t<E>>) {

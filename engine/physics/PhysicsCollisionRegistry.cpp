@@ -275,6 +275,14 @@ std::unordered_map<const P2PolygonShape*, std::weak_ptr<DistanceProxyHold>>& pol
     static std::unordered_map<const P2PolygonShape*, std::weak_ptr<DistanceProxyHold>> held;
     return held;
 }
+/// What holds `polygon` for distance proxies while it lives: a hold of a polygon that has ended
+/// is not one of a later polygon in its memory.
+std::shared_ptr<DistanceProxyHold> proxiesHoldOf(const P2PolygonShape* polygon) {
+    auto& held = polygonsHeldByProxies();
+    auto it = held.find(polygon);
+    std::shared_ptr<DistanceProxyHold> hold = it != held.end() ? it->second.lock() : nullptr;
+    return hold && hold->shape && static_cast<core::NativeBox*>(hold->shape.get())->live() ? hold : nullptr;
+}
 DistanceProxyHold::~DistanceProxyHold() {
     if (!polygon) return;
     auto& held = polygonsHeldByProxies();
@@ -291,7 +299,7 @@ void distanceProxySet(P2DistanceProxy& proxy, const core::Value& shapeValue) {
     proxy.set(*shape);
     std::shared_ptr<DistanceProxyHold> hold;
     const auto* polygon = dynamic_cast<const P2PolygonShape*>(shape);
-    if (polygon) hold = polygonsHeldByProxies()[polygon].lock();
+    if (polygon) hold = proxiesHoldOf(polygon);
     if (!hold) {
         hold = std::make_shared<DistanceProxyHold>();
         hold->shape = shapeValue.object();
@@ -720,7 +728,8 @@ template <NodeLink Which>
 void writeNodeLink(P2DynamicTreeNode& n, const core::Value& v) {
     P2DynamicTreeNode* target = core::ConvOf<P2DynamicTreeNode*>::fromParam(v);
     P2DynamicTreeNode*& link = n.*nodeLinkMember(Which);
-    if (target == link) return;
+    // The same node again is a write of nothing new; a node that took a freed node's memory is not.
+    if (target == link && !nodeLinksByName().ended(n, Which, target)) return;
     if (n.tree)
         throw core::ScriptError(std::string("P2DynamicTreeNode.") + nodeLinkName(Which) +
                                 " of a tree's node is linked by its tree only");
@@ -780,9 +789,7 @@ core::Value simplexClosestPoint(P2Simplex& s) {
 }  // namespace
 
 bool polygonHeldByDistanceProxy(const P2PolygonShape* polygon) {
-    auto& held = polygonsHeldByProxies();
-    auto it = held.find(polygon);
-    return it != held.end() && !it->second.expired();
+    return proxiesHoldOf(polygon) != nullptr;
 }
 
 VOSTRIK_REGISTER_NATIVE(P2Math, "physics.common.math.P2Math", "") {

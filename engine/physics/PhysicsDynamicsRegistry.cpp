@@ -181,7 +181,7 @@ std::shared_ptr<void> physicsOwner(const P2DestructionListener* p) { return mach
 // A solver's constraints live in its list, which the world's solver keeps on the heap.
 std::shared_ptr<void> physicsOwner(const P2ContactConstraint* p) {
     return machineryOwner(p, [](const P2World& w, const void* c) {
-        const std::vector<P2ContactConstraint>& list = w.m_contactSolver.m_constraints;
+        const auto& list = w.m_contactSolver.m_constraints;
         const auto at = reinterpret_cast<std::uintptr_t>(c), start = reinterpret_cast<std::uintptr_t>(list.data());
         return !list.empty() && at >= start && at < start + list.size() * sizeof(P2ContactConstraint);
     });
@@ -280,9 +280,15 @@ struct IslandList {
     }
 };
 /// A constraint's manifold is its contact's, in the world that keeps the constraint (its solver's
-/// world, or the worlds a script's solver holds).
+/// world, or the worlds a script's solver holds): it ends with that contact, which its world pools
+/// for a later pair.
 core::Value constraintManifold(P2ContactConstraint& c) {
-    return c.manifold ? core::box(std::shared_ptr<P2Manifold>(physicsOwner(&c), c.manifold)) : core::Value();
+    if (!c.manifold) return core::Value();
+    std::shared_ptr<void> keep = physicsOwner(&c);
+    if (c.contact)
+        keep = keepWhileStorageLives(std::move(keep), c.contact->m_serial, c.contactSerial,
+                                     &core::nativeClassInfo<P2Contact>());
+    return core::box(std::shared_ptr<P2Manifold>(std::move(keep), c.manifold));
 }
 using SharedVec2 = std::shared_ptr<P2Vec2>;
 /// What keeps a contact a script calls by name: its handle's keep, else its world.
@@ -326,7 +332,7 @@ std::pair<const P2EdgeShape*, std::shared_ptr<void>> collidedEdge(const C& c) {
     }
     if (c.m_fixtureA && c.m_fixtureA->m_shape && c.m_fixtureA->m_shape.get() == e &&
         c.m_fixtureA->m_shape->m_type == P2Shape::e_edgeShape)
-        return {e, physicsOwner(c.m_fixtureA)};
+        return {e, fixtureShapeKeep(*c.m_fixtureA)};
     return {};
 }
 /// An edge contact's `m_v0` to `m_v3` by name: the very vertex objects of the edge of its last

@@ -139,6 +139,8 @@ struct core::Conv<physics::P2UserData*> {
 };
 
 namespace plindex {
+/// What keeps a handle on a fixture's shape (see keepWhileStorageLives).
+std::shared_ptr<void> fixtureShapeKeep(const physics::P2Fixture& f);
 /// Lets go of what scripts handed worlds (and their bodies) by name that are gone (runtime reset).
 void releasePhysicsHolds();
 /// Whether `value`, followed through arrays, maps and what is held by name for scripts (every hold
@@ -270,6 +272,13 @@ public:
                        core::WeakKeep(self ? self->keep() : nullptr)};
         }
         return target;
+    }
+    /// Whether `from`'s link `which` to `target` was written with an object that has ended: a later
+    /// object in its memory is another object, though at the same address.
+    bool ended(const T& from, K which, const T* target) const {
+        auto it = links_.find({&from, which});
+        return it != links_.end() && it->second.target == target && !it->second.linker.expired() &&
+               it->second.life.expired();
     }
     /// `from`'s link `which`, now `target`, as a script reads it; `gone()` makes the error's text
     /// when the object it was written with has ended.

@@ -122,6 +122,11 @@ std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
         },
         f->m_serial, &core::nativeClassInfo<P2Fixture>());
 }
+// A fixture replaces or drops its shape by name (`create`, `destroy`): a handle on the shape
+// keeps the fixture and ends with the shape.
+std::shared_ptr<void> fixtureShapeKeep(const P2Fixture& f) {
+    return keepWhileStorageLives(physicsOwner(&f), f.m_shapeLife, &core::nativeClassInfo<P2Shape>());
+}
 std::shared_ptr<void> physicsOwner(const P2Joint* j) {
     return j ? physicsOwner(j->m_bodyA ? j->m_bodyA : j->m_bodyB) : nullptr;
 }
@@ -1322,9 +1327,11 @@ double bodyConnectEdges(P2Body&, const std::shared_ptr<P2EdgeShape>& s1, const s
     recordEdgeLink(*s2, false, core::box(s1));
     return angle2;
 }
-/// A fixture's own shape, which goes with the fixture: its handle reads as destroyed with it.
+/// A fixture's own shape, which goes with the fixture or when the fixture replaces it: its handle
+/// reads as destroyed from then on.
 core::Value fixtureShape(P2Fixture& f) {
-    return core::box(std::shared_ptr<P2Shape>(physicsOwner(&f), f.m_shape.get()));
+    if (!f.m_shape) return core::Value();
+    return core::box(std::shared_ptr<P2Shape>(fixtureShapeKeep(f), f.m_shape.get()));
 }
 /// A fixture's mass data: into the record given, or a new one.
 core::Value fixtureMassData(P2Fixture& f, const core::Value& into) {

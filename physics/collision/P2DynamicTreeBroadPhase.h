@@ -5,6 +5,7 @@
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/P2DynamicTree.h"
 #include "physics/collision/P2DynamicTreePair.h"
+#include "physics/common/P2StorageLife.h"
 
 namespace physics {
 
@@ -18,7 +19,8 @@ public:
     /// How many times `updatePairs` has started a new move buffer (the old one's listings are
     /// done with; a holder outside the physics tells the buffers apart by it).
     unsigned m_moveBufferGeneration = 0;
-    std::vector<P2DynamicTreePair> m_pairBuffer;
+    /// Grows to the most pairs found so far; its life moves on when it does.
+    P2LivedVector<P2DynamicTreePair> m_pairBuffer;
     int m_pairCount = 0;
 
     P2DynamicTreeBroadPhase() { m_tree.m_broadPhase = this; }

@@ -6,6 +6,7 @@
 #include "physics/collision/IBroadPhase.h"
 #include "physics/collision/shapes/P2MassData.h"
 #include "physics/collision/shapes/P2Shape.h"
+#include "physics/common/P2StorageLife.h"
 #include "physics/common/math/P2Transform.h"
 #include "physics/dynamics/P2Body.h"
 #include "physics/dynamics/P2FixtureDef.h"
@@ -14,7 +15,7 @@
 
 namespace physics {
 
-P2Fixture::P2Fixture() = default;
+P2Fixture::P2Fixture() : m_shapeLife(newStorageLife()) {}
 P2Fixture::~P2Fixture() = default;
 
 int P2Fixture::getType() const {
@@ -71,6 +72,7 @@ void P2Fixture::create(P2Body* body, const P2Transform&, const P2FixtureDef& def
     m_isSensor = def.isSensor;
     m_shape = def.shape ? def.shape->copy() : nullptr;
     if (m_shape) m_shape->m_fixture.fixture = this;
+    m_shapeLife = newStorageLife();
     m_density = def.density;
     groupID = def.groupID;
 }
@@ -78,6 +80,7 @@ void P2Fixture::create(P2Body* body, const P2Transform&, const P2FixtureDef& def
 void P2Fixture::destroy() {
     if (m_shape) m_shape->m_fixture.fixture = nullptr;
     m_shape.reset();
+    m_shapeLife = newStorageLife();
 }
 
 void P2Fixture::createProxy(IBroadPhase& broadPhase, const P2Transform& xf) {

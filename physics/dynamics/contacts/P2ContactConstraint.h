@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "physics/common/P2Settings.h"
 #include "physics/common/math/P2Mat22.h"
 #include "physics/common/math/P2Vec2.h"
@@ -7,6 +9,7 @@
 namespace physics {
 
 class P2Body;
+class P2Contact;
 class P2Manifold;
 
 /// Solver data of one contact point.
@@ -42,6 +45,11 @@ public:
     double restitution = 0.0;
     int pointCount = 0;
     P2Manifold* manifold = nullptr;
+    /// The contact that `manifold` is in and that contact's serial when the solver took it: a
+    /// holder outside the physics tells by them whether the manifold is still that contact's (the
+    /// solver never reads them).
+    const P2Contact* contact = nullptr;
+    std::uint32_t contactSerial = 0;
 };
 
 }  // namespace physics

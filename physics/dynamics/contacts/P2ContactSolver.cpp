@@ -97,6 +97,8 @@ void P2ContactSolver::load(const P2TimeStep& step, P2Contact* const* contacts, i
         cc.bodyA = bodyA;
         cc.bodyB = bodyB;
         cc.manifold = manifold;
+        cc.contact = contact;
+        cc.contactSerial = contact->m_serial;
         cc.normal = n;
         cc.pointCount = manifold->m_pointCount;
         cc.friction = friction;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "physics/collision/P2WorldManifold.h"
+#include "physics/common/P2StorageLife.h"
 #include "physics/dynamics/P2TimeStep.h"
 #include "physics/dynamics/contacts/P2ContactConstraint.h"
 #include "physics/dynamics/contacts/P2PositionSolverManifold.h"
@@ -21,7 +20,8 @@ public:
     static P2PositionSolverManifold s_psm;
 
     P2TimeStep m_step;
-    std::vector<P2ContactConstraint> m_constraints;
+    /// Grows to the largest island solved so far; its life moves on when it does.
+    P2LivedVector<P2ContactConstraint> m_constraints;
     int m_constraintCount = 0;
 
     /// Makes the constraints of the contacts; refuses a contact without fixtures.

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,10 @@
 #include "core/Registry.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "tests/engine/core/EngineFixture.h"
+#include "physics/collision/P2DynamicTreeNode.h"
 #include "physics/dynamics/P2World.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNative.h"
 
 using core::Registry;
 using core::Value;
@@ -2618,4 +2623,292 @@ TEST_F(HandleLifetimeTest, AContactNamesAnEdgeOfItsWorldWhileThatLives) {
     EXPECT_EQ(lifetimeGet(vertex, "y").toFloat(), 3.0);
     lifetimeCall(ground, "DestroyFixture", {named});
     EXPECT_TRUE(lifetimeGet(contact, "m_v1").isNull()) << "the edge named is gone";
+}
+
+namespace {
+/// The ways a holder ends the storage an object inside it lives in.
+enum class StorageEnd { HolderDestroyed, Remade, GrownByItsCode, GrownByAStep, Dropped };
+const char* storageEndName(StorageEnd end) {
+    switch (end) {
+        case StorageEnd::HolderDestroyed: return "the holder destroyed";
+        case StorageEnd::Remade: return "the holder remade";
+        case StorageEnd::GrownByItsCode: return "grown by the holder's own code";
+        case StorageEnd::GrownByAStep: return "grown by a step";
+        case StorageEnd::Dropped: return "the holder dropped";
+    }
+    return "";
+}
+/// A handle by name on an object inside a holder: what ends its storage each way the holder has
+/// (with the script error a use then answers, empty where the handle keeps what it reads), and that
+/// use.
+struct TakenInside {
+    Value handle;
+    std::vector<std::tuple<StorageEnd, std::function<void()>, std::string>> ends;
+    std::function<void(const Value&)> use;
+};
+struct StorageRoute {
+    const char* name;
+    std::function<TakenInside()> take;
+};
+
+/// A world by name with a static ground and `count` unit boxes in a row on it, each overlapping
+/// the next, so that one island holds them all.
+struct RowOfBoxes {
+    std::shared_ptr<Value> world = std::make_shared<Value>(lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, -10), true}));
+    explicit RowOfBoxes(int count) {
+        Value ground = LifetimeScene(*world).body(0, -1);
+        lifetimeCall(ground, "setType", {0});
+        Value shape = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+        lifetimeCall(shape, "setAsBox", {50.0, 0.5});
+        lifetimeCall(ground, "createFixture2", {shape, 0.0});
+        add(count, 0);
+        for (int i = 0; i < 2; ++i) step();
+    }
+    static void add(const Value& world, int count, double y) {
+        LifetimeScene scene(world);
+        for (int i = 0; i < count; ++i) LifetimeScene::box(scene.body(i * 0.9, y));
+    }
+    void add(int count, double y) { add(*world, count, y); }
+    void step() const { lifetimeCall(*world, "step", {1.0 / 60, 3, 3}); }
+    /// Adds 40 boxes in two rows above and steps 30 times: the island grows.
+    static void grow(const Value& world) {
+        add(world, 20, 0.9);
+        add(world, 20, 1.8);
+        for (int i = 0; i < 30; ++i) lifetimeCall(world, "step", {1.0 / 60, 3, 3});
+    }
+    Value broadPhase() const { return lifetimeGet(lifetimeGet(*world, "m_contactManager"), "m_broadPhase"); }
+    /// The world's touching contacts.
+    Value touching() const {
+        auto out = core::Array::make();
+        for (Value c = lifetimeCall(*world, "getContactList"); !c.isNull(); c = lifetimeCall(c, "getNext"))
+            if (lifetimeCall(c, "isTouching").toBool()) out->push(c);
+        return Value(out);
+    }
+};
+Value firstOf(const Value& list) {
+    EXPECT_TRUE(list.isArray() && !list.array()->items.empty());
+    return list.isArray() && !list.array()->items.empty() ? list.array()->items[0] : Value();
+}
+/// A 2x2 box by name.
+Value lifetimeSquare() {
+    Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+    lifetimeCall(polygon, "setAsBox", {1.0, 1.0});
+    return polygon;
+}
+/// A fixture made by name alone, filled with an edge (or a 2x2 box).
+struct FixtureAlone {
+    std::shared_ptr<Value> fixture = std::make_shared<Value>(lifetimeMake("physics.dynamics.P2Fixture"));
+    bool square = false;
+    explicit FixtureAlone(bool square = false) : square(square) { create(); }
+    void create() const {
+        Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
+        Registry::set(*def.object(), "shape", square ? lifetimeSquare() : lifetimeEdge(0, 0, 3, 4));
+        lifetimeCall(*fixture, "create", {Value(), lifetimeMake("physics.common.math.P2Transform"), def});
+    }
+    /// Destroyed, remade by `create`, and dropped, each with what a use of a handle then answers.
+    std::vector<std::tuple<StorageEnd, std::function<void()>, std::string>> ends(const std::string& gone,
+                                                                                 const std::string& dropped) const {
+        const std::shared_ptr<Value> f = fixture;
+        return {{StorageEnd::HolderDestroyed, [f] { lifetimeCall(*f, "destroy"); }, gone},
+                {StorageEnd::Remade, [self = *this] { self.create(); }, gone},
+                {StorageEnd::Dropped, [f] { *f = Value(); }, dropped}};
+    }
+};
+/// A broad phase by name with `count` proxies that overlap in a row, its pairs reported once.
+Value broadPhaseWithPairs(const Value& broadPhase, int count, double from) {
+    const Value none(core::closure(broadPhase.object(), 81, [](std::span<const Value>) { return Value(); }));
+    for (int i = 0; i < count; ++i) {
+        const double x = from + i * 0.5;
+        lifetimeCall(broadPhase, "createProxy", {lifetimeBox(x, 0, x + 1, 1), Value(x)});
+    }
+    lifetimeCall(broadPhase, "updatePairs", {none});
+    return broadPhase;
+}
+}  // namespace
+
+// A handle by name on an object inside another (a fixture's shape, a solver's constraint, a broad
+// phase's pair, a contact's manifold through a constraint, a definition's shape) carries the life
+// of the storage it points into: once its holder frees, replaces or moves that storage (destroyed,
+// remade, grown by its own code or by a world's step), a use of the handle is a script error; a
+// holder the script drops lives on for the handle. Run under the sanitizers, any read of the old
+// storage fails the suite.
+TEST_F(HandleLifetimeTest, HandlesOnWhatAHolderKeepsEndWithTheStorageTheyPointInto) {
+    const std::vector<StorageRoute> routes = {
+        {"a fixture made alone: getShape, getLength",
+         [] {
+             FixtureAlone f;
+             return TakenInside{lifetimeCall(*f.fixture, "getShape"), f.ends("P2EdgeShape is destroyed", ""),
+                                [](const Value& s) { EXPECT_EQ(lifetimeCall(s, "getLength").toFloat(), 5.0); }};
+         }},
+        {"a fixture made alone: m_shape, m_v1",
+         [] {
+             FixtureAlone f;
+             return TakenInside{lifetimeGet(*f.fixture, "m_shape"), f.ends("P2EdgeShape is destroyed", ""),
+                                [](const Value& s) { EXPECT_EQ(lifetimeGet(lifetimeGet(s, "m_v1"), "x").toFloat(), 0.0); }};
+         }},
+        {"a fixture made alone: its shape linked by name as another edge's next",
+         [] {
+             FixtureAlone f;
+             Value other = lifetimeEdge(-1, 0, 0, 0);
+             Registry::set(*other.object(), "m_nextEdge", lifetimeCall(*f.fixture, "getShape"));
+             // The link holds nothing: with the fixture's last handle dropped, the edge is gone too.
+             const std::string gone = "P2EdgeShape: the next edge is gone";
+             return TakenInside{other, f.ends(gone, gone), [](const Value& e) {
+                                    EXPECT_EQ(lifetimeCall(lifetimeGet(e, "m_nextEdge"), "getLength").toFloat(), 5.0);
+                                }};
+         }},
+        {"a fixture made alone: its shape held by a distance proxy, a distance",
+         [] {
+             FixtureAlone f(true);
+             Value input = lifetimeDistanceInput();
+             lifetimeCall(lifetimeGet(input, "proxyA"), "set", {lifetimeCall(*f.fixture, "getShape")});
+             return TakenInside{input, f.ends("P2PolygonShape is destroyed", ""),
+                                [](const Value& in) { EXPECT_EQ(lifetimeDistanceOf(in), 2.0); }};
+         }},
+        {"a fixture made alone: its shape held by a definition, a fixture made from it",
+         [] {
+             FixtureAlone f(true);
+             Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
+             Registry::set(*def.object(), "shape", lifetimeCall(*f.fixture, "getShape"));
+             return TakenInside{def, f.ends("P2PolygonShape is destroyed", ""), [](const Value& d) {
+                                    Value made = lifetimeMake("physics.dynamics.P2Fixture");
+                                    lifetimeCall(made, "create", {Value(), lifetimeMake("physics.common.math.P2Transform"), d});
+                                    EXPECT_EQ(lifetimeCall(lifetimeCall(made, "getShape"), "getVertexCount").toInt(), 4);
+                                }};
+         }},
+        {"a sprite reader's shape definition: shape",
+         [] {
+             const platform::XmlDocument doc = platform::XmlDocument::parse(
+                 R"(<animation id="0"><circle id="1" gid="3" sensor="false" data="4,8,8" density="1" fric="0" rest="0"/></animation>)");
+             Value reader = Value(Registry::create("com.plindex.io.SpriteReader", {}));
+             auto map = std::make_shared<Value>(lifetimeCall(
+                 reader, "readShapes",
+                 {core::box(std::make_shared<platform::XmlElement>(doc.firstElement())), Value(16.0), Value(16.0)}));
+             auto def = std::make_shared<Value>(static_cast<core::IntMap*>(map->object().get())->table.get(1));
+             return TakenInside{lifetimeGet(*def, "shape"),
+                                {{StorageEnd::Dropped, [map, def] { *map = *def = Value(); }, ""}},
+                                [](const Value& s) { EXPECT_EQ(lifetimeGet(s, "m_radius").toFloat(), 0.4); }};
+         }},
+        {"a world's solver constraint: friction read and written",
+         [] {
+             RowOfBoxes row(8);
+             const std::shared_ptr<Value> world = row.world;
+             return TakenInside{firstOf(lifetimeGet(lifetimeGet(*world, "m_contactSolver"), "m_constraints")),
+                                {{StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
+                                  "P2ContactConstraint is destroyed"},
+                                 {StorageEnd::Dropped, [world] { *world = Value(); }, ""}},
+                                [](const Value& c) {
+                                    Registry::set(*c.object(), "friction", Value(0.25));
+                                    EXPECT_EQ(lifetimeGet(c, "friction").toFloat(), 0.25);
+                                }};
+         }},
+        {"a world's solver constraint: a point of it",
+         [] {
+             RowOfBoxes row(8);
+             const std::shared_ptr<Value> world = row.world;
+             const Value constraint = firstOf(lifetimeGet(lifetimeGet(*world, "m_contactSolver"), "m_constraints"));
+             return TakenInside{firstOf(lifetimeGet(constraint, "points")),
+                                {{StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
+                                  "P2ContactConstraintPoint belongs to a destroyed P2ContactConstraint"},
+                                 {StorageEnd::Dropped, [world] { *world = Value(); }, ""}},
+                                [](const Value& p) { lifetimeGet(p, "normalImpulse"); }};
+         }},
+        {"a solver made by name: a constraint's friction",
+         [] {
+             RowOfBoxes row(8);
+             const Value contacts = row.touching();
+             auto solver = std::make_shared<Value>(lifetimeMake("physics.dynamics.contacts.P2ContactSolver"));
+             Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+             Registry::set(*step.object(), "dt", Value(1.0 / 60));
+             lifetimeCall(*solver, "initialize", {step, lifetimePair(firstOf(contacts), firstOf(contacts)), Value(1)});
+             return TakenInside{firstOf(lifetimeGet(*solver, "m_constraints")),
+                                {{StorageEnd::GrownByItsCode,
+                                  [solver, step, contacts] { lifetimeCall(*solver, "initialize", {step, contacts}); },
+                                  "P2ContactConstraint is destroyed"},
+                                 {StorageEnd::Dropped, [solver] { *solver = Value(); }, ""}},
+                                [](const Value& c) { EXPECT_GT(lifetimeGet(c, "friction").toFloat(), 0.0); }};
+         }},
+        {"a world's broad phase: a pair's proxyA",
+         [] {
+             RowOfBoxes row(8);
+             const std::shared_ptr<Value> world = row.world;
+             return TakenInside{firstOf(lifetimeGet(row.broadPhase(), "m_pairBuffer")),
+                                {{StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
+                                  "P2DynamicTreePair is destroyed"},
+                                 {StorageEnd::Dropped, [world] { *world = Value(); }, ""}},
+                                [](const Value& p) { lifetimeGet(p, "proxyA"); }};
+         }},
+        {"a broad phase made by name and given to a world: a pair's proxyA",
+         [] {
+             auto broadPhase = std::make_shared<Value>(lifetimeMake("physics.collision.P2DynamicTreeBroadPhase"));
+             auto world = std::make_shared<Value>(lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), true}));
+             lifetimeCall(*world, "setBroadPhase", {*broadPhase});
+             RowOfBoxes::add(*world, 4, 0);
+             lifetimeCall(*world, "step", {1.0 / 60, 3, 3});
+             return TakenInside{firstOf(lifetimeGet(*broadPhase, "m_pairBuffer")),
+                                {{StorageEnd::HolderDestroyed, [world] { *world = Value(); }, "P2DynamicTreePair is destroyed"},
+                                 {StorageEnd::GrownByAStep, [world] { RowOfBoxes::grow(*world); },
+                                  "P2DynamicTreePair is destroyed"},
+                                 {StorageEnd::Dropped, [broadPhase] { *broadPhase = Value(); }, ""}},
+                                [](const Value& p) { lifetimeGet(p, "proxyA"); }};
+         }},
+        {"a broad phase made by name: a pair's proxyA",
+         [] {
+             auto broadPhase = std::make_shared<Value>(
+                 broadPhaseWithPairs(lifetimeMake("physics.collision.P2DynamicTreeBroadPhase"), 2, 0));
+             return TakenInside{firstOf(lifetimeGet(*broadPhase, "m_pairBuffer")),
+                                {{StorageEnd::GrownByItsCode, [broadPhase] { broadPhaseWithPairs(*broadPhase, 10, 3); },
+                                  "P2DynamicTreePair is destroyed"},
+                                 {StorageEnd::Dropped, [broadPhase] { *broadPhase = Value(); }, ""}},
+                                [](const Value& p) { EXPECT_FALSE(lifetimeGet(p, "proxyA").isNull()); }};
+         }},
+        {"a world's solver constraint: its contact's manifold",
+         [] {
+             RowOfBoxes row(8);
+             const std::shared_ptr<Value> world = row.world;
+             const Value constraint = firstOf(lifetimeGet(lifetimeGet(*world, "m_contactSolver"), "m_constraints"));
+             const Value body = lifetimeGet(constraint, "bodyB");
+             return TakenInside{lifetimeGet(constraint, "manifold"),
+                                {{StorageEnd::HolderDestroyed,
+                                  [world, body] {
+                                      lifetimeCall(*world, "destroyBody", {body});
+                                      // The pooled contact serves a new pair.
+                                      RowOfBoxes::add(*world, 2, 3);
+                                      lifetimeCall(*world, "step", {1.0 / 60, 3, 3});
+                                  },
+                                  "P2Manifold belongs to a destroyed P2Contact"},
+                                 {StorageEnd::Dropped, [world] { *world = Value(); }, ""}},
+                                [](const Value& m) { EXPECT_GT(lifetimeGet(m, "m_pointCount").toInt(), 0); }};
+         }},
+    };
+    for (const StorageRoute& route : routes) {
+        const size_t ways = route.take().ends.size();
+        for (size_t i = 0; i < ways; ++i) {
+            TakenInside taken = route.take();
+            const auto& [end, ending, text] = taken.ends[i];
+            const std::string row = std::string(route.name) + ", " + storageEndName(end);
+            lifetimeExpect(row + " (before)", [&] { taken.use(taken.handle); }, "");
+            ending();
+            lifetimeExpect(row, [&] { taken.use(taken.handle); }, text);
+        }
+    }
+}
+
+// A tree node's link written again with a node that took a freed node's memory names that node,
+// which lives: it is another node than the one recorded, though at the same address.
+TEST_F(HandleLifetimeTest, ANodeLinkWrittenWithANodeInAFreedNodesMemoryNamesIt) {
+    const Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+    const Value node = lifetimeMake("physics.collision.P2DynamicTreeNode");
+    Value first = lifetimeCall(tree, "allocateNode");
+    const void* at = core::unboxNative(first, &core::nativeClassInfo<physics::P2DynamicTreeNode>());
+    Registry::set(*node.object(), "parent", first);
+    lifetimeCall(tree, "freeNode", {first});
+    first = Value();
+    const Value second = lifetimeCall(tree, "allocateNode");
+    ASSERT_EQ(core::unboxNative(second, &core::nativeClassInfo<physics::P2DynamicTreeNode>()), at)
+        << "the tree reuses the freed node's memory";
+    Registry::set(*node.object(), "parent", second);
+    EXPECT_EQ(lifetimeGet(node, "parent"), second);
+    Registry::set(*second.object(), "userData", Value(7));
+    EXPECT_EQ(lifetimeGet(lifetimeGet(node, "parent"), "userData"), Value(7));
 }
