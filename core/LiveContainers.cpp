@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Object.h"
+#include "core/PruneSchedule.h"
 #include "core/Registry.h"
 
 namespace core {
@@ -23,7 +24,7 @@ struct List {
     uint64_t made = 0;
     /// Objects noted by name, by address; an entry whose object is gone stays until pruned.
     std::unordered_map<const Object*, Noted> held;
-    size_t pruneAt = 256;
+    PruneSchedule heldSchedule{256};
 };
 List& list() {
     static List* l = new List;  // outlives every container, also those the program's statics hold
@@ -54,10 +55,7 @@ void noteHeldByName(Object& holder) {
     List& l = list();
     std::lock_guard<std::mutex> guard(l.lock);
     l.held.insert_or_assign(&holder, Noted{std::move(weak), ++l.made});
-    if (l.held.size() >= l.pruneAt) {
-        std::erase_if(l.held, [](const auto& e) { return e.second.holder.expired(); });
-        l.pruneAt = std::max<size_t>(256, 2 * l.held.size());
-    }
+    l.heldSchedule.prune(l.held, [](const auto& e) { return e.second.holder.expired(); });
 }
 
 namespace {

@@ -268,8 +268,9 @@ void G::drawImage(core::Ref<platform::BitmapData> image, double px, double py, d
     }
     sheet->drawTileArray(canvas->graphics(), *data.shared(), ProjectSettings::getBool("antialias"), flags);
     // Forget sheets whose image nobody else holds any more.
-    if (sheets_.size() > 32)
-        std::erase_if(sheets_, [](const auto& e) { return e.second.use_count() == 1 && e.second->image().use_count() == 1; });
+    sheetsSchedule_.prune(sheets_, [](const auto& e) {
+        return e.second.use_count() == 1 && e.second->image().use_count() == 1;
+    });
 }
 
 }  // namespace plindex

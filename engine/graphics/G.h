@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Class.h"
+#include "core/PruneSchedule.h"
 #include "core/Shared.h"
 #include "core/Value.h"
 #include "engine/graphics/fonts/TextRecords.h"
@@ -101,6 +102,7 @@ private:
     void shape(bool filled, F&& draw);
     /// Tile sheets of the images drawn lately, so an image drawn every frame reuses its sheet.
     std::unordered_map<const platform::BitmapData*, core::Ref<platform::Tilesheet>> sheets_;
+    core::PruneSchedule sheetsSchedule_{32};
 };
 
 }  // namespace plindex

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/PruneSchedule.h"
+
 namespace plindex {
 
 namespace {
@@ -14,13 +16,16 @@ std::vector<Made>& made() {
     static std::vector<Made> list;
     return list;
 }
+core::PruneSchedule& madeSchedule() {
+    static core::PruneSchedule schedule;
+    return schedule;
+}
 }  // namespace
 
 void releaseAtCleanup(const core::Ref<core::Object>& object, void (*release)(core::Object&)) {
     auto& list = made();
     // Those gone already are dropped now and then, so that the list stays as long as what lives.
-    if (list.size() >= 64 && list.size() == list.capacity())
-        std::erase_if(list, [](const Made& m) { return m.object.expired(); });
+    madeSchedule().prune(list, [](const Made& m) { return m.object.expired(); });
     list.push_back({object, release});
 }
 

@@ -4,16 +4,20 @@
 #include <utility>
 
 #include "core/Native.h"
+#include "core/PruneSchedule.h"
 
 namespace plindex::heldByName {
 
 namespace {
 using Place = std::pair<const void*, const char*>;
+/// The places of each owner, by ownership.
+using ByOwner = std::multimap<std::weak_ptr<void>, Place, std::owner_less<>>;
 struct Entry {
     std::weak_ptr<void> owner;
     core::WeakKeep holder;  ///< the holder's life: its place holds nothing once that ends
     std::vector<std::weak_ptr<core::Object>> values;
     std::vector<std::weak_ptr<void>> keeps;
+    ByOwner::iterator byOwner;  ///< this place's entry among its owner's
     bool gone() const {
         if (owner.expired() || holder.expired()) return true;
         for (const auto& v : values)
@@ -25,31 +29,26 @@ struct Entry {
 };
 struct Record {
     std::map<Place, Entry> places;
-    /// The places of each owner, by ownership.
-    std::multimap<std::weak_ptr<void>, Place, std::owner_less<>> byOwner;
+    ByOwner byOwner;
+    core::PruneSchedule schedule;
 };
 Record& record() {
     static Record r;
     return r;
 }
 void erasePlace(Record& r, std::map<Place, Entry>::iterator it) {
-    auto [from, to] = r.byOwner.equal_range(it->second.owner);
-    for (auto o = from; o != to; ++o)
-        if (o->second == it->first) {
-            r.byOwner.erase(o);
-            break;
-        }
+    r.byOwner.erase(it->second.byOwner);
     r.places.erase(it);
 }
-/// Those gone are dropped now and then, so that the record stays as long as what lives.
+/// Those gone are dropped on the schedule of every record table (core/PruneSchedule.h).
 void dropGone(Record& r) {
-    const std::size_t n = r.places.size();
-    if (n < 64 || (n & (n - 1)) != 0) return;
+    if (!r.schedule.due(r.places.size())) return;
     for (auto it = r.places.begin(); it != r.places.end();) {
         auto next = std::next(it);
         if (it->second.gone()) erasePlace(r, it);
         it = next;
     }
+    r.schedule.pruned(r.places.size());
 }
 }  // namespace
 
@@ -67,13 +66,13 @@ void declare(const std::shared_ptr<void>& keep, const void* holder, const char* 
     const std::shared_ptr<void> owner = outermostOwner(keep);
     if (!owner || held.empty()) return;
     dropGone(r);
-    Entry e{owner, core::WeakKeep(keep), {}, {}};
+    Entry e{owner, core::WeakKeep(keep), {}, {}, {}};
     for (const core::Value& v : held.values)
         if (v.object()) e.values.emplace_back(v.object());
     for (const std::shared_ptr<void>& k : held.keeps)
         if (k) e.keeps.emplace_back(k);
+    e.byOwner = r.byOwner.emplace(owner, Place{holder, member});
     r.places.emplace(Place{holder, member}, std::move(e));
-    r.byOwner.emplace(owner, Place{holder, member});
 }
 
 void declare(const std::shared_ptr<void>& keep, const void* holder, const char* member, const core::Value& value) {

@@ -88,14 +88,9 @@ const P2World* registerWorld(core::Object* self) {
         return false;
     });
 }
-/// A fixture's shape: the world whose fixture has it.
+/// A fixture's shape: the world of its fixture's body.
 const P2World* shapeWorld(core::Object* self) {
-    return worldFinding(&nativeIn<P2Shape>(self), [](const P2World& w, const void* shape) {
-        for (const P2Body* b = w.m_bodyList; b; b = b->m_next)
-            for (const P2Fixture* f = b->m_fixtureList; f; f = f->m_next)
-                if (f->getShape() == shape) return true;
-        return false;
-    });
+    return shapesWorld(nativeIn<P2Shape>(self));
 }
 const P2DynamicTree* ownTree(core::Object* self) {
     return &nativeIn<P2DynamicTree>(self);

@@ -89,8 +89,8 @@ void requireTreeAtRest(const IBroadPhase& broadPhase, const char* what) {
 // broad phase of a script whose own handle is gone), else by the engine's world.
 namespace {
 /// What last kept each tree alive for a handle (see rememberedKeep).
-std::unordered_map<const P2DynamicTree*, std::weak_ptr<void>>& treeKeeps() {
-    static std::unordered_map<const P2DynamicTree*, std::weak_ptr<void>> keeps;
+RememberedKeeps<P2DynamicTree>& treeKeeps() {
+    static RememberedKeeps<P2DynamicTree> keeps;
     return keeps;
 }
 }  // namespace

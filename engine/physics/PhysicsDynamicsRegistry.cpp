@@ -1,5 +1,6 @@
 // Registry entries of the physics dynamics (see PhysicsRegistry.cpp).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/Array.h"
 #include "core/Closure.h"
+#include "core/PruneSchedule.h"
 #include "core/Registry.h"
 #include "core/Shared.h"
 #include "engine/physics/HeldByName.h"
@@ -110,18 +112,19 @@ std::shared_ptr<void> physicsOwner(const P2World* w);
 std::shared_ptr<void> physicsOwner(const P2Fixture* f);
 namespace {
 /// The contact managers scripts made by name: each belongs to its handle and to no world.
-std::unordered_map<const P2ContactManager*, std::weak_ptr<void>>& managersMadeAlone() {
-    static std::unordered_map<const P2ContactManager*, std::weak_ptr<void>> alone;
+/// By address, so that the one a pointer lies in is found by its key.
+std::map<std::uintptr_t, std::weak_ptr<void>>& managersMadeAlone() {
+    static std::map<std::uintptr_t, std::weak_ptr<void>> alone;
     return alone;
 }
 /// What keeps a manager made by name, when `p` lies in one (its factory, registers, ...).
 std::shared_ptr<void> managerAloneHolding(const void* p) {
     const auto at = reinterpret_cast<std::uintptr_t>(p);
-    for (const auto& [m, keep] : managersMadeAlone()) {
-        const auto start = reinterpret_cast<std::uintptr_t>(m);
-        if (at >= start && at < start + sizeof(P2ContactManager)) return keep.lock();
-    }
-    return nullptr;
+    auto& alone = managersMadeAlone();
+    auto it = alone.upper_bound(at);
+    if (it == alone.begin()) return nullptr;
+    --it;
+    return at < it->first + sizeof(P2ContactManager) ? it->second.lock() : nullptr;
 }
 }  // namespace
 // A contact manager is part of its world (the engine's world for one of its own); one made by
@@ -137,7 +140,7 @@ std::shared_ptr<void> physicsOwner(const P2ContactManager* m) {
 // bodies it lets go (odd serial while spare): an edge's handle keeps the controller and reads as
 // destroyed from then on.
 std::shared_ptr<void> physicsOwner(const P2Controller* c) {
-    static std::unordered_map<const P2Controller*, std::weak_ptr<void>> keeps;
+    static RememberedKeeps<P2Controller> keeps;
     if (!c) return physicsOwner(static_cast<const P2World*>(nullptr));
     std::shared_ptr<void> keep;
     if (core::NativeBox* b = core::findNativeBox(c, core::nativeClassOf(typeid(*c), &core::nativeClassInfo<P2Controller>())))
@@ -155,18 +158,14 @@ std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
         e->serial, &core::nativeClassInfo<P2ControllerEdge>());
 }
 namespace {
-template <class T>
-bool worldHasMember(const P2World& w, const void* p) {
-    const auto at = reinterpret_cast<std::uintptr_t>(p), start = reinterpret_cast<std::uintptr_t>(&w);
-    return at >= start && at + sizeof(T) <= start + sizeof(P2World);
-}
 /// A part of a world's machinery handed out by pointer keeps the world it is in (a member of the
-/// world), else its own handle keeps it (made by a script, or its holder shares it), else it is
-/// the engine's or the physics' own (a class-wide default).
+/// world, or what `holds` finds in a world), else its own handle keeps it (made by a script, or
+/// its holder shares it), else it is the engine's or the physics' own (a class-wide default).
 template <class T>
-std::shared_ptr<void> machineryOwner(const T* p, bool (*holds)(const P2World&, const void*) = worldHasMember<T>) {
+std::shared_ptr<void> machineryOwner(const T* p, bool (*holds)(const P2World&, const void*) = nullptr) {
     if (!p) return nullptr;
-    if (std::shared_ptr<void> world = worldHolding(p, holds)) return world;
+    if (std::shared_ptr<void> world = holds ? worldHolding(p, holds) : worldHavingMember(p, sizeof(T)))
+        return world;
     if (core::NativeBox* b = core::findNativeBox(p, core::detail::dynamicNativeClass(p))) return b->keep();
     if (std::shared_ptr<void> manager = managerAloneHolding(p)) return manager;
     return physicsOwner(static_cast<const P2World*>(nullptr));
@@ -240,7 +239,7 @@ void solverSetConstraints(P2ContactSolver& solver, const core::Value& v, const c
         for (const P2Body* b : {c->bodyA, c->bodyB})
             if (b) bodies.push_back(b);
     const std::shared_ptr<void> owner = physicsOwner(&solver);
-    const bool worlds = worldHolding(&solver, worldHasMember<P2ContactSolver>) != nullptr;
+    const bool worlds = worldHavingMember(&solver, sizeof(P2ContactSolver)) != nullptr;
     if (worlds)
         for (const P2Body* b : bodies) {
             const std::shared_ptr<void> world = physicsOwner(b);
@@ -300,13 +299,22 @@ std::shared_ptr<void> keeperOfContact(const C& c) {
 }
 /// The edges handed by name to a contact that they lead back to (an edge of the contact's own
 /// world): the contact names them without holding them, which would keep its world for ever.
+/// Those of contacts or edges that have ended are pruned on the schedule of every record table.
 struct EdgeNamed {
     const void* edge = nullptr;
     core::WeakKeep keep;
+    core::WeakKeep contact;  ///< what kept the contact: the record is its while that lives
 };
-std::unordered_map<const void*, EdgeNamed>& edgesNamedByContacts() {
-    static std::unordered_map<const void*, EdgeNamed> named;
+struct EdgesNamed {
+    std::unordered_map<const void*, EdgeNamed> byContact;
+    core::PruneSchedule schedule;
+};
+EdgesNamed& edgesNamed() {
+    static EdgesNamed named;
     return named;
+}
+std::unordered_map<const void*, EdgeNamed>& edgesNamedByContacts() {
+    return edgesNamed().byContact;
 }
 /// The edge an edge contact's last collision was given, with what keeps it: the contact's own
 /// edge fixture's shape, or the edge a script handed in by name; none once that edge is gone.
@@ -371,7 +379,11 @@ void collideByName(C& c, P2Manifold& manifold, std::shared_ptr<P2EdgeShape> edge
         c.m_heldEdge = nullptr;
     } else if (leadsBackTo(core::box(edge), contactKeep)) {
         c.m_heldEdge = nullptr;
-        edgesNamedByContacts()[&c] = EdgeNamed{edge.get(), core::WeakKeep(edge)};
+        EdgesNamed& named = edgesNamed();
+        named.byContact[&c] = EdgeNamed{edge.get(), core::WeakKeep(edge), core::WeakKeep(contactKeep)};
+        named.schedule.prune(named.byContact, [](const auto& e) {
+            return e.second.keep.expired() || e.second.contact.expired();
+        });
     } else {
         c.m_heldEdge = std::shared_ptr<void>(std::move(edge));
     }
@@ -422,7 +434,7 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
 template <class T>
 std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p) {
     if (!p || !leadsBackTo(core::box(p), physicsOwner(&island))) return p;
-    if (worldHolding(p.get(), worldHasMember<T>)) return nullptr;
+    if (worldHavingMember(p.get(), sizeof(T))) return nullptr;
     // Any other object that leads back would have to be held (or it may go first): held, it would
     // keep the island's world for ever.
     throw core::ScriptError("The island's world is kept by this " + core::nativeClassInfo<T>().name +
@@ -541,10 +553,10 @@ VOSTRIK_REGISTER_NATIVE(P2Island, "physics.dynamics.P2Island", "") {
 VOSTRIK_REGISTER_NATIVE(P2ContactManager, "physics.dynamics.P2ContactManager", "") {
     c.factory([](std::span<const core::Value>) {
          std::shared_ptr<P2ContactManager> m(new P2ContactManager(), [](P2ContactManager* p) {
-             managersMadeAlone().erase(p);
+             managersMadeAlone().erase(reinterpret_cast<std::uintptr_t>(p));
              delete p;
          });
-         managersMadeAlone()[m.get()] = m;
+         managersMadeAlone()[reinterpret_cast<std::uintptr_t>(m.get())] = m;
          return core::box(std::move(m)).object();
      }, 0)
         .custom("m_world", OwnMember<&P2ContactManager::m_world>::get, OwnMember<&P2ContactManager::m_world>::set("m_world"))

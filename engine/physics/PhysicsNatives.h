@@ -8,6 +8,7 @@
 
 #include "core/Convert.h"
 #include "core/Native.h"
+#include "core/PruneSchedule.h"
 #include "core/ScriptError.h"
 
 /// The physics classes that scripts reach by name (registered in engine/physics/PhysicsRegistry.cpp)
@@ -146,17 +147,27 @@ void releasePhysicsHolds();
 /// declares itself, see HeldByName.h), leads back to what `holder` keeps: a holder that held it strongly would
 /// keep itself alive. Such a value is held weakly, and reads back while it lives.
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
-/// What keeps a physics object (a world, a tree) for the handles made into it. `keep`: what keeps
-/// it now, found through its own handle or its holder's, remembered in `keeps`; when null, what
-/// was remembered last while it still lives. An object whose own handle is gone lives on through
-/// the handles made into it, and the next handle must share their ownership.
+/// What last kept each physics object of class `T` (a world, a tree, a controller) alive for a
+/// handle, in the order of their addresses (the object a pointer lies in is found by its key);
+/// those gone are pruned on the schedule of every record table.
 template <class T>
-std::shared_ptr<void> rememberedKeep(std::unordered_map<const T*, std::weak_ptr<void>>& keeps, const T* object,
+struct RememberedKeeps {
+    std::map<const T*, std::weak_ptr<void>, std::less<>> keeps;
+    core::PruneSchedule schedule;
+    void prune() {
+        schedule.prune(keeps, [](const auto& entry) { return entry.second.expired(); });
+    }
+};
+/// What keeps a physics object (a world, a tree) for the handles made into it. `keep`: what keeps
+/// it now, found through its own handle or its holder's, remembered in `remembered`; when null,
+/// what was remembered last while it still lives. An object whose own handle is gone lives on
+/// through the handles made into it, and the next handle must share their ownership.
+template <class T>
+std::shared_ptr<void> rememberedKeep(RememberedKeeps<T>& remembered, const T* object,
                                      std::shared_ptr<void> keep) {
+    auto& keeps = remembered.keeps;
     if (keep) {
-        // Those gone are dropped now and then, so that the table stays as long as what lives.
-        if (keeps.size() >= 64 && (keeps.size() & (keeps.size() - 1)) == 0)
-            std::erase_if(keeps, [](const auto& entry) { return entry.second.expired(); });
+        remembered.prune();
         keeps[object] = keep;
         return keep;
     }
@@ -166,6 +177,9 @@ std::shared_ptr<void> rememberedKeep(std::unordered_map<const T*, std::weak_ptr<
     if (!keep) keeps.erase(it);
     return keep;
 }
+/// The world of the fixture whose own shape `shape` is (null for a shape of no fixture's, or of a
+/// fixture on no body): found through the shape's link to its fixture, without a search.
+const physics::P2World* shapesWorld(const physics::P2Shape& shape);
 /// Refuses leaving a polygon that a fixture of a live world holds with fewer than one vertex
 /// (`count`): the world's distance tests read its first vertex whatever its count.
 void requireFixturePolygonKeepsVertices(const physics::P2PolygonShape& polygon, double count);
@@ -247,8 +261,7 @@ public:
         T* target = core::ConvOf<T*>::fromParam(v);
         // Only a record of a linking object that has ended goes: one whose linked object has ended
         // is what says so to a read (without it the read would box the link's bare pointer).
-        if (links_.size() > 4096)
-            std::erase_if(links_, [](const auto& e) { return e.second.linker.expired(); });
+        pruneSchedule_.prune(links_, [](const auto& e) { return e.second.linker.expired(); });
         if (!target) {
             links_.erase({&from, which});
         } else {
@@ -290,4 +303,5 @@ private:
         core::WeakKeep linker;  ///< the linking object's: the record is its while it lives
     };
     std::map<std::pair<const T*, K>, Record> links_;
+    core::PruneSchedule pruneSchedule_;
 };

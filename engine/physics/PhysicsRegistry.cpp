@@ -94,15 +94,13 @@ std::shared_ptr<void> physicsOwner(const P2World* w) {
 std::shared_ptr<void> physicsOwner(const P2Body* b) {
     return b ? physicsOwner(b->m_world) : nullptr;
 }
+const P2World* shapesWorld(const P2Shape& shape) {
+    const P2Fixture* f = shape.m_fixture.fixture;
+    return f && f->m_body ? f->m_body->m_world : nullptr;
+}
 void requireFixturePolygonKeepsVertices(const P2PolygonShape& polygon, double count) {
     if (count >= 1) return;
-    auto holds = [](const P2World& w, const void* shape) {
-        for (const P2Body* b = w.m_bodyList; b; b = b->m_next)
-            for (const P2Fixture* f = b->m_fixtureList; f; f = f->m_next)
-                if (f->getShape() == shape) return true;
-        return false;
-    };
-    if (worldHolding(&polygon, holds)) throw std::invalid_argument("a fixture's polygon keeps at least one vertex");
+    if (shapesWorld(polygon)) throw std::invalid_argument("a fixture's polygon keeps at least one vertex");
 }
 namespace {
 /// The fixtures scripts made by name: each belongs to its handle and is on no body's list.

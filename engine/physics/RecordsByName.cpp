@@ -2,6 +2,7 @@
 #include "engine/physics/RecordsByName.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/Array.h"
 #include "core/IntMap.h"
 #include "core/Native.h"
+#include "core/PruneSchedule.h"
 #include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "core/StrMap.h"
@@ -34,8 +36,8 @@ using heldByName::outermostOwner;
 
 namespace {
 /// What last kept each world alive for a handle (see rememberedKeep).
-std::unordered_map<const P2World*, std::weak_ptr<void>>& worldKeeps() {
-    static std::unordered_map<const P2World*, std::weak_ptr<void>> keeps;
+RememberedKeeps<P2World>& worldKeeps() {
+    static RememberedKeeps<P2World> keeps;
     return keeps;
 }
 }  // namespace
@@ -50,34 +52,57 @@ std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w
     if (!p) return nullptr;
     if (Engine::engine)
         if (const std::shared_ptr<P2World>& w = Engine::engine->physicsBridge.world; w && holds(*w, p)) return w;
-    for (auto& [world, keep] : worldKeeps())
+    for (auto& [world, keep] : worldKeeps().keeps)
         if (std::shared_ptr<void> held = keep.lock(); held && holds(*world, p)) return held;
+    return nullptr;
+}
+std::shared_ptr<void> worldHavingMember(const void* p, std::size_t size) {
+    if (!p) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    auto inWorld = [at, size](const P2World* w) {
+        const auto start = reinterpret_cast<std::uintptr_t>(w);
+        return at >= start && at + size <= start + sizeof(P2World);
+    };
+    if (Engine::engine)
+        if (const std::shared_ptr<P2World>& w = Engine::engine->physicsBridge.world; w && inWorld(w.get())) return w;
+    // The world below `p` nearest to it; one that has ended says nothing (a live world may have
+    // taken part of its memory): it goes, and the next one below is asked.
+    auto& keeps = worldKeeps().keeps;
+    for (auto it = keeps.upper_bound(p); it != keeps.begin();) {
+        --it;
+        std::shared_ptr<void> held = it->second.lock();
+        if (held) return inWorld(it->first) ? held : nullptr;
+        it = keeps.erase(it);
+    }
     return nullptr;
 }
 
 // ---- the arrays that stand for the physics' lists ----
 
 namespace {
-std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>>& listViews() {
-    static std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>> views;
+struct ListViews {
+    std::map<std::pair<const void*, const char*>, std::weak_ptr<core::Array>> views;
+    core::PruneSchedule schedule;
+};
+ListViews& listViews() {
+    static ListViews views;
     return views;
 }
 }  // namespace
 
 void forgetPhysicsListView(const void* holder, const char* member) {
-    listViews().erase({holder, member});
+    listViews().views.erase({holder, member});
 }
 
 core::Ref<core::Array> physicsListView(const void* holder, const char* member) {
     // Weakly: the array lives while a script holds it, and a later read finds the same one.
-    auto& views = listViews();
-    std::weak_ptr<core::Array>& slot = views[{holder, member}];
+    ListViews& l = listViews();
+    std::weak_ptr<core::Array>& slot = l.views[{holder, member}];
     core::Ref<core::Array> view = slot.lock();
     if (!view) {
-        if (views.size() > 4096)
-            std::erase_if(views, [](const auto& entry) { return entry.second.expired(); });
         view = core::Array::make();
-        views[{holder, member}] = view;
+        slot = view;
+        l.schedule.prune(l.views, [](const auto& entry) { return entry.second.expired(); });
     }
     return view;
 }
@@ -115,6 +140,10 @@ std::map<std::pair<const void*, const char*>, SharedListState>& sharedLists() {
     static std::map<std::pair<const void*, const char*>, SharedListState> lists;
     return lists;
 }
+core::PruneSchedule& sharedListsSchedule() {
+    static core::PruneSchedule schedule;
+    return schedule;
+}
 bool holderGone(const SharedListState& state) {
     return state.view.expired() || (state.hasHolder && state.keep.expired());
 }
@@ -149,7 +178,9 @@ void syncSharedList(SharedListState& state, core::Array& view, const char* membe
 core::Value sharedList(const void* holder, const char* member, SharedListAccess access) {
     if (!access.keep && !access.classWide) return core::Value(std::make_shared<core::Array>(access.read()));
     auto& lists = sharedLists();
-    std::erase_if(lists, [](const auto& entry) { return holderGone(entry.second); });
+    sharedListsSchedule().prune(lists, [](const auto& entry) { return holderGone(entry.second); });
+    // A list of a holder that has ended says nothing of a later one at its address.
+    if (auto it = lists.find({holder, member}); it != lists.end() && holderGone(it->second)) lists.erase(it);
     SharedListState& state = lists[{holder, member}];
     core::Ref<core::Array> view = state.view.lock();
     if (view && state.access.generation != access.generation) view = nullptr;
@@ -172,7 +203,8 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
 void flushSharedLists() {
     auto& lists = sharedLists();
     if (lists.empty()) return;  // no script holds a list: the engine's step pays nothing more
-    std::erase_if(lists, [](const auto& entry) { return holderGone(entry.second); });
+    // This walks every list anyway: those gone go now, before a read could reach their holders.
+    sharedListsSchedule().pruneNow(lists, [](const auto& entry) { return holderGone(entry.second); });
     // A list that refuses what a script wrote takes the list back; the others still flush, and
     // the first refusal is passed on.
     std::exception_ptr refused;
@@ -200,9 +232,29 @@ struct Held {
 };
 constexpr const char* kSlotNames[] = {"destructionListener", "contactFilter", "contactListener", "controller",
                                       "userData", "debugDraw", "worlds"};
+struct Holds {
+    std::map<std::pair<const void*, int>, Held> map;
+    core::PruneSchedule schedule;
+};
+Holds& holds() {
+    static Holds h;
+    return h;
+}
 std::map<std::pair<const void*, int>, Held>& held() {
-    static std::map<std::pair<const void*, int>, Held> map;
-    return map;
+    return holds().map;
+}
+/// Lets go of what worlds that are gone held: on the schedule of every record table, or `now`.
+/// What is let go ends only once the table is whole again (its end may make another hold).
+void pruneHolds(bool now) {
+    Holds& h = holds();
+    if (!now && !h.schedule.due(h.map.size())) return;
+    std::vector<std::shared_ptr<void>> gone;
+    std::erase_if(h.map, [&gone](auto& entry) {
+        if (!entry.second.world.expired()) return false;
+        gone.push_back(std::move(entry.second.value));
+        return true;
+    });
+    h.schedule.pruned(h.map.size());
 }
 }  // namespace
 
@@ -212,7 +264,7 @@ std::map<std::pair<const void*, int>, Held>& held() {
 /// it holds (see HeldByName.h).
 void holdWhile(const void* holder, Slot slot, const std::shared_ptr<void>& owner, std::shared_ptr<void> value,
                heldByName::Held declared) {
-    releasePhysicsHolds();
+    pruneHolds(false);
     heldByName::declare(owner, holder, kSlotNames[slot], std::move(declared));
     if (!value)
         held().erase({holder, slot});
@@ -242,7 +294,6 @@ void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
         if (w && !sameOwner(w, owner)) given.keeps.push_back(w);
     if (!given.empty() && heldLeadsBackTo(std::move(given), owner))
         throw core::ScriptError("A world given here keeps what would hold it: refused");
-    releasePhysicsHolds();
     auto kept = std::make_shared<std::vector<std::shared_ptr<void>>>();
     if (auto it = held().find({holder, kWorlds}); it != held().end() && it->second.world.lock() == outermostOwner(owner))
         *kept = *static_cast<const std::vector<std::shared_ptr<void>>*>(it->second.value.get());
@@ -255,8 +306,9 @@ void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
 }
 
 void releasePhysicsHolds() {
-    std::erase_if(held(), [](const auto& entry) { return entry.second.world.expired(); });
-    std::erase_if(worldKeeps(), [](const auto& entry) { return entry.second.expired(); });
+    pruneHolds(true);
+    worldKeeps().schedule.pruneNow(worldKeeps().keeps,
+                                   [](const auto& entry) { return entry.second.expired(); });
 }
 
 // ---- the search for a path back to a holder ----

@@ -1,15 +1,18 @@
 #pragma once
 // The records the by-name layer keeps beside the physics for scripts, apart from the classes'
-// registrations:
+// registrations. What each holds, for how long, and how it is pruned:
 // - what a world holds for scripts (`holdWhile`): a listener, filter, drawer or controller it
 //   names by bare pointer, a body's, fixture's or joint's user data, the worlds a holder's
 //   lists point into (`holdWorldsWhile`); each is held while what keeps its holder lives, and
-//   let go once that is gone (`releasePhysicsHolds`, PhysicsNatives.h);
-// - what last kept each world for a handle (`worldKeep`), while the world lives;
+//   let go once that is gone, at a prune or a reset (`releasePhysicsHolds`, PhysicsNatives.h);
+// - what last kept each world for a handle (`worldKeep`), weakly, by address;
 // - the arrays that stand for the physics' lists (`physicsListView`, `sharedList`,
-//   PhysicsCallbacks.h), while a script holds them;
+//   PhysicsCallbacks.h), weakly, while a script holds them and their holder lives;
 // - the search for a path back to a holder (`leadsBackTo`, PhysicsNatives.h), which reads what
 //   every hold declares (HeldByName.h).
+// Each table is found into by its key and prunes what has ended on the one schedule of every
+// record table (core/PruneSchedule.h): once it has doubled since its last prune.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,7 +51,10 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
 /// was remembered last while it lives (see `rememberedKeep`).
 std::shared_ptr<void> worldKeep(const physics::P2World* w, std::shared_ptr<void> keep);
 /// What keeps the live world in which `holds` finds `p` (the engine's, or one kept for a
-/// handle), or null.
+/// handle), or null. It asks every such world: for a member of a world, `worldHavingMember`.
 std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const physics::P2World& w, const void* p));
+/// What keeps the live world of which the `size` bytes at `p` are a member (the engine's, or one
+/// kept for a handle), or null; found by address, without asking every world.
+std::shared_ptr<void> worldHavingMember(const void* p, std::size_t size);
 
 }  // namespace plindex

@@ -71,12 +71,14 @@ void P2Fixture::create(P2Body* body, const P2Transform&, const P2FixtureDef& def
     m_filter = def.filter;
     m_isSensor = def.isSensor;
     m_shape = def.shape ? def.shape->copy() : nullptr;
+    if (m_shape) m_shape->m_fixture.fixture = this;
     m_shapeLife = newStorageLife();
     m_density = def.density;
     groupID = def.groupID;
 }
 
 void P2Fixture::destroy() {
+    if (m_shape) m_shape->m_fixture.fixture = nullptr;
     m_shape.reset();
     m_shapeLife = newStorageLife();
 }

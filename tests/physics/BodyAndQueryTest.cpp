@@ -71,6 +71,28 @@ TEST(P2Body, MassData) {
     EXPECT_EQ(d->getMass(), 0.0);
 }
 
+// A fixture's shape names its fixture from `create` on, so its world is found without a search;
+// the shape it was made from, a copy of it and a shape assigned from it name none.
+TEST(P2Fixture, ItsShapeNamesItAndACopyNamesNone) {
+    WorldFixture f;
+    P2Body* b = f.world->createBody(P2BodyDef());
+    P2PolygonShape box;
+    box.setAsBox(1, 1);
+    P2Fixture* fixture = b->createFixture2(box, 1.0);
+    P2Shape* own = fixture->getShape();
+    EXPECT_EQ(own->m_fixture.fixture, fixture);
+    EXPECT_EQ(box.m_fixture.fixture, nullptr) << "the shape it was made from";
+    EXPECT_EQ(own->copy()->m_fixture.fixture, nullptr) << "a copy";
+    P2PolygonShape assigned;
+    assigned = static_cast<const P2PolygonShape&>(*own);
+    EXPECT_EQ(assigned.m_fixture.fixture, nullptr) << "assigned from it";
+    static_cast<P2PolygonShape&>(*own) = box;
+    EXPECT_EQ(own->m_fixture.fixture, fixture) << "assigned to: still its fixture's";
+    P2Fixture* other = b->createFixture2(*own, 1.0);
+    EXPECT_EQ(other->getShape()->m_fixture.fixture, other) << "a fixture made from another's shape";
+    EXPECT_EQ(own->m_fixture.fixture, fixture);
+}
+
 TEST(P2Body, ActivationAndPlacement) {
     WorldFixture f(0.0);
     P2Body* floor = f.createFloor(0.0);

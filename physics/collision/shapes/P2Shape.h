@@ -7,6 +7,7 @@
 namespace physics {
 
 class P2AABB;
+class P2Fixture;
 class P2MassData;
 class P2RayCastInput;
 class P2RayCastOutput;
@@ -24,6 +25,14 @@ public:
     int m_type = e_unknownShape;
     /// Skin radius (physics units); the real radius for circles.
     double m_radius;
+    /// The fixture whose own shape this is (set by the fixture at `create`), else null. A copy
+    /// of the shape belongs to no fixture, and an assignment leaves it as it was.
+    struct FixtureLink {
+        P2Fixture* fixture = nullptr;
+        FixtureLink() = default;
+        FixtureLink(const FixtureLink&) {}
+        FixtureLink& operator=(const FixtureLink&) { return *this; }
+    } m_fixture;
 
     P2Shape();
     virtual ~P2Shape() = default;

@@ -135,6 +135,25 @@ TEST(ActorBase, MadeByNameEndWithTheEnginesCleanUp) {
     for (const auto& w : made) EXPECT_TRUE(w.expired());
 }
 
+// The record of actors made by name is pruned as scripts make many more: one that keeps itself
+// still ends with the clean-up, however many were made and let go after it.
+TEST(ActorBase, MadeByNameEndWithTheCleanUpAfterManyMore) {
+    using core::Registry;
+    using core::Value;
+    std::weak_ptr<core::Object> kept;
+    {
+        const Value actor = Registry::create("com.plindex.models.Actor", {});
+        auto keep = core::Array::make();
+        keep->push(actor);
+        Registry::set(*actor.object(), "whenCreatedListeners", Value(keep));
+        kept = actor.object();
+    }
+    for (int i = 0; i < 1000; ++i) Registry::create("com.plindex.models.Actor", {});
+    ASSERT_FALSE(kept.expired()) << "kept by itself until the clean-up";
+    plindex::releaseMadeByName();
+    EXPECT_TRUE(kept.expired());
+}
+
 // A group by name lists no way back to itself: itself, an array or map holding it, a closure of
 // it, or another group that lists it; the group keeps its members after a refusal.
 TEST(ActorBase, GroupsByNameListNoWayBackToThemselves) {

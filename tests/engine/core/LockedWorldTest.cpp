@@ -335,6 +335,36 @@ struct LockedBalls {
 // the destroyed body's fixture, its proxy gone, for the next step to read), from a register's
 // create function while the pair is reported (a second contact for the same two fixtures), and
 // from a query's callback (a contact made in the middle of the query).
+// A shape finds its world through its fixture: while the world walks, its fixture's own shape
+// refuses a write by name, and a copy of it (no fixture's) and another world's shape take one.
+TEST_F(LockedWorldTest, AShapeIsLockedWithItsFixturesWorldAlone) {
+    const Value world = Registry::get(*engine, "world");
+    const Value own = lockedCall(lockedBall(world, 30, 8, true), "getShape");
+    const Value copy = lockedCall(own, "copy");
+    const Value otherWorld = lockedMake("physics.dynamics.P2World", {lockedVec(0, 0), false});
+    const Value otherShape = lockedCall(lockedBall(otherWorld, 0, 0, true), "getShape");
+    int ran = 0;
+    std::string refused;
+    lockedCall(world, "queryAABB",
+               {Value(core::Closure::make([&](std::span<const Value>) {
+                    if (ran++ > 0) return Value(false);
+                    for (const Value& shape : {copy, otherShape})
+                        Registry::set(*shape.object(), "m_radius", Value(0.25));
+                    try {
+                        Registry::set(*own.object(), "m_radius", Value(0.25));
+                    } catch (const core::ScriptError& e) {
+                        refused = e.what();
+                    }
+                    return Value(false);
+                })),
+                lockedEverywhere()});
+    ASSERT_EQ(ran, 1);
+    EXPECT_EQ(refused, "The world is locked: m_radius refused");
+    EXPECT_EQ(lockedGet(own, "m_radius").toFloat(), 0.5);
+    EXPECT_EQ(lockedGet(copy, "m_radius").toFloat(), 0.25);
+    EXPECT_EQ(lockedGet(otherShape, "m_radius").toFloat(), 0.25);
+}
+
 TEST_F(LockedWorldTest, TheContactManagerMakesNoContactWhileItsWorldIsLocked) {
     const std::vector<std::string> refusedOnce = {"The world is locked: addPair refused"};
     {
