@@ -4,7 +4,8 @@
 // terrain region, the engine's joints, joints and contacts of every kind made by name): for each
 // class and each edge, every such field of the class's object (one of the running engine's where a
 // script reaches one, from the engine, what it files by ID, the world's contacts or what the
-// engine's classes hold in statics, else one made by name) and every such static is written, then
+// engine's classes hold in statics, as tests/engine/core/RunningReach.h finds them, else one made
+// by name) and every such static is written, then
 // the class's operations are called by name with ordinary arguments, a
 // few frames run, and the engine makes more of each thing it files by ID (an actor, regions,
 // terrain regions, joints, each counted on from the highest ID in use). Each round ends in script
@@ -23,10 +24,7 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <memory>
-#include <optional>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,7 +41,7 @@
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "engine/physics/PhysicsNatives.h"
 #include "physics/dynamics/joints/P2Joint.h"
-#include "tests/engine/actor/ActorFixture.h"
+#include "tests/engine/core/RunningReach.h"
 #include "tests/support/ByName.h"
 #include "tests/support/ByNameWalk.h"
 
@@ -83,22 +81,10 @@ std::vector<Edge> edgeValues() {
     return edges;
 }
 
-/// The engine's and the physics' classes (those BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow to).
-bool isEngineClass(const core::ClassInfo& c) {
-    return byname::startsWithOneOf(c.name, "com.plindex.,physics.") && byname::narrowedTo(c);
-}
-
 /// A writable number field: an instance member of a class or a base, or a static.
 struct NumberField {
     const Member* member;
     core::Access access;
-};
-
-/// How a script reaches an object from the running engine: from one of its roots (the engine and
-/// what it files by ID), field by field, or by an array's index.
-struct Path {
-    size_t root = 0;
-    std::vector<std::pair<std::string, int>> steps;  ///< a field's name, or "" and an index
 };
 
 /// How one table by ID disagrees with what it files (an entry whose object has another ID, a
@@ -115,239 +101,10 @@ std::string disagreement(const char* table, ForEach&& forEach) {
     return found;
 }
 
-class WrittenEdges : public actortest::ActorTest {
+class WrittenEdges : public reachtest::RunningReach {
 protected:
-    /// How a script reaches a few objects of each class from the running engine (found once), and
-    /// those objects in the engine running now (found on first use).
-    std::map<const core::ClassInfo*, std::vector<Path>> paths;
-    std::map<const core::ClassInfo*, std::vector<Value>> live;
-    std::optional<std::vector<Value>> rootsNow;  ///< the roots of the engine running now
     /// Each fault once, with the edges written when it showed.
     std::map<std::string, std::string> faults;
-    core::Ref<core::Array> closures = core::Array::make();
-
-    /// A fresh running engine: scene 1 with actors of each mode (two of mode 0 touching), a
-    /// region, a terrain region, a stick, a hinge and a slide, and what a script makes by name in
-    /// its world; stepped once.
-    void restart() {
-        if (engine) engine->cleanup();
-        live.clear();
-        rootsNow.reset();
-        engine = nullptr;
-        plindex::Engine::engine = nullptr;
-        root = std::make_shared<platform::Sprite>();
-        start();
-        plindex::Engine::SCALE = 1;
-        auto a = spawn(0, 100, 50), b = spawn(0, 110, 50);
-        spawn(1, 200, 50);
-        spawn(2, 300, 50);
-        engine->createBoxRegion(400, 50, 40, 40);
-        engine->createBoxTerrainRegion(500, 50, 40, 40);
-        const Value bodyA = Registry::call(*a, "getBody", {}), bodyB = Registry::call(*b, "getBody", {});
-        Registry::call(*engine, "createStickJoint", std::vector<Value>{bodyA, bodyB});
-        Registry::call(*engine, "createHingeJoint", std::vector<Value>{bodyA});
-        Registry::call(*engine, "createSlidingJoint", std::vector<Value>{bodyB});
-        madeByName(Registry::get(*engine, "world"));
-        step();
-    }
-
-    /// Bodies a script makes in the engine's world, away from the actors: a box, a circle and an
-    /// edge that overlap (a contact of each kind), and the joints the engine makes none of.
-    static void madeByName(const Value& world) {
-        using byname::call;
-        using byname::make;
-        using byname::set;
-        using byname::vec;
-        auto body = [&](double x, const Value& shape, double y = 100) {
-            Value def = make("physics.dynamics.P2BodyDef");
-            set(def, "type", Registry::getStatic("physics.dynamics.P2Body", "p2_dynamicBody"));
-            set(def, "position", vec(x, y));
-            Value b = call(world, "createBody", {def});
-            call(b, "createFixture2", {shape, 1.0});
-            return b;
-        };
-        Value box = make("physics.collision.shapes.P2PolygonShape");
-        call(box, "setAsBox", {0.5, 0.5});
-        const Value a = body(100, box), b = body(100.6, make("physics.collision.shapes.P2CircleShape", {0.5}));
-        body(100.3, make("physics.collision.shapes.P2EdgeShape", {vec(-1, 0), vec(1, 0)}));
-        // On screen (off it a body sleeps inactive, without contacts) and without joints: two
-        // boxes, two circles and an edge that overlap, a contact of each kind.
-        for (double x : {30.0, 30.4}) {
-            Value square = make("physics.collision.shapes.P2PolygonShape");
-            call(square, "setAsBox", {0.5, 0.5});
-            body(x, square, 5);
-            body(x, make("physics.collision.shapes.P2CircleShape", {0.5}), 5);
-        }
-        body(30.2, make("physics.collision.shapes.P2EdgeShape", {vec(-1, 0), vec(1, 0)}), 5);
-        auto joint = [&](const char* kind, const std::function<void(const Value&)>& fill) {
-            Value def = make(std::string("physics.dynamics.joints.") + kind);
-            fill(def);
-            return call(world, "createJoint", {def});
-        };
-        auto hinge = [&](const Value& moved) {
-            return joint("P2RevoluteJointDef",
-                         [&](const Value& d) { call(d, "initialize", {call(world, "getGroundBody"), moved, vec(100, 100)}); });
-        };
-        joint("P2WeldJointDef", [&](const Value& d) { call(d, "initialize", {a, b, vec(100.3, 100)}); });
-        joint("P2FrictionJointDef", [&](const Value& d) { call(d, "initialize", {a, b, vec(100.3, 100)}); });
-        joint("P2PrismaticJointDef", [&](const Value& d) { call(d, "initialize", {a, b, vec(100.3, 100), vec(1, 0)}); });
-        joint("P2PulleyJointDef", [&](const Value& d) {
-            call(d, "initialize", {a, b, vec(100, 103), vec(100.6, 103), vec(100, 100), vec(100.6, 100), 1.0});
-        });
-        joint("P2MouseJointDef", [&](const Value& d) {
-            set(d, "bodyA", call(world, "getGroundBody"));
-            set(d, "bodyB", b);
-            set(d, "target", vec(100.6, 100));
-            set(d, "maxForce", Value(100.0));
-        });
-        joint("P2GearJointDef", [&](const Value& d) {
-            set(d, "joint1", hinge(a));
-            set(d, "joint2", hinge(b));
-            set(d, "bodyA", a);
-            set(d, "bodyB", b);
-        });
-    }
-
-    /// Where a script starts from: the engine and what it files by ID, the world's contacts, and
-    /// the objects the engine's classes hold in statics (the game's data and model among them).
-    std::vector<Value> roots() const {
-        std::vector<Value> out{Value(engine)};
-        // (A script's calls may have ended the scene and its tables.)
-        if (const auto& actors = engine->actorTables.allActors)
-            actors->forEach([&](int32_t, const core::Ref<plindex::Actor>& a) { out.emplace_back(a); });
-        if (engine->regions) engine->regions->forEach([&](int32_t, const core::Ref<plindex::Region>& r) { out.emplace_back(r); });
-        if (engine->terrainRegions) engine->terrainRegions->table.forEach([&](int32_t, const Value& t) { out.push_back(t); });
-        if (engine->jointTable.joints) engine->jointTable.joints->table.forEach([&](int32_t, const Value& j) { out.push_back(j); });
-        if (engine->physicsBridge.world) {
-            Value contact = Registry::call(*Registry::get(*engine, "world").object(), "getContactList", {});
-            for (int i = 0; i < 32 && contact.object(); ++i, contact = Registry::call(*contact.object(), "getNext", {}))
-                out.push_back(contact);
-        }
-        for (const core::ClassInfo* c : Registry::classes())
-            if (isEngineClass(*c))
-                for (const Member& m : c->statics)
-                    if (m.type == Member::Type::Field && m.get)
-                        if (Value v = m.get(nullptr); v.object()) out.push_back(std::move(v));
-        return out;
-    }
-
-    /// Finds, field by field from the roots, how a script reaches the first few objects of each
-    /// class (nearest the roots first).
-    void findPaths() {
-        paths.clear();
-        std::map<const core::Object*, bool> met;
-        std::vector<std::pair<Value, Path>> reached, next;
-        const std::vector<Value> starts = roots();
-        for (size_t i = 0; i < starts.size(); ++i) reached.push_back({starts[i], Path{i, {}}});
-        for (int depth = 0; depth < 5 && !reached.empty(); ++depth, reached.swap(next), next.clear())
-            for (const auto& [v, path] : reached) {
-                if (const core::Array* list = v.array()) {
-                    for (size_t i = 0; i < list->items.size() && i < 8; ++i) {
-                        Path p = path;
-                        p.steps.emplace_back("", int(i));
-                        next.emplace_back(list->items[i], std::move(p));
-                    }
-                    continue;
-                }
-                const core::Object* o = v.object().get();
-                if (!o || !o->classInfo() || met[o]) continue;
-                met[o] = true;
-                if (std::vector<Path>& known = paths[o->classInfo()]; known.size() < 3) known.push_back(path);
-                for (const core::ClassInfo* c = o->classInfo(); c; c = c->base)
-                    for (const Member& m : c->members) {
-                        if (m.type != Member::Type::Field || !m.get) continue;
-                        try {
-                            Path p = path;
-                            p.steps.emplace_back(m.name, -1);
-                            next.emplace_back(m.get(v.object().get()), std::move(p));
-                        } catch (const std::exception&) {
-                        }
-                    }
-            }
-    }
-
-    /// The objects of the class a script reaches in the running engine as the paths go.
-    const std::vector<Value>& liveOf(const core::ClassInfo* cls) {
-        auto [at, added] = live.try_emplace(cls);
-        if (!added) return at->second;
-        if (!rootsNow) rootsNow = roots();
-        const std::vector<Value>& starts = *rootsNow;
-        for (const Path& path : paths[cls]) {
-            Value v = path.root < starts.size() ? starts[path.root] : Value();
-            for (const auto& [field, index] : path.steps) {
-                if (const core::Array* list = v.array(); list && field.empty())
-                    v = index < list->length() ? list->items[size_t(index)] : Value();
-                else if (v.object() && !field.empty())
-                    try {
-                        v = Registry::get(*v.object(), field);
-                    } catch (const std::exception&) {
-                        v = Value();
-                    }
-                else
-                    v = Value();
-            }
-            if (v.object() && v.object()->classInfo() == cls) at->second.push_back(v);
-        }
-        return at->second;
-    }
-
-    /// An ordinary argument of the kind a parameter takes; its object is one of the running
-    /// engine's (else a fresh one; the `nth` parameter of a class is given another object than the
-    /// ones before it), the engine where it takes any object.
-    Value ordinary(const core::ParamInfo& p, const core::ClassInfo& self, int depth, int nth) {
-        return byname::ordinaryArgument(p, self, closures, [&](const core::ClassInfo* want) {
-            if (!want) return Value(engine);
-            std::vector<Value> fitting;
-            for (const auto& entry : paths)
-                if (entry.first->isA(want)) {
-                    const std::vector<Value>& objects = liveOf(entry.first);
-                    fitting.insert(fitting.end(), objects.begin(), objects.end());
-                }
-            if (!fitting.empty()) return fitting[size_t(nth) % fitting.size()];
-            return depth < 2 ? fresh(want, depth + 1) : Value();
-        });
-    }
-    std::vector<Value> ordinaryArguments(std::span<const core::ParamInfo> params, const core::ClassInfo& self, int depth = 0) {
-        std::vector<Value> args;
-        std::map<const core::ClassInfo*, int> seen;
-        for (const core::ParamInfo& p : params) args.push_back(ordinary(p, self, depth, p.cls ? seen[p.cls()]++ : 0));
-        return args;
-    }
-
-    /// An object of the class (or of one deriving from it) made by name with ordinary
-    /// arguments; null when none can be made.
-    Value fresh(const core::ClassInfo* cls, int depth = 0) {
-        std::vector<const core::ClassInfo*> candidates{cls};
-        for (const core::ClassInfo* c : Registry::classes())
-            if (c != cls && c->isA(cls)) candidates.push_back(c);
-        for (const core::ClassInfo* c : candidates) {
-            if (!c->factory) continue;
-            // A factory that takes numbers without saying their kinds is given ones.
-            const std::vector<Value> ones(c->ctorParams.empty() ? size_t(std::max(c->ctorArity, 0)) : 0, Value(1));
-            for (const std::vector<Value>& args :
-                 {ordinaryArguments(c->ctorParams, *c, depth), std::vector<Value>{}, ones}) {
-                try {
-                    if (core::Ref<core::Object> made = Registry::create(c->name, args)) return Value(made);
-                } catch (const std::exception&) {
-                }
-            }
-        }
-        return Value();
-    }
-
-    /// The object a class's fields are written in: the first of the running engine's a script
-    /// reaches, else one made by name.
-    Value holderOf(const core::ClassInfo* cls) {
-        const std::vector<Value>& objects = liveOf(cls);
-        return objects.empty() ? fresh(cls) : objects.front();
-    }
-    /// Whether the running engine's object is no longer what it was: ended, or gone from the scene.
-    bool ended(const Value& holder) const {
-        if (!engine->scene) return true;
-        if (const auto* box = dynamic_cast<const core::NativeBox*>(holder.object().get())) return !box->live();
-        if (auto actor = holder.as<plindex::Actor>()) return actor->destroyed || actor->dead || actor->recycled;
-        return false;
-    }
 
     /// Runs `f` as a script's step: a script or cast error is an answer, but for the physics'
     /// assertion met through the engine's own code (`sound`: its frames, or a call with sound
@@ -496,7 +253,7 @@ TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults)
     // fields are written on an object of their own or of a class deriving from them.
     std::vector<std::pair<const core::ClassInfo*, std::vector<NumberField>>> swept;
     std::set<const core::ClassInfo*> reached;
-    const byname::Surface surface = byname::Surface::of(isEngineClass);
+    const byname::Surface surface = byname::Surface::of(reachtest::isEngineClass);
     for (const core::ClassInfo* cls : surface.classes) {
         const Value holder = holderOf(cls);
         if (!holder.isNull() && holder.object()->classInfo() == cls)
@@ -551,9 +308,7 @@ TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults)
             }
         }
     }
-    live.clear();
-    rootsNow.reset();
-    engine->cleanup();
+    endEngine();
     std::string listed;
     for (const auto& [what, at] : faults) listed += what + " (at " + at + ")\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed;
@@ -566,12 +321,9 @@ TEST_F(WrittenEdges, EveryNumberFieldAtEachEdgeEndsInScriptErrorsOrSoundResults)
         {"com.plindex.models.collision.Pixelmask",
          "made from an image, which its factory does not say it takes, and the running engine holds none"},
     };
-    std::string unreached;
-    for (const core::ClassInfo* cls : surface.classes) {
-        const bool writable = std::any_of(cls->members.begin(), cls->members.end(), [](const Member& m) {
-            return m.type != Member::Type::Method && m.set;
-        });
-        if (writable && !reached.count(cls) && !unreachable.count(cls->name)) unreached += cls->name + "\n";
-    }
+    const std::string unreached = unreachedOf(surface.classes, reached, unreachable, [](const core::ClassInfo& c) {
+        return std::any_of(c.members.begin(), c.members.end(),
+                           [](const Member& m) { return m.type != Member::Type::Method && m.set; });
+    });
     EXPECT_EQ(unreached, "") << "classes whose objects the sweep did not reach";
 }
