@@ -134,8 +134,10 @@ std::shared_ptr<void> physicsOwner(const P2Joint* j) {
 std::shared_ptr<void> physicsOwner(const P2JointEdge* e) {
     return e && e->joint ? physicsOwner(e->joint) : nullptr;
 }
-// A shape does not know its fixture: the engine's world is the one that can own it.
-std::shared_ptr<void> physicsOwner(const P2Shape*) {
+// A fixture's own shape is kept by its fixture and ends with it (see fixtureShapeKeep); a shape
+// of no fixture handed out by pointer is one the engine's world can own.
+std::shared_ptr<void> physicsOwner(const P2Shape* s) {
+    if (s && s->m_fixture.fixture) return fixtureShapeKeep(*s->m_fixture.fixture);
     return physicsOwner(static_cast<const P2World*>(nullptr));
 }
 #define VOSTRIK_OWNED_AS(T, Base)                         \
