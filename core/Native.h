@@ -53,8 +53,8 @@ void guardFieldWrite(const T& t, const char* member) {
 struct NativeLife {
     std::shared_ptr<void> owner;  ///< keeps the memory
     const void* object;
-    bool (*same)(const void* object, std::uint32_t serial);
-    std::uint32_t serial;
+    bool (*same)(const void* object, std::uint64_t serial);
+    std::uint64_t serial;
     const ClassInfo* cls;
     const NativeLife* outer;  ///< the owner's own life, if it has one
     /// Lets the owner go with the last handle (a weak reference to the keep must not hold it).
@@ -64,7 +64,7 @@ struct NativeLife {
 };
 /// A keep that holds `owner` and lives as long as `object` stays the one of serial `serial`.
 std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,
-                                    bool (*same)(const void*, std::uint32_t), std::uint32_t serial,
+                                    bool (*same)(const void*, std::uint64_t), std::uint64_t serial,
                                     const ClassInfo* cls);
 
 /// A weak hold of a handle's keep (`keep()`) tied to the life of the object the handle names,
@@ -86,8 +86,8 @@ private:
     std::shared_ptr<void> ownerWhileLive() const;
     struct Life {
         const void* object;
-        bool (*same)(const void* object, std::uint32_t serial);
-        std::uint32_t serial;
+        bool (*same)(const void* object, std::uint64_t serial);
+        std::uint64_t serial;
         const ClassInfo* cls;
     };
     std::weak_ptr<void> keep_;
