@@ -150,14 +150,13 @@ concept CopiedForHolder = std::is_trivially_copyable_v<T> || requires(const T& t
 /// The one rule for every member that keeps an object handed to it by name (a shape's points, a
 /// world's gravity and screen bounds, a joint's target, a definition's vectors, a simplex
 /// vertex's points, an island's listener and solver, a world's broad phase): what the holder
-/// keeps of it. It
-/// keeps the object itself, shared with whoever gave it, unless the object lives in storage that
-/// may end while what keeps it lives (`inStorageThatEnds`: a handle's keep keeps the owner, not
-/// the storage), or leads back to the holder (`leadsBackToHolder`, which would keep itself). Then
-/// it keeps a copy, and reads the values it was given from then on; a kind that is not copied
-/// (`CopiedForHolder`) is refused from storage that ends with a script error naming `what`,
-/// before anything changes, and is kept as it is where it leads back (the member then holds it
-/// weakly, or refuses, as it says). A holder never aliases storage that it does not keep.
+/// keeps of it. It keeps the object itself, shared with whoever gave it, unless the object lives
+/// in storage that may end while what keeps it lives (`inStorageThatEnds`: a handle's keep keeps
+/// the owner, not the storage), or leads back to the holder (`leadsBackToHolder`, which would
+/// keep itself). Then it keeps a copy, and reads the values it was given from then on; a kind
+/// that is not copied (`CopiedForHolder`) is refused from storage that ends with a script error
+/// naming `what`, before anything changes, and is kept as it is where it leads back (the member
+/// then holds it weakly, or refuses, as it says). A holder never aliases storage it does not keep.
 template <class T>
 std::shared_ptr<T> keptByHolder(std::shared_ptr<T> given, const std::shared_ptr<void>& holder, const char* what) {
     if (!given) return given;
