@@ -123,13 +123,6 @@ inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderK
                                                    const core::ClassInfo* cls) {
     return keepWhileStorageLives(std::move(holderKeep), life, life, cls);
 }
-/// Whether an object handed in by name lives in storage that may end while what keeps it lives
-/// (a handle made under `keepWhileStorageLives` or `core::keepWhileSame`, or on a part of such an
-/// object): its keep carries a life.
-template <class T>
-bool inStorageThatEnds(const std::shared_ptr<T>& given) {
-    return given && std::get_deleter<core::NativeLife>(given) != nullptr;
-}
 bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
 /// Whether an object handed by name to what `holder` keeps leads back to it: a part of the holder,
 /// or of what keeps it (a body's vector handed to a shape of its world). Sharing it would make the
@@ -140,36 +133,16 @@ bool leadsBackToHolder(const std::shared_ptr<T>& given, const std::shared_ptr<vo
     if (!given.owner_before(holder) && !holder.owner_before(given)) return true;
     return leadsBackTo(core::box(given), holder);
 }
-/// A kind a holder keeps a copy of in place of the object handed in: a plain value (a vector, a
-/// box), or a shape (copied by its own `copy`). Any other kind is a working object that the holder
-/// uses rather than reads (a solver, a listener, a broad phase): a copy would be one the script
-/// never sees, so it is refused instead.
-template <class T>
-concept CopiedForHolder = std::is_trivially_copyable_v<T> || requires(const T& t) { t.copy().release(); };
-
-/// The one rule for every member that keeps an object handed to it by name (a shape's points, a
-/// world's gravity and screen bounds, a joint's target, a definition's vectors, a simplex
-/// vertex's points, an island's listener and solver, a world's broad phase): what the holder
-/// keeps of it. It keeps the object itself, shared with whoever gave it, unless the object lives
-/// in storage that may end while what keeps it lives (`inStorageThatEnds`: a handle's keep keeps
-/// the owner, not the storage), or leads back to the holder (`leadsBackToHolder`, which would
-/// keep itself). Then it keeps a copy, and reads the values it was given from then on; a kind
-/// that is not copied (`CopiedForHolder`) is refused from storage that ends with a script error
-/// naming `what`, before anything changes, and is kept as it is where it leads back (the member
-/// then holds it weakly, or refuses, as it says). A holder never aliases storage it does not keep.
+/// What a physics member keeps of an object handed to it by name (a shape's points, a world's
+/// gravity and screen bounds, a joint's target, a definition's vectors, a simplex vertex's points,
+/// an island's listener and solver, a world's broad phase): the one rule, `core::keptByHolder`,
+/// which copies (or refuses) an object in storage that ends; a copied kind that leads back to
+/// `holder` is copied too. The member declares what it then holds.
 template <class T>
 std::shared_ptr<T> keptByHolder(std::shared_ptr<T> given, const std::shared_ptr<void>& holder, const char* what) {
-    if (!given) return given;
-    if constexpr (CopiedForHolder<T>) {
-        if (!inStorageThatEnds(given) && !leadsBackToHolder(given, holder)) return given;
-        if constexpr (std::is_trivially_copyable_v<T>) return std::make_shared<T>(*given);
-        else return std::shared_ptr<T>(static_cast<T*>(given->copy().release()));
-    } else {
-        if (inStorageThatEnds(given))
-            throw core::ScriptError(std::string(what) + " lives in storage its holder frees or moves: " +
-                                    core::box(given).toText() + " cannot be kept by another");
-        return given;
-    }
+    bool leadsBack = false;
+    if constexpr (core::CopiedForHolder<T>) leadsBack = leadsBackToHolder(given, holder);
+    return core::keptByHolder(std::move(given), what, leadsBack);
 }
 
 /// Storage whose holder counts its lives (physics::P2LivedVector).

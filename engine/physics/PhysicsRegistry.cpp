@@ -349,7 +349,7 @@ std::shared_ptr<P2Vec2> polygonSupportVertex(P2PolygonShape& p, const P2Vec2& d)
 // points): by name they are taken as they are, and handed out as themselves.
 using SharedVec2 = std::shared_ptr<P2Vec2>;
 // A holder copies the vectors and boxes it may not share (see keptByHolder).
-static_assert(CopiedForHolder<P2Vec2> && CopiedForHolder<P2AABB>);
+static_assert(core::CopiedForHolder<P2Vec2> && core::CopiedForHolder<P2AABB>);
 /// A vector a physics object keeps, given by name: never null.
 SharedVec2 sharedVec2(SharedVec2 p, const char* what) {
     if (!p) throw core::ScriptError(std::string(what) + " is required where null was passed");

@@ -3101,3 +3101,47 @@ static_assert(std::is_same_v<decltype(physics::newStorageLife()), std::uint64_t>
               std::is_same_v<decltype(physics::P2Contact::m_serial), std::uint64_t> &&
               std::is_same_v<decltype(physics::P2DynamicTreeNode::serial), std::uint64_t> &&
               std::is_same_v<decltype(physics::P2ControllerEdge::serial), std::uint64_t>);
+
+// An engine record that keeps a shared physics object given by name (a constructor's argument, a
+// field written) keeps a copy of a fixture's shape: once the fixture goes it reads the shape it
+// was given, never the freed one.
+TEST_F(HandleLifetimeTest, ARecordHandedAFixturesShapeKeepsACopy) {
+    using Holder = std::function<std::function<Value()>(const Value&)>;
+    const std::vector<std::pair<const char*, Holder>> holders = {
+        {"a wireframe made with it",
+         [](const Value& shape) {
+             const Value w = lifetimeMake("com.plindex.models.scene.Wireframe",
+                                          {0.0, 0.0, 1.0, 1.0, Value(core::Array::make()), shape});
+             return [w] { return lifetimeGet(w, "shape2"); };
+         }},
+        {"a wireframe's shape2 written",
+         [](const Value& shape) {
+             const Value w = lifetimeMake("com.plindex.models.scene.Wireframe",
+                                          {0.0, 0.0, 1.0, 1.0, Value(core::Array::make()), Value()});
+             Registry::set(*w.object(), "shape2", shape);
+             return [w] { return lifetimeGet(w, "shape2"); };
+         }},
+        {"a region definition's shape written",
+         [](const Value& shape) {
+             const Value d = lifetimeMake("com.plindex.models.scene.RegionDef",
+                                          {Value(core::Array::make()), 1, Value(std::string("r")), 0.0, 0.0, 0, Value()});
+             Registry::set(*d.object(), "shape", shape);
+             return [d] { return lifetimeGet(d, "shape"); };
+         }},
+        {"a terrain definition's shape written",
+         [](const Value& shape) {
+             const Value d = lifetimeMake("com.plindex.models.scene.TerrainDef",
+                                          {Value(core::Array::make()), 1, Value(std::string("t")), 0.0, 0.0, 0, 0});
+             Registry::set(*d.object(), "shape", shape);
+             return [d] { return lifetimeGet(d, "shape"); };
+         }},
+    };
+    for (const auto& [name, give] : holders) {
+        LifetimeScene s;
+        const Value body = s.body(3, 3);
+        const Value fixture = lifetimeCall(body, "createFixture2", {lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5}), 1.0});
+        std::function<Value()> read = give(lifetimeCall(fixture, "getShape"));
+        lifetimeCall(s.world, "destroyBody", {body});
+        lifetimeExpect(name, [&] { EXPECT_EQ(lifetimeGet(read(), "m_radius").toFloat(), 0.5) << name; }, "");
+    }
+}
