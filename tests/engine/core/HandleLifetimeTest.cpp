@@ -149,6 +149,24 @@ void lifetimeExpect(const std::string& row, const std::function<void()>& use, co
 Value misuseContactAlone() {
     return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
 }
+/// The scene's contact reset by name with `a` and `b` (`a` twice when `b` is null), once its first
+/// body is inactive: its contacts have ended, but its handle still names the contact.
+void misuseResetInactive(LifetimeScene& s, const Value& a, const Value& b) {
+    Value contact = s.contact();
+    lifetimeCall(s.bodyA, "setActive", {false});
+    lifetimeCall(contact, "reset", {a, b.isNull() ? a : b});
+}
+/// The world's own island, as the last step left it, solved by name with `solve` or `solveTOI`.
+void misuseSolveIsland(LifetimeScene& s, const char* solve) {
+    Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+    Registry::set(*step.object(), "dt", Value(1.0 / 60));
+    Registry::set(*step.object(), "inv_dt", Value(60.0));
+    Registry::set(*step.object(), "velocityIterations", Value(3));
+    Registry::set(*step.object(), "positionIterations", Value(3));
+    Value island = lifetimeGet(s.world, "m_island");
+    if (std::string(solve) == "solve") lifetimeCall(island, solve, {step, lifetimeVec(0, -10), false});
+    else lifetimeCall(island, solve, {step});
+}
 
 struct LifetimeRow {
     const char* name;
@@ -1080,6 +1098,53 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              lifetimeCall(s.bodyB, "setActive", {true});
              lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB});
              EXPECT_EQ(lifetimeCall(s.world, "getProxyCount").toInt(), 1);
+         },
+         ""},
+        // A contact whose body went inactive still names its fixtures, which live; what it is
+        // reset with must be in its world: the reset reads the fixtures' bodies.
+        {"a contact of an inactive body reset with a fixture made by name",
+         [](LifetimeScene& s) { misuseResetInactive(s, lifetimeMake("physics.dynamics.P2Fixture"), Value()); },
+         "The fixture has no shape"},
+        {"a contact of an inactive body reset with its fixture and a fixture made by name",
+         [](LifetimeScene& s) { misuseResetInactive(s, s.fixtureA, lifetimeMake("physics.dynamics.P2Fixture")); },
+         "The fixture has no shape"},
+        {"a contact of an inactive body reset with fixtures of another world",
+         [](LifetimeScene& s) {
+             LifetimeScene other;
+             misuseResetInactive(s, other.fixtureA, other.fixtureB);
+         },
+         "A contact takes fixtures of its own world"},
+        // The world's island is reused from step to step and counts the last step's bodies and
+        // contacts: solved by name after what it counted ended, it refuses.
+        {"the world's island solved after a body it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.world, "destroyBody", {s.bodyA});
+             misuseSolveIsland(s, "solve");
+         },
+         "The body is in no world"},
+        {"the world's island solved after a fixture it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+             misuseSolveIsland(s, "solve");
+         },
+         "The fixture has no shape"},
+        {"the world's island solved for a time of impact after a body it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.world, "destroyBody", {s.bodyB});
+             misuseSolveIsland(s, "solveTOI");
+         },
+         "The body is in no world"},
+        {"the world's island solved for a time of impact after a fixture it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB});
+             misuseSolveIsland(s, "solveTOI");
+         },
+         "The fixture has no shape"},
+        {"the world's island solved after a joint it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.world, "destroyJoint", {s.joint});
+             misuseSolveIsland(s, "solve");
+             misuseSolveIsland(s, "solveTOI");
          },
          ""},
     };
