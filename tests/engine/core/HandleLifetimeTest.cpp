@@ -2164,6 +2164,14 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
         lifetimeCall(xf, "setIdentity");
         lifetimeCall(contact, collide, {lifetimeMake("physics.collision.P2Manifold"), other, xf, shape, xf});
     };
+    /// A node of the tree of a broad phase made by name and given to the world, which then steps.
+    auto nodeOfWorldsBroadPhase = [&](LifetimeScene& s) {
+        Value bp = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        lifetimeCall(s.world, "setBroadPhase", {bp});
+        s.step();
+        alsoGone.push_back(keepOf(bp));
+        return lifetimeCall(lifetimeGet(bp, "m_tree"), "allocateNode");
+    };
     struct Row {
         const char* name;
         std::function<void(LifetimeScene& s)> close;
@@ -2308,6 +2316,17 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
              sprite = Value();  // held weakly by the drawer: it goes, and the drawer draws nothing
              EXPECT_TRUE(lifetimeCall(draw, "getSprite").isNull());
              lifetimeCall(s.world, "drawDebugData");
+         }},
+        // A broad phase the world was given leads back to the world: what its tree's nodes are
+        // given (the world, a method bound to the world or to its contact) does not keep it.
+        {"a broad phase given to the world, a node of its tree holding the world",
+         [&](LifetimeScene& s) { set(nodeOfWorldsBroadPhase(s), "userData", s.world); }},
+        {"a broad phase given to the world, a node of its tree holding the world's method",
+         [&](LifetimeScene& s) { set(nodeOfWorldsBroadPhase(s), "userData", Registry::get(*s.world.object(), "rayCastAll")); }},
+        {"a broad phase given to the world, a node of its tree holding a contact's method",
+         [&](LifetimeScene& s) {
+             Value node = nodeOfWorldsBroadPhase(s);
+             set(node, "userData", Registry::get(*s.contact().object(), "flagForFiltering"));
          }},
         {"the engine's world given the class-wide contact listener",
          [&](LifetimeScene& s) {
