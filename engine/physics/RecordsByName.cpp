@@ -307,6 +307,7 @@ void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
 
 void releasePhysicsHolds() {
     pruneHolds(true);
+    heldByName::dropGoneNow();
     worldKeeps().schedule.pruneNow(worldKeeps().keeps,
                                    [](const auto& entry) { return entry.second.expired(); });
 }
