@@ -5,6 +5,7 @@
 
 #include "core/Native.h"
 #include "core/PruneSchedule.h"
+#include "engine/physics/RecordsByName.h"
 
 namespace plindex::heldByName {
 
@@ -65,6 +66,8 @@ void declare(const std::shared_ptr<void>& keep, const void* holder, const char* 
     if (auto it = r.places.find({holder, member}); it != r.places.end()) erasePlace(r, it);
     const std::shared_ptr<void> owner = outermostOwner(keep);
     if (!owner || held.empty()) return;
+    // A new path out of the owner: what searches learnt through it no longer holds.
+    forgetSearchesThrough(owner);
     dropGone(r);
     Entry e{owner, core::WeakKeep(keep), {}, {}, {}};
     for (const core::Value& v : held.values)

@@ -10,7 +10,9 @@
 
 #include "core/Array.h"
 #include "core/Native.h"
+#include "core/ScriptError.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
 #include "physics/dynamics/P2World.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "tests/support/ByName.h"
@@ -134,6 +136,85 @@ TEST_F(RecordsByNameTest, AListHeldIsTheSameArrayAfterManyOthersGo) {
     EXPECT_EQ(again.object(), stack.object());
     ASSERT_EQ(again.array()->items.size(), 1u) << "written through (a refused write takes the list back)";
     EXPECT_EQ(nativeOf(again.array()->items[0]), nativeOf(body));
+}
+
+// A list read by index, as a script's loop reads `broadPhase.m_moveBuffer[i]`, is handed back as
+// it is while nothing runs by name between the reads; it still reads what changed under the loop
+// by name, and what the script changed in the array goes through before the next call by name, or
+// is refused there, the array taking the list back, as the read would have done.
+TEST_F(RecordsByNameTest, AListReadByIndexReadsWhatChangedUnderTheLoop) {
+    // The native object of entry i (null for none).
+    auto entry = [](const Value& list, std::size_t i) -> const void* {
+        const std::vector<Value>& items = list.array()->items;
+        return i < items.size() && items[i].object() ? nativeOf(items[i]) : nullptr;
+    };
+    struct Case {
+        const char* name;
+        // Between two reads of entry 2: what changes (the held array, the broad phase by name).
+        void (*change)(const Value& broadPhase, const Value& held, const Value& proxy);
+        std::size_t length;  ///< the list's length read again after a call by name
+        const char* refusal;  ///< the call's refusal, naming the list ("" for none)
+    };
+    const Case cases[] = {
+        {"a proxy buffered by name", [](const Value& b, const Value&, const Value& p) { byname::call(b, "bufferMove", {p}); },
+         4, ""},
+        {"a proxy the script put in the array",
+         [](const Value&, const Value& held, const Value& p) { held.array()->push(p); }, 4, ""},
+        {"a number the script put in the array",
+         [](const Value&, const Value& held, const Value&) { held.array()->push(Value(7)); }, 3, "m_moveBuffer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value broadPhase = byname::make("physics.collision.P2DynamicTreeBroadPhase");
+        const Value box = byname::make("physics.collision.P2AABB");
+        byname::set(box, "upperBound", byname::vec(1, 1));
+        std::vector<Value> proxies;
+        for (int i = 0; i < 3; ++i) proxies.push_back(byname::call(broadPhase, "createProxy", {box, Value(i)}));
+        const Value held = byname::get(broadPhase, "m_moveBuffer");
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(entry(byname::get(broadPhase, "m_moveBuffer"), i), nativeOf(proxies[i]));
+        c.change(broadPhase, held, proxies[0]);
+        const Value again = byname::get(broadPhase, "m_moveBuffer");
+        EXPECT_EQ(again.object(), held.object()) << "the same array";
+        if (!std::string(c.refusal).empty()) {
+            EXPECT_EQ(again.array()->items.size(), 4u) << "the script's change, until it goes through";
+            try {
+                byname::call(broadPhase, "getProxyCount");
+                ADD_FAILURE() << "the array's refused entry went through";
+            } catch (const core::ScriptError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_EQ(entry(again, 3), nativeOf(proxies[0])) << "the entry added under the loop";
+            byname::call(broadPhase, "getProxyCount");
+        }
+        const auto* native = static_cast<const physics::P2DynamicTreeBroadPhase*>(nativeOf(broadPhase));
+        EXPECT_EQ(native->m_moveBuffer.size(), c.length) << "the list itself after a call by name";
+        EXPECT_EQ(byname::get(broadPhase, "m_moveBuffer").array()->items.size(), c.length);
+    }
+}
+
+// A search for a way back that found none learns what it met; a hold declared afterwards under
+// one of those owners (a new path out of it) is seen by the next search: a body of world B given
+// a body of world A, whose own user data came to hold a body of B, holds it weakly, and both
+// worlds go with the script's last handles.
+TEST_F(RecordsByNameTest, AHoldDeclaredAfterASearchIsSeenByTheNext) {
+    std::weak_ptr<void> worldA, worldB;
+    {
+        const Value a = recordsWorld(), b = recordsWorld();
+        worldA = keepOf(a);
+        worldB = keepOf(b);
+        const Value a0 = recordsBody(a), b0 = recordsBody(b), b1 = recordsBody(b);
+        std::vector<Value> numbers(200, Value(1));  // a walk long enough to be learnt
+        byname::call(a0, "setUserData", {byname::list(std::move(numbers))});
+        byname::call(b0, "setUserData", {byname::list({a0})});  // A leads nowhere near B
+        byname::call(b0, "setUserData", {byname::list({Value(0)})});
+        byname::call(a0, "setUserData", {byname::list({b0})});  // now A leads to B
+        byname::call(b1, "setUserData", {byname::list({a0})});
+    }
+    plindex::releasePhysicsHolds();  // what world A held, once it has gone
+    EXPECT_TRUE(worldA.expired()) << "the worlds keep each other alive";
+    EXPECT_TRUE(worldB.expired()) << "the worlds keep each other alive";
 }
 
 }  // namespace
