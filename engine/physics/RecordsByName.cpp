@@ -181,8 +181,11 @@ struct SharedListState {
     std::vector<EntrySeen> array;  ///< the array's entries at the last read
     std::vector<EntrySeen> list;   ///< the list's entries at the last read
     /// `core::ChangesByName::count` when the array and the list were last brought in line: while
-    /// it stays, nothing has run by name since, and a read hands the array back as it is.
+    /// it stays, nothing has run by name since; while the array's own changes, length and storage
+    /// stay too, a read hands the array back as it is.
     std::uint64_t inLineAt = ~std::uint64_t(0);
+    std::uint64_t arrayChanges = 0;
+    const core::Value* arrayItems = nullptr;
     SharedListsByOwner::iterator byOwner;
 };
 struct SharedLists {
@@ -221,6 +224,18 @@ bool changedSince(const std::vector<core::Value>& items, const std::vector<Entry
         if (!(entrySeen(items[i]) == seen[i])) return true;
     return false;
 }
+/// Notes that the array and the list are in line now.
+void markInLine(SharedListState& state, const core::Array& view) {
+    state.inLineAt = core::ChangesByName::count;
+    state.arrayChanges = view.changes();
+    state.arrayItems = view.items.data();
+}
+/// Whether the array and the list are as they were last in line, told without a look at either:
+/// nothing ran by name since, and the array's own methods left it alone (length and storage too).
+bool stillInLine(const SharedListState& state, const core::Array& view) {
+    return state.inLineAt == core::ChangesByName::count && state.arrayChanges == view.changes() &&
+           view.items.size() == state.array.size() && view.items.data() == state.arrayItems;
+}
 /// Brings the array and the list in line: the script's change goes into the list when the list
 /// has not changed since; otherwise (or when refused) the array takes the list. A refusal is a
 /// script error naming the list.
@@ -241,7 +256,7 @@ void syncSharedList(SharedListState& state, core::Array& view, const char* membe
     }
     view.items = now;
     state.array = state.list = entriesSeen(now);
-    state.inLineAt = core::ChangesByName::count;
+    markInLine(state, view);
 }
 /// Writes through what the script changed in one list's array since it was last in line.
 void flushList(SharedLists& l, std::map<SharedListKey, SharedListState>::iterator it) {
@@ -294,11 +309,11 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
     SharedListState& state = it->second;
     core::Ref<core::Array> view = state.view.lock();
     if (view && state.access.generation != access.generation) view = nullptr;
-    // Nothing has run by name since the array and the list were last in line (a script's loop
-    // over the list): the array is the list as it was. What the script changed in it meanwhile
-    // goes through before anything next runs by name (`flushPendingList`), as this read would
-    // have written it.
-    if (view && state.inLineAt == core::ChangesByName::count) {
+    // Nothing has run by name since the array and the list were last in line, and the script did
+    // not change the array through its methods (a script's loop over the list): the array is the
+    // list as it was. What the script wrote straight into its items meanwhile goes through
+    // before anything next runs by name (`flushPendingList`).
+    if (view && stillInLine(state, *view)) {
         l.pending.insert(key);
         return core::Value(view);
     }
@@ -318,7 +333,7 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
         state.view = view;
         view->items = state.access.read();
         state.array = state.list = entriesSeen(view->items);
-        state.inLineAt = core::ChangesByName::count;
+        markInLine(state, *view);
         return core::Value(view);
     }
     syncSharedList(state, *view, member);
@@ -493,6 +508,7 @@ struct SearchMemo {
         std::weak_ptr<const core::Object> object;
         std::shared_ptr<NoWayBack> learnt;
         std::size_t length = 0;
+        std::uint64_t changes = 0;  ///< an array's own changes (see core::Array::changes)
     };
     std::unordered_map<const core::Object*, Met> objects;
     core::PruneSchedule schedule{256};
@@ -502,6 +518,10 @@ constexpr std::size_t kWorthLearning = 64;
 SearchMemo& searchMemo() {
     static SearchMemo memo;
     return memo;
+}
+std::uint64_t changesOf(const core::Value& v) {
+    const core::Array* a = v.array();
+    return a ? a->changes() : 0;
 }
 std::size_t lengthOf(const core::Value& v) {
     if (const core::Array* a = v.array()) return a->items.size();
@@ -514,7 +534,8 @@ std::shared_ptr<NoWayBack> learntAt(const core::Object* o, const core::Value& v,
     SearchMemo& memo = searchMemo();
     auto it = memo.objects.find(o);
     if (it == memo.objects.end()) return nullptr;
-    if (it->second.object.lock().get() != o || !it->second.learnt->holds(target) || it->second.length != lengthOf(v))
+    if (it->second.object.lock().get() != o || !it->second.learnt->holds(target) || it->second.length != lengthOf(v) ||
+        it->second.changes != changesOf(v))
         return nullptr;
     --it->second.learnt->uses;
     return it->second.learnt;
@@ -632,7 +653,8 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
             if (!k.expired()) memo.owners.insert_or_assign(k, learnt);
         for (const core::Value& c : containers)
             memo.objects.insert_or_assign(c.object().get(),
-                                          SearchMemo::Met{std::weak_ptr<const core::Object>(c.object()), learnt, lengthOf(c)});
+                                          SearchMemo::Met{std::weak_ptr<const core::Object>(c.object()), learnt,
+                                                          lengthOf(c), changesOf(c)});
     }
     return false;
 }
