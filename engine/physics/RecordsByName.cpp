@@ -167,7 +167,6 @@ std::vector<EntrySeen> entriesSeen(const std::vector<core::Value>& items) {
     for (const core::Value& v : items) seen.push_back(entrySeen(v));
     return seen;
 }
-struct SharedListState;
 using SharedListKey = std::pair<const void*, const char*>;
 /// The lists a script holds, by holder and member, and by what keeps their holders at the end
 /// of its chain (a class-wide list by none), so that the physics using one owner's lists by name
@@ -644,17 +643,24 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
     }
     // No way back: what was met is learnt, with what it stood on (it leads where that led), once
     // the walk was long enough that learning it costs less than walking it again.
-    if (learns && walked >= kWorthLearning) {
+    if (learns && walked >= kWorthLearning && (!before || before->uses > 0)) {
         SearchMemo& memo = searchMemo();
         if (memo.schedule.due(memo.owners.size() + memo.objects.size())) pruneSearchMemo(memo);
         std::shared_ptr<NoWayBack> learnt = before ? before : std::make_shared<NoWayBack>(NoWayBack{target, 0});
         learnt->uses += walked;
-        for (const std::weak_ptr<void>& k : owners)
-            if (!k.expired()) memo.owners.insert_or_assign(k, learnt);
-        for (const core::Value& c : containers)
-            memo.objects.insert_or_assign(c.object().get(),
-                                          SearchMemo::Met{std::weak_ptr<const core::Object>(c.object()), learnt,
-                                                          lengthOf(c), changesOf(c)});
+        // An entry of another search's learning taken over ends that learning: a hold declared
+        // later under what it met could no longer reach it.
+        for (const std::weak_ptr<void>& k : owners) {
+            if (k.expired()) continue;
+            std::shared_ptr<NoWayBack>& entry = memo.owners[k];
+            if (entry && entry != learnt) entry->uses = 0;
+            entry = learnt;
+        }
+        for (const core::Value& c : containers) {
+            SearchMemo::Met& entry = memo.objects[c.object().get()];
+            if (entry.learnt && entry.learnt != learnt) entry.learnt->uses = 0;
+            entry = SearchMemo::Met{std::weak_ptr<const core::Object>(c.object()), learnt, lengthOf(c), changesOf(c)};
+        }
     }
     return false;
 }
