@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     Value get(int i) const { return i >= 0 && i < length() ? items[size_t(i)] : Value(); }
     /// Stores at i, growing the array with nulls when i is past the end; ignored for i < 0.
     void set(int i, Value v);
-    void push(Value v) { items.push_back(std::move(v)); }
+    void push(Value v) {
+        ++changes_;
+        items.push_back(std::move(v));
+    }
     /// Removes and returns the last element (null when empty).
     Value pop();
     /// The index of the first element equal to v (dynamic equality), -1 when none.
@@ -32,13 +36,23 @@ public:
     /// Removes the first element equal to v; true when one was removed.
     bool remove(const Value& v);
     void insert(int pos, Value v);
-    void clear() { items.clear(); }
+    void clear() {
+        ++changes_;
+        items.clear();
+    }
     std::string toString() const override;
+    /// How many times the array's own methods above changed it (not a write into `items`): with
+    /// its length, tells a record kept beside it that it is as it was, without a look at each item.
+    std::uint64_t changes() const { return changes_; }
 
     std::vector<Value> items;
 
 private:
-    void dropContents() override { std::vector<Value>().swap(items); }
+    std::uint64_t changes_ = 0;
+    void dropContents() override {
+        ++changes_;
+        std::vector<Value>().swap(items);
+    }
 };
 
 }  // namespace core

@@ -219,6 +219,7 @@ bool holdsObjects(const ClassInfo* c) {
 Ref<Object> Registry::create(std::string_view name, std::span<const Value> args) {
     const ClassInfo* c = find(name);
     if (!c || !c->factory) return nullptr;
+    const ChangeByName change;
     Ref<Object> made = asScriptError(c, "constructor", [&] { return c->factory(args); });
     // What its constructor was handed can lead back to it.
     if (made && holdsObjects(made->classInfo())) noteHeldByName(*made);
@@ -260,6 +261,7 @@ Value Registry::set(Object& obj, std::string_view name, const Value& v, Access a
     const ClassInfo* c = obj.classInfo();
     const Member* m = c ? c->findMember(name, a) : nullptr;
     if (!m || !m->set) throw ScriptError("Cannot write member " + std::string(name));
+    const ChangeByName change;
     asScriptError(c, name, [&] { m->set(&obj, v); });
     return v;
 }
@@ -293,6 +295,7 @@ Value Registry::setStatic(std::string_view cls, std::string_view name, const Val
     const ClassInfo* c = find(cls);
     const Member* m = c ? c->findStatic(name) : nullptr;
     if (!m || !m->set) throw ScriptError("Cannot write static " + std::string(name));
+    const ChangeByName change;
     asScriptError(c, name, [&] { m->set(nullptr, v); });
     return v;
 }
@@ -331,13 +334,17 @@ bool MemberRef::exists(const Object& obj) {
 }
 
 void MemberRef::set(Object& obj, const Value& v) {
-    if (obj.classInfo() == cls_ && member_ && member_->set) return member_->set(&obj, v);
+    if (obj.classInfo() == cls_ && member_ && member_->set) {
+        const ChangeByName change;
+        return member_->set(&obj, v);
+    }
     setResolving(obj, v);
 }
 
 [[gnu::noinline]] void MemberRef::setResolving(Object& obj, const Value& v) {
     const Member* m = resolve(obj);
     if (!m || !m->set) throw ScriptError("Cannot write member " + name_);
+    const ChangeByName change;
     m->set(&obj, v);
 }
 

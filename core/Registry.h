@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +40,27 @@ struct ParamInfo {
 /// `member` the member's name.
 using MemberGate = void (*)(Object* self, std::string_view member);
 
+/// The calls, field writes and constructions by name, counted as they start and as they end
+/// (reads are not): a record kept beside native objects for scripts (the array standing for a
+/// list, read last) can tell that nothing has run by name since it last looked, not even a
+/// callback's read in the middle of a call. `before`, when set, runs first at each of them, and
+/// may refuse it with a script error before it runs.
+struct ChangesByName {
+    static inline std::uint64_t count = 0;
+    static inline void (*before)() = nullptr;
+};
+/// One call, write or construction by name, counted for as long as it runs (see `ChangesByName`).
+class ChangeByName {
+public:
+    ChangeByName() {
+        if (ChangesByName::before) ChangesByName::before();
+        ++ChangesByName::count;
+    }
+    ~ChangeByName() { ++ChangesByName::count; }
+    ChangeByName(const ChangeByName&) = delete;
+    ChangeByName& operator=(const ChangeByName&) = delete;
+};
+
 /// One member of a registered class: a field (read and write with conversion), a method
 /// (called by name; read as a bound closure) or a property (answered only in property access).
 struct Member {
@@ -64,6 +86,7 @@ struct Member {
     std::function<std::pair<double, double>()> range;
 
     Value invoke(Object* self, std::span<const Value> args) const {
+        const ChangeByName change;
         if (gate) gate(self, name);
         void* target = self && adjust ? adjust(self) : nullptr;
         return defaults ? defaults->call(invoker, target, args) : invoker(target, args);

@@ -154,12 +154,14 @@ size_t Value::hash() const {
 
 void Array::set(int i, Value v) {
     if (i < 0) return;
+    ++changes_;
     if (size_t(i) >= items.size()) items.resize(size_t(i) + 1);
     items[size_t(i)] = std::move(v);
 }
 
 Value Array::pop() {
     if (items.empty()) return Value();
+    ++changes_;
     Value v = std::move(items.back());
     items.pop_back();
     return v;
@@ -174,6 +176,7 @@ int Array::indexOf(const Value& v) const {
 bool Array::remove(const Value& v) {
     int i = indexOf(v);
     if (i < 0) return false;
+    ++changes_;
     items.erase(items.begin() + i);
     return true;
 }
@@ -182,6 +185,7 @@ void Array::insert(int pos, Value v) {
     int n = length();
     if (pos < 0) pos = std::max(0, n + pos);
     if (pos > n) pos = n;
+    ++changes_;
     items.insert(items.begin() + pos, std::move(v));
 }
 

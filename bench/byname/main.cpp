@@ -2,7 +2,9 @@
 // takes through the registry (edges linked both ways, shape points of many fixtures rewritten,
 // bodies made with user data then given new user data, circles' radius written on one body,
 // actors made by name, polygons' vertex lists held, worlds and trees held at a power of two, broad
-// phases' shared lists read), the time of n and of 4n operations and their ratio: 4 is linear, 16
+// phases' shared lists read, a held list read by index, broad-phase operations and steps while
+// lists are held, a world's machinery among many worlds, user data leading into another world
+// or sharing one long list), the time of n and of 4n operations and their ratio: 4 is linear, 16
 // is a walk of everything made on each operation. Each measure runs in a child process of its own
 // from the same fresh start (nothing another measure made is in the records), n and 4n in turn,
 // the shortest of up to five runs; one that runs past the cap is stopped and printed as such.
@@ -22,10 +24,14 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Array.h"
+#include "core/Closure.h"
 #include "core/Log.h"
 #include "core/Registry.h"
 #include "core/Value.h"
@@ -103,9 +109,9 @@ double bodiesWithUserData(int n) {
     return msSince(t0);
 }
 
-constexpr int kPasses = 10;
+constexpr int kPasses = 80;
 
-/// n circle fixtures on one body: each one's radius written, 10 passes.
+/// n circle fixtures on one body: each one's radius written, 80 passes.
 double circlesRadius(int n) {
     const Value w = world();
     const Value b = body(w);
@@ -151,9 +157,9 @@ double listViews(int n) {
     return msSince(t0);
 }
 
-constexpr int kReadsEach = 20;
+constexpr int kReadsEach = 40;
 
-/// n worlds held, each with a body: each world's body list read 20 times.
+/// n worlds held, each with a body: each world's body list read 40 times.
 double worldsHeld(int n) {
     std::vector<Value> worlds;
     for (int i = 0; i < n; ++i) {
@@ -166,7 +172,7 @@ double worldsHeld(int n) {
     return msSince(t0);
 }
 
-/// n trees held, each with a leaf: each tree's root read 20 times.
+/// n trees held, each with a leaf: each tree's root read 40 times.
 double treesHeld(int n) {
     const Value box = make("physics.collision.P2AABB");
     set(box, "upperBound", vec(1, 1));
@@ -191,17 +197,139 @@ double sharedLists(int n) {
     return msSince(t0);
 }
 
+constexpr int kPassesByIndex = 5;
+
+/// One broad phase of n proxies, its move buffer held: each entry read by name by index, as a
+/// script's loop reads `broadPhase.m_moveBuffer[i]`, 5 passes.
+double listByIndex(int n) {
+    const Value broadPhase = make("physics.collision.P2DynamicTreeBroadPhase");
+    const Value box = make("physics.collision.P2AABB");
+    // Boxes strewn over a square (one place for all would make the tree a list).
+    unsigned seed = 1;
+    const double side = std::sqrt(double(n)) * 4;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = double(seed >> 8 & 0xffff) / 0xffff * side;
+        seed = seed * 1103515245u + 12345u;
+        const double y = double(seed >> 8 & 0xffff) / 0xffff * side;
+        set(box, "lowerBound", vec(x, y));
+        set(box, "upperBound", vec(x + 1, y + 1));
+        call(broadPhase, "createProxy", {box, Value(i)});
+    }
+    const Value held = get(broadPhase, "m_moveBuffer");
+    const auto t0 = Clock::now();
+    for (int pass = 0; pass < kPassesByIndex; ++pass)
+        for (int i = 0; i < n; ++i)
+            if (get(broadPhase, "m_moveBuffer").array()->get(i).isNull()) throw std::runtime_error("no entry read");
+    return msSince(t0);
+}
+
+/// n broad phases and n worlds, each one's list held (a move buffer, a stack): each broad phase
+/// then takes a proxy made, moved, buffered, unbuffered, its pairs updated and the proxy destroyed
+/// by name, and each world a step by name.
+double opsWhileHeld(int n) {
+    const Value box = make("physics.collision.P2AABB");
+    set(box, "upperBound", vec(1, 1));
+    std::vector<Value> broadPhases, worlds, held;
+    for (int i = 0; i < n; ++i) {
+        broadPhases.push_back(make("physics.collision.P2DynamicTreeBroadPhase"));
+        call(broadPhases.back(), "createProxy", {box, Value(i)});
+        held.push_back(get(broadPhases.back(), "m_moveBuffer"));
+        worlds.push_back(world());
+        body(worlds.back());
+        held.push_back(get(worlds.back(), "s_stack"));
+    }
+    const Value none = make("physics.common.math.P2Vec2");
+    const Value pairs(core::Closure::make([](std::span<const Value>) { return Value(); }));
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) {
+        const Value& b = broadPhases[size_t(i)];
+        const Value proxy = call(b, "createProxy", {box, Value(-i)});
+        call(b, "moveProxy", {proxy, box, none});
+        call(b, "bufferMove", {proxy});
+        call(b, "unBufferMove", {proxy});
+        call(b, "updatePairs", {pairs});
+        call(b, "destroyProxy", {proxy});
+        call(worlds[size_t(i)], "step", {1.0 / 60, 3, 3});
+    }
+    return msSince(t0);
+}
+
+/// n worlds kept for handles beside one whose step left a contact constraint: the constraint's
+/// manifold read by name, and a contact register of that world written by name, 40 times n each.
+double machineryAmongWorlds(int n) {
+    std::vector<Value> worlds;
+    for (int i = 0; i < n; ++i) worlds.push_back(world());
+    const Value w = make("physics.dynamics.P2World", {vec(0, -10), false});
+    for (int i = 0; i < 2; ++i) {
+        const Value def = make("physics.dynamics.P2BodyDef");
+        set(def, "type", Value(2));
+        set(def, "position", vec(0, 0.5 * i));
+        const Value shape = make("physics.collision.shapes.P2PolygonShape");
+        call(shape, "setAsBox", {0.5, 0.5});
+        call(call(w, "createBody", {def}), "createFixture2", {shape, 1.0});
+    }
+    call(w, "step", {1.0 / 60, 3, 3});
+    const Value constraints = get(get(w, "m_contactSolver"), "m_constraints");
+    if (constraints.array()->items.empty()) throw std::runtime_error("no contact constraint");
+    const Value constraint = constraints.array()->items[0];
+    const Value factory = get(get(w, "m_contactManager"), "m_contactFactory");
+    const Value reg = call(factory, "registerFor", {2, 2});
+    const Value create = get(reg, "createFcn");
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kReadsEach * n; ++i) {
+        if (get(constraint, "manifold").isNull()) throw std::runtime_error("no manifold");
+        set(reg, "createFcn", create);
+    }
+    return msSince(t0);
+}
+
+/// World A of n bodies with user data, world B of n bodies: each body of B given as user data an
+/// array holding a body of A.
+double userDataAcrossWorlds(int n) {
+    const Value a = world(), b = world();
+    std::vector<Value> bodiesA, bodiesB;
+    for (int i = 0; i < n; ++i) {
+        bodiesA.push_back(body(a));
+        call(bodiesA.back(), "setUserData", {list({Value(i)})});
+        bodiesB.push_back(body(b));
+    }
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) call(bodiesB[size_t(i)], "setUserData", {list({bodiesA[size_t(i)]})});
+    return msSince(t0);
+}
+
+/// n bodies of one world, each given as user data an array of its index and one list of n
+/// numbers that every body shares.
+double userDataSharingAList(int n) {
+    const Value w = world();
+    std::vector<Value> bodies, numbers;
+    for (int i = 0; i < n; ++i) {
+        bodies.push_back(body(w));
+        numbers.push_back(Value(i));
+    }
+    const Value shared = list(std::move(numbers));
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) call(bodies[size_t(i)], "setUserData", {list({Value(i), shared})});
+    return msSince(t0);
+}
+
 const std::vector<Route>& routes() {
     static const std::vector<Route> all{
-        {"links", "edges linked both ways", 2000, edgeLinks},
-        {"points", "fixtures' edge points rewritten", 2000, shapePoints},
-        {"userdata", "bodies made with user data, given new", 2000, bodiesWithUserData},
-        {"radius", "circles' radius written 10 times, one body", 8000, circlesRadius},
+        {"links", "edges linked both ways", 10000, edgeLinks},
+        {"points", "fixtures' edge points rewritten", 10000, shapePoints},
+        {"userdata", "bodies made with user data, given new", 3000, bodiesWithUserData},
+        {"radius", "circles' radius written 80 times, one body", 8000, circlesRadius},
         {"actors", "actors made by name, 2^k-1 held", 4096, actorsMade},
-        {"views", "polygons' vertex lists held", 2048, listViews},
-        {"worlds", "worlds held at 2^k, 20 body list reads each", 1024, worldsHeld},
-        {"trees", "trees held at 2^k, 20 root reads each", 1024, treesHeld},
-        {"shared", "broad phases' move buffers read", 2000, sharedLists},
+        {"views", "polygons' vertex lists held", 8192, listViews},
+        {"worlds", "worlds held at 2^k, 40 body list reads each", 4096, worldsHeld},
+        {"trees", "trees held at 2^k, 40 root reads each", 4096, treesHeld},
+        {"shared", "broad phases' move buffers read", 16000, sharedLists},
+        {"index", "a move buffer of n held, read by index, 5 passes", 80000, listByIndex},
+        {"flush", "broad-phase operations and steps, n lists held", 4000, opsWhileHeld},
+        {"machinery", "a manifold read and a register written 40n times, n worlds kept", 4096, machineryAmongWorlds},
+        {"across", "bodies given a body of a world with user data", 5000, userDataAcrossWorlds},
+        {"sharing", "bodies given user data sharing one list of n", 8000, userDataSharingAList},
     };
     return all;
 }

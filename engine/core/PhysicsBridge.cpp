@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/Registry.h"
 #include "core/ScriptError.h"
 #include "engine/core/Engine.h"
 #include "engine/models/actor/Actor.h"
@@ -134,6 +135,9 @@ void PhysicsBridge::step() {
     // script's misuse ends in a script error, as it does when a script steps a world itself.
     bool failed = false;
     std::string reason;
+    // The step changes the physics' lists as a call by name does: counted so around it, a list a
+    // script holds is read afresh after it (and after a listener's read in the middle of it).
+    const core::ChangeByName stepping;
     try {
         world->step(0.01, 3, 3);
     } catch (const physics::P2ThrownText& failure) {

@@ -53,10 +53,6 @@ const T& nativeIn(core::Object* self) {
     // Reading it fails, as every use does, once the object has ended.
     return *static_cast<const T*>(static_cast<core::NativeBox*>(self)->get());
 }
-/// The live world (the engine's, or one made by name) in which `holds` finds `p`.
-const P2World* worldFinding(const void* p, bool (*holds)(const P2World&, const void*)) {
-    return static_cast<const P2World*>(worldHolding(p, holds).get());
-}
 
 const P2World* theWorld(core::Object* self) {
     return &nativeIn<P2World>(self);
@@ -78,15 +74,10 @@ const P2World* managerWorld(core::Object* self) {
 const P2World* factoryWorld(core::Object* self) {
     return nativeIn<P2ContactFactory>(self).m_world;
 }
+/// A world's registers are its factory's own storage, inside the world: found by address.
 const P2World* registerWorld(core::Object* self) {
-    return worldFinding(&nativeIn<P2ContactRegister>(self), [](const P2World& w, const void* p) {
-        // (registerFor only reads the table.)
-        P2ContactFactory& factory = const_cast<P2World&>(w).m_contactManager.m_contactFactory;
-        for (int i = 0; i < P2Shape::e_shapeTypeCount; ++i)
-            for (int j = 0; j < P2Shape::e_shapeTypeCount; ++j)
-                if (&factory.registerFor(i, j) == p) return true;
-        return false;
-    });
+    return static_cast<const P2World*>(
+        worldHavingMember(&nativeIn<P2ContactRegister>(self), sizeof(P2ContactRegister)).get());
 }
 /// A fixture's shape: the world of its fixture's body.
 const P2World* shapeWorld(core::Object* self) {

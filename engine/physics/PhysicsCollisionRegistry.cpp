@@ -219,7 +219,7 @@ bool treeMoveProxy(P2DynamicTree& tree, P2DynamicTreeNode* proxy, const P2AABB& 
 void broadPhaseMoveProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy, const P2AABB& aabb,
                          const P2Vec2& displacement) {
     requireLeafOf(broadPhase.m_tree, proxy);
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&broadPhase)});
     broadPhase.moveProxy(proxy, aabb, displacement);
 }
 void treeFreeNode(P2DynamicTree& tree, P2DynamicTreeNode* node) {
@@ -251,7 +251,7 @@ P2DynamicTreeNode* treeAllocateNode(P2DynamicTree& tree) {
 void broadPhaseDestroyProxy(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
     requireNotFixturesProxy(broadPhase.m_tree, proxy);
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&broadPhase)});
     broadPhase.destroyProxy(proxy);
 }
 void anyBroadPhaseDestroyProxy(IBroadPhase& broadPhase, IBroadPhase::Proxy* proxy) {
@@ -541,7 +541,7 @@ P2DynamicTreeBroadPhase& treeBroadPhase(IBroadPhase& broadPhase) {
 }
 P2DynamicTreeNode* broadPhaseCreateProxy(P2DynamicTreeBroadPhase& broadPhase, const P2AABB& aabb, const core::Value& data) {
     std::shared_ptr<void> held = leafDataFor(broadPhase.m_tree, data);
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&broadPhase)});
     P2DynamicTreeNode* leaf = broadPhase.createProxy(aabb, held.get());
     heldByName::declareKeep(physicsOwner(&broadPhase.m_tree), leaf, "leafData", held);
     broadPhase.m_tree.m_heldUserData[leaf] = std::move(held);
@@ -559,11 +559,11 @@ bool broadPhaseTestOverlap(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNod
 /// The move buffer is read at the next pair update: it takes leaves of the broad phase's tree.
 void broadPhaseBufferMove(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
     requireLeafOf(broadPhase.m_tree, proxy);
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&broadPhase)});
     broadPhase.bufferMove(proxy);
 }
 void broadPhaseUnBufferMove(P2DynamicTreeBroadPhase& broadPhase, P2DynamicTreeNode* proxy) {
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&broadPhase)});
     broadPhase.unBufferMove(proxy);
 }
 /// The move buffer by name is the buffer itself, growing as the physics' does; it lists only
@@ -629,7 +629,7 @@ void broadPhaseUpdatePairs(P2DynamicTreeBroadPhase& broadPhase, const core::Valu
         callBack(callback, args);
     };
     // A second report on the same broad phase would start its pair buffer anew under the first.
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&broadPhase)});
     ServedWorldLock lock(broadPhase.m_tree);
     broadPhase.updatePairs(IBroadPhase::PairCallback(report));
 }

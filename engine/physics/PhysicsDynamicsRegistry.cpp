@@ -178,13 +178,32 @@ std::shared_ptr<void> physicsOwner(const P2ContactRegister* p) { return machiner
 std::shared_ptr<void> physicsOwner(const P2ContactListener* p) { return machineryOwner(p); }
 std::shared_ptr<void> physicsOwner(const P2ContactFilter* p) { return machineryOwner(p); }
 std::shared_ptr<void> physicsOwner(const P2DestructionListener* p) { return machineryOwner(p); }
-// A solver's constraints live in its list, which the world's solver keeps on the heap.
+namespace {
+bool solverHoldsConstraint(const P2World& w, const void* c) {
+    const auto& list = w.m_contactSolver.m_constraints;
+    const auto at = reinterpret_cast<std::uintptr_t>(c), start = reinterpret_cast<std::uintptr_t>(list.data());
+    return !list.empty() && at >= start && at < start + list.size() * sizeof(P2ContactConstraint);
+}
+/// What keeps `w` when it is a live world whose solver holds the constraint `p`.
+std::shared_ptr<void> worldIfHolding(const P2World* w, const P2ContactConstraint* p) {
+    std::shared_ptr<void> keep = keptWorld(w);
+    return keep && solverHoldsConstraint(*w, p) ? keep : nullptr;
+}
+}  // namespace
+// A solver's constraints live in its list, which the world's solver keeps on the heap. The world
+// to ask is found by key: the one its live handle's keeper ends at (a handle that lives keeps
+// storage no world's solver has, when that is no world), else its contact's. Only a record
+// neither names is looked for in every world.
 std::shared_ptr<void> physicsOwner(const P2ContactConstraint* p) {
-    return machineryOwner(p, [](const P2World& w, const void* c) {
-        const auto& list = w.m_contactSolver.m_constraints;
-        const auto at = reinterpret_cast<std::uintptr_t>(c), start = reinterpret_cast<std::uintptr_t>(list.data());
-        return !list.empty() && at >= start && at < start + list.size() * sizeof(P2ContactConstraint);
-    });
+    if (!p) return nullptr;
+    if (core::NativeBox* b = core::findNativeBox(p, &core::nativeClassInfo<P2ContactConstraint>()); b && b->live()) {
+        const P2World* w = worldKeptBy(heldByName::outermostOwner(b->keep()));
+        if (!w) return b->keep();
+        if (std::shared_ptr<void> world = worldIfHolding(w, p)) return world;
+    }
+    if (const P2Contact* c = p->contact; c && c->m_serial == p->contactSerial && c->m_fixtureA && c->m_fixtureA->m_body)
+        if (std::shared_ptr<void> world = worldIfHolding(c->m_fixtureA->m_body->m_world, p)) return world;
+    return machineryOwner(p, &solverHoldsConstraint);
 }
 std::shared_ptr<void> physicsOwner(const P2Contact* c);
 #define VOSTRIK_OWNED_AS_CONTACT(T)                            \

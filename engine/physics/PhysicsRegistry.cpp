@@ -964,10 +964,11 @@ core::Value worldQueue() {
                                        },
                                        nullptr, 0, true});
 }
-/// A step by name first takes in what scripts changed in the physics' lists they hold (while a
-/// step or walk holds the world, the locked world's list refuses it first).
+/// A step by name first takes in what scripts changed in the physics' lists they hold, those of
+/// the world and of its broad phase (while a step or walk holds the world, the locked world's list
+/// refuses it first).
 void worldStep(P2World& w, double dt, int velocityIterations, int positionIterations) {
-    flushSharedLists();
+    flushSharedLists({physicsOwner(&w), physicsOwner(w.m_contactManager.m_broadPhase)});
     w.step(dt, velocityIterations, positionIterations);
 }
 /// The world's flags by name: while the world runs a step or a script's function inside one of

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -42,7 +43,25 @@ RememberedKeeps<P2World>& worldKeeps() {
 }
 }  // namespace
 
+namespace {
+/// The worlds kept for handles by what keeps them, so that a keeper's chain ending at what keeps
+/// a world (through an alias on one of its parts) finds the world by key.
+struct WorldsByKeeper {
+    std::map<std::weak_ptr<void>, const P2World*, std::owner_less<>> worlds;
+    core::PruneSchedule schedule;
+};
+WorldsByKeeper& worldsByKeeper() {
+    static WorldsByKeeper w;
+    return w;
+}
+}  // namespace
+
 std::shared_ptr<void> worldKeep(const P2World* w, std::shared_ptr<void> keep) {
+    if (keep) {
+        WorldsByKeeper& byKeeper = worldsByKeeper();
+        byKeeper.schedule.prune(byKeeper.worlds, [](const auto& entry) { return entry.first.expired(); });
+        byKeeper.worlds.insert_or_assign(keep, w);
+    }
     return rememberedKeep(worldKeeps(), w, std::move(keep));
 }
 // The machinery of a world (its island, contact solver and its constraints, contact manager and
@@ -55,6 +74,26 @@ std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const P2World& w
     for (auto& [world, keep] : worldKeeps().keeps)
         if (std::shared_ptr<void> held = keep.lock(); held && holds(*world, p)) return held;
     return nullptr;
+}
+const P2World* worldKeptBy(const std::shared_ptr<void>& owner) {
+    if (!owner) return nullptr;
+    if (Engine::engine)
+        if (const std::shared_ptr<P2World>& own = Engine::engine->physicsBridge.world; own && sameOwner(own, owner))
+            return own.get();
+    auto& worlds = worldsByKeeper().worlds;
+    auto it = worlds.find(owner);
+    if (it == worlds.end()) return nullptr;
+    // The world that keeper kept last, while it is kept so still.
+    std::shared_ptr<void> keep = keptWorld(it->second);
+    return keep && sameOwner(keep, owner) ? it->second : nullptr;
+}
+std::shared_ptr<void> keptWorld(const void* w) {
+    if (!w) return nullptr;
+    if (Engine::engine)
+        if (const std::shared_ptr<P2World>& own = Engine::engine->physicsBridge.world; own && own.get() == w) return own;
+    auto& keeps = worldKeeps().keeps;
+    auto it = keeps.find(static_cast<const P2World*>(w));
+    return it == keeps.end() ? nullptr : it->second.lock();
 }
 std::shared_ptr<void> worldHavingMember(const void* p, std::size_t size) {
     if (!p) return nullptr;
@@ -128,6 +167,11 @@ std::vector<EntrySeen> entriesSeen(const std::vector<core::Value>& items) {
     for (const core::Value& v : items) seen.push_back(entrySeen(v));
     return seen;
 }
+using SharedListKey = std::pair<const void*, const char*>;
+/// The lists a script holds, by holder and member, and by what keeps their holders at the end
+/// of its chain (a class-wide list by none), so that the physics using one owner's lists by name
+/// writes through those alone.
+using SharedListsByOwner = std::multimap<std::weak_ptr<void>, SharedListKey, std::owner_less<>>;
 struct SharedListState {
     std::weak_ptr<core::Array> view;
     SharedListAccess access;
@@ -135,17 +179,42 @@ struct SharedListState {
     bool hasHolder = false;
     std::vector<EntrySeen> array;  ///< the array's entries at the last read
     std::vector<EntrySeen> list;   ///< the list's entries at the last read
+    /// `core::ChangesByName::count` when the array and the list were last brought in line: while
+    /// it stays, nothing has run by name since; while the array's own changes, length and storage
+    /// stay too, a read hands the array back as it is.
+    std::uint64_t inLineAt = ~std::uint64_t(0);
+    std::uint64_t arrayChanges = 0;
+    const core::Value* arrayItems = nullptr;
+    SharedListsByOwner::iterator byOwner;
 };
-std::map<std::pair<const void*, const char*>, SharedListState>& sharedLists() {
-    static std::map<std::pair<const void*, const char*>, SharedListState> lists;
+struct SharedLists {
+    std::map<SharedListKey, SharedListState> lists;
+    SharedListsByOwner byOwner;
+    core::PruneSchedule schedule;
+    /// The lists handed back as they were without a look at their arrays (see `sharedList`): what
+    /// the script changed in them is written through before anything next runs by name.
+    std::set<SharedListKey> pending;
+};
+SharedLists& sharedLists() {
+    static SharedLists lists;
     return lists;
-}
-core::PruneSchedule& sharedListsSchedule() {
-    static core::PruneSchedule schedule;
-    return schedule;
 }
 bool holderGone(const SharedListState& state) {
     return state.view.expired() || (state.hasHolder && state.keep.expired());
+}
+void eraseList(SharedLists& l, std::map<SharedListKey, SharedListState>::iterator it) {
+    l.pending.erase(it->first);
+    l.byOwner.erase(it->second.byOwner);
+    l.lists.erase(it);
+}
+/// Lets go of the lists whose arrays or holders are gone.
+void pruneLists(SharedLists& l) {
+    for (auto it = l.lists.begin(); it != l.lists.end();) {
+        auto next = std::next(it);
+        if (holderGone(it->second)) eraseList(l, it);
+        it = next;
+    }
+    l.schedule.pruned(l.lists.size());
 }
 /// Whether the array's entries differ from those seen at the last read (nothing is made).
 bool changedSince(const std::vector<core::Value>& items, const std::vector<EntrySeen>& seen) {
@@ -153,6 +222,18 @@ bool changedSince(const std::vector<core::Value>& items, const std::vector<Entry
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!(entrySeen(items[i]) == seen[i])) return true;
     return false;
+}
+/// Notes that the array and the list are in line now.
+void markInLine(SharedListState& state, const core::Array& view) {
+    state.inLineAt = core::ChangesByName::count;
+    state.arrayChanges = view.changes();
+    state.arrayItems = view.items.data();
+}
+/// Whether the array and the list are as they were last in line, told without a look at either:
+/// nothing ran by name since, and the array's own methods left it alone (length and storage too).
+bool stillInLine(const SharedListState& state, const core::Array& view) {
+    return state.inLineAt == core::ChangesByName::count && state.arrayChanges == view.changes() &&
+           view.items.size() == state.array.size() && view.items.data() == state.arrayItems;
 }
 /// Brings the array and the list in line: the script's change goes into the list when the list
 /// has not changed since; otherwise (or when refused) the array takes the list. A refusal is a
@@ -168,32 +249,90 @@ void syncSharedList(SharedListState& state, core::Array& view, const char* membe
             if (dynamic_cast<const core::ScriptError*>(&refused)) throw;
             throw core::ScriptError(std::string(member) + ": " + refused.what());
         }
+        // The physics changed: every other list is looked at again at its next read.
+        ++core::ChangesByName::count;
         now = state.access.read();
     }
     view.items = now;
     state.array = state.list = entriesSeen(now);
+    markInLine(state, view);
 }
+/// Writes through what the script changed in one list's array since it was last in line.
+void flushList(SharedLists& l, std::map<SharedListKey, SharedListState>::iterator it) {
+    SharedListState& state = it->second;
+    if (holderGone(state)) return;
+    core::Ref<core::Array> view = state.view.lock();
+    if (!view || !changedSince(view->items, state.array)) return;
+    syncSharedList(state, *view, it->first.second);
+}
+/// The lists handed back without a look: brought in line before anything runs by name. A list
+/// that refuses what a script wrote takes the list back; the others still flush, and the first
+/// refusal is passed on.
+void flushPendingList() {
+    SharedLists& l = sharedLists();
+    if (l.pending.empty()) return;
+    const std::set<SharedListKey> pending = std::move(l.pending);
+    l.pending.clear();
+    std::exception_ptr refused;
+    for (const SharedListKey& key : pending)
+        if (auto it = l.lists.find(key); it != l.lists.end()) {
+            try {
+                flushList(l, it);
+            } catch (const core::ScriptError&) {
+                if (!refused) refused = std::current_exception();
+            }
+        }
+    if (refused) std::rethrow_exception(refused);
+}
+[[maybe_unused]] const bool pendingFlushedByName = [] {
+    core::ChangesByName::before = &flushPendingList;
+    return true;
+}();
 }  // namespace
 
 core::Value sharedList(const void* holder, const char* member, SharedListAccess access) {
     if (!access.keep && !access.classWide) return core::Value(std::make_shared<core::Array>(access.read()));
-    auto& lists = sharedLists();
-    sharedListsSchedule().prune(lists, [](const auto& entry) { return holderGone(entry.second); });
+    SharedLists& l = sharedLists();
+    if (l.schedule.due(l.lists.size())) pruneLists(l);
+    const SharedListKey key{holder, member};
     // A list of a holder that has ended says nothing of a later one at its address.
-    if (auto it = lists.find({holder, member}); it != lists.end() && holderGone(it->second)) lists.erase(it);
-    SharedListState& state = lists[{holder, member}];
+    auto it = l.lists.find(key);
+    if (it != l.lists.end() && holderGone(it->second)) {
+        eraseList(l, it);
+        it = l.lists.end();
+    }
+    if (it == l.lists.end()) {
+        it = l.lists.emplace(key, SharedListState{}).first;
+        it->second.byOwner = l.byOwner.emplace(heldByName::outermostOwner(access.keep), key);
+    }
+    SharedListState& state = it->second;
     core::Ref<core::Array> view = state.view.lock();
     if (view && state.access.generation != access.generation) view = nullptr;
+    // Nothing has run by name since the array and the list were last in line, and the script did
+    // not change the array through its methods (a script's loop over the list): the array is the
+    // list as it was. What the script wrote straight into its items meanwhile goes through
+    // before anything next runs by name (`flushPendingList`).
+    if (view && stillInLine(state, *view)) {
+        l.pending.insert(key);
+        return core::Value(view);
+    }
     state.hasHolder = access.keep != nullptr;
     state.keep = core::WeakKeep(access.keep);
+    if (std::shared_ptr<void> owner = heldByName::outermostOwner(access.keep);
+        owner.owner_before(state.byOwner->first) || state.byOwner->first.owner_before(owner)) {
+        l.byOwner.erase(state.byOwner);
+        state.byOwner = l.byOwner.emplace(std::move(owner), key);
+    }
     access.keep = nullptr;
     state.access = std::move(access);
+    l.pending.erase(key);
     if (!view) {
         // Held before the read, which may read other lists (and let go of those whose arrays are gone).
         view = core::Array::make();
         state.view = view;
         view->items = state.access.read();
         state.array = state.list = entriesSeen(view->items);
+        markInLine(state, *view);
         return core::Value(view);
     }
     syncSharedList(state, *view, member);
@@ -201,18 +340,44 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
 }
 
 void flushSharedLists() {
-    auto& lists = sharedLists();
-    if (lists.empty()) return;  // no script holds a list: the engine's step pays nothing more
-    // This walks every list anyway: those gone go now, before a read could reach their holders.
-    sharedListsSchedule().pruneNow(lists, [](const auto& entry) { return holderGone(entry.second); });
+    SharedLists& l = sharedLists();
+    if (l.lists.empty()) return;  // no script holds a list: the engine's step pays nothing more
+    // Once a frame: those gone go now, before a read could reach their holders.
+    pruneLists(l);
+    l.pending.clear();
     // A list that refuses what a script wrote takes the list back; the others still flush, and
     // the first refusal is passed on.
     std::exception_ptr refused;
-    for (auto& [key, state] : lists) {
-        core::Ref<core::Array> view = state.view.lock();
-        if (!view || !changedSince(view->items, state.array)) continue;
+    for (auto it = l.lists.begin(); it != l.lists.end(); ++it) {
         try {
-            syncSharedList(state, *view, key.second);
+            flushList(l, it);
+        } catch (const core::ScriptError&) {
+            if (!refused) refused = std::current_exception();
+        }
+    }
+    // What the engine steps changes the lists: each is read afresh next time.
+    ++core::ChangesByName::count;
+    if (refused) std::rethrow_exception(refused);
+}
+
+void flushSharedLists(std::initializer_list<std::shared_ptr<void>> owners) {
+    SharedLists& l = sharedLists();
+    if (l.lists.empty()) return;
+    flushPendingList();
+    std::vector<SharedListKey> keys;
+    auto collect = [&](const std::weak_ptr<void>& owner) {
+        auto [from, to] = l.byOwner.equal_range(owner);
+        for (auto o = from; o != to; ++o) keys.push_back(o->second);
+    };
+    collect(std::weak_ptr<void>());  // the class-wide lists
+    for (const std::shared_ptr<void>& owner : owners)
+        if (std::shared_ptr<void> outermost = heldByName::outermostOwner(owner)) collect(outermost);
+    std::exception_ptr refused;
+    for (const SharedListKey& key : keys) {
+        auto it = l.lists.find(key);
+        if (it == l.lists.end()) continue;
+        try {
+            flushList(l, it);
         } catch (const core::ScriptError&) {
             if (!refused) refused = std::current_exception();
         }
@@ -324,7 +489,8 @@ bool sameOwner(const std::shared_ptr<void>& a, const std::shared_ptr<void>& b) {
 }
 
 /// Whether what `todo` holds leads back to what keeps `holder`: the values and the owners met,
-/// the owners followed through what they hold (see HeldByName.h).
+/// the owners followed through what they hold (see HeldByName.h). Only what can hold goes on the
+/// list of what is still to see: a container's numbers and texts are passed over where they stand.
 bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder) {
     const std::shared_ptr<void> target = outermostOwner(holder);
     if (!target) return false;
@@ -348,12 +514,16 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
         const core::Object* o = v.object().get();
         if (!o || !seen.insert(o).second) continue;
         if (const core::Array* a = v.array()) {
-            todo.values.insert(todo.values.end(), a->items.begin(), a->items.end());
+            for (const core::Value& item : a->items)
+                if (item.object()) todo.values.push_back(item);
         } else if (const core::StrMap* m = v.map()) {
-            m->map.forEach([&todo](const std::string&, const core::Value& e) { todo.values.push_back(e); });
+            m->map.forEach([&todo](const std::string&, const core::Value& e) {
+                if (e.object()) todo.values.push_back(e);
+            });
         } else if (v.kind() == core::Kind::IntMap) {
-            static_cast<const core::IntMap*>(o)->table.forEach(
-                [&todo](int32_t, const core::Value& e) { todo.values.push_back(e); });
+            static_cast<const core::IntMap*>(o)->table.forEach([&todo](int32_t, const core::Value& e) {
+                if (e.object()) todo.values.push_back(e);
+            });
         } else if (const core::Closure* f = v.closure()) {
             if (core::Ref<core::Object> self = f->self()) todo.values.push_back(core::Value(std::move(self)));
         } else if (const auto* dispatcher = dynamic_cast<const platform::EventDispatcher*>(o)) {
@@ -372,7 +542,6 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
     }
     return false;
 }
-
 
 void refuseCycle(const core::NativeBox& self, const core::Value& value) {
     throw core::ScriptError("The " + self.classInfo()->name + " is kept by what it would hold: " + value.toText());

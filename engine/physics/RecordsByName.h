@@ -7,9 +7,12 @@
 //   let go once that is gone, at a prune or a reset (`releasePhysicsHolds`, PhysicsNatives.h);
 // - what last kept each world for a handle (`worldKeep`), weakly, by address;
 // - the arrays that stand for the physics' lists (`physicsListView`, `sharedList`,
-//   PhysicsCallbacks.h), weakly, while a script holds them and their holder lives;
+//   PhysicsCallbacks.h), weakly, while a script holds them and their holder lives, found by
+//   holder and member and by what keeps the holder (what a broad phase's operation or a step by
+//   name writes through);
 // - the search for a path back to a holder (`leadsBackTo`, PhysicsNatives.h), which reads what
-//   every hold declares (HeldByName.h).
+//   every hold declares (HeldByName.h), and what searches that found none learnt, weakly, until a
+//   hold under what they met is declared, a frame ends, or as many searches used it as it met.
 // Each table is found into by its key and prunes what has ended on the one schedule of every
 // record table (core/PruneSchedule.h): once it has doubled since its last prune.
 #include <cstddef>
@@ -51,8 +54,15 @@ bool heldLeadsBackTo(heldByName::Held todo, const std::shared_ptr<void>& holder)
 /// was remembered last while it lives (see `rememberedKeep`).
 std::shared_ptr<void> worldKeep(const physics::P2World* w, std::shared_ptr<void> keep);
 /// What keeps the live world in which `holds` finds `p` (the engine's, or one kept for a
-/// handle), or null. It asks every such world: for a member of a world, `worldHavingMember`.
+/// handle), or null. It asks every such world: for a member of a world, `worldHavingMember`; where
+/// a key names the world to ask (a handle's keeper, a record's contact), `keptWorld`.
 std::shared_ptr<void> worldHolding(const void* p, bool (*holds)(const physics::P2World& w, const void* p));
+/// What keeps `w` when it is a live world (the engine's, or one kept for a handle), found by its
+/// key; null otherwise (`w` may be any address: what a keeper's chain ends at).
+std::shared_ptr<void> keptWorld(const void* w);
+/// The live world that `owner` (what a keeper's chain ends at, compared by ownership) keeps,
+/// found by key; null when it keeps none.
+const physics::P2World* worldKeptBy(const std::shared_ptr<void>& owner);
 /// What keeps the live world of which the `size` bytes at `p` are a member (the engine's, or one
 /// kept for a handle), or null; found by address, without asking every world.
 std::shared_ptr<void> worldHavingMember(const void* p, std::size_t size);

@@ -4,13 +4,16 @@
 // is the same array), and what a world that is gone held is let go without a reset.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Array.h"
 #include "core/Native.h"
+#include "core/ScriptError.h"
 #include "engine/physics/PhysicsNatives.h"
+#include "physics/collision/P2DynamicTreeBroadPhase.h"
 #include "physics/dynamics/P2World.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "tests/support/ByName.h"
@@ -157,6 +160,104 @@ TEST_F(RecordsByNameTest, AListHeldIsTheSameArrayAfterManyOthersGo) {
     EXPECT_EQ(again.object(), stack.object());
     ASSERT_EQ(again.array()->items.size(), 1u) << "written through (a refused write takes the list back)";
     EXPECT_EQ(nativeOf(again.array()->items[0]), nativeOf(body));
+}
+
+// A list read by index, as a script's loop reads `broadPhase.m_moveBuffer[i]`, is handed back as
+// it is while nothing runs by name between the reads and the array is as it was; it still reads
+// what changed under the loop, by name or through the array's methods (written through, or
+// refused, at that read as ever), and what a script wrote straight into the array's items goes
+// through before the next call by name, or is refused there, the array taking the list back.
+TEST_F(RecordsByNameTest, AListReadByIndexReadsWhatChangedUnderTheLoop) {
+    // The native object of entry i (null for none).
+    auto entry = [](const Value& list, std::size_t i) -> const void* {
+        const std::vector<Value>& items = list.array()->items;
+        return i < items.size() && items[i].object() ? nativeOf(items[i]) : nullptr;
+    };
+    enum Where { kNowhere, kAtTheRead, kAtTheNextCall };
+    struct Case {
+        const char* name;
+        // Between two reads: what changes (the broad phase by name, the held array).
+        void (*change)(const Value& broadPhase, const Value& held, const std::vector<Value>& proxies);
+        Where refused;
+        std::size_t at;      ///< where the change shows in the array read again
+        int shown;           ///< the proxy shown there (-1: no object)
+        std::size_t length;  ///< the list's length after the next call by name
+        int first;           ///< the proxy first in the list then
+    };
+    const Case cases[] = {
+        {"a proxy buffered by name",
+         [](const Value& b, const Value&, const std::vector<Value>& p) { byname::call(b, "bufferMove", {p[2]}); },
+         kNowhere, 3, 2, 4, 0},
+        {"a proxy pushed on the array",
+         [](const Value&, const Value& held, const std::vector<Value>& p) { held.array()->push(p[2]); }, kNowhere, 3,
+         2, 4, 0},
+        {"a number pushed on the array",
+         [](const Value&, const Value& held, const std::vector<Value>&) { held.array()->push(Value(7)); }, kAtTheRead,
+         0, 0, 3, 0},
+        {"a proxy written into the array's items",
+         [](const Value&, const Value& held, const std::vector<Value>& p) { held.array()->items[0] = p[2]; },
+         kNowhere, 0, 2, 3, 2},
+        {"a number written into the array's items",
+         [](const Value&, const Value& held, const std::vector<Value>&) { held.array()->items[0] = Value(7); },
+         kAtTheNextCall, 0, -1, 3, 0},
+    };
+    auto refusedIn = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const core::ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("m_moveBuffer"), std::string::npos) << e.what();
+            return true;
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Value broadPhase = byname::make("physics.collision.P2DynamicTreeBroadPhase");
+        const Value box = byname::make("physics.collision.P2AABB");
+        byname::set(box, "upperBound", byname::vec(1, 1));
+        std::vector<Value> proxies;
+        for (int i = 0; i < 3; ++i) proxies.push_back(byname::call(broadPhase, "createProxy", {box, Value(i)}));
+        const auto* native = static_cast<const physics::P2DynamicTreeBroadPhase*>(nativeOf(broadPhase));
+        const Value held = byname::get(broadPhase, "m_moveBuffer");
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(entry(byname::get(broadPhase, "m_moveBuffer"), i), nativeOf(proxies[i]));
+        c.change(broadPhase, held, proxies);
+        Value again;
+        EXPECT_EQ(refusedIn([&] { again = byname::get(broadPhase, "m_moveBuffer"); }), c.refused == kAtTheRead);
+        if (c.refused != kAtTheRead) {
+            EXPECT_EQ(again.object(), held.object()) << "the same array";
+            EXPECT_EQ(entry(again, c.at), c.shown < 0 ? nullptr : nativeOf(proxies[std::size_t(c.shown)]));
+        }
+        EXPECT_EQ(refusedIn([&] { byname::call(broadPhase, "getProxyCount"); }), c.refused == kAtTheNextCall);
+        EXPECT_EQ(native->m_moveBuffer.size(), c.length) << "the list itself after a call by name";
+        EXPECT_EQ(static_cast<const void*>(native->m_moveBuffer.front()), nativeOf(proxies[std::size_t(c.first)]));
+        const Value read = byname::get(broadPhase, "m_moveBuffer");
+        EXPECT_EQ(read.array()->items.size(), c.length);
+        EXPECT_EQ(entry(read, 0), nativeOf(proxies[std::size_t(c.first)]));
+    }
+}
+
+// A search for a way back that found none learns what it met; a hold declared afterwards under
+// one of those owners (a new path out of it) is seen by the next search: a body of world B given
+// a body of world A, whose own user data came to hold a body of B, holds it weakly, and both
+// worlds go with the script's last handles.
+TEST_F(RecordsByNameTest, AHoldDeclaredAfterASearchIsSeenByTheNext) {
+    std::weak_ptr<void> worldA, worldB;
+    {
+        const Value a = recordsWorld(), b = recordsWorld();
+        worldA = keepOf(a);
+        worldB = keepOf(b);
+        const Value a0 = recordsBody(a), b0 = recordsBody(b), b1 = recordsBody(b);
+        std::vector<Value> numbers(200, Value(1));  // a walk long enough to be learnt
+        byname::call(a0, "setUserData", {byname::list(std::move(numbers))});
+        byname::call(b0, "setUserData", {byname::list({a0})});  // A leads nowhere near B
+        byname::call(b0, "setUserData", {byname::list({Value(0)})});
+        byname::call(a0, "setUserData", {byname::list({b0})});  // now A leads to B
+        byname::call(b1, "setUserData", {byname::list({a0})});
+    }
+    plindex::releasePhysicsHolds();  // what world A held, once it has gone
+    EXPECT_TRUE(worldA.expired()) << "the worlds keep each other alive";
+    EXPECT_TRUE(worldB.expired()) << "the worlds keep each other alive";
 }
 
 }  // namespace
