@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -8,6 +9,7 @@
 
 #include "core/Convert.h"
 #include "core/Object.h"
+#include "core/ScriptError.h"
 
 namespace core {
 
@@ -53,8 +55,8 @@ void guardFieldWrite(const T& t, const char* member) {
 struct NativeLife {
     std::shared_ptr<void> owner;  ///< keeps the memory
     const void* object;
-    bool (*same)(const void* object, std::uint32_t serial);
-    std::uint32_t serial;
+    bool (*same)(const void* object, std::uint64_t serial);
+    std::uint64_t serial;
     const ClassInfo* cls;
     const NativeLife* outer;  ///< the owner's own life, if it has one
     /// Lets the owner go with the last handle (a weak reference to the keep must not hold it).
@@ -64,7 +66,7 @@ struct NativeLife {
 };
 /// A keep that holds `owner` and lives as long as `object` stays the one of serial `serial`.
 std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,
-                                    bool (*same)(const void*, std::uint32_t), std::uint32_t serial,
+                                    bool (*same)(const void*, std::uint64_t), std::uint64_t serial,
                                     const ClassInfo* cls);
 
 /// A weak hold of a handle's keep (`keep()`) tied to the life of the object the handle names,
@@ -86,8 +88,8 @@ private:
     std::shared_ptr<void> ownerWhileLive() const;
     struct Life {
         const void* object;
-        bool (*same)(const void* object, std::uint32_t serial);
-        std::uint32_t serial;
+        bool (*same)(const void* object, std::uint64_t serial);
+        std::uint64_t serial;
         const ClassInfo* cls;
     };
     std::weak_ptr<void> keep_;
@@ -221,6 +223,58 @@ struct Conv<std::shared_ptr<T>, std::enable_if_t<isNative<T>>> {
     }
     static Value to(const std::shared_ptr<T>& p) { return box(p); }
 };
+
+/// Whether a shared native object handed in by name lives in storage that may end while what
+/// keeps it lives: its handle's keep carries a `NativeLife` (made by `keepWhileSame` for an object
+/// its owner recycles or for storage its holder frees, replaces or moves, or shared by a part of
+/// such an object). The keep keeps the owner, not that storage.
+template <class T>
+bool inStorageThatEnds(const std::shared_ptr<T>& given) {
+    return given && std::get_deleter<NativeLife>(given) != nullptr;
+}
+/// A kind that a holder keeps a copy of in place of the object handed in: a plain value (a
+/// vector, a box, mass data), or a class copied by its own `copy` (a shape). Any other kind is a
+/// working object that its holder uses rather than reads (a solver, a listener, a broad phase, a
+/// definition): a copy would be one the script never sees, so it is refused instead.
+template <class T>
+concept CopiedForHolder = std::is_trivially_copyable_v<T> || requires(const T& t) { t.copy().release(); };
+
+/// The one rule for every member that keeps a shared native object handed to it by name (a
+/// field or static of `std::shared_ptr` type, and the physics members that keep vectors, boxes,
+/// solvers and broad phases, through `plindex::keptByHolder`): what the holder keeps of it. It
+/// keeps the object itself, shared with whoever gave it, unless the object lives in storage that
+/// ends (`inStorageThatEnds`), or the holder has its own reason not to share it (`copy`: it would
+/// keep itself). Then it keeps a copy and reads the values it was given from then on; a kind that
+/// is not copied (`CopiedForHolder`) is refused from storage that ends with a script error naming
+/// `what`, before anything changes, and is kept as it is otherwise. A holder never aliases
+/// storage that it does not keep.
+template <class T>
+std::shared_ptr<T> keptByHolder(std::shared_ptr<T> given, const char* what, bool copy = false) {
+    if (!given) return given;
+    if constexpr (CopiedForHolder<T>) {
+        if (!copy && !inStorageThatEnds(given)) return given;
+        if constexpr (std::is_trivially_copyable_v<T>) return std::make_shared<T>(*given);
+        else return std::shared_ptr<T>(static_cast<T*>(given->copy().release()));
+    } else {
+        if (inStorageThatEnds(given))
+            throw ScriptError(std::string(what) + ": " + box(given).toText() +
+                              " lives in storage that its holder frees or moves, and cannot be kept by another");
+        return given;
+    }
+}
+/// The value a member of type `F` keeps of `v` written by name: a shared native object through
+/// `keptByHolder`, anything else converted.
+namespace detail {
+template <class F>
+struct SharedNative : std::false_type {};
+template <class U>
+struct SharedNative<std::shared_ptr<U>> : std::bool_constant<isNative<U>> {};
+}  // namespace detail
+template <class F>
+F keptFromValue(const Value& v, const char* what) {
+    if constexpr (detail::SharedNative<F>::value) return keptByHolder(ConvOf<F>::from(v), what);
+    else return ConvOf<F>::from(v);
+}
 
 }  // namespace core
 

@@ -375,7 +375,7 @@ const NativeLife* NativeLife::ended() const {
 }
 
 std::shared_ptr<void> keepWhileSame(std::shared_ptr<void> owner, const void* object,
-                                    bool (*same)(const void*, std::uint32_t), std::uint32_t serial,
+                                    bool (*same)(const void*, std::uint64_t), std::uint64_t serial,
                                     const ClassInfo* cls) {
     const NativeLife* outer = std::get_deleter<NativeLife>(owner);
     return std::shared_ptr<void>(const_cast<void*>(object),

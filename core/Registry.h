@@ -437,7 +437,8 @@ public:
             return detail::applyArgs<A...>(
                 args,
                 [](auto&&... a) -> Ref<Object> {
-                    auto made = std::make_shared<T>(std::forward<decltype(a)>(a)...);
+                    // What the new object keeps of a shared object given goes through the one rule.
+                    auto made = std::make_shared<T>(keptArgument(std::forward<decltype(a)>(a))...);
                     if constexpr (std::is_base_of_v<Object, T>) return made;
                     else return box(std::move(made)).object();
                 },
@@ -476,11 +477,11 @@ private:
         m.name = name;
         m.get = [ptr](Object*) { return ConvOf<F>::to(*ptr); };
         if (writable)
-            m.set = [ptr](Object*, const Value& v) {
+            m.set = [ptr, name](Object*, const Value& v) {
                 // As a field: one holding an object keeps one.
                 if constexpr (KeepsObject && detail::IsSharedPtr<F>::value)
                     if (*ptr && !ConvOf<F>::from(v)) throw std::invalid_argument(objectNotNull(v));
-                *ptr = ConvOf<F>::from(v);
+                *ptr = keptFromValue<F>(v, name);
             };
         // Containers and objects are put back by their owners' resets: a kept copy would be the
         // same object, changed in place since.
@@ -508,7 +509,7 @@ private:
             }
             if constexpr (CheckedFields<T> && std::is_copy_assignable_v<F>) {
                 F before = t->*ptr;
-                t->*ptr = ConvOf<F>::from(v);
+                t->*ptr = keptFromValue<F>(v, name);
                 try {
                     FieldCheck<T>::check(*t);
                 } catch (...) {
@@ -516,10 +517,20 @@ private:
                     throw;
                 }
             } else {
-                t->*ptr = ConvOf<F>::from(v);
+                t->*ptr = keptFromValue<F>(v, name);
             }
         };
         return add(std::move(m));
+    }
+    /// A constructor's argument as the new object takes it: a shared native object through
+    /// `keptByHolder`, anything else as it is.
+    template <class A>
+    static decltype(auto) keptArgument(A&& a) {
+        using U = std::remove_cvref_t<A>;
+        if constexpr (detail::SharedNative<U>::value)
+            return keptByHolder(U(std::forward<A>(a)), "An object given to a constructor");
+        else
+            return std::forward<A>(a);
     }
     /// The object a registered member works on: the object itself, or what a native handle holds.
     static T* self(Object* o) {

@@ -112,21 +112,43 @@ core::Value sharedList(const void* holder, const char* member, SharedListAccess 
 /// what keeps the holder (`holderKeep`) and lives as long as `life`, the count of lives the holder
 /// keeps for that storage (see physics::newStorageLife), stays at `was`; from then on it answers
 /// the script error that it (of class `cls`, or what it belongs to) is gone.
-inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderKeep, const std::uint32_t& life,
-                                                   std::uint32_t was, const core::ClassInfo* cls) {
+inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderKeep, const std::uint64_t& life,
+                                                   std::uint64_t was, const core::ClassInfo* cls) {
     return core::keepWhileSame(
         std::move(holderKeep), &life,
-        [](const void* counted, std::uint32_t serial) { return *static_cast<const std::uint32_t*>(counted) == serial; },
+        [](const void* counted, std::uint64_t serial) { return *static_cast<const std::uint64_t*>(counted) == serial; },
         was, cls);
 }
-inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderKeep, const std::uint32_t& life,
+inline std::shared_ptr<void> keepWhileStorageLives(std::shared_ptr<void> holderKeep, const std::uint64_t& life,
                                                    const core::ClassInfo* cls) {
     return keepWhileStorageLives(std::move(holderKeep), life, life, cls);
 }
+bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
+/// Whether an object handed by name to what `holder` keeps leads back to it: a part of the holder,
+/// or of what keeps it (a body's vector handed to a shape of its world). Sharing it would make the
+/// holder keep itself.
+template <class T>
+bool leadsBackToHolder(const std::shared_ptr<T>& given, const std::shared_ptr<void>& holder) {
+    if (!holder || !given) return false;
+    if (!given.owner_before(holder) && !holder.owner_before(given)) return true;
+    return leadsBackTo(core::box(given), holder);
+}
+/// What a physics member keeps of an object handed to it by name (a shape's points, a world's
+/// gravity and screen bounds, a joint's target, a definition's vectors, a simplex vertex's points,
+/// an island's listener and solver, a world's broad phase): the one rule, `core::keptByHolder`,
+/// which copies (or refuses) an object in storage that ends; a copied kind that leads back to
+/// `holder` is copied too. The member declares what it then holds.
+template <class T>
+std::shared_ptr<T> keptByHolder(std::shared_ptr<T> given, const std::shared_ptr<void>& holder, const char* what) {
+    bool leadsBack = false;
+    if constexpr (core::CopiedForHolder<T>) leadsBack = leadsBackToHolder(given, holder);
+    return core::keptByHolder(std::move(given), what, leadsBack);
+}
+
 /// Storage whose holder counts its lives (physics::P2LivedVector).
 template <class Range>
 concept LivedStorage = requires(const Range& r) {
-    { r.life() } -> std::same_as<const std::uint32_t&>;
+    { r.life() } -> std::same_as<const std::uint64_t&>;
 };
 
 /// The entries of a list held inside `holder` (a native object) as a script reads them: objects
@@ -239,7 +261,6 @@ struct OwnMember<M> {
 struct PointersHeldByName {
     std::shared_ptr<core::Object> slot[4];
 };
-bool leadsBackTo(const core::Value& value, const std::shared_ptr<void>& holder);
 /// Refuses, before anything changes, a pointer written by name into a record that what it points
 /// at keeps (the record is a body's user datum ...): held, it would keep itself; not held, it
 /// could go first.

@@ -119,7 +119,7 @@ std::shared_ptr<void> physicsOwner(const P2DynamicTreeNode* n) {
     if (!n) return nullptr;
     return core::keepWhileSame(
         n->tree ? physicsOwner(n->tree) : nullptr, n,
-        [](const void* p, std::uint32_t serial) {
+        [](const void* p, std::uint64_t serial) {
             return serial % 2 == 0 && static_cast<const P2DynamicTreeNode*>(p)->serial == serial;
         },
         n->serial, &core::nativeClassInfo<P2DynamicTreeNode>());
@@ -334,8 +334,15 @@ void requireProxyVertices(const P2DistanceProxy& proxy) {
 /// What keeps the vectors the proxy reads: its shape's handle, the copies it holds, or (an
 /// edge's points, copied into the proxy) the proxy's own handle.
 std::shared_ptr<void> proxyVerticesKeep(const P2DistanceProxy& proxy) {
-    if (const DistanceProxyHold* hold = proxyHold(proxy); hold && !proxy.holdsOwnVertices())
-        return hold->shape ? static_cast<core::NativeBox*>(hold->shape.get())->keep() : proxy.m_held;
+    if (const DistanceProxyHold* hold = proxyHold(proxy); hold && !proxy.holdsOwnVertices()) {
+        if (!hold->shape) return proxy.m_held;
+        std::shared_ptr<void> keep = static_cast<core::NativeBox*>(hold->shape.get())->keep();
+        // A polygon's vertices live in arrays whose lives the polygon counts.
+        if (hold->polygon && proxy.m_vertices == hold->polygon->m_vertices.data())
+            return keepWhileStorageLives(std::move(keep), hold->polygon->m_arraysLife.life(),
+                                         &core::nativeClassInfo<P2Vec2>());
+        return keep;
+    }
     core::NativeBox* self = core::findNativeBox(&proxy, &core::nativeClassInfo<P2DistanceProxy>());
     return self ? self->keep() : nullptr;
 }
@@ -748,8 +755,9 @@ template <P2ShapePoint P2SimplexVertex::*M>
 core::Value readVertexPoint(P2SimplexVertex& v) {
     return core::box(vertexPointOf(v, v.*M));
 }
-/// A vertex's vector written by name is shared, unless it is one of the vertex's own parts (the
-/// vertex would hold itself): then the vertex takes its value.
+/// A vertex's vector written by name is shared, unless it is one the vertex may not share (see
+/// keptByHolder: one of the vertex's own parts, or in storage that ends): then the vertex takes
+/// its value.
 template <P2ShapePoint P2SimplexVertex::*M>
 void writeVertexPoint(P2SimplexVertex& v, const core::Value& value) {
     std::shared_ptr<P2Vec2> given = core::ConvOf<std::shared_ptr<P2Vec2>>::fromParam(value);
@@ -757,8 +765,8 @@ void writeVertexPoint(P2SimplexVertex& v, const core::Value& value) {
     P2ShapePoint& point = v.*M;
     if (given.get() == &*point) return;
     core::NativeBox* self = core::findNativeBox(&v, &core::nativeClassInfo<P2SimplexVertex>());
-    const bool own = self && leadsBackTo(core::box(given), self->keep());
-    point = own ? P2ShapePoint(P2Vec2(*given)) : P2ShapePoint(std::move(given));
+    const std::shared_ptr<P2Vec2> kept = keptByHolder(given, self ? self->keep() : nullptr, "A vector");
+    point = kept != given ? P2ShapePoint(P2Vec2(*kept)) : P2ShapePoint(std::move(given));
     heldByName::declareKeep(self ? self->keep() : nullptr, &point, "vector", point.held());
 }
 

@@ -34,7 +34,7 @@ std::shared_ptr<void> physicsOwner(const P2Contact* c) {
         physicsOwner(c->m_fixtureA ? c->m_fixtureA->m_body : nullptr), c,
         sameContact, c->m_serial, &core::nativeClassInfo<P2Contact>());
 }
-bool sameContact(const void* p, std::uint32_t) {
+bool sameContact(const void* p, std::uint64_t) {
     // Pooled and handed out again, it is the same contact: destroyed only while a fixture it
     // names is gone.
     const auto* c = static_cast<const P2Contact*>(p);

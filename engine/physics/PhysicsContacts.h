@@ -20,7 +20,7 @@ std::unordered_map<const physics::P2Contact*, std::weak_ptr<void>>& contactsMade
 /// Whether the contact at `p` is still the one a handle of `serial` was made for: the same life,
 /// or, pooled since (or while pooled), until its next reset while its fixtures are still the
 /// ones it had (a destroyed fixture's memory goes to a later fixture, perhaps of another shape).
-bool sameContact(const void* p, std::uint32_t serial);
+bool sameContact(const void* p, std::uint64_t serial);
 
 /// Refuses a contact its world links (its bodies' lists or the world's): reset would drop the
 /// links while the lists still hold it.

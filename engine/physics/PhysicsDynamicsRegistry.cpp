@@ -152,7 +152,7 @@ std::shared_ptr<void> physicsOwner(const P2ControllerEdge* e) {
     if (!e) return nullptr;
     return core::keepWhileSame(
         physicsOwner(e->controller), e,
-        [](const void* p, std::uint32_t serial) {
+        [](const void* p, std::uint64_t serial) {
             return serial % 2 == 0 && static_cast<const P2ControllerEdge*>(p)->serial == serial;
         },
         e->serial, &core::nativeClassInfo<P2ControllerEdge>());
@@ -433,6 +433,7 @@ void setAxisKind(EPAxis& a, const core::Value& v) {
 /// and whose hold would keep the world from ever going.
 template <class T>
 std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p) {
+    p = keptByHolder(std::move(p), nullptr, core::nativeClassInfo<T>().name.c_str());
     if (!p || !leadsBackTo(core::box(p), physicsOwner(&island))) return p;
     if (worldHavingMember(p.get(), sizeof(T))) return nullptr;
     // Any other object that leads back would have to be held (or it may go first): held, it would
@@ -445,9 +446,11 @@ std::shared_ptr<void> heldByIsland(const P2Island& island, std::shared_ptr<T> p)
 void islandInitialize(P2Island& island, int bodyCapacity, int contactCapacity, int jointCapacity,
                       const core::Value& /*allocator: handed through, never read*/,
                       std::shared_ptr<P2ContactListener> listener, std::shared_ptr<P2ContactSolver> solver) {
+    std::shared_ptr<void> heldListener = heldByIsland(island, listener);
+    std::shared_ptr<void> heldSolver = heldByIsland(island, solver);
     island.initialize(bodyCapacity, contactCapacity, jointCapacity, listener.get(), solver.get());
-    island.m_heldListener = heldByIsland(island, std::move(listener));
-    island.m_heldSolver = heldByIsland(island, std::move(solver));
+    island.m_heldListener = std::move(heldListener);
+    island.m_heldSolver = std::move(heldSolver);
     heldByName::declareKeep(physicsOwner(&island), &island.m_heldListener, "held", island.m_heldListener);
     heldByName::declareKeep(physicsOwner(&island), &island.m_heldSolver, "held", island.m_heldSolver);
 }
@@ -464,8 +467,9 @@ struct IslandLink {
     }
     static void set(P2Island& island, const core::Value& v) {
         std::shared_ptr<T> p = core::ConvOf<std::shared_ptr<T>>::fromParam(v);
+        std::shared_ptr<void> held = heldByIsland(island, p);
         island.*Ptr = p.get();
-        island.*Held = heldByIsland(island, std::move(p));
+        island.*Held = std::move(held);
         heldByName::declareKeep(physicsOwner(&island), &(island.*Held), "held", island.*Held);
     }
 };

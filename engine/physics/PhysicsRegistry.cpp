@@ -117,7 +117,7 @@ std::shared_ptr<void> physicsOwner(const P2Fixture* f) {
     if (auto alone = fixturesMadeAlone().find(f); alone != fixturesMadeAlone().end()) return alone->second.lock();
     return core::keepWhileSame(
         physicsOwner(f->m_body), f,
-        [](const void* p, std::uint32_t serial) {
+        [](const void* p, std::uint64_t serial) {
             return serial % 2 == 0 && static_cast<const P2Fixture*>(p)->m_serial == serial;
         },
         f->m_serial, &core::nativeClassInfo<P2Fixture>());
@@ -228,21 +228,6 @@ void polygonSetAsBox(P2PolygonShape& p, double hx, double hy) {
     p.setAsBox(hx, hy);
 }
 std::shared_ptr<P2Vec2> sharedVec2(const core::Value& v, const char* what);
-/// Whether a vector (or box) handed by name to what `holder` keeps leads back to it: a part of the
-/// holder, or of what keeps it (a body's vector handed to a shape of its world). Sharing it would
-/// make the holder keep itself: it is taken by value instead.
-template <class T>
-bool leadsBackToHolder(const std::shared_ptr<T>& given, const std::shared_ptr<void>& holder) {
-    if (!holder || !given) return false;
-    if (!given.owner_before(holder) && !holder.owner_before(given)) return true;
-    return leadsBackTo(core::box(given), holder);
-}
-/// The vector (or box) a holder keeps of one handed to it by name: the object itself, or a copy
-/// of it where it leads back to the holder (see leadsBackToHolder).
-template <class T>
-std::shared_ptr<T> keptByHolder(std::shared_ptr<T> given, const std::shared_ptr<void>& holder) {
-    return leadsBackToHolder(given, holder) ? std::make_shared<T>(*given) : given;
-}
 /// What keeps an object a script handles (its handle's keep), or null.
 template <class H>
 std::shared_ptr<void> handledKeep(H& object) {
@@ -263,15 +248,12 @@ void declareShapeHolds(const std::shared_ptr<void>& keep, P2Shape& shape) {
         declareVec2(keep, &p->m_centroid, p->m_centroid.held());
     }
 }
-/// Whether a vector handed to a shape by name leads back to that shape (see leadsBackToHolder).
-template <class S>
-bool partOfShape(S& shape, const std::shared_ptr<P2Vec2>& given) {
-    return leadsBackToHolder(given, handledKeep(shape));
-}
-// By name an oriented box's centroid is the centre vector given, which the polygon shares (a
-// vector of the polygon itself is taken by value).
+// By name an oriented box's centroid is the centre vector given, which the polygon shares; one it
+// may not share (see keptByHolder: a vector of the polygon itself, or in storage that ends) is
+// taken by value.
 void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const core::Value& center, double angle) {
-    std::shared_ptr<P2Vec2> c = sharedVec2(center, "A centre");
+    std::shared_ptr<P2Vec2> given = sharedVec2(center, "A centre");
+    std::shared_ptr<P2Vec2> c = keptByHolder(given, handledKeep(p), "A centre");
     requireRoomFor(p, 4);
     // The corners and normals take the axis-aligned box's values, then each is replaced by a new
     // vector turned and moved; the centroid is replaced by the centre.
@@ -282,13 +264,13 @@ void polygonSetAsOrientedBox(P2PolygonShape& p, double hx, double hy, const core
         replacedByNew(p.m_normals[i], normals[i]);
     }
     if (!p.m_centroid.held()) replacedByNew(*p.m_centroid, *p.m_centroid);
-    if (partOfShape(p, c)) p.setAsOrientedBox(hx, hy, *c, angle);
+    if (c != given) p.setAsOrientedBox(hx, hy, *c, angle);
     else p.setAsOrientedBox(hx, hy, std::move(c), angle);
     declareVec2(handledKeep(p), &p.m_centroid, p.m_centroid.held());
 }
 std::shared_ptr<P2PolygonShape> polygonAsOrientedBox(double hx, double hy, const core::Value& center, double angle) {
     auto p = std::make_shared<P2PolygonShape>();
-    p->setAsOrientedBox(hx, hy, sharedVec2(center, "A centre"), angle);
+    p->setAsOrientedBox(hx, hy, keptByHolder(sharedVec2(center, "A centre"), nullptr, "A centre"), angle);
     declareVec2(p, &p->m_centroid, p->m_centroid.held());
     return p;
 }
@@ -298,11 +280,23 @@ void polygonSetAsEdge(P2PolygonShape& p, const P2Vec2& a, const P2Vec2& b) {
     if (!p.m_normals.empty()) replacedByNew(p.m_normals[0], p.m_normals[0]);
     p.setAsEdge(a, b);
 }
+/// One of a polygon's arrays as storage whose lives the polygon counts (`m_arraysLife`): a handle
+/// on a vertex or normal ends if the arrays move (the polygon refuses to grow while a script holds
+/// one, but C++ may grow it), and a holder handed one keeps a copy (see keptByHolder).
+struct PolygonArray {
+    std::vector<P2Vec2>& items;
+    const std::uint64_t& lives;
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+    const std::uint64_t& life() const { return lives; }
+};
 core::Value polygonVertices(P2PolygonShape& p) {
-    return listView(p, kVertices, p.m_vertices);
+    PolygonArray vertices{p.m_vertices, p.m_arraysLife.life()};
+    return listView(p, kVertices, vertices);
 }
 core::Value polygonNormals(P2PolygonShape& p) {
-    return listView(p, kNormals, p.m_normals);
+    PolygonArray normals{p.m_normals, p.m_arraysLife.life()};
+    return listView(p, kNormals, normals);
 }
 /// The vectors the pool has made so far, each a handle on the pool's own slot.
 core::Value vectorPool() {
@@ -343,13 +337,19 @@ int polygonSupport(P2PolygonShape& p, const P2Vec2& d) {
     if (p.m_vertexCount <= 0 || p.m_vertices.empty()) throw core::ScriptError("The polygon has no vertices");
     return p.getSupport(d);
 }
-const P2Vec2& polygonSupportVertex(P2PolygonShape& p, const P2Vec2& d) {
-    return p.m_vertices[static_cast<std::size_t>(polygonSupport(p, d))];
+std::shared_ptr<P2Vec2> polygonSupportVertex(P2PolygonShape& p, const P2Vec2& d) {
+    P2Vec2& vertex = p.m_vertices[static_cast<std::size_t>(polygonSupport(p, d))];
+    std::shared_ptr<void> keep = handledKeep(p);
+    if (!keep) keep = physicsOwner(&p);
+    return std::shared_ptr<P2Vec2>(
+        keepWhileStorageLives(std::move(keep), p.m_arraysLife.life(), &core::nativeClassInfo<P2Vec2>()), &vertex);
 }
 
 // Objects a physics object shares with whoever gave them (gravity, a mouse target, an edge's
 // points): by name they are taken as they are, and handed out as themselves.
 using SharedVec2 = std::shared_ptr<P2Vec2>;
+// A holder copies the vectors and boxes it may not share (see keptByHolder).
+static_assert(core::CopiedForHolder<P2Vec2> && core::CopiedForHolder<P2AABB>);
 /// A vector a physics object keeps, given by name: never null.
 SharedVec2 sharedVec2(SharedVec2 p, const char* what) {
     if (!p) throw core::ScriptError(std::string(what) + " is required where null was passed");
@@ -366,7 +366,7 @@ core::Value readSharedVec2(T& o) {
 template <class T, SharedVec2 T::*M>
 void writeSharedVec2(T& o, const core::Value& v) {
     const std::shared_ptr<void> keep = handledKeep(o);
-    o.*M = keptByHolder(sharedVec2(v, "A vector"), keep);
+    o.*M = keptByHolder(sharedVec2(v, "A vector"), keep, "A vector");
     declareVec2(keep, &(o.*M), o.*M);
 }
 template <class T, SharedVec2 T::*M>
@@ -392,14 +392,15 @@ core::Value readEdgePoint(P2EdgeShape& e) {
     return core::box(edgePointOf<M>(e));
 }
 /// A shape's point written by name shares the vector given, unless that is the point already or
-/// a part of the shape itself (the shape would hold itself): then the point takes its value.
+/// one the shape may not share (see keptByHolder: a part of the shape itself, or in storage that
+/// ends): then the point takes its value.
 template <class S>
 void writeShapePoint(S& shape, P2ShapePoint& point, const core::Value& v, const char* what) {
     SharedVec2 given = sharedVec2(v, what);
     if (given.get() == &*point) return;
     const std::shared_ptr<void> keep = handledKeep(shape);
-    if (leadsBackToHolder(given, keep))
-        point = P2ShapePoint(P2Vec2(*given));
+    if (SharedVec2 kept = keptByHolder(given, keep, what); kept != given)
+        point = P2ShapePoint(P2Vec2(*kept));
     else
         point = P2ShapePoint(std::move(given));
     declareVec2(keep, &point, point.held());
@@ -409,14 +410,15 @@ void writeEdgePoint(P2EdgeShape& e, const core::Value& v) {
     writeShapePoint(e, e.*M, v, "A point");
 }
 std::shared_ptr<P2EdgeShape> makeEdge(const core::Value& a, const core::Value& b) {
-    auto e = std::make_shared<P2EdgeShape>(sharedVec2(a, "A point"), sharedVec2(b, "A point"));
+    auto e = std::make_shared<P2EdgeShape>(keptByHolder(sharedVec2(a, "A point"), nullptr, "A point"),
+                                           keptByHolder(sharedVec2(b, "A point"), nullptr, "A point"));
     declareVec2(e, &e->m_v1, e->m_v1.held());
     declareVec2(e, &e->m_v2, e->m_v2.held());
     return e;
 }
 void mouseSetTarget(P2MouseJoint& j, const SharedVec2& target) {
     const std::shared_ptr<void> keep = handledKeep(j);
-    j.setTarget(keptByHolder(sharedVec2(target, "A target"), keep));
+    j.setTarget(keptByHolder(sharedVec2(target, "A target"), keep, "A target"));
     declareVec2(keep, &j.m_target, j.m_target);
 }
 // An edge's neighbour links set by name hold nothing (edges of a chain link both ways, which
@@ -444,8 +446,8 @@ void writeEdgeLink(P2EdgeShape& e, const core::Value& v) {
 void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
     const std::shared_ptr<void> keep = handledKeep(e);
-    auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep);
-    auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep);
+    auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep, "A core point");
+    auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep, "A corner direction");
     e.setPrevEdge(recordEdgeLink(e, false, edge), std::move(corePoint), std::move(dir), convex);
     declareVec2(keep, &e.m_coreV1, e.m_coreV1);
     declareVec2(keep, &e.m_cornerDir1, e.m_cornerDir1);
@@ -453,8 +455,8 @@ void edgeSetPrevEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& 
 void edgeSetNextEdge(P2EdgeShape& e, const core::Value& edge, const SharedVec2& core, const SharedVec2& cornerDir,
                      bool convex) {
     const std::shared_ptr<void> keep = handledKeep(e);
-    auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep);
-    auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep);
+    auto corePoint = keptByHolder(sharedVec2(core, "A core point"), keep, "A core point");
+    auto dir = keptByHolder(sharedVec2(cornerDir, "A corner direction"), keep, "A corner direction");
     e.setNextEdge(recordEdgeLink(e, true, edge), std::move(corePoint), std::move(dir), convex);
     declareVec2(keep, &e.m_coreV2, e.m_coreV2);
     declareVec2(keep, &e.m_cornerDir2, e.m_cornerDir2);
@@ -1306,10 +1308,10 @@ struct bodyDefVector {
     }
     static void set(P2BodyDef& d, const core::Value& v) {
         SharedVec2 given = sharedVec2(v, "A vector");
+        const SharedVec2 kept = keptByHolder(given, handledKeep(d), "A vector");
         const auto at = reinterpret_cast<std::uintptr_t>(given.get()), start = reinterpret_cast<std::uintptr_t>(&d);
-        if (given.get() == &(d.*Own) || (at >= start && at < start + sizeof(P2BodyDef)) ||
-            leadsBackToHolder(given, handledKeep(d))) {
-            d.*Own = P2Vec2(*given);
+        if (given.get() == &(d.*Own) || (at >= start && at < start + sizeof(P2BodyDef)) || kept != given) {
+            d.*Own = P2Vec2(*kept);
             (d.*Shared).reset();
         } else {
             d.*Shared = std::move(given);
@@ -1379,11 +1381,11 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
 }
 /// A broad phase a script hands its world is held by the world's contact manager from then on.
 void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
-    w.setBroadPhase(broadPhase);
+    w.setBroadPhase(keptByHolder(broadPhase, nullptr, "A broad phase"));
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
     const std::shared_ptr<void> keep = physicsOwner(&w);
-    w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), keep));
+    w.setGravity(keptByHolder(sharedVec2(gravity, "A gravity vector"), keep, "A gravity vector"));
     declareVec2(keep, &w, w.getSharedGravity());
 }
 std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
@@ -1391,7 +1393,7 @@ std::shared_ptr<P2AABB> worldScreenBounds(P2World& w) {
 }
 void worldSetScreenBounds(P2World& w, const std::shared_ptr<P2AABB>& bounds) {
     const std::shared_ptr<void> keep = physicsOwner(&w);
-    w.setScreenBounds(bounds ? keptByHolder(bounds, keep) : bounds);
+    w.setScreenBounds(keptByHolder(bounds, keep, "A screen bounds box"));
     heldByName::declareKeep(keep, &w.m_aabb, "screenBounds", w.getSharedScreenBounds());
 }
 void queryShapeAt(P2World& w, P2World::QueryCallback callback, const P2Shape& shape, const P2Transform* xf) {
@@ -1412,7 +1414,8 @@ namespace {
 VOSTRIK_REGISTER_NATIVE(P2World, "physics.dynamics.P2World", "") {
     c.factory([](std::span<const core::Value> args) {
          const core::Value none;
-         auto world = std::make_shared<P2World>(sharedVec2(args.size() > 0 ? args[0] : none, "A gravity vector"),
+         auto world = std::make_shared<P2World>(
+             keptByHolder(sharedVec2(args.size() > 0 ? args[0] : none, "A gravity vector"), nullptr, "A gravity vector"),
                                                 args.size() > 1 && args[1].toBool());
          // Known from the start: handles on its parts keep it once its own handle is gone.
          worldKeep(world.get(), world);

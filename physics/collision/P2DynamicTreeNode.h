@@ -37,7 +37,7 @@ public:
     std::shared_ptr<void> m_heldUserData;
     /// Counts the lives of this memory: the tree reuses a freed node for a later one, and a
     /// holder tells the two apart by it. Odd while the node is free.
-    std::uint32_t serial = 0;
+    std::uint64_t serial = 0;
     /// The tree whose blocks hold the node; null for a node made on its own.
     const P2DynamicTree* tree = nullptr;
 

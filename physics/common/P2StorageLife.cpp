@@ -4,8 +4,8 @@
 
 namespace physics {
 
-std::uint32_t newStorageLife() {
-    static std::atomic<std::uint32_t> last{0};
+std::uint64_t newStorageLife() {
+    static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 

@@ -10,7 +10,24 @@ namespace physics {
 /// A life never handed out before in this program: storage that its holder frees, replaces or
 /// moves takes a new one, so that a pointer taken into the old storage is told apart from one into
 /// what came after, at the same address or not.
-std::uint32_t newStorageLife();
+std::uint64_t newStorageLife();
+
+/// The count of lives of storage that its holder moves itself (arrays it grows): a new life when
+/// the holder is made or assigned, and at each `moveOn`.
+class P2StorageLives {
+public:
+    P2StorageLives() = default;
+    P2StorageLives(const P2StorageLives&) {}
+    P2StorageLives& operator=(const P2StorageLives&) {
+        moveOn();
+        return *this;
+    }
+    const std::uint64_t& life() const { return m_life; }
+    void moveOn() { m_life = newStorageLife(); }
+
+private:
+    std::uint64_t m_life = newStorageLife();
+};
 
 /// A vector whose storage counts its lives: `life()` moves on whenever elements are freed or moved
 /// (it reallocates, shrinks, is cleared or assigned), never while the elements stay where they are
@@ -31,7 +48,7 @@ public:
     }
 
     /// The storage's life: the same while every element stays where it is.
-    const std::uint32_t& life() const { return m_life; }
+    const std::uint64_t& life() const { return m_life; }
 
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
@@ -66,7 +83,7 @@ public:
 
 private:
     std::vector<T> m_items;
-    std::uint32_t m_life = newStorageLife();
+    std::uint64_t m_life = newStorageLife();
 };
 
 }  // namespace physics

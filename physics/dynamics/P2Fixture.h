@@ -48,10 +48,10 @@ public:
     bool m_hasEndBox = false;
     /// Counts the lives of this memory: the world reuses a destroyed fixture's memory for a later
     /// one, and a holder tells the two apart by it. Odd while the memory waits for reuse.
-    std::uint32_t m_serial = 0;
+    std::uint64_t m_serial = 0;
     /// The life of m_shape's storage (see newStorageLife): a new one whenever the fixture replaces
     /// or drops its shape.
-    std::uint32_t m_shapeLife;
+    std::uint64_t m_shapeLife;
 
     /// The shape's boxes at the two transforms of the last `synchronize` (shared by every fixture).
     static P2AABB tempAABB1;

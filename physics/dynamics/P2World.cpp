@@ -116,7 +116,7 @@ P2Fixture* P2World::newFixture() {
 void P2World::retireFixture(P2Fixture* fixture) {
     // Room first, so that nothing can fail once the fixture is taken apart.
     if (m_spareFixtures.size() == m_spareFixtures.capacity()) m_spareFixtures.reserve(2 * m_spareFixtures.size() + 8);
-    const std::uint32_t serial = fixture->m_serial + 1;
+    const std::uint64_t serial = fixture->m_serial + 1;
     P2Body* body = fixture->m_body;
     fixture->~P2Fixture();
     new (fixture) P2Fixture();

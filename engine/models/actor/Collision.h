@@ -65,7 +65,7 @@ private:
     physics::P2Fixture* raw_ = nullptr;
     std::weak_ptr<void> world_;  ///< what keeps the fixture's world, when known
     bool worldKnown_ = false;
-    std::uint32_t serial_ = 0;
+    std::uint64_t serial_ = 0;
     core::Ref<core::Object> held_;
 };
 

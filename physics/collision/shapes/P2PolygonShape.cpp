@@ -41,10 +41,13 @@ void P2PolygonShape::reserve(int count) {
     if (count > kMaxVertices)
         throw std::length_error("a polygon holds at most " + std::to_string(kMaxVertices) + " vertices, not " +
                                 std::to_string(count));
+    const P2Vec2* vertices = m_vertices.data();
+    const P2Vec2* normals = m_normals.data();
     for (int i = static_cast<int>(m_vertices.size()); i < count; ++i) {
         m_vertices.emplace_back();
         m_normals.emplace_back();
     }
+    if (m_vertices.data() != vertices || m_normals.data() != normals) m_arraysLife.moveOn();
 }
 
 void P2PolygonShape::setAsArray(const std::vector<P2Vec2>& vertices, double vertexCount) {

@@ -4,6 +4,7 @@
 
 #include "physics/collision/shapes/P2Shape.h"
 #include "physics/collision/shapes/P2ShapePoint.h"
+#include "physics/common/P2StorageLife.h"
 
 namespace physics {
 
@@ -20,6 +21,8 @@ public:
     /// Unit outward normal of the edge from vertex i to vertex i + 1.
     std::vector<P2Vec2> m_normals;
     int m_vertexCount = 0;
+    /// The life of the two arrays' storage: it moves on whenever they move (see `reserve`).
+    P2StorageLives m_arraysLife;
 
     P2PolygonShape();
 

@@ -41,7 +41,7 @@ public:
     int m_flags = 0;
     /// Counts the lives of this memory: the factory pools a destroyed contact for a later pair,
     /// and a holder tells the two apart by it. Odd while pooled.
-    std::uint32_t m_serial = 0;
+    std::uint64_t m_serial = 0;
     P2Contact* m_prev = nullptr;
     /// Next contact of the world's list, or of the factory's pool while pooled.
     P2Contact* m_next = nullptr;
@@ -61,7 +61,7 @@ public:
     /// Its fixtures' serials when `reset` took them: pooled and handed out again, the contact
     /// stays the same contact to a holder, who finds it destroyed only while a fixture it names
     /// is gone (its memory spare or another fixture's).
-    std::uint32_t m_fixtureSerials[2] = {0, 0};
+    std::uint64_t m_fixtureSerials[2] = {0, 0};
 
     P2Contact();
     /// A contact that goes lets go of its key.

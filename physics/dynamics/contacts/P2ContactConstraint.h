@@ -49,7 +49,7 @@ public:
     /// holder outside the physics tells by them whether the manifold is still that contact's (the
     /// solver never reads them).
     const P2Contact* contact = nullptr;
-    std::uint32_t contactSerial = 0;
+    std::uint64_t contactSerial = 0;
 };
 
 }  // namespace physics

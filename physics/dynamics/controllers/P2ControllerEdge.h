@@ -18,7 +18,7 @@ public:
     P2ControllerEdge* nextController = nullptr;
     /// Counts the lives of this memory: the controller reuses the edge of a body it let go for a
     /// later one, and a holder tells the two apart by it. Odd while the edge waits for reuse.
-    std::uint32_t serial = 0;
+    std::uint64_t serial = 0;
 };
 
 }  // namespace physics

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,11 @@
 #include "engine/physics/PhysicsNatives.h"
 #include "tests/engine/core/EngineFixture.h"
 #include "physics/collision/P2DynamicTreeNode.h"
+#include "physics/common/P2StorageLife.h"
+#include "physics/dynamics/P2Fixture.h"
 #include "physics/dynamics/P2World.h"
+#include "physics/dynamics/contacts/P2Contact.h"
+#include "physics/dynamics/controllers/P2ControllerEdge.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNative.h"
 
@@ -2911,4 +2917,231 @@ TEST_F(HandleLifetimeTest, ANodeLinkWrittenWithANodeInAFreedNodesMemoryNamesIt) 
     EXPECT_EQ(lifetimeGet(node, "parent"), second);
     Registry::set(*second.object(), "userData", Value(7));
     EXPECT_EQ(lifetimeGet(lifetimeGet(node, "parent"), "userData"), Value(7));
+}
+
+namespace {
+/// A vector by name inside storage that its holder ends: the handle, and each way the holder ends
+/// that storage. The script lets go of the handle before the storage ends (a polygon keeps its
+/// arrays in place only while a script holds one of its vertices).
+struct SharedFromStorage {
+    Value vector;
+    std::vector<std::pair<std::string, std::function<void()>>> ends;
+};
+struct SharingRoute {
+    const char* name;
+    std::function<SharedFromStorage(int way)> take;
+};
+/// A second holder handed that vector: `give` hands it over and answers the holder's work after
+/// the storage ended (the physics reading what the holder keeps), which answers the coordinates
+/// the holder reads of what it was given.
+struct SecondHolder {
+    const char* name;
+    std::function<std::function<std::pair<double, double>()>(const Value&)> give;
+};
+std::pair<double, double> coordinatesOf(const Value& v) {
+    return {lifetimeGet(v, "x").toFloat(), lifetimeGet(v, "y").toFloat()};
+}
+Value identityTransform() {
+    Value xf = lifetimeMake("physics.common.math.P2Transform");
+    lifetimeCall(xf, "setIdentity");
+    return xf;
+}
+/// A solver made by name, initialized with one contact of a row of boxes: initialized again with
+/// all of them, its constraints move.
+SharedFromStorage ofSolverMadeByName(const std::function<Value(const Value&)>& inside) {
+    RowOfBoxes row(8);
+    const Value contacts = row.touching();
+    auto solver = std::make_shared<Value>(lifetimeMake("physics.dynamics.contacts.P2ContactSolver"));
+    Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+    Registry::set(*step.object(), "dt", Value(1.0 / 60));
+    lifetimeCall(*solver, "initialize", {step, lifetimePair(firstOf(contacts), firstOf(contacts)), Value(1)});
+    return {inside(firstOf(lifetimeGet(*solver, "m_constraints"))),
+            {{"the solver initialized with more contacts",
+              [solver, step, contacts] { lifetimeCall(*solver, "initialize", {step, contacts}); }}}};
+}
+/// The centre of a circle fixture's shape, with each way the fixture's shape goes: the fixture a
+/// body's of a world, or made by name alone on that body, or on none.
+SharedFromStorage ofCircleFixture(int way) {
+    auto world = std::make_shared<Value>(lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false}));
+    const Value body = LifetimeScene(*world).body(0, 0);
+    const Value circle = lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5});
+    Registry::set(*lifetimeGet(circle, "m_p").object(), "x", Value(0.25));
+    Value fixture;
+    if (way < 2) {
+        fixture = lifetimeCall(body, "createFixture2", {circle, 1.0});
+    } else {
+        fixture = lifetimeMake("physics.dynamics.P2Fixture");
+        Value def = lifetimeMake("physics.dynamics.P2FixtureDef");
+        Registry::set(*def.object(), "shape", circle);
+        lifetimeCall(fixture, "create", {way == 2 ? body : Value(), identityTransform(), def});
+    }
+    return {lifetimeGet(lifetimeCall(fixture, "getShape"), "m_p"),
+            {{"world.destroyBody(b)", [world, body] { lifetimeCall(*world, "destroyBody", {body}); }},
+             {"b.DestroyFixture(f)", [body, fixture] { lifetimeCall(body, "DestroyFixture", {fixture}); }},
+             {"f.destroy(), f made alone on the body", [fixture] { lifetimeCall(fixture, "destroy"); }},
+             {"f.destroy(), f made alone", [fixture] { lifetimeCall(fixture, "destroy"); }}}};
+}
+}  // namespace
+
+// A second holder handed by name a vector that lives in storage its first holder ends (a
+// solver's constraints, a fixture's shape, a polygon's arrays) keeps a copy: it goes on reading
+// the values it was given, never the storage. Run under the sanitizers, a holder that aliased the
+// storage reads freed memory and fails the suite.
+TEST_F(HandleLifetimeTest, AHolderHandedAVectorFromStorageThatEndsKeepsACopy) {
+    const std::vector<SharingRoute> routes = {
+        {"a constraint's normal of a solver made by name",
+         [](int) { return ofSolverMadeByName([](const Value& c) { return lifetimeGet(c, "normal"); }); }},
+        {"a constraint's points[0].rA of a solver made by name",
+         [](int) {
+             return ofSolverMadeByName([](const Value& c) { return lifetimeGet(firstOf(lifetimeGet(c, "points")), "rA"); });
+         }},
+        {"a constraint's normal of a world's own solver",
+         [](int) {
+             RowOfBoxes row(8);
+             const std::shared_ptr<Value> world = row.world;
+             return SharedFromStorage{
+                 lifetimeGet(firstOf(lifetimeGet(lifetimeGet(*world, "m_contactSolver"), "m_constraints")), "normal"),
+                 {{"the world given 60 bodies and stepped", [world] {
+                       RowOfBoxes::add(*world, 20, 2.7);
+                       RowOfBoxes::grow(*world);
+                   }}}};
+         }},
+        {"the centre of a circle fixture's shape", ofCircleFixture},
+        {"a polygon's vertex",
+         [](int) {
+             const Value polygon = lifetimeSquare();
+             std::vector<Value> eight;
+             for (int i = 0; i < 8; ++i)
+                 eight.push_back(lifetimeVec(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4)));
+             return SharedFromStorage{firstOf(lifetimeGet(polygon, "m_vertices")),
+                                      {{"poly.setAsArray(8 vertices)", [polygon, eight] {
+                                            lifetimeCall(polygon, "setAsArray", {Value(std::make_shared<core::Array>(eight))});
+                                        }}}};
+         }},
+    };
+    const std::vector<SecondHolder> holders = {
+        {"new P2EdgeShape(v, (3, 3)), computeAABB",
+         [](const Value& v) {
+             return [edge = lifetimeMake("physics.collision.shapes.P2EdgeShape", {v, lifetimeVec(3, 3)})] {
+                 lifetimeCall(edge, "computeAABB", {lifetimeMake("physics.collision.P2AABB"), identityTransform()});
+                 return coordinatesOf(lifetimeGet(edge, "m_v1"));
+             };
+         }},
+        {"an edge's m_v1 written, computeAABB",
+         [](const Value& v) {
+             const Value edge = lifetimeEdge(0, 0, 3, 3);
+             Registry::set(*edge.object(), "m_v1", v);
+             return [edge] {
+                 lifetimeCall(edge, "computeAABB", {lifetimeMake("physics.collision.P2AABB"), identityTransform()});
+                 return coordinatesOf(lifetimeGet(edge, "m_v1"));
+             };
+         }},
+        {"world2.setGravity(v), world2.step",
+         [](const Value& v) {
+             const Value world = lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false});
+             LifetimeScene::box(LifetimeScene(world).body(0, 0));
+             lifetimeCall(world, "setGravity", {v});
+             return [world] {
+                 lifetimeCall(world, "step", {1.0 / 60, 3, 3});
+                 return coordinatesOf(lifetimeCall(world, "getGravity"));
+             };
+         }},
+        {"a body definition's position, a body made from it",
+         [](const Value& v) {
+             const Value def = lifetimeMake("physics.dynamics.P2BodyDef");
+             Registry::set(*def.object(), "position", v);
+             return [def] {
+                 const Value world = lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false});
+                 return coordinatesOf(lifetimeCall(lifetimeCall(world, "createBody", {def}), "getPosition"));
+             };
+         }},
+        {"a polygon's setAsOrientedBox centre, a copy of the polygon",
+         [](const Value& v) {
+             const Value polygon = lifetimeMake("physics.collision.shapes.P2PolygonShape");
+             lifetimeCall(polygon, "setAsOrientedBox", {0.5, 0.5, v, 0.0});
+             return [polygon] { return coordinatesOf(lifetimeGet(lifetimeCall(polygon, "copy"), "m_centroid")); };
+         }},
+    };
+    for (const SharingRoute& route : routes) {
+        const size_t ways = route.take(0).ends.size();
+        for (const SecondHolder& holder : holders) {
+            for (size_t i = 0; i < ways; ++i) {
+                SharedFromStorage taken = route.take(int(i));
+                const std::string row = std::string(route.name) + " given to " + holder.name + ", " + taken.ends[i].first;
+                const std::pair<double, double> given = coordinatesOf(taken.vector);
+                std::function<std::pair<double, double>()> work = holder.give(taken.vector);
+                taken.vector = Value();
+                taken.ends[i].second();
+                lifetimeExpect(row, [&] { EXPECT_EQ(work(), given) << row; }, "");
+            }
+        }
+    }
+}
+
+// A screen bounds box handed to a world from a tree node, whose memory the tree gives the next
+// node it allocates, stays the box it was given.
+TEST_F(HandleLifetimeTest, AWorldsScreenBoundsFromATreeNodeStayTheBoxGiven) {
+    const Value tree = lifetimeMake("physics.collision.P2DynamicTree");
+    const Value world = lifetimeMake("physics.dynamics.P2World", {lifetimeVec(0, 0), false});
+    Value node = lifetimeCall(tree, "allocateNode");
+    Registry::set(*node.object(), "aabb", lifetimeBox(0, 0, 1, 1));
+    Registry::set(*world.object(), "m_aabb", lifetimeGet(node, "aabb"));
+    lifetimeCall(tree, "freeNode", {node});
+    node = lifetimeCall(tree, "allocateNode");
+    Registry::set(*node.object(), "aabb", lifetimeBox(5, 5, 6, 6));
+    lifetimeExpect("world.m_aabb", [&] {
+        EXPECT_EQ(coordinatesOf(lifetimeGet(lifetimeGet(world, "m_aabb"), "upperBound")), std::make_pair(1.0, 1.0));
+    }, "");
+}
+
+// Lives and serials never wrap in a program's run: a handle made for one life cannot match a later one.
+static_assert(std::is_same_v<decltype(physics::newStorageLife()), std::uint64_t> &&
+              std::is_same_v<decltype(core::NativeLife::serial), std::uint64_t> &&
+              std::is_same_v<decltype(physics::P2Fixture::m_serial), std::uint64_t> &&
+              std::is_same_v<decltype(physics::P2Contact::m_serial), std::uint64_t> &&
+              std::is_same_v<decltype(physics::P2DynamicTreeNode::serial), std::uint64_t> &&
+              std::is_same_v<decltype(physics::P2ControllerEdge::serial), std::uint64_t>);
+
+// An engine record that keeps a shared physics object given by name (a constructor's argument, a
+// field written) keeps a copy of a fixture's shape: once the fixture goes it reads the shape it
+// was given, never the freed one.
+TEST_F(HandleLifetimeTest, ARecordHandedAFixturesShapeKeepsACopy) {
+    using Holder = std::function<std::function<Value()>(const Value&)>;
+    const std::vector<std::pair<const char*, Holder>> holders = {
+        {"a wireframe made with it",
+         [](const Value& shape) {
+             const Value w = lifetimeMake("com.plindex.models.scene.Wireframe",
+                                          {0.0, 0.0, 1.0, 1.0, Value(core::Array::make()), shape});
+             return [w] { return lifetimeGet(w, "shape2"); };
+         }},
+        {"a wireframe's shape2 written",
+         [](const Value& shape) {
+             const Value w = lifetimeMake("com.plindex.models.scene.Wireframe",
+                                          {0.0, 0.0, 1.0, 1.0, Value(core::Array::make()), Value()});
+             Registry::set(*w.object(), "shape2", shape);
+             return [w] { return lifetimeGet(w, "shape2"); };
+         }},
+        {"a region definition's shape written",
+         [](const Value& shape) {
+             const Value d = lifetimeMake("com.plindex.models.scene.RegionDef",
+                                          {Value(core::Array::make()), 1, Value(std::string("r")), 0.0, 0.0, 0, Value()});
+             Registry::set(*d.object(), "shape", shape);
+             return [d] { return lifetimeGet(d, "shape"); };
+         }},
+        {"a terrain definition's shape written",
+         [](const Value& shape) {
+             const Value d = lifetimeMake("com.plindex.models.scene.TerrainDef",
+                                          {Value(core::Array::make()), 1, Value(std::string("t")), 0.0, 0.0, 0, 0});
+             Registry::set(*d.object(), "shape", shape);
+             return [d] { return lifetimeGet(d, "shape"); };
+         }},
+    };
+    for (const auto& [name, give] : holders) {
+        LifetimeScene s;
+        const Value body = s.body(3, 3);
+        const Value fixture = lifetimeCall(body, "createFixture2", {lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5}), 1.0});
+        std::function<Value()> read = give(lifetimeCall(fixture, "getShape"));
+        lifetimeCall(s.world, "destroyBody", {body});
+        lifetimeExpect(name, [&] { EXPECT_EQ(lifetimeGet(read(), "m_radius").toFloat(), 0.5) << name; }, "");
+    }
 }
