@@ -5,11 +5,7 @@
 
 #include "core/ScriptError.h"
 #include "core/Value.h"
-
-namespace physics {
-class P2Contact;
-class P2Fixture;
-}  // namespace physics
+#include "engine/physics/ObjectsRequired.h"
 
 namespace plindex {
 
@@ -26,13 +22,20 @@ bool sameContact(const void* p, std::uint64_t serial);
 /// links while the lists still hold it.
 void requireUnlinked(const physics::P2Contact& contact);
 
-/// A contact's `reset` by name: the two fixtures are required, and a contact made alone takes none
-/// (it is in no world, and nothing would keep them).
+/// A contact's `reset` by name: the two fixtures are required, in a world (the reset reads their
+/// bodies), and in the contact's own (its world's pool keeps it, and its fixtures keep nothing
+/// else); a contact made alone takes none (it is in no world, and nothing would keep them).
 template <class T>
 void contactReset(T& contact, physics::P2Fixture* fixtureA, physics::P2Fixture* fixtureB) {
     if (contactsMadeAlone().count(&contact))
         throw core::ScriptError("A contact made alone belongs to no world and takes no fixtures");
     if (!fixtureA || !fixtureB) throw core::ScriptError("An object is required where null was passed");
+    requireInWorld(*fixtureA);
+    requireInWorld(*fixtureB);
+    const physics::P2Fixture* named = contact.m_fixtureA ? contact.m_fixtureA : contact.m_fixtureB;
+    const physics::P2World* world = named && named->m_body ? named->m_body->m_world : fixtureA->m_body->m_world;
+    if (fixtureA->m_body->m_world != world || fixtureB->m_body->m_world != world)
+        throw core::ScriptError("A contact takes fixtures of its own world");
     requireUnlinked(contact);
     contact.reset(fixtureA, fixtureB);  // the class's own reset
 }

@@ -224,9 +224,11 @@ void initializeSolver(P2ContactSolver& solver, const P2TimeStep& step, const std
     if (!(count >= 0 && count <= double(contacts.size())))
         throw core::ScriptError("The contact count is not within the " + std::to_string(contacts.size()) +
                                 " contacts given");
-    for (int i = 0; i < int(count); ++i)
-        if (!contacts[size_t(i)] || !contacts[size_t(i)]->m_fixtureA || !contacts[size_t(i)]->m_fixtureB)
-            throw core::ScriptError("The solver takes contacts of two fixtures only");
+    for (int i = 0; i < int(count); ++i) {
+        const P2Contact* c = contacts[size_t(i)];
+        if (!c || !c->m_fixtureA || !c->m_fixtureB) throw core::ScriptError("The solver takes contacts of two fixtures only");
+        requireInWorld(*c);
+    }
     holdWorldsOf(&solver, physicsOwner(&solver), contacts);
     solver.initialize(step, contacts.data(), int(count));
 }
@@ -478,7 +480,9 @@ using IslandSolver = IslandLink<P2ContactSolver, &P2Island::m_contactSolver, &P2
 
 /// The island's counts written by name stay within its lists, but the lists hold nothing past
 /// what was added: every body, contact and joint counted must be there before the island works
-/// through them.
+/// through them, and every body and contact still in its world. A world's own island is reused
+/// from step to step and still counts the last step's: a body destroyed since, or a contact whose
+/// fixture was, is refused as the solver's `initialize` refuses it.
 void requireCountedEntries(const P2Island& island) {
     const auto filled = [](const auto& list, int count, const char* what) {
         for (int i = 0; i < count; ++i)
@@ -489,6 +493,8 @@ void requireCountedEntries(const P2Island& island) {
     filled(island.m_bodies, island.m_bodyCount, "bodies");
     filled(island.m_contacts, island.m_contactCount, "contacts");
     filled(island.m_joints, island.m_jointCount, "joints");
+    for (int i = 0; i < island.m_bodyCount; ++i) requireInWorld(*island.m_bodies[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < island.m_contactCount; ++i) requireInWorld(*island.m_contacts[static_cast<std::size_t>(i)]);
 }
 /// An island solves only once it has been given its contact solver.
 void islandSolve(P2Island& island, const P2TimeStep& step, const P2Vec2& gravity, bool allowSleep) {

@@ -1379,9 +1379,13 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
     d.setSprite(d.m_heldSprite.get());
     heldByName::declare(keep, &d, "m_sprite", weakly ? core::Value() : sprite);
 }
-/// A broad phase a script hands its world is held by the world's contact manager from then on.
+/// A broad phase a script hands its world is held by the world's contact manager from then on,
+/// and declared so: what the broad phase's tree is given leads back to the world through it.
+/// (A broad phase serves one world at a time: the place is the broad phase's own.)
 void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
-    w.setBroadPhase(keptByHolder(broadPhase, nullptr, "A broad phase"));
+    const std::shared_ptr<IBroadPhase> held = keptByHolder(broadPhase, nullptr, "A broad phase");
+    w.setBroadPhase(held);
+    heldByName::declareKeep(physicsOwner(&w), held.get(), "held by its world", held);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
     const std::shared_ptr<void> keep = physicsOwner(&w);

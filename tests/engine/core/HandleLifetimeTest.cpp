@@ -155,6 +155,24 @@ void lifetimeExpect(const std::string& row, const std::function<void()>& use, co
 Value misuseContactAlone() {
     return Registry::callStatic("physics.dynamics.contacts.P2PolygonContact", "create", std::vector<Value>{Value()});
 }
+/// The scene's contact reset by name with `a` and `b` (`a` twice when `b` is null), once its first
+/// body is inactive: its contacts have ended, but its handle still names the contact.
+void misuseResetInactive(LifetimeScene& s, const Value& a, const Value& b) {
+    Value contact = s.contact();
+    lifetimeCall(s.bodyA, "setActive", {false});
+    lifetimeCall(contact, "reset", {a, b.isNull() ? a : b});
+}
+/// The world's own island, as the last step left it, solved by name with `solve` or `solveTOI`.
+void misuseSolveIsland(LifetimeScene& s, const char* solve) {
+    Value step = lifetimeMake("physics.dynamics.P2TimeStep");
+    Registry::set(*step.object(), "dt", Value(1.0 / 60));
+    Registry::set(*step.object(), "inv_dt", Value(60.0));
+    Registry::set(*step.object(), "velocityIterations", Value(3));
+    Registry::set(*step.object(), "positionIterations", Value(3));
+    Value island = lifetimeGet(s.world, "m_island");
+    if (std::string(solve) == "solve") lifetimeCall(island, solve, {step, lifetimeVec(0, -10), false});
+    else lifetimeCall(island, solve, {step});
+}
 
 struct LifetimeRow {
     const char* name;
@@ -1086,6 +1104,53 @@ TEST_F(HandleLifetimeTest, HostileScriptsMisuseByName) {
              lifetimeCall(s.bodyB, "setActive", {true});
              lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB});
              EXPECT_EQ(lifetimeCall(s.world, "getProxyCount").toInt(), 1);
+         },
+         ""},
+        // A contact whose body went inactive still names its fixtures, which live; what it is
+        // reset with must be in its world: the reset reads the fixtures' bodies.
+        {"a contact of an inactive body reset with a fixture made by name",
+         [](LifetimeScene& s) { misuseResetInactive(s, lifetimeMake("physics.dynamics.P2Fixture"), Value()); },
+         "The fixture has no shape"},
+        {"a contact of an inactive body reset with its fixture and a fixture made by name",
+         [](LifetimeScene& s) { misuseResetInactive(s, s.fixtureA, lifetimeMake("physics.dynamics.P2Fixture")); },
+         "The fixture has no shape"},
+        {"a contact of an inactive body reset with fixtures of another world",
+         [](LifetimeScene& s) {
+             LifetimeScene other;
+             misuseResetInactive(s, other.fixtureA, other.fixtureB);
+         },
+         "A contact takes fixtures of its own world"},
+        // The world's island is reused from step to step and counts the last step's bodies and
+        // contacts: solved by name after what it counted ended, it refuses.
+        {"the world's island solved after a body it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.world, "destroyBody", {s.bodyA});
+             misuseSolveIsland(s, "solve");
+         },
+         "The body is in no world"},
+        {"the world's island solved after a fixture it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.bodyA, "DestroyFixture", {s.fixtureA});
+             misuseSolveIsland(s, "solve");
+         },
+         "The fixture has no shape"},
+        {"the world's island solved for a time of impact after a body it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.world, "destroyBody", {s.bodyB});
+             misuseSolveIsland(s, "solveTOI");
+         },
+         "The body is in no world"},
+        {"the world's island solved for a time of impact after a fixture it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.bodyB, "DestroyFixture", {s.fixtureB});
+             misuseSolveIsland(s, "solveTOI");
+         },
+         "The fixture has no shape"},
+        {"the world's island solved after a joint it counted was destroyed",
+         [](LifetimeScene& s) {
+             lifetimeCall(s.world, "destroyJoint", {s.joint});
+             misuseSolveIsland(s, "solve");
+             misuseSolveIsland(s, "solveTOI");
          },
          ""},
     };
@@ -2105,6 +2170,14 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
         lifetimeCall(xf, "setIdentity");
         lifetimeCall(contact, collide, {lifetimeMake("physics.collision.P2Manifold"), other, xf, shape, xf});
     };
+    /// A node of the tree of a broad phase made by name and given to the world, which then steps.
+    auto nodeOfWorldsBroadPhase = [&](LifetimeScene& s) {
+        Value bp = lifetimeMake("physics.collision.P2DynamicTreeBroadPhase");
+        lifetimeCall(s.world, "setBroadPhase", {bp});
+        s.step();
+        alsoGone.push_back(keepOf(bp));
+        return lifetimeCall(lifetimeGet(bp, "m_tree"), "allocateNode");
+    };
     struct Row {
         const char* name;
         std::function<void(LifetimeScene& s)> close;
@@ -2249,6 +2322,17 @@ TEST_F(HandleLifetimeTest, AWorldHeldOnlyThroughItsOwnHoldsIsFreed) {
              sprite = Value();  // held weakly by the drawer: it goes, and the drawer draws nothing
              EXPECT_TRUE(lifetimeCall(draw, "getSprite").isNull());
              lifetimeCall(s.world, "drawDebugData");
+         }},
+        // A broad phase the world was given leads back to the world: what its tree's nodes are
+        // given (the world, a method bound to the world or to its contact) does not keep it.
+        {"a broad phase given to the world, a node of its tree holding the world",
+         [&](LifetimeScene& s) { set(nodeOfWorldsBroadPhase(s), "userData", s.world); }},
+        {"a broad phase given to the world, a node of its tree holding the world's method",
+         [&](LifetimeScene& s) { set(nodeOfWorldsBroadPhase(s), "userData", Registry::get(*s.world.object(), "rayCastAll")); }},
+        {"a broad phase given to the world, a node of its tree holding a contact's method",
+         [&](LifetimeScene& s) {
+             Value node = nodeOfWorldsBroadPhase(s);
+             set(node, "userData", Registry::get(*s.contact().object(), "flagForFiltering"));
          }},
         {"the engine's world given the class-wide contact listener",
          [&](LifetimeScene& s) {
