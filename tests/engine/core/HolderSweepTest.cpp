@@ -5,22 +5,32 @@
 // by one of its members (a call with ordinary arguments of the kinds it declares, an object field
 // written with a new object and with null, a list field with a new list and with null; or the
 // worlds involved given more bodies and stepped, so that their lists grow), then reads every
-// member of each answer taken before (after a change that went through: a refusal changes
-// nothing); a holder made by name is also let go of, its answers read after it. Each read ends in
-// a script error or a sound value: no sanitizer report, no other exception. A handle into storage
-// its holder frees, replaces or moves must end with that storage. A class whose objects the sweep
-// does not reach is named, unless listed with the reason.
+// member of each answer taken before and calls each of its methods with ordinary arguments (after
+// a change that went through: a refusal changes nothing); a holder made by name is also let go
+// of, its answers read after it. Each read ends in a script error or a sound value: no sanitizer
+// report, no other exception. A handle into storage its holder frees, replaces or moves must end
+// with that storage.
+//
+// A second holder may keep what it is handed: before each change, each answer that lives in
+// storage with a life (its handle's keep carries one), and each such field of it, is handed to a
+// member that keeps objects of its class on a second holder (a constructor's or a method's
+// parameter, or an object field written; on an object made by name, else the running engine's).
+// Where the change ends that storage, the second holder works: its calls with no arguments, a
+// step of its world, its other calls with ordinary arguments. It must have kept a copy, or have
+// refused. Each such member is handed answers until its second holders worked three times (of
+// those not yet worked enough, the one worked and handed least takes the next answer); the output
+// names those never worked. A class whose objects the sweep does not reach is named, unless
+// listed with the reason.
 //
 // BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes swept by the start of their names;
 // BYNAME_WALK_TRACE=1 prints each change and read. Where a sanitizer ends the process, the sweep
-// prints the change and the read it was at; BYNAME_SWEEP_PAST (changes so named, apart by
-// semicolons) leaves those changes out, to go past a finding to the next.
+// prints the change and the read it was at; BYNAME_SWEEP_PAST (changes, or members that keep, so
+// named, apart by semicolons) leaves those out, to go past a finding to the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +132,8 @@ protected:
     /// A keeper is handed answers until this many of its second holders worked after the storage
     /// of their answer ended.
     static constexpr int kWorkedEnough = 3;
+    /// The bodies in the running engine's world past which the sweep restarts it.
+    static constexpr int kCrowded = 120;
 
     /// Each fault once, with the holders it showed on.
     std::map<std::string, std::string> faults;
@@ -136,6 +148,8 @@ protected:
     static constexpr int kWatched = 3;
     std::map<const core::ClassInfo*, std::set<std::string>> changers;
     std::map<std::pair<const core::ClassInfo*, std::string>, int> watched;
+    /// Of each class an answer was of, whether its objects are values (see isValue).
+    std::map<const core::ClassInfo*, bool> values;
     int reads = 0;
 
     void SetUp() override {
@@ -189,6 +203,27 @@ protected:
                 if (isAnswer(Registry::call(*holder.object(), m->name, {}))) answering[&cls].insert(m->name);
             });
         }
+    }
+
+    /// Whether an object is a value: each of its fields a plain value or, a few deep, a value (a
+    /// vector, a matrix, a point), judged once for its class.
+    bool isValue(const Value& object, int depth = 0) {
+        const core::ClassInfo* cls = object.object()->classInfo();
+        if (const auto known = values.find(cls); known != values.end()) return known->second;
+        bool value = depth < 3;
+        for (const Member* m : plainFields(*cls)) {
+            if (!value) break;
+            try {
+                const Value v = Registry::get(*object.object(), m->name, accessOf(*m));
+                value = v.isNumber() || v.isBool() || v.isString() ||
+                        (v.object() && !v.array() && v.object()->classInfo() && v.object()->classInfo() != cls &&
+                         isValue(v, depth + 1));
+            } catch (const std::exception&) {
+                value = false;
+            }
+        }
+        values[cls] = value;
+        return value;
     }
 
     /// The fields and properties of a class a script reads.
@@ -268,6 +303,13 @@ protected:
                     else Registry::get(*a.value.object(), m->name, accessOf(*m));
                 });
             }
+            // The running engine, answered by its parts, is only read: its calls are the changes
+            // of the engine as a holder, and made after every change of every part they would run
+            // the whole engine's surface again hundreds of times over.
+            if (o == engine.get()) continue;
+            // A value (its fields plain values or values) is only read: its calls reach nothing
+            // but what the reads reach.
+            if (isValue(a.value)) continue;
             const std::set<std::string>& seenChanging = changers[&cls];
             const auto changes = [&](const Member* m) { return m->arity == 0 || seenChanging.count(m->name); };
             std::stable_partition(calls.begin(), calls.end(), [&](const Member* m) { return !changes(m); });
@@ -331,6 +373,15 @@ protected:
                            return true;
                        }});
         return out;
+    }
+
+    /// Whether the running engine's world holds more bodies than a few rounds of making things
+    /// give it (calls of answers that make bodies or actors, the worlds grown): its frames would
+    /// slow every round after, so the sweep goes on on a fresh engine.
+    bool crowded() {
+        if (!engine->scene || !engine->physicsBridge.world) return false;
+        const Value world = Registry::get(*engine, "world");
+        return world.object() && byname::call(world, "getBodyCount").toInt() > kCrowded;
     }
 
     /// Steps a world once: the running engine's by a frame of the engine, another by name.
@@ -537,7 +588,7 @@ protected:
         bool taken = false;  // whether `answers` are the holder's as it is
         const std::vector<Change> changes = changesOf(cls);
         for (const Change& change : changes) {
-            if (!runtimeIntact() || (!madeByName && ended(holder))) {
+            if (!runtimeIntact() || crowded() || (!madeByName && ended(holder))) {
                 restartRuntime();
                 holder = holderNow();
                 taken = false;
@@ -586,7 +637,6 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
 
     std::set<const core::ClassInfo*> reached;
     for (const core::ClassInfo* cls : surface.classes) {
-        if (std::getenv("HS_PROGRESS")) std::fprintf(stderr, "HS %s %d %ld\n", cls->name.c_str(), reads, long(std::time(nullptr)));
         restartRuntime();
         for (const bool madeByName : {false, true}) {
             if (!runtimeIntact()) restartRuntime();
@@ -606,13 +656,28 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << listed;
     EXPECT_GT(reads, 10000) << "the reads";
     RecordProperty("reads", reads);
-    std::string unworked;
+
+    // What the second holders do not reach: the members that keep objects of a class no answer
+    // of which lives in storage with a life, and those whose answers' storage no change ended.
+    // Named in the output; the sweep must reach some.
+    std::map<std::string, std::string> unworked[2];
     int worked = 0;
     for (const Keeper& k : keepers) {
         worked += k.worked > 0;
-        if (!k.worked) unworked += k.name + " (handed " + std::to_string(k.handed) + ")\n";
+        if (k.worked) continue;
+        std::string& names = unworked[k.handed > 0][byname::shortName(k.holder)];
+        names += (names.empty() ? "" : ", ") + k.name.substr(k.name.find_first_of(". ") + 1);
     }
-    std::fprintf(stderr, "%zu keepers, %d worked; never worked:\n%s", keepers.size(), worked, unworked.c_str());
+    std::printf("Members that keep an object on a second holder: %zu, worked after their answer's storage ended: %d\n",
+                keepers.size(), worked);
+    const char* why[2] = {"no answer of the class they keep lives in storage with a life",
+                          "handed answers whose storage no change ended"};
+    for (int i : {0, 1}) {
+        std::printf("Not reached (%s):\n", why[i]);
+        for (const auto& [holder, names] : unworked[i]) std::printf("  %s: %s\n", holder.c_str(), names.c_str());
+    }
+    EXPECT_GT(worked, 100) << "members that keep an object on a second holder, worked";
+    RecordProperty("second holders worked", worked);
 
     // A class with members whose objects the sweep did not reach is named, unless it is one of
     // these.
