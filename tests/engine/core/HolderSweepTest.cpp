@@ -633,7 +633,8 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
             if (!holder.isNull() && holder.object()->classInfo() == cls) probe(holder, cls->name);
             if (!madeByName && !holder.isNull() && ended(holder)) restartRuntime();
         }
-    findKeepers(surface);
+    // (Every class's members that keep, however the classes swept are narrowed.)
+    findKeepers(byname::Surface::of([](const core::ClassInfo& c) { return byname::startsWithOneOf(c.name, "com.plindex.,physics."); }));
 
     std::set<const core::ClassInfo*> reached;
     for (const core::ClassInfo* cls : surface.classes) {
@@ -676,7 +677,9 @@ TEST_F(HolderSweep, AnswersTakenBeforeEachChangeOfTheirHolderEndInScriptErrorsOr
         std::printf("Not reached (%s):\n", why[i]);
         for (const auto& [holder, names] : unworked[i]) std::printf("  %s: %s\n", holder.c_str(), names.c_str());
     }
-    EXPECT_GT(worked, 100) << "members that keep an object on a second holder, worked";
+    if (!std::getenv("BYNAME_WALK_ONLY") && !std::getenv("BYNAME_WALK_SKIP")) {
+        EXPECT_GT(worked, 100) << "members that keep an object on a second holder, worked";
+    }
     RecordProperty("second holders worked", worked);
 
     // A class with members whose objects the sweep did not reach is named, unless it is one of
