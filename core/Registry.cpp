@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/LiveHandles.h"
+
 namespace core {
 
 namespace {
@@ -428,6 +430,13 @@ void NativeBox::rebind(std::shared_ptr<void> p) {
     ptr_ = std::move(p);
     life_ = std::get_deleter<NativeLife>(ptr_);
     boxes[NativeKey{ptr_.get(), cls_}] = this;
+}
+
+std::vector<const ClassInfo*> liveNativeHandles() {
+    std::vector<const ClassInfo*> out;
+    out.reserve(liveBoxes().size());
+    for (const auto& [key, box] : liveBoxes()) out.push_back(box->classInfo());
+    return out;
 }
 
 NativeBox::~NativeBox() {

@@ -40,9 +40,9 @@ void erasePlace(Record& r, std::map<Place, Entry>::iterator it) {
     r.byOwner.erase(it->second.byOwner);
     r.places.erase(it);
 }
-/// Those gone are dropped on the schedule of every record table (core/PruneSchedule.h).
-void dropGone(Record& r) {
-    if (!r.schedule.due(r.places.size())) return;
+/// Those gone are dropped on the schedule of every record table (core/PruneSchedule.h), or `now`.
+void dropGone(Record& r, bool now = false) {
+    if (!now && !r.schedule.due(r.places.size())) return;
     for (auto it = r.places.begin(); it != r.places.end();) {
         auto next = std::next(it);
         if (it->second.gone()) erasePlace(r, it);
@@ -86,6 +86,10 @@ void declareKeep(const std::shared_ptr<void>& keep, const void* holder, const ch
     Held h;
     if (held) h.keeps.push_back(held);
     declare(keep, holder, member, std::move(h));
+}
+
+void dropGoneNow() {
+    dropGone(record(), true);
 }
 
 void heldBy(const std::shared_ptr<void>& owner, Held& out) {

@@ -38,6 +38,9 @@ void declareKeep(const std::shared_ptr<void>& keep, const void* holder, const ch
 /// ownership), appended.
 void heldBy(const std::shared_ptr<void>& owner, Held& out);
 
+/// Drops the places whose holders or values have all ended, now (a reset), whatever the schedule.
+void dropGoneNow();
+
 /// What keeps `keep` alive at the end of its chain of lives (see core::NativeLife).
 std::shared_ptr<void> outermostOwner(std::shared_ptr<void> keep);
 

@@ -141,7 +141,8 @@ struct core::Conv<physics::P2UserData*> {
 namespace plindex {
 /// What keeps a handle on a fixture's shape (see keepWhileStorageLives).
 std::shared_ptr<void> fixtureShapeKeep(const physics::P2Fixture& f);
-/// Lets go of what scripts handed worlds (and their bodies) by name that are gone (runtime reset).
+/// Lets go of what scripts handed worlds (and their bodies) by name that are gone, and forgets the
+/// holds declared for them (runtime reset).
 void releasePhysicsHolds();
 /// Whether `value`, followed through arrays, maps and what is held by name for scripts (every hold
 /// declares itself, see HeldByName.h), leads back to what `holder` keeps: a holder that held it strongly would

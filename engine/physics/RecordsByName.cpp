@@ -244,10 +244,11 @@ std::map<std::pair<const void*, int>, Held>& held() {
     return holds().map;
 }
 /// Lets go of what worlds that are gone held: on the schedule of every record table, or `now`.
-/// What is let go ends only once the table is whole again (its end may make another hold).
-void pruneHolds(bool now) {
+/// What is let go ends only once the table is whole again (its end may make another hold, or end
+/// the world of another). Answers whether it let go of anything.
+bool pruneHolds(bool now) {
     Holds& h = holds();
-    if (!now && !h.schedule.due(h.map.size())) return;
+    if (!now && !h.schedule.due(h.map.size())) return false;
     std::vector<std::shared_ptr<void>> gone;
     std::erase_if(h.map, [&gone](auto& entry) {
         if (!entry.second.world.expired()) return false;
@@ -255,6 +256,7 @@ void pruneHolds(bool now) {
         return true;
     });
     h.schedule.pruned(h.map.size());
+    return !gone.empty();
 }
 }  // namespace
 
@@ -306,7 +308,11 @@ void holdWorldsWhile(const void* holder, const std::shared_ptr<void>& owner,
 }
 
 void releasePhysicsHolds() {
-    pruneHolds(true);
+    // What one hold let go of may be what kept the world of another (an island made by name keeps
+    // the worlds of what it was given): until nothing more goes.
+    while (pruneHolds(true)) {
+    }
+    heldByName::dropGoneNow();
     worldKeeps().schedule.pruneNow(worldKeeps().keeps,
                                    [](const auto& entry) { return entry.second.expired(); });
 }

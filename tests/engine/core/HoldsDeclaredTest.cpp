@@ -1,9 +1,10 @@
 // Every member by name that makes one physics object keep another declares the hold
 // (engine/physics/HeldByName.h): the search for a path back to a holder reads the declarations
 // alone, so a hold left undeclared lets a cycle through it keep a world for ever. For each physics
-// class, on an object made by name, each method is called and each object field written with an
-// object made by name on its own (nothing else keeps it); where the holder then keeps that object,
-// the holder must lead back to it by what has been declared.
+// class, its constructor, each method (on an object made by name) and each object field written
+// are given an object made by name on its own (nothing else keeps it); where the holder then keeps
+// that object, the holder must lead back to it by what has been declared. (Members that take any
+// value, as user data, are the cycle tables' of HandleLifetimeTest.)
 //
 // BYNAME_WALK_ONLY and BYNAME_WALK_SKIP narrow the classes swept by the start of their names;
 // BYNAME_WALK_TRACE=1 prints each call.
@@ -57,24 +58,23 @@ protected:
         return at->second = handled && kept.expired();
     }
 
-    /// An object of the class made by name (a world takes its gravity, which `fresh` does not
-    /// know it takes).
+    /// An object of the class made by name (a world takes its gravity and an edge its points,
+    /// which `fresh` does not know they take).
     Value madeByName(const core::ClassInfo& cls) {
         if (cls.name == "physics.dynamics.P2World") return byname::make(cls.name, {byname::vec(0, -10), false});
+        if (cls.name == "physics.collision.shapes.P2EdgeShape")
+            return byname::make(cls.name, {byname::vec(0, 0), byname::vec(1, 0)});
         return fresh(&cls);
     }
 
-    /// Gives a holder of class `cls` made by name an object of class `given` made by name through
-    /// `give`; where the holder keeps the object, it must lead back to it.
-    void check(const core::ClassInfo& cls, const core::ClassInfo* given, const std::string& what,
-               const std::function<void(const Value& holder, const Value& object)>& give) {
+    /// Gives an object of class `given` made by name to a holder through `give`, which makes the
+    /// holder (by name, or by its constructor given the object); where the holder keeps the
+    /// object, it must lead back to it.
+    void check(const core::ClassInfo* given, const std::string& what,
+               const std::function<void(Value& holder, const Value& object)>& give) {
         if (!given || !aloneOf(given)) return;
         if (byname::trace()) std::fprintf(stderr, "%s\n", what.c_str());
-        const Value holder = madeByName(cls);
-        if (holder.isNull()) {
-            if (byname::trace()) std::fprintf(stderr, "   no holder\n");
-            return;
-        }
+        Value holder;
         std::weak_ptr<void> kept;
         try {
             Value object = fresh(given);
@@ -86,7 +86,7 @@ protected:
         if (!runtimeIntact()) restartRuntime();
         const std::shared_ptr<void> object = kept.lock();
         if (byname::trace()) std::fprintf(stderr, "   %s\n", object ? "kept" : "not kept");
-        if (!object) return;
+        if (!object || holder.isNull()) return;
         keeping.insert(what);
         if (!plindex::leadsBackTo(holder, object)) undeclared[what] = given->name;
     }
@@ -102,6 +102,15 @@ TEST_F(HoldsDeclared, WhatAPhysicsObjectKeepsByNameIsDeclared) {
     });
     for (const core::ClassInfo* cls : surface.classes) {
         if (!cls->factory) continue;
+        for (size_t i = 0; i < cls->ctorParams.size(); ++i) {
+            const core::ParamInfo& p = cls->ctorParams[i];
+            if (p.kind != core::ParamInfo::Kind::Object || !p.cls) continue;
+            check(p.cls(), cls->name + " made, argument " + std::to_string(i), [&](Value& holder, const Value& object) {
+                std::vector<Value> args = ordinaryArguments(cls->ctorParams, *cls);
+                args[i] = object;
+                holder = Value(Registry::create(cls->name, args));
+            });
+        }
         std::set<std::string> seen;
         for (const core::ClassInfo* c = cls; c; c = c->base)
             for (const Member& m : c->members) {
@@ -110,8 +119,10 @@ TEST_F(HoldsDeclared, WhatAPhysicsObjectKeepsByNameIsDeclared) {
                     for (size_t i = 0; i < m.params.size(); ++i) {
                         const core::ParamInfo& p = m.params[i];
                         if (p.kind != core::ParamInfo::Kind::Object || !p.cls) continue;
-                        check(*cls, p.cls(), cls->name + "." + m.name + ", argument " + std::to_string(i),
-                              [&](const Value& holder, const Value& object) {
+                        check(p.cls(), cls->name + "." + m.name + ", argument " + std::to_string(i),
+                              [&](Value& holder, const Value& object) {
+                                  holder = madeByName(*cls);
+                                  if (holder.isNull()) return;
                                   std::vector<Value> args = ordinaryArguments(m.params, *cls);
                                   args[i] = object;
                                   Registry::call(*holder.object(), m.name, args);
@@ -125,8 +136,11 @@ TEST_F(HoldsDeclared, WhatAPhysicsObjectKeepsByNameIsDeclared) {
                     } catch (const std::exception&) {
                     }
                     const core::ClassInfo* fieldClass = now.object() ? now.object()->classInfo() : nullptr;
-                    check(*cls, fieldClass, cls->name + "." + m.name + " written",
-                          [&](const Value& holder, const Value& object) { Registry::set(*holder.object(), m.name, object); });
+                    check(fieldClass, cls->name + "." + m.name + " written", [&](Value& holder, const Value& object) {
+                        holder = madeByName(*cls);
+                        if (holder.isNull()) return;
+                        Registry::set(*holder.object(), m.name, object);
+                    });
                 }
             }
     }

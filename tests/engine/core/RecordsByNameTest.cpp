@@ -79,6 +79,29 @@ TEST_F(RecordsByNameTest, HoldsLastWhileTheirWorldLivesAndGoWithItWithoutAReset)
     EXPECT_EQ(byname::get(body, "m_userData").object(), keptData.lock());
 }
 
+// A reset lets go of everything held for worlds that are gone, also where the world of one hold
+// lived on only through another: an island made by name keeps the world of the body it is given,
+// so when the island goes, its hold is let go first, which ends the world, whose own holds go too.
+TEST_F(RecordsByNameTest, AResetLetsGoOfWhatAWorldKeptOnlyByAnotherHoldHeld) {
+    std::weak_ptr<core::Object> data;
+    std::weak_ptr<void> world;
+    {
+        const Value w = recordsWorld();
+        world = keepOf(w);
+        const Value body = recordsBody(w);
+        auto held = core::Array::make();
+        data = held;
+        byname::set(body, "m_userData", Value(held));
+        const Value island = byname::make("physics.dynamics.P2Island");
+        byname::call(island, "initialize", {4, 4, 4, Value()});
+        byname::call(island, "addBody", {body});
+    }
+    ASSERT_FALSE(world.expired()) << "the hold of the island that went keeps its world until a prune";
+    plindex::releasePhysicsHolds();
+    EXPECT_TRUE(world.expired());
+    EXPECT_TRUE(data.expired()) << "held for a world that is gone, after a reset";
+}
+
 // A hold declared by name (a definition's user data) still shows the way back to its holder after
 // thousands of other declarations and rewrites of it: a definition given what leads back to it
 // holds it weakly, and goes once the script lets go.
