@@ -1386,9 +1386,9 @@ void setDebugSprite(P2DebugDraw& d, const core::Value& sprite) {
 /// and declared so: what the broad phase's tree is given leads back to the world through it.
 /// (A broad phase serves one world at a time: the place is the broad phase's own.)
 void worldSetBroadPhase(P2World& w, const std::shared_ptr<IBroadPhase>& broadPhase) {
-    std::shared_ptr<IBroadPhase> kept = keptByHolder(broadPhase, nullptr, "A broad phase");
-    w.setBroadPhase(kept);
-    heldByName::declareKeep(physicsOwner(&w), kept.get(), "held by its world", kept);
+    const std::shared_ptr<IBroadPhase> held = keptByHolder(broadPhase, nullptr, "A broad phase");
+    w.setBroadPhase(held);
+    heldByName::declareKeep(physicsOwner(&w), held.get(), "held by its world", held);
 }
 void worldSetGravity(P2World& w, const SharedVec2& gravity) {
     const std::shared_ptr<void> keep = physicsOwner(&w);

@@ -3220,11 +3220,12 @@ TEST_F(HandleLifetimeTest, ARecordHandedAFixturesShapeKeepsACopy) {
              return [d] { return lifetimeGet(d, "shape"); };
          }},
     };
-    for (const auto& [name, give] : holders) {
+    for (const auto& holder : holders) {
+        const char* name = holder.first;
         LifetimeScene s;
         const Value body = s.body(3, 3);
         const Value fixture = lifetimeCall(body, "createFixture2", {lifetimeMake("physics.collision.shapes.P2CircleShape", {0.5}), 1.0});
-        std::function<Value()> read = give(lifetimeCall(fixture, "getShape"));
+        std::function<Value()> read = holder.second(lifetimeCall(fixture, "getShape"));
         lifetimeCall(s.world, "destroyBody", {body});
         lifetimeExpect(name, [&] { EXPECT_EQ(lifetimeGet(read(), "m_radius").toFloat(), 0.5) << name; }, "");
     }
