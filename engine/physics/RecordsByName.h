@@ -11,8 +11,8 @@
 //   holder and member and by what keeps the holder (what a broad phase's operation or a step by
 //   name writes through);
 // - the search for a path back to a holder (`leadsBackTo`, PhysicsNatives.h), which reads what
-//   every hold declares (HeldByName.h), and what searches that found none learnt, weakly, until a
-//   hold under what they met is declared, a frame ends, or as many searches used it as it met.
+//   every hold declares (HeldByName.h), at each write (what a script changed in place inside its
+//   arrays may have opened a path since the last).
 // Each table is found into by its key and prunes what has ended on the one schedule of every
 // record table (core/PruneSchedule.h): once it has doubled since its last prune.
 #include <cstddef>

@@ -237,10 +237,9 @@ TEST_F(RecordsByNameTest, AListReadByIndexReadsWhatChangedUnderTheLoop) {
     }
 }
 
-// A search for a way back that found none learns what it met; a hold declared afterwards under
-// one of those owners (a new path out of it) is seen by the next search: a body of world B given
-// a body of world A, whose own user data came to hold a body of B, holds it weakly, and both
-// worlds go with the script's last handles.
+// A search for a way back sees a hold declared after an earlier search found none: a body of
+// world B given a body of world A, whose own user data came to hold a body of B, holds it weakly,
+// and both worlds go with the script's last handles.
 TEST_F(RecordsByNameTest, AHoldDeclaredAfterASearchIsSeenByTheNext) {
     std::weak_ptr<void> worldA, worldB;
     {
@@ -248,7 +247,7 @@ TEST_F(RecordsByNameTest, AHoldDeclaredAfterASearchIsSeenByTheNext) {
         worldA = keepOf(a);
         worldB = keepOf(b);
         const Value a0 = recordsBody(a), b0 = recordsBody(b), b1 = recordsBody(b);
-        std::vector<Value> numbers(200, Value(1));  // a walk long enough to be learnt
+        std::vector<Value> numbers(200, Value(1));
         byname::call(a0, "setUserData", {byname::list(std::move(numbers))});
         byname::call(b0, "setUserData", {byname::list({a0})});  // A leads nowhere near B
         byname::call(b0, "setUserData", {byname::list({Value(0)})});
@@ -258,6 +257,34 @@ TEST_F(RecordsByNameTest, AHoldDeclaredAfterASearchIsSeenByTheNext) {
     plindex::releasePhysicsHolds();  // what world A held, once it has gone
     EXPECT_TRUE(worldA.expired()) << "the worlds keep each other alive";
     EXPECT_TRUE(worldB.expired()) << "the worlds keep each other alive";
+}
+
+// Each search walks what the value given reaches now: a change a script made in place inside an
+// array a world already holds (through the array's methods, or straight into its items, which no
+// call by name sees) is seen by the next write, as a declared hold is.
+TEST_F(RecordsByNameTest, AChangeInPlaceInsideAHeldArrayIsSeenByTheNextSearch) {
+    const std::vector<std::pair<const char*, void (*)(core::Array&, const Value&)>> changes = {
+        {"pushed", [](core::Array& a, const Value& v) { a.push(v); }},
+        {"written into its items", [](core::Array& a, const Value& v) { a.items[0] = v; }},
+    };
+    for (const auto& change : changes) {
+        std::weak_ptr<void> worldA, worldB;
+        {
+            const Value a = recordsWorld(), b = recordsWorld();
+            worldA = keepOf(a);
+            worldB = keepOf(b);
+            const Value a0 = recordsBody(a), b0 = recordsBody(b), b1 = recordsBody(b);
+            const Value held = byname::list(std::vector<Value>(200, Value(1)));
+            byname::call(a0, "setUserData", {held});
+            byname::call(b0, "setUserData", {byname::list({a0})});  // A leads nowhere near B
+            byname::call(b0, "setUserData", {byname::list({Value(0)})});
+            change.second(*held.array(), b0);                      // now A leads to B
+            byname::call(b1, "setUserData", {byname::list({a0})});
+        }
+        plindex::releasePhysicsHolds();
+        EXPECT_TRUE(worldA.expired()) << change.first << ": the worlds keep each other alive";
+        EXPECT_TRUE(worldB.expired()) << change.first << ": the worlds keep each other alive";
+    }
 }
 
 }  // namespace
